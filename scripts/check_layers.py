@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares."""
+import re
+import sys
+from pathlib import Path
+
+SOURCES = Path(__file__).resolve().parent.parent / "src"
+WRAPPERS = ("codecs/", "platform/")
+THIRD_PARTY = re.compile(r"zlib|jpeglib|jerror|tiff|openjpeg|png|gif_lib|lcms2|cairo|fontconfig|ft2build|freetype"
+                         r"|sane|pugixml|openssl|zint")
+
+
+def read_layers():
+    """Gives {folder: the folders that it may include from}."""
+    reachable, allowed = {}, {}
+    declarations = re.findall(r"quorio_layer\((\w+) FOLDERS (.*?)(?: USES (.*?))?\)",
+                              (SOURCES / "CMakeLists.txt").read_text())
+    for name, folders, uses in declarations:
+        own = [folder + "/" for folder in folders.split()]
+        reachable[name] = set(own).union(*(reachable[used] for used in uses.split()))
+        allowed.update({folder: ("quorio/", *reachable[name]) for folder in own})
+    return allowed
+
+
+def faults(path, allowed):
+    name = path.relative_to(SOURCES).as_posix()
+    layer = next((folder for folder in allowed if name.startswith(folder)), None)
+    if layer is None:
+        yield f"src/{name} belongs to no layer"
+        return
+    for bracket, header in re.findall(r'^#include ([<"])(.*?)[>"]', path.read_text(), re.MULTILINE):
+        if bracket == '"' and not header.startswith(allowed[layer]):
+            yield f"src/{name} may not include {header}"
+        if bracket == "<" and THIRD_PARTY.match(header) and layer not in WRAPPERS:
+            yield f"src/{name} includes the third-party header {header}"
+
+
+def main():
+    allowed = read_layers()
+    paths = sorted(path for path in SOURCES.rglob("*") if path.suffix in (".h", ".cpp"))
+    found = [fault for path in paths for fault in faults(path, allowed)]
+    sys.exit("\n".join(found) or None)
+
+
+if __name__ == "__main__":
+    main()

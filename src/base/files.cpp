@@ -1,0 +1,171 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/scope_exit.h"
+
+namespace quorio {
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr mode_t kNewFileMode = 0666;  // less the process's umask
+constexpr mode_t kPermissionBits = 07777;
+
+[[noreturn]] void Fail(std::string_view action, const std::string& fileName, int errorCode = errno) {
+    throw EOSError("Cannot " + std::string(action) + " file \"" + fileName + "\"", errorCode);
+}
+
+std::optional<struct stat> StatusOf(const std::string& fileName) {
+    struct stat status {};
+    if (stat(fileName.c_str(), &status) != 0) return std::nullopt;
+    return status;
+}
+
+/// The name at the end of a chain of symbolic links, whether or not a file of that name exists.
+std::filesystem::path FollowLinks(const std::string& fileName) {
+    std::filesystem::path path = fileName;
+    for (int hops = 0; hops < kMaxLinkHops; ++hops) {
+        std::error_code notALink;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, notALink);
+        if (notALink) return path;
+        path = path.parent_path() / target;
+    }
+    Fail("create", fileName, ELOOP);
+}
+
+std::string UnusedNameBeside(const std::filesystem::path& target) {
+    std::random_device random;
+    return target.parent_path() / (".quorio-" + std::to_string(random()) + std::to_string(random()));
+}
+
+/// Renaming asks only the folder's permission, so the file's own say has to be heard here.
+void RequireReplaceable(const std::string& fileName, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) Fail("create", fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) Fail("create", fileName);
+}
+
+/// As far as we are allowed and the file system can: neither is a reason to refuse the save.
+void CopyOwnerAndMode(const struct stat& status, int descriptor) {
+    if (fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
+    }
+    fchmod(descriptor, status.st_mode & kPermissionBits);
+}
+
+}  // namespace
+
+// Without O_NONBLOCK, opening a named pipe would wait for a writer; on regular files the flag means nothing.
+FileStream::FileStream(const std::string& fileName, FileMode mode)
+    : FDescriptor(open(fileName.c_str(), (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK)) {
+    if (FDescriptor < 0) Fail("open", fileName);
+    FFileName = fileName;
+}
+
+FileStream::FileStream(int descriptor, std::string fileName)
+    : FDescriptor(descriptor), FFileName(std::move(fileName)) {}
+
+FileStream::FileStream(FileStream&& other) noexcept
+    : Stream(other), FDescriptor(std::exchange(other.FDescriptor, -1)), FFileName(std::move(other.FFileName)) {}
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+    Stream::operator=(other);
+    std::swap(FDescriptor, other.FDescriptor);
+    std::swap(FFileName, other.FFileName);
+    return *this;
+}
+
+FileStream::~FileStream() {
+    if (FDescriptor >= 0) close(FDescriptor);
+}
+
+FileStream FileStream::Scratch() {
+    std::string name = TemporaryFolder() + "quorio-XXXXXX";
+    const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) Fail("create", name);
+    unlink(name.c_str());
+    return {descriptor, name};
+}
+
+int64_t FileStream::Size() const {
+    struct stat status {};
+    if (fstat(FDescriptor, &status) != 0) Fail("read", FFileName);
+    return status.st_size;
+}
+
+void FileStream::SetSize(int64_t size) {
+    if (ftruncate(FDescriptor, size) != 0) Fail("write", FFileName);
+}
+
+void FileStream::Sync() {
+    if (fdatasync(FDescriptor) != 0) Fail("write", FFileName);
+}
+
+size_t FileStream::ReadAt(int64_t position, MutableByteSpan buffer) {
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count = pread(FDescriptor, &buffer[done], buffer.size() - done, position + done);
+        if (count == 0) break;
+        if (count < 0 && errno != EINTR) Fail("read", FFileName);
+        if (count > 0) done += count;
+    }
+    return done;
+}
+
+void FileStream::WriteAt(int64_t position, ByteSpan data) {
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t count = pwrite(FDescriptor, &data[done], data.size() - done, position + done);
+        if (count < 0 && errno != EINTR) Fail("write", FFileName);
+        if (count > 0) done += count;
+    }
+}
+
+void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write) {
+    const std::optional<struct stat> existing = StatusOf(fileName);
+    if (existing) RequireReplaceable(fileName, *existing);
+
+    const std::filesystem::path target = FollowLinks(fileName);
+    const std::string draftName = UnusedNameBeside(target);
+    const mode_t mode = existing ? S_IRUSR | S_IWUSR : kNewFileMode;
+    const int descriptor = open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0) Fail("create", fileName);
+    ScopeExit discardDraft([&] { unlink(draftName.c_str()); });
+    FileStream draft(descriptor, fileName);
+
+    write(draft);
+    if (existing) CopyOwnerAndMode(*existing, descriptor);
+    draft.Sync();
+    if (std::rename(draftName.c_str(), target.c_str()) != 0) Fail("create", fileName);
+    discardDraft.Dismiss();
+}
+
+void ReplaceFile(const std::string& fileName, std::string_view content) {
+    ReplaceFile(fileName, [&](Stream& stream) { stream.Write(content); });
+}
+
+std::string ReadFile(const std::string& fileName) {
+    return FileStream(fileName).ReadToEnd();
+}
+
+bool FileExists(const std::string& fileName) {
+    const std::optional<struct stat> status = StatusOf(fileName);
+    return status && S_ISREG(status->st_mode);
+}
+
+std::string TemporaryFolder() {
+    const char* chosen = secure_getenv("TMPDIR");
+    std::string folder = chosen && *chosen ? chosen : P_tmpdir;
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+}  // namespace quorio
