@@ -1,0 +1,40 @@
+// The three occasions on which the library speaks to a person.
+//
+// The library has no windows of its own. A host that has some installs hooks; without a hook a message goes to
+// stderr and a question takes its default answer. Hooks are process-wide and run on the thread that asks.
+
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace quorio::platform {
+
+using MessageBoxHook = std::function<void(const std::string& text)>;
+
+/// Gives the answer, or nothing when the person cancels.
+using InputBoxHook = std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
+                                                              const std::string& defaultAnswer)>;
+
+/// Gives the index of the chosen name, or nothing when the person cancels.
+using ScannerChoiceHook = std::function<std::optional<size_t>(std::span<const std::string> names, size_t current)>;
+
+// An empty function removes the hook.
+
+void SetMessageBoxHook(MessageBoxHook hook);
+void SetInputBoxHook(InputBoxHook hook);
+void SetScannerChoiceHook(ScannerChoiceHook hook);
+
+void ShowMessageBox(const std::string& text);
+
+/// The person's answer; `defaultAnswer` when nobody can be asked or the person cancels.
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer);
+
+/// The index of the scanner to use; `current` when nobody can be asked, there is nothing to choose from or the
+/// person cancels.
+size_t ChooseScanner(std::span<const std::string> names, size_t current);
+
+}  // namespace quorio::platform
