@@ -1,0 +1,56 @@
+#include "pdf/objects/engine_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/scratch_folder.h"
+
+namespace quorio::pdf {
+namespace {
+
+TEST(EngineBuffer, ReadsAndSearchesEveryKindOfSourceAlike) {
+    const std::string data = "\x01\x02\xFE\xFF\xFF\xFF" + std::string(5000, ' ') + "abc";
+    const testing::ScratchFolder folder;
+    MemoryStream stream(data);
+    TEngineBuffer buffer;
+    const std::function<void()> sources[] = {
+        [&] { buffer.SetAnsiStringSource(data); },
+        [&] { buffer.SetByteArraySource(AsBytes(data)); },
+        [&] { buffer.SetPointerSource(data.data(), data.size()); },
+        [&] { buffer.SetStreamSource(stream); },
+        [&] { buffer.SetFileSource(folder.Write("data", data)); },
+    };
+    for (const auto& setSource : sources) {
+        setSource();
+        EXPECT_EQ(buffer.ReadWord(), 0x0201);
+        EXPECT_EQ(buffer.ReadInteger(), -2);
+        EXPECT_EQ(buffer.DistanceToByte('b'), 5001);
+        EXPECT_EQ(buffer.DistanceToOtherByte(' '), 5000);
+        EXPECT_EQ(buffer.DistanceToAnyByte(AsBytes("xc")), 5002);
+        EXPECT_EQ(buffer.DistanceToOtherBytes(AsBytes(" abc")), -1);
+        EXPECT_EQ(buffer.ReadAnsiString(-5), "");
+        EXPECT_EQ(buffer.ReadByteArray(5000), TEngineByteArray(5000, ' '));
+        EXPECT_EQ(buffer.ReadCardinal(), 0u);
+        EXPECT_EQ(buffer.ReadByte(), 0);
+        EXPECT_EQ(buffer.Position(), std::ssize(data));
+    }
+}
+
+TEST(EngineBuffer, StaysInsideItsSource) {
+    TEngineBuffer buffer;
+    buffer.SetPointerSource("abc", 3);
+    buffer.SetPosition(4);
+    EXPECT_EQ(buffer.Position(), 0);
+    buffer.SetBufferLength(2);
+    EXPECT_EQ(buffer.DistanceToByte('c'), -1);
+    buffer.SetBufferLength(200);
+    EXPECT_EQ(buffer.ReadAnsiString(200), "abc");
+
+    buffer.SetAnsiStringSource("abc");
+    buffer.SetBufferLength(5);
+    EXPECT_EQ(buffer.ReadAnsiString(200).size(), 5u);
+}
+
+}  // namespace
+}  // namespace quorio::pdf
