@@ -1,0 +1,167 @@
+#include "platform/graphics/bitmap.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/limits.h"
+
+namespace quorio::platform {
+namespace {
+
+using enum BitmapFormat;
+
+constexpr int kGreyLevels = 256;
+
+uint8_t* AllocateZeros(size_t size) {
+    auto* bytes = static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1));
+    if (!bytes) throw std::bad_alloc();
+
+    // Touching a fresh page costs more than filling it, and a huge page is touched only once.
+    constexpr size_t kHugePage = size_t{2} << 20;
+    void* aligned = bytes;
+    if (std::align(kHugePage, kHugePage, aligned, size)) madvise(aligned, size / kHugePage * kHugePage, MADV_HUGEPAGE);
+    return bytes;
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha) {
+    if (width < 0 || height < 0) throw ERangeError("A bitmap cannot have a negative size");
+    FShape = {width, height, format, AlphaFormat::Ignored, {}};
+    SetAlpha(alpha);
+    if (Stride() > kMaxImageBytes / static_cast<size_t>(std::max(height, 1))) {
+        throw ELimitError("The bitmap is too large");
+    }
+    FBytes.reset(AllocateZeros(Stride() * height));
+    if (IsIndexed()) {
+        const int last = (1 << BitsPerPixel()) - 1;
+        for (int i = 0; i <= last; ++i) FPalette.push_back(MakeGrey(static_cast<uint8_t>(i * 255 / last)));
+    }
+}
+
+TBitmap::TBitmap(const TBitmap& other)
+    : FShape(other.FShape), FPalette(other.FPalette), FBytes(AllocateZeros(other.Bytes().size())) {
+    std::copy(other.Bytes().begin(), other.Bytes().end(), FBytes.get());
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : FShape(std::exchange(other.FShape, {})), FPalette(std::move(other.FPalette)), FBytes(std::move(other.FBytes)) {}
+
+TBitmap& TBitmap::operator=(TBitmap other) noexcept {
+    FShape = other.FShape;
+    FPalette = std::move(other.FPalette);
+    FEntryOfBrightness.clear();
+    FBytes = std::move(other.FBytes);
+    return *this;
+}
+
+void TBitmap::SetAlpha(AlphaFormat alpha) {
+    if (PixelFormat() == pf32bit) FShape.Alpha = alpha;
+}
+
+void TBitmap::SetPalette(std::span<const Argb> colours) {
+    for (size_t i = 0; i < FPalette.size(); ++i) FPalette[i] = i < colours.size() ? colours[i] : kBlack;
+    FEntryOfBrightness.clear();
+}
+
+bool TBitmap::IsGreyScale() const {
+    uint8_t level = 0;
+    return PixelFormat() == pf8bit &&
+           std::all_of(FPalette.begin(), FPalette.end(), [&](Argb colour) { return colour == MakeGrey(level++); });
+}
+
+bool TBitmap::HasTransparency() const {
+    return Alpha() != AlphaFormat::Ignored ||
+           std::any_of(FPalette.begin(), FPalette.end(), [](Argb colour) { return AlphaOf(colour) != kOpaque; });
+}
+
+void TBitmap::ReadColours(int y, int firstX, std::span<Argb> colours) const {
+    const ByteSpan row = ScanLine(y);
+    size_t x = firstX;
+    if (IsIndexed()) {
+        const int bits = BitsPerPixel();
+        for (Argb& colour : colours) colour = FPalette[IndexAt(row, bits, x++)];
+    } else if (PixelFormat() == pf24bit) {
+        for (Argb& colour : colours) {
+            const uint8_t* pixel = &row[3 * x++];
+            colour = MakeArgb(pixel[2], pixel[1], pixel[0]);
+        }
+    } else if (const auto pixels = Pixels(y).subspan(x, colours.size()); Alpha() == AlphaFormat::Premultiplied) {
+        std::transform(pixels.begin(), pixels.end(), colours.begin(),
+                       [](Argb pixel) { return Unpremultiplied(pixel); });
+    } else {
+        const Argb forcedAlpha = Alpha() == AlphaFormat::Ignored ? kBlack : 0;
+        std::transform(pixels.begin(), pixels.end(), colours.begin(), [=](Argb pixel) { return pixel | forcedAlpha; });
+    }
+}
+
+Argb TBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) throw ERangeError();
+    Argb colour = 0;
+    ReadColours(y, x, {&colour, 1});
+    return colour;
+}
+
+void TBitmap::WriteColours(int y, std::span<const Argb> colours) {
+    colours = colours.first(std::min<size_t>(colours.size(), Width()));
+    if (IsIndexed()) {
+        WriteIndices(y, colours);
+    } else if (PixelFormat() == pf24bit) {
+        uint8_t* next = RowStart(y);
+        for (const Argb colour : colours) next = std::copy_n(reinterpret_cast<const uint8_t*>(&colour), 3, next);
+    } else if (Alpha() == AlphaFormat::Premultiplied) {
+        std::transform(colours.begin(), colours.end(), Pixels(y).begin(), [](Argb one) { return Premultiplied(one); });
+    } else {
+        std::copy(colours.begin(), colours.end(), Pixels(y).begin());
+    }
+}
+
+void TBitmap::WriteIndices(int y, std::span<const Argb> colours) {
+    if (FEntryOfBrightness.empty()) RankPaletteByBrightness();
+    const MutableByteSpan row = ScanLine(y);
+    std::fill(row.begin(), row.end(), 0);
+    const int bits = BitsPerPixel();
+    size_t bit = 0;
+    for (const Argb colour : colours) {
+        row[bit / 8] |= static_cast<uint8_t>(FEntryOfBrightness[LumaOf(colour)] << (8 - bits - bit % 8));
+        bit += bits;
+    }
+}
+
+void TBitmap::RankPaletteByBrightness() {
+    for (int level = 0; level < kGreyLevels; ++level) {
+        const auto nearest = std::min_element(FPalette.begin(), FPalette.end(), [level](Argb left, Argb right) {
+            return std::abs(LumaOf(left) - level) < std::abs(LumaOf(right) - level);
+        });
+        FEntryOfBrightness.push_back(static_cast<uint8_t>(nearest - FPalette.begin()));
+    }
+}
+
+void TBitmap::Fill(Argb colour) {
+    if (IsEmpty()) return;
+    WriteColours(0, std::vector<Argb>(Width(), colour));
+    for (int y = 1; y < Height(); ++y) std::memcpy(RowStart(y), RowStart(0), RowBytes());
+}
+
+TBitmap TBitmap::Converted(BitmapFormat format, AlphaFormat alpha) const {
+    if (format == PixelFormat() && alpha == Alpha()) return *this;
+    TBitmap result(Width(), Height(), format, alpha);
+    result.SetDpi(Dpi());
+    std::vector<Argb> colours(Width());
+    for (int y = 0; y < Height(); ++y) {
+        ReadColours(y, 0, colours);
+        result.WriteColours(y, colours);
+    }
+    return result;
+}
+
+void TBitmap::SetPixelFormat(BitmapFormat format) {
+    if (format != PixelFormat()) *this = Converted(format);
+}
+
+}  // namespace quorio::platform

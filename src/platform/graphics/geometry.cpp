@@ -1,0 +1,50 @@
+#include "platform/graphics/geometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/numbers.h"
+
+namespace quorio::platform {
+
+std::optional<Matrix> Inverse(const Matrix& matrix) {
+    const double determinant = matrix.eM11 * matrix.eM22 - matrix.eM12 * matrix.eM21;
+    if (!std::isnormal(determinant)) return std::nullopt;
+    const Matrix linear{matrix.eM22 / determinant, -matrix.eM12 / determinant, -matrix.eM21 / determinant,
+                        matrix.eM11 / determinant};
+    const Matrix inverse = Translation(-matrix.eDx, -matrix.eDy) * linear;
+    if (!std::isfinite(inverse.eDx + inverse.eDy)) return std::nullopt;
+    return inverse;
+}
+
+BoxF BoundsOf(std::span<const PointF> points) {
+    if (points.empty()) return {};
+    BoxF box{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const PointF& point : points) {
+        box = {std::min(box.Left, point.X), std::min(box.Top, point.Y), std::max(box.Right, point.X),
+               std::max(box.Bottom, point.Y)};
+    }
+    return box;
+}
+
+BoxF TransformedBounds(const BoxF& box, const Matrix& matrix) {
+    return BoundsOf(std::array{PointF{box.Left, box.Top} * matrix, PointF{box.Right, box.Top} * matrix,
+                               PointF{box.Left, box.Bottom} * matrix, PointF{box.Right, box.Bottom} * matrix});
+}
+
+BoxF ToBox(const TRect& rect) {
+    const auto real = [](int edge) { return static_cast<double>(edge); };
+    return {real(rect.Left), real(rect.Top), real(rect.Right), real(rect.Bottom)};
+}
+
+TRect TouchedPixels(const BoxF& box) {
+    constexpr int kFarthest = 1 << 29;
+    // An edge that misses the pixel grid only by a rounding error does not claim another row.
+    constexpr double kSlack = 1.0 / 256;
+    const auto edge = [&](double value) { return std::clamp(TruncSaturated(value), -kFarthest, kFarthest); };
+    return {edge(std::floor(box.Left + kSlack)), edge(std::floor(box.Top + kSlack)),
+            edge(std::ceil(box.Right - kSlack)), edge(std::ceil(box.Bottom - kSlack))};
+}
+
+}  // namespace quorio::platform
