@@ -1,0 +1,50 @@
+// Changes to a stream that are taken back unless they are committed.
+//
+// Adding a page to a long file must not cost a copy of the file, so it is done in place. The transaction passes writes
+// straight on, but first keeps the old bytes that they cover; those and the old length are all it takes to go back.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+
+namespace quorio {
+
+class StreamTransaction final : public Stream {
+public:
+    /// Starts at the target's position. The target must outlive the transaction.
+    explicit StreamTransaction(Stream& target);
+    ~StreamTransaction() override;
+
+    StreamTransaction(const StreamTransaction&) = delete;
+    StreamTransaction& operator=(const StreamTransaction&) = delete;
+
+    /// Lets the changes stay, and leaves the target at the transaction's position.
+    void Commit();
+
+    int64_t Size() const override { return FTarget.Size(); }
+    void SetSize(int64_t size) override;
+
+private:
+    struct OldBytes {
+        int64_t Position;
+        std::string Data;
+    };
+
+    size_t ReadAt(int64_t position, MutableByteSpan buffer) override;
+    void WriteAt(int64_t position, ByteSpan data) override;
+
+    void KeepOldBytes(int64_t begin, int64_t end);
+    void RollBack();
+
+    Stream& FTarget;
+    int64_t FOldSize;
+    int64_t FOldPosition;
+    std::vector<OldBytes> FJournal;
+    bool FCommitted = false;
+};
+
+}  // namespace quorio

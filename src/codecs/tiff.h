@@ -1,0 +1,104 @@
+// TIFF, through libtiff, on a stream.
+//
+// A TIFF file is a chain of pages, each with its own size, sample layout and compression. A page can be had as the
+// samples that it stores, which is fast and leaves their meaning to the caller, or as colours, which libtiff works
+// out for nearly every kind of page. Failures throw `ECodecError` with libtiff's explanation behind our own text.
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "codecs/pixel_rows.h"
+
+namespace quorio::codecs {
+
+/// The values of the Compression tag; a file may hold others.
+enum class TiffCompression : uint16_t {
+    None = 1,
+    ModifiedHuffman = 2,
+    Group3 = 3,
+    Group4 = 4,
+    Lzw = 5,
+    OldJpeg = 6,
+    Jpeg = 7,
+    WordAlignedHuffman = 32771,
+    PackBits = 32773,
+    Deflate = 32946,
+};
+
+/// Whether it is one of the CCITT codings, which know only black and white.
+bool IsFax(TiffCompression compression);
+
+/// The values of the PhotometricInterpretation tag; a file may hold others.
+enum class TiffPhotometric : uint16_t {
+    MinIsWhite = 0,
+    MinIsBlack = 1,
+    Rgb = 2,
+    Palette = 3,
+    Separated = 5,
+    YCbCr = 6,
+    CieLab = 8,
+};
+
+struct TiffPage {
+    int Width = 0;
+    int Height = 0;
+    int BitsPerSample = 1;
+    int SamplesPerPixel = 1;
+    TiffPhotometric Photometric = TiffPhotometric::MinIsWhite;
+    TiffCompression Compression = TiffCompression::None;
+    bool TwoDimensional = false;  ///< of Group 3
+    bool Tiled = false;
+    bool SeparatePlanes = false;
+    int RowsPerStrip = 0;
+    Dpi Resolution;
+    std::string Software;
+    std::vector<PaletteColour> Palette;  ///< of a palette page of up to 8 bits that has its colour map
+};
+
+class TiffConnection;
+
+class TiffReader {
+public:
+    /// Opens the file at the stream's position or, failing that, at its start. The stream must outlive the reader.
+    explicit TiffReader(Stream& stream);
+    ~TiffReader();
+
+    /// How many pages can be read one after the other. Select a page afterwards.
+    int CountPages();
+
+    /// Makes a page, counted from 0, the one that is read; throws when there is none such or it is empty.
+    const TiffPage& SelectPage(int index);
+
+    /// Hands over each row as stored, from the top: packed samples, 16-bit ones in this machine's byte order; of
+    /// separate planes, the first. Fax rows that are lost to damage come as zeros, as they would on a fax machine.
+    void ReadSamples(const std::function<void(int y, ByteSpan samples)>& takeRow);
+
+    /// Fills `Bits8` (the red or grey level), `Bgr24` or `Bgra32` rows. Unlike elsewhere, colours come premultiplied.
+    void ReadColours(const PixelRows& rows);
+
+private:
+    std::unique_ptr<TiffConnection> FConnection;
+    TiffPage FPage;
+};
+
+struct TiffWriteOptions {
+    bool Append = false;  ///< add to the file that fills the stream, if any, instead of starting one at its position
+    TiffCompression Compression = TiffCompression::None;
+    bool TwoDimensional = false;  ///< of Group 3
+    int RowsPerStrip = 0;         ///< below 1: one strip; JPEG always has 8
+    bool WhiteIsZero = false;     ///< what the values in the caller's grey or 1-bit rows mean
+    Dpi Resolution;
+    std::string Software;
+};
+
+/// Writes one page of grey levels (up to 8 bits), `Bgr24` or `Bgra32`. Fax pages are stored min-is-white and other
+/// grey pages min-is-black. A failure leaves the stream half written; see base/stream_transaction.h.
+void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOptions& options);
+
+}  // namespace quorio::codecs

@@ -1,0 +1,48 @@
+// libtiff's handle on one of our streams: what the TIFF reader and writer share. Private to codecs/.
+
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <string>
+
+#include "base/stream.h"
+
+namespace quorio::codecs {
+
+class TiffConnection {
+public:
+    /// The file starts at `origin` in the stream. `mode` is libtiff's. Throws "TIFFOpen".
+    TiffConnection(Stream& stream, int64_t origin, const char* mode);
+    ~TiffConnection();
+
+    TiffConnection(const TiffConnection&) = delete;
+    TiffConnection& operator=(const TiffConnection&) = delete;
+
+    TIFF* Handle() const { return FHandle; }
+
+    /// Whether any read or write of the stream has failed; libtiff does not pass all of them on.
+    bool StreamFailed() const { return !FStreamError.empty(); }
+
+    /// Throws `text`, followed by what the stream or else libtiff last complained of.
+    [[noreturn]] void Fail(const std::string& text) const;
+
+private:
+    static tmsize_t Read(thandle_t self, void* target, tmsize_t count);
+    static tmsize_t Write(thandle_t self, void* source, tmsize_t count);
+    static toff_t Seek(thandle_t self, toff_t offset, int whence);
+    static toff_t Size(thandle_t self);
+    static int KeepError(TIFF* handle, void* self, const char* module, const char* format, va_list arguments);
+
+    template <class Action>
+    static int64_t OnStream(thandle_t self, Action action) noexcept;
+
+    Stream& FStream;
+    int64_t FOrigin;
+    std::string FStreamError;
+    std::string FLibraryError;
+    TIFF* FHandle = nullptr;
+};
+
+}  // namespace quorio::codecs

@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <cstring>
+
+#include "base/numbers.h"
+#include "codecs/tiff.h"
+#include "codecs/tiff_connection.h"
+
+namespace quorio::codecs {
+namespace {
+
+using RowTaker = std::function<void(int y, ByteSpan samples)>;
+
+/// Without "c", libtiff pretends that a single uncompressed strip is many, and reports their height instead.
+constexpr const char* kReadMode = "rc";
+
+/// `Value` must be the very type that libtiff stores the tag in.
+template <class Value>
+Value Tag(TIFF* handle, uint32_t tag, Value absent) {
+    TIFFGetField(handle, tag, &absent);
+    return absent;
+}
+
+int Resolution(TIFF* handle, uint32_t tag) {
+    const bool metric = Tag<uint16_t>(handle, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == RESUNIT_CENTIMETER;
+    return static_cast<uint16_t>(RoundSaturated(Tag<float>(handle, tag, 0) * (metric ? kCentimetresPerInch : 1)));
+}
+
+std::vector<PaletteColour> ReadColourMap(TIFF* handle, int bitsPerSample) {
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    if (bitsPerSample > 8 || !TIFFGetField(handle, TIFFTAG_COLORMAP, &red, &green, &blue)) return {};
+
+    // The values should have 16 bits, but some programs write 8.
+    const int count = 1 << bitsPerSample;
+    bool wide = false;
+    for (int i = 0; i < count; ++i) wide |= std::max({red[i], green[i], blue[i]}) > 255;
+    const auto toByte = [&](int value) { return static_cast<uint8_t>(wide ? value * 255 / UINT16_MAX : value); };
+
+    std::vector<PaletteColour> palette(count);
+    for (int i = 0; i < count; ++i) palette[i] = {toByte(red[i]), toByte(green[i]), toByte(blue[i])};
+    return palette;
+}
+
+TiffPage DescribePage(TIFF* handle) {
+    const auto width = Tag<uint32_t>(handle, TIFFTAG_IMAGEWIDTH, 0);
+    const auto height = Tag<uint32_t>(handle, TIFFTAG_IMAGELENGTH, 0);
+    if (width == 0 || height == 0) throw ECodecError("The TIFF page is empty");
+    if (width > INT32_MAX || height > INT32_MAX) throw ELimitError("The image is too large");
+
+    TiffPage page{.Width = static_cast<int>(width), .Height = static_cast<int>(height)};
+    page.BitsPerSample = Tag<uint16_t>(handle, TIFFTAG_BITSPERSAMPLE, 1);
+    page.SamplesPerPixel = Tag<uint16_t>(handle, TIFFTAG_SAMPLESPERPIXEL, 1);
+    page.Photometric = TiffPhotometric{Tag<uint16_t>(handle, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE)};
+    page.Compression = TiffCompression{Tag<uint16_t>(handle, TIFFTAG_COMPRESSION, COMPRESSION_NONE)};
+    page.TwoDimensional = page.Compression == TiffCompression::Group3 &&
+                          (Tag<uint32_t>(handle, TIFFTAG_GROUP3OPTIONS, 0) & GROUP3OPT_2DENCODING);
+    page.Tiled = TIFFIsTiled(handle);
+    page.SeparatePlanes = Tag<uint16_t>(handle, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != PLANARCONFIG_CONTIG;
+    const auto rowsPerStrip = Tag<uint32_t>(handle, TIFFTAG_ROWSPERSTRIP, height);
+    page.RowsPerStrip = static_cast<int>(rowsPerStrip == 0 || rowsPerStrip > INT32_MAX ? height : rowsPerStrip);
+    page.Resolution = {Resolution(handle, TIFFTAG_XRESOLUTION), Resolution(handle, TIFFTAG_YRESOLUTION)};
+    if (const auto* software = Tag<const char*>(handle, TIFFTAG_SOFTWARE, nullptr)) page.Software = software;
+    if (page.Photometric == TiffPhotometric::Palette) page.Palette = ReadColourMap(handle, page.BitsPerSample);
+    return page;
+}
+
+/// Fax pages often end a few rows short or hold a bad one, so only a page that does not even begin is refused.
+void ReadFaxRows(const TiffConnection& file, const TiffPage& page, size_t rowSize, const RowTaker& takeRow) {
+    const ZeroedBytes buffer(rowSize);
+    const MutableByteSpan row = buffer.Span();
+    for (int y = 0; y < page.Height;) {
+        std::memset(row.data(), 0, row.size());
+        const bool decoded = TIFFReadScanline(file.Handle(), row.data(), y, 0) >= 0;
+        if (!decoded && y == 0) file.Fail("TIFFReadScanline");
+        takeRow(y++, row);
+        if (decoded) continue;
+        std::memset(row.data(), 0, row.size());
+        while (y < page.Height && y % page.RowsPerStrip != 0) takeRow(y++, row);
+    }
+}
+
+void ReadStrips(const TiffConnection& file, const TiffPage& page, size_t rowSize, const RowTaker& takeRow) {
+    const int stripHeight = std::min(page.RowsPerStrip, page.Height);
+    const ZeroedBytes buffer(CheckedMul<uint64_t>(rowSize, stripHeight));
+    const MutableByteSpan strip = buffer.Span();
+    for (int top = 0; top < page.Height;) {
+        const int count = std::min(stripHeight, page.Height - top);
+        const uint32_t index = TIFFComputeStrip(file.Handle(), top, 0);
+        if (TIFFReadEncodedStrip(file.Handle(), index, strip.data(), static_cast<tmsize_t>(rowSize * count)) < 0) {
+            file.Fail("TIFFReadEncodedStrip");
+        }
+        for (int i = 0; i < count; ++i) takeRow(top++, strip.subspan(i * rowSize, rowSize));
+    }
+}
+
+/// Joins each row of tiles into a band of whole rows.
+void ReadTiles(const TiffConnection& file, const TiffPage& page, size_t rowSize, const RowTaker& takeRow) {
+    TIFF* handle = file.Handle();
+    const auto tileWidth = Tag<uint32_t>(handle, TIFFTAG_TILEWIDTH, 0);
+    const auto tileHeight = Tag<uint32_t>(handle, TIFFTAG_TILELENGTH, 0);
+    const uint64_t tileRowSize = TIFFTileRowSize64(handle);
+    const bool joinsAtBytes = tileRowSize >= rowSize || uint64_t{tileWidth} * page.BitsPerSample % 8 == 0;
+    if (tileRowSize == 0 || tileHeight == 0 || !joinsAtBytes) file.Fail("Invalid TIFF tile size");
+
+    const int bandHeight = static_cast<int>(std::min<uint32_t>(tileHeight, page.Height));
+    const ZeroedBytes tileBuffer(CheckedMul<uint64_t>(tileRowSize, tileHeight));
+    const ZeroedBytes bandBuffer(CheckedMul<uint64_t>(rowSize, bandHeight));
+    const MutableByteSpan tile = tileBuffer.Span();
+    const MutableByteSpan band = bandBuffer.Span();
+    for (int top = 0; top < page.Height;) {
+        const int count = std::min(bandHeight, page.Height - top);
+        for (size_t offset = 0, left = 0; offset < rowSize; offset += tileRowSize, left += tileWidth) {
+            const uint32_t index = TIFFComputeTile(handle, left, top, 0, 0);
+            if (TIFFReadEncodedTile(handle, index, tile.data(), std::ssize(tile)) < 0) file.Fail("TIFFReadEncodedTile");
+            const size_t size = std::min<size_t>(tileRowSize, rowSize - offset);
+            for (int i = 0; i < count; ++i) std::memcpy(&band[i * rowSize + offset], &tile[i * tileRowSize], size);
+        }
+        for (int i = 0; i < count; ++i) takeRow(top++, band.subspan(i * rowSize, rowSize));
+    }
+}
+
+void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout) {
+    if (layout == PixelLayout::Bgra32) return CopySwappingRedAndBlue(rgba, target, layout);
+    const size_t channels = BitsPerPixel(layout) / 8;
+    for (size_t x = 0; x < rgba.size() / 4; ++x) {
+        for (size_t i = 0; i < channels; ++i) target[x * channels + i] = rgba[x * 4 + channels - 1 - i];
+    }
+}
+
+}  // namespace
+
+bool IsFax(TiffCompression compression) {
+    using enum TiffCompression;
+    return compression == ModifiedHuffman || compression == Group3 || compression == Group4 ||
+           compression == WordAlignedHuffman;
+}
+
+TiffReader::TiffReader(Stream& stream) {
+    const int64_t position = stream.Position();
+    try {
+        FConnection = std::make_unique<TiffConnection>(stream, position, kReadMode);
+    } catch (const ECodecError&) {
+        if (position == 0) throw;
+        FConnection = std::make_unique<TiffConnection>(stream, 0, kReadMode);
+    }
+}
+
+TiffReader::~TiffReader() = default;
+
+int TiffReader::CountPages() {
+    TIFFSetDirectory(FConnection->Handle(), 0);
+    int count = 1;
+    while (TIFFReadDirectory(FConnection->Handle())) ++count;
+    return count;
+}
+
+const TiffPage& TiffReader::SelectPage(int index) {
+    if (index < 0 || !TIFFSetDirectory(FConnection->Handle(), index)) {
+        FConnection->Fail("TIFF invalid page number " + std::to_string(index));
+    }
+    return FPage = DescribePage(FConnection->Handle());
+}
+
+void TiffReader::ReadSamples(const RowTaker& takeRow) {
+    const uint64_t samples = uint64_t{1} * FPage.Width * (FPage.SeparatePlanes ? 1 : FPage.SamplesPerPixel);
+    const uint64_t rowSize = CeilDiv(samples * FPage.BitsPerSample, 8);
+    if (rowSize == 0 || rowSize != TIFFScanlineSize64(FConnection->Handle())) {
+        FConnection->Fail("Unsupported TIFF sample layout");
+    }
+    const auto read = FPage.Tiled ? ReadTiles : IsFax(FPage.Compression) ? ReadFaxRows : ReadStrips;
+    read(*FConnection, FPage, rowSize, takeRow);
+    if (FConnection->StreamFailed()) FConnection->Fail("The TIFF page cannot be read");
+}
+
+void TiffReader::ReadColours(const PixelRows& rows) {
+    RequireSize(rows, FPage.Width, FPage.Height);
+    const PixelBuffer buffer(rows.Width, rows.Height, PixelLayout::Bgra32);
+    const PixelRows& rgba = buffer.Rows();
+    constexpr int kStopOnError = 1;
+    if (!TIFFReadRGBAImageOriented(FConnection->Handle(), rows.Width, rows.Height,
+                                   reinterpret_cast<uint32_t*>(rgba.Top), ORIENTATION_TOPLEFT, kStopOnError)) {
+        FConnection->Fail("TIFFReadRGBAImage");
+    }
+    for (int y = 0; y < rows.Height; ++y) StoreColours(rgba.Row(y), rows.Row(y), rows.Layout);
+}
+
+}  // namespace quorio::codecs

@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <type_traits>
+
+#include "codecs/tiff.h"
+#include "codecs/tiff_connection.h"
+
+namespace quorio::codecs {
+namespace {
+
+constexpr int kJpegRowsPerStrip = 8;
+
+template <class Value>
+void SetTag(const TiffConnection& file, uint32_t tag, Value value) {
+    if (TIFFSetField(file.Handle(), tag, value)) return;
+    const std::string kind = std::is_integral_v<Value> ? "Int" : std::is_floating_point_v<Value> ? "Float" : "";
+    file.Fail("TIFFSet" + kind + "Field: Tag = " + std::to_string(tag));
+}
+
+std::string LocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, sizeof "yyyy:mm:dd hh:nn:ss"> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), "%Y:%m:%d %H:%M:%S", &local)};
+}
+
+void SetPageTags(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    const int askedRows = options.Compression == TiffCompression::Jpeg ? kJpegRowsPerStrip : options.RowsPerStrip;
+    SetTag(file, TIFFTAG_ROWSPERSTRIP, askedRows > 0 ? askedRows : rows.Height);
+    SetTag(file, TIFFTAG_COMPRESSION, static_cast<int>(options.Compression));
+    if (options.Compression == TiffCompression::Group3) {
+        SetTag(file, TIFFTAG_GROUP3OPTIONS, options.TwoDimensional ? GROUP3OPT_2DENCODING : 0);
+    }
+    SetTag(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (!options.Software.empty()) SetTag(file, TIFFTAG_SOFTWARE, options.Software.c_str());
+    SetTag(file, TIFFTAG_DATETIME, LocalTime().c_str());
+    SetTag(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    SetTag<double>(file, TIFFTAG_XRESOLUTION, std::max(options.Resolution.X, 0));
+    SetTag<double>(file, TIFFTAG_YRESOLUTION, std::max(options.Resolution.Y, 0));
+    SetTag(file, TIFFTAG_IMAGEWIDTH, rows.Width);
+    SetTag(file, TIFFTAG_IMAGELENGTH, rows.Height);
+}
+
+void SetSampleTags(const TiffConnection& file, PixelLayout layout, TiffCompression compression) {
+    const int bits = BitsPerPixel(layout);
+    const int greyPhotometric = IsFax(compression) ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK;
+    SetTag(file, TIFFTAG_BITSPERSAMPLE, std::min(bits, 8));
+    SetTag(file, TIFFTAG_SAMPLESPERPIXEL, std::max(bits / 8, 1));
+    SetTag(file, TIFFTAG_PHOTOMETRIC, bits > 8 ? PHOTOMETRIC_RGB : greyPhotometric);
+    if (layout == PixelLayout::Bgra32) {
+        const uint16_t opacity = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(file.Handle(), TIFFTAG_EXTRASAMPLES, 1, &opacity);
+    }
+}
+
+void WriteRows(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    const uint8_t inversion = options.WhiteIsZero == IsFax(options.Compression) ? 0 : 0xFF;
+    std::vector<uint8_t> stored(RowBytes(rows.Width, rows.Layout));
+    for (int y = 0; y < rows.Height; ++y) {
+        const ByteSpan row = rows.Row(y);
+        if (BitsPerPixel(rows.Layout) > 8) {
+            CopySwappingRedAndBlue(row, stored, rows.Layout);
+        } else {
+            std::transform(row.begin(), row.end(), stored.begin(), [=](uint8_t byte) { return byte ^ inversion; });
+        }
+        if (TIFFWriteScanline(file.Handle(), stored.data(), y, 0) < 0) {
+            file.Fail("TIFFWriteScanLine, row " + std::to_string(y));
+        }
+    }
+}
+
+/// Left alone, libtiff would overwrite a file too short for a header, and never find the end of a circular chain.
+void RequireAppendable(Stream& stream) {
+    const TiffConnection file(stream, 0, "r");
+    TIFF* handle = file.Handle();
+    if (!TIFFSetDirectory(handle, TIFFNumberOfDirectories(handle) - 1) || !TIFFLastDirectory(handle)) {
+        file.Fail("The TIFF file's chain of pages is damaged");
+    }
+}
+
+}  // namespace
+
+void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    if (rows.Layout == PixelLayout::Cmyk32) throw ECodecError("CMYK rows cannot be written as TIFF");
+    if (options.Append && stream.Size() > 0) RequireAppendable(stream);
+
+    const TiffConnection file(stream, options.Append ? 0 : stream.Position(), options.Append ? "a" : "w");
+    SetPageTags(file, rows, options);
+    SetSampleTags(file, rows.Layout, options.Compression);
+    WriteRows(file, rows, options);
+    if (!TIFFWriteDirectory(file.Handle()) || file.StreamFailed()) file.Fail("TIFFWriteDirectory");
+}
+
+}  // namespace quorio::codecs
