@@ -1,0 +1,81 @@
+// The frame that every exported function runs in.
+//
+// Nothing may be thrown at a C caller, and nothing that it passes may be trusted. An export is therefore one call of
+// `Guarded`, `WithInstance` or `WithImage` around its work: they look the handles up, turn any exception into this
+// thread's error text, and then return 0 or nothing.
+//
+//     void IO_Invert(quorio_instance io, quorio_image image) {
+//         WithImage(io, image, [](TDIB& page) { Invert(page); });
+//     }
+
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "base/scope_exit.h"
+#include "export/quorvale_io.h"
+#include "image/core/dib.h"
+#include "quorio/quorio.h"
+
+namespace quorio {
+
+void ClearLastError() noexcept;
+
+/// Makes the exception that is being handled this thread's error text.
+void RecordLastError() noexcept;
+
+const char* LastError() noexcept;
+
+quorio_instance AddInstance(std::shared_ptr<TQuorvaleIO> instance);
+
+/// Both throw for a handle that names no instance.
+std::shared_ptr<TQuorvaleIO> FindInstance(quorio_instance handle);
+std::shared_ptr<TQuorvaleIO> RemoveInstance(quorio_instance handle);
+
+/// A wrapper around the host's image. Throws for a handle that names none.
+TDIB HostImage(quorio_image handle);
+
+/// A null text is an empty one.
+std::string HostText(const char* text);
+
+/// Throws for a negative size, and for a null buffer that claims to hold something.
+std::string_view HostBuffer(const void* buffer, int size);
+
+template <class Work>
+auto Guarded(Work work) noexcept -> std::invoke_result_t<Work> {
+    try {
+        // Cleared last: a host's callback may make calls that fail while this one succeeds.
+        const ScopeExit clear(ClearLastError);
+        return work();
+    } catch (...) {
+        RecordLastError();
+        return std::invoke_result_t<Work>();
+    }
+}
+
+/// `work` may take the `TQuorvaleIO&`, which stays alive for the call even if another thread frees its handle.
+template <class Work>
+auto WithInstance(quorio_instance handle, Work work) noexcept {
+    return Guarded([&] {
+        const std::shared_ptr<TQuorvaleIO> instance = FindInstance(handle);
+        if constexpr (std::is_invocable_v<Work>) {
+            return work();
+        } else {
+            return work(*instance);
+        }
+    });
+}
+
+/// `work` takes the `TDIB&`.
+template <class Work>
+auto WithImage(quorio_instance instance, quorio_image handle, Work work) noexcept {
+    return WithInstance(instance, [&] {
+        TDIB image = HostImage(handle);
+        return work(image);
+    });
+}
+
+}  // namespace quorio

@@ -1,0 +1,28 @@
+// What an operation asks of its images before it touches a pixel. Each check throws `EQuorvaleException`.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// "This operation requires N bit per pixel bitmap !"
+[[noreturn]] void ThrowRequiresFormat(TPixelFormat format);
+void RequireFormat(const TDIB& image, TPixelFormat format);
+
+/// "Unsupported bit depth..."
+[[noreturn]] void ThrowUnsupportedDepth();
+
+/// "This operation requires same size bitmaps !"
+void RequireSameSize(const TDIB& a, const TDIB& b);
+
+/// "This operation requires same bit per pixel bitmap !"
+void RequireSameDepth(const TDIB& a, const TDIB& b);
+
+/// "Invalid rect !" when the rectangle holds a pixel that the image has not. An empty or reversed one passes.
+void RequireInside(const TDIB& image, const TRect& rect);
+
+/// The part of the rectangle that lies in the image; it may be empty.
+TRect ClipToImage(const TDIB& image, const TRect& rect);
+
+}  // namespace quorio

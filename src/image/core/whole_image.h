@@ -1,0 +1,45 @@
+// Copying, filling and inverting a whole image. These work on its bytes, without asking what the pixels mean.
+
+#pragma once
+
+#include <cstdint>
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// A copy with a block of its own.
+TDIB Duplicate(const TDIB& image);
+
+/// A new image of the same size, depth and resolution, with a new image's colour table and every byte `fillColor`.
+TDIB DuplicateEmpty(const TDIB& image, int fillColor);
+
+/// A new image of another size, with the depth, colour table and resolution of `model` and all pixel values 0.
+TDIB NewLike(const TDIB& model, int width, int height);
+
+/// Exactly, not by way of dots per inch.
+void CopyResolution(TDIB& target, const TDIB& source);
+
+/// Overwrites the image with one of the same size and depth.
+void Copy(TDIB& target, const TDIB& source);
+
+/// Sets every byte of every row, its padding included.
+void FillAll(TDIB& image, uint8_t pattern);
+
+/// Fills the image with paper, or with ink. Beyond 1 bit the colour table is not asked: paper is all bits set.
+void BlankAll(TDIB& image);
+void BlackAll(TDIB& image);
+
+/// Clears or sets the padding bits at the end of each row, and tells how many there are.
+int BlankUnusedPixel(TDIB& image, bool asZero);
+
+/// Complements every pixel value and leaves the colour table, which gives the negative.
+void Invert(TDIB& image);
+
+/// Complements every pixel value and reverses the colour table, so that an indexed picture looks the same.
+void InvertPaletteAnPixels(TDIB& image);
+
+/// For a 24-bit image.
+void SwapRedAndBlue(TDIB& image);
+
+}  // namespace quorio

@@ -1,0 +1,52 @@
+// Global memory: blocks that the library and its host hand to each other by number.
+//
+// A block may change its size and its address while its handle stays the same; that is what lets an image be turned
+// or cropped under the handle that the host holds. Whoever uses a block holds it by `shared_ptr`, so freeing its
+// handle never pulls the bytes from under them.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/handle_table.h"
+
+namespace quorio::platform {
+
+class MemoryBlock {
+public:
+    MemoryBlock() = default;
+
+    /// Filled with zeros. Throws `std::bad_alloc`.
+    explicit MemoryBlock(size_t size);
+
+    uint8_t* Data() const { return FData.get(); }
+    size_t Size() const { return FSize; }
+
+    /// Keeps the content, which may move; added bytes are zeros.
+    void Resize(size_t size);
+
+private:
+    struct Free {
+        void operator()(uint8_t* data) const { std::free(data); }
+    };
+
+    std::unique_ptr<uint8_t, Free> FData;
+    size_t FSize = 0;
+};
+
+/// Gives a block a handle, which keeps it alive until `GlobalFree`.
+Handle GlobalRegister(std::shared_ptr<MemoryBlock> block);
+
+/// A new block of zeros.
+Handle GlobalAlloc(size_t size);
+
+/// The block of a handle. Throws when there is none.
+std::shared_ptr<MemoryBlock> GlobalBlock(Handle handle);
+
+/// False when the handle names no block.
+bool GlobalFree(Handle handle);
+
+}  // namespace quorio::platform
