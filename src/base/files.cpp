@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,11 @@ void FileStream::Sync() {
     if (fdatasync(FDescriptor) != 0) Fail("write", FFileName);
 }
 
+// A file system without locks is no reason to refuse the save.
+void FileStream::DenyOtherWriters() {
+    if (flock(FDescriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) Fail("lock", FFileName);
+}
+
 size_t FileStream::ReadAt(int64_t position, MutableByteSpan buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
@@ -150,6 +156,16 @@ void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>
 
 void ReplaceFile(const std::string& fileName, std::string_view content) {
     ReplaceFile(fileName, [&](Stream& stream) { stream.Write(content); });
+}
+
+void ReplacePrivateFile(const std::string& fileName, std::string_view content) {
+    std::string draftName = fileName + "-XXXXXX";
+    const int descriptor = mkostemp(draftName.data(), O_CLOEXEC);
+    if (descriptor < 0) Fail("create", fileName);
+    ScopeExit discardDraft([&] { unlink(draftName.c_str()); });
+    FileStream(descriptor, fileName).Write(content);
+    if (std::rename(draftName.c_str(), fileName.c_str()) != 0) Fail("create", fileName);
+    discardDraft.Dismiss();
 }
 
 std::string ReadFile(const std::string& fileName) {

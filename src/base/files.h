@@ -37,8 +37,12 @@ public:
     /// Returns once what was written is on the disk.
     void Sync();
 
+    /// Keeps out other writers that ask the same, for as long as the stream lives. Throws when one came first.
+    void DenyOtherWriters();
+
 private:
     friend void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
+    friend void ReplacePrivateFile(const std::string& fileName, std::string_view content);
 
     FileStream(int descriptor, std::string fileName);
 
@@ -53,6 +57,10 @@ private:
 /// An existing file keeps its permissions; a symbolic link stays, and the file it names is replaced.
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
 void ReplaceFile(const std::string& fileName, std::string_view content);
+
+/// For a well-known name in a folder that other users share: whatever has the name, a link included, gives way to a
+/// new file that only its owner can read.
+void ReplacePrivateFile(const std::string& fileName, std::string_view content);
 
 std::string ReadFile(const std::string& fileName);
 

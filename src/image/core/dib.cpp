@@ -35,18 +35,6 @@ void StoreHeader(uint8_t* address, const BITMAPINFOHEADER& header) {
     std::memcpy(address, &header, sizeof header);
 }
 
-BITMAPINFOHEADER CheckedHeader(ByteSpan memory) {
-    const BITMAPINFOHEADER header = memory.size() >= kHeaderSize ? LoadHeader(memory.data()) : BITMAPINFOHEADER{};
-    if (header.biSize < kHeaderSize || header.biSize > memory.size()) {
-        throw EQuorvaleException("BMP error: invalid BitmapInfoHeader size !");
-    }
-    if (header.biCompression != 0) throw EQuorvaleException("BMP error: usupported BitmapInfoHeader compression !");
-    if (BitCountToPixelFormat(header.biBitCount) == pfCustom) {
-        throw EQuorvaleException(std::to_string(header.biBitCount) + " bits per pixel format is not supported ");
-    }
-    return header;
-}
-
 void FillWithGrays(std::span<RGBQUAD> palette) {
     const int colors = static_cast<int>(palette.size());
     for (int i = 0; i < colors; ++i) palette[i] = Gray(colors == 2 ? 255 * i : 256 / colors * i);
@@ -66,6 +54,18 @@ Entry& EntryAt(std::span<Entry> palette, int index) {
 }
 
 }  // namespace
+
+BITMAPINFOHEADER CheckedHeader(ByteSpan memory) {
+    const BITMAPINFOHEADER header = memory.size() >= kHeaderSize ? LoadHeader(memory.data()) : BITMAPINFOHEADER{};
+    if (header.biSize < kHeaderSize || header.biSize > memory.size()) {
+        throw EQuorvaleException("BMP error: invalid BitmapInfoHeader size !");
+    }
+    if (header.biCompression != 0) throw EQuorvaleException("BMP error: usupported BitmapInfoHeader compression !");
+    if (BitCountToPixelFormat(header.biBitCount) == pfCustom) {
+        throw EQuorvaleException(std::to_string(header.biBitCount) + " bits per pixel format is not supported ");
+    }
+    return header;
+}
 
 TDIB::TDIB(int width, int height, TPixelFormat format, int xResolution, int yResolution) {
     New(width, height, format, xResolution, yResolution);

@@ -27,6 +27,9 @@ class MemoryBlock;
 /// The number by which the host knows an image's block; 0 is no image.
 using DIBHandle = int32_t;
 
+/// The header at the start of `memory`. Throws unless it is whole and describes a bitmap of a kind that `TDIB` holds.
+BITMAPINFOHEADER CheckedHeader(ByteSpan memory);
+
 class TDIB {
 public:
     /// An empty object: no block, and a size of 0 x 0.

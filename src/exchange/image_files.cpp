@@ -1,0 +1,112 @@
+#include "exchange/image_files.h"
+
+#include <array>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "image/formats/bmp.h"
+#include "image/formats/gif.h"
+#include "image/formats/jpeg.h"
+#include "image/formats/jpeg2000.h"
+#include "image/formats/png.h"
+#include "image/formats/signatures.h"
+
+namespace quorio {
+namespace {
+
+constexpr int kJpegQuality = 80;
+
+struct Signature {
+    FileFormat Format;
+    bool (*Matches)(Stream&);
+};
+
+constexpr std::array<Signature, 7> kSignatures{{
+    {FileFormat::BMP, IsBMPStream},
+    {FileFormat::TIFF, IsTIFFStream},
+    {FileFormat::PNG, IsPNGStream},
+    {FileFormat::GIF, IsGIFStream},
+    {FileFormat::JPEG, IsJPEGStream},
+    {FileFormat::PDF, IsPDFStream},
+    {FileFormat::JPEG2000, IsJPEG2000Stream},
+}};
+
+FileFormat FormatOf(Stream& stream, const char* complaint) {
+    for (const Signature& signature : kSignatures) {
+        if (signature.Matches(stream)) return signature.Format;
+    }
+    throw EQuorvaleException(complaint);
+}
+
+[[noreturn]] void RefusePDF() {
+    throw EQuorvaleException("PDF content cannot be exchanged with images");
+}
+
+/// With its dot; empty when the last part of the name has none.
+std::string_view ExtensionOf(std::string_view fileName) {
+    const size_t dot = fileName.find_last_of("./");
+    return dot != std::string_view::npos && fileName[dot] == '.' ? fileName.substr(dot) : "";
+}
+
+}  // namespace
+
+LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& options) {
+    LoadResult result{FormatOf(stream, "Invalid file format !")};
+    switch (result.Format) {
+        case FileFormat::BMP: LoadBMPFromStream(image, stream); break;
+        case FileFormat::TIFF: result.Storage = LoadTIFFFromStream(image, stream, options.Page); break;
+        case FileFormat::PNG: LoadPNGFromStream(image, stream); break;
+        case FileFormat::GIF: LoadGIFFromStream(image, stream); break;
+        case FileFormat::JPEG:
+            LoadJPEGFromStream(image, stream);
+            result.Storage.Compression = tcJPEG;
+            break;
+        case FileFormat::JPEG2000:
+            LoadJPEG2000FromStream(image, stream);
+            result.Storage.Compression = tcJPEG2000;
+            break;
+        case FileFormat::PDF: RefusePDF();
+    }
+    return result;
+}
+
+LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOptions& options) {
+    FileStream file(fileName);
+    return LoadFromStream(image, file, options);
+}
+
+int CountPagesFromStream(Stream& stream, [[maybe_unused]] bool onlyImagesInPDF) {
+    switch (FormatOf(stream, "Invalid graphic file type !")) {
+        case FileFormat::TIFF: return CountTIFFPages(stream);
+        case FileFormat::PDF: RefusePDF();
+        default: return 1;
+    }
+}
+
+int CountPagesFromFile(const std::string& fileName, bool onlyImagesInPDF) {
+    FileStream file(fileName);
+    return CountPagesFromStream(file, onlyImagesInPDF);
+}
+
+void SaveToFile(const TDIB& image, const std::string& fileName, std::string_view defaultExt,
+                TTiffCompression defaultCompression) {
+    const std::string_view extension = defaultExt.empty() ? ExtensionOf(fileName) : defaultExt;
+    const std::string kind = LowerCase(extension);
+    if (kind == ".bmp") {
+        SaveBMPToFile(image, fileName);
+    } else if (kind == ".png") {
+        SavePNGToFile(image, fileName);
+    } else if (kind == ".gif") {
+        SaveGIFToFile(image, fileName);
+    } else if (kind == ".tif" || kind == ".tiff") {
+        SaveTIFFToFile(image, fileName, SaveMode::Append, {.Compression = defaultCompression, .Author = kLibraryAuthor});
+    } else if (kind == ".jpg" || kind == ".jpeg") {
+        SaveJPEGToFile(image, fileName, /*progressive=*/false, kJpegQuality);
+    } else if (kind == ".pdf") {
+        RefusePDF();
+    } else {
+        throw EQuorvaleException(std::string(extension) + " is unknown extension type!");
+    }
+}
+
+}  // namespace quorio

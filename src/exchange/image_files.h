@@ -1,0 +1,53 @@
+// Loading and counting whatever a file holds, and saving in the format that a name asks for.
+//
+// A file is known by its content, never by its name: TIFF, BMP, JPEG, PNG, GIF, JPEG 2000 or PDF.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/stream.h"
+#include "image/core/dib.h"
+#include "image/formats/tiff.h"
+
+namespace quorio {
+
+/// What the TIFF pages that the library saves on its own account carry as their author.
+inline constexpr const char* kLibraryAuthor = "Quorvale Imaging Library";
+
+enum class FileFormat { TIFF = 1, BMP, JPEG, PNG, PDF, GIF, JPEG2000 };
+
+struct LoadOptions {
+    /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered.
+    int Page = 0;
+
+    // For PDF only.
+    int RenderingResolution = 0;                  ///< in dpi; 0 or less takes an embedded image instead
+    bool AutoColorReduction = false;              ///< a rendered page becomes grey or black and white if it looks so
+    std::vector<std::string>* PDFInfo = nullptr;  ///< receives the six information entries and the XMP text
+};
+
+struct LoadResult {
+    FileFormat Format;
+    TiffStorage Storage;  ///< of a TIFF page; JPEG and JPEG 2000 set only the compression
+
+    /// The format in the low word and the compression in the high one.
+    int FormatCode() const { return static_cast<int>(Storage.Compression) << 16 | static_cast<int>(Format); }
+};
+
+/// Replaces the image with the one at the stream's position. Throws "Invalid file format !" for unknown content.
+LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& options = {});
+LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOptions& options = {});
+
+/// 1 for the formats that hold a single image. Throws "Invalid graphic file type !" for unknown content.
+int CountPagesFromStream(Stream& stream, bool onlyImagesInPDF = false);
+int CountPagesFromFile(const std::string& fileName, bool onlyImagesInPDF = false);
+
+/// Saves in the format of `defaultExt` (".png", say) or, when that is empty, of the name's own extension.
+/// An existing TIFF or PDF file receives a further page; other files are replaced.
+void SaveToFile(const TDIB& image, const std::string& fileName, std::string_view defaultExt = "",
+                TTiffCompression defaultCompression = tcDefault);
+
+}  // namespace quorio

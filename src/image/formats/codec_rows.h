@@ -1,0 +1,47 @@
+// How an image meets the codecs: as rows that they decode into, and as rows that they can write.
+//
+// JPEG, JPEG 2000 and our TIFF pages carry no colour table, and no format but BMP takes 15- or 16-bit pixels. An image
+// whose bytes would be misread is therefore written from a copy that holds its grey levels or its colours.
+
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "codecs/pixel_rows.h"
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// The image's own rows; not for 15 and 16 bits.
+codecs::PixelRows RowsOf(TDIB& image);
+codecs::ConstPixelRows RowsOf(const TDIB& image);
+
+/// An image to decode into. Its colour table starts with `palette`.
+TDIB NewImageFor(int width, int height, codecs::PixelLayout layout, codecs::Dpi resolution,
+                 std::span<const codecs::PaletteColour> palette = {});
+
+std::vector<codecs::PaletteColour> PaletteOf(const TDIB& image);
+codecs::Dpi ResolutionOf(const TDIB& image);
+
+/// Whether entry 0 of a 1-bit image is the brighter one.
+bool IsWhiteFirst(const TDIB& image);
+
+/// The image as 24-bit colours, or as the 8-bit indices into its colour table.
+TDIB TrueColorCopy(const TDIB& image);
+TDIB ByteIndexCopy(const TDIB& image);
+
+/// Rows that show the picture without a colour table: bits, grey levels or 24-bit colours. They are the image's own
+/// where those will do, so the image must outlive this object.
+class PlainRows {
+public:
+    explicit PlainRows(const TDIB& image);
+
+    const codecs::ConstPixelRows& Rows() const { return FRows; }
+
+private:
+    TDIB FCopy;
+    codecs::ConstPixelRows FRows;
+};
+
+}  // namespace quorio

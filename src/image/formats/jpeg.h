@@ -1,0 +1,20 @@
+// JPEG files, to and from 8-bit grey and 24-bit colour images.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/stream.h"
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// Reads from the stream's position. CMYK and truncated files are refused.
+void LoadJPEGFromStream(TDIB& image, Stream& stream);
+
+/// For 8 and 24 bits; other depths throw "Invalid bit depth !". An 8-bit image of colours becomes a colour JPEG.
+void SaveJPEGToStream(const TDIB& image, Stream& stream, bool progressive, uint8_t quality);
+void SaveJPEGToFile(const TDIB& image, const std::string& fileName, bool progressive, uint8_t quality);
+
+}  // namespace quorio

@@ -1,0 +1,52 @@
+// TIFF files, a page at a time.
+//
+// Black-and-white and grey pages are loaded with black at index 0, whichever way round the file stores them; pages
+// with a colour map keep it, and everything else becomes 24-bit colour.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/stream.h"
+#include "image/core/dib.h"
+
+namespace quorio {
+
+enum class TTiffCompression : uint8_t {
+    tcDefault,  ///< writing: Group 4 for 1 bit, PackBits for 4, none for 32, else JPEG. Reading: any unlisted one
+    tcNone,
+    tcPackbits,
+    tcGroup3_1d,
+    tcGroup3_2d,
+    tcGroup4,
+    tcZLib,
+    tcJPEG,
+    tcLZW,
+    tcJPEG2000,  ///< not for TIFF, where it is written as `tcNone`
+};
+using enum TTiffCompression;
+
+/// How a page is stored.
+struct TiffStorage {
+    TTiffCompression Compression = tcDefault;
+    int RowsPerStrip = 0;  ///< below 1: the page is written as one strip
+    std::string Author;    ///< kept in the Software tag
+};
+
+enum class SaveMode {
+    Replace,  ///< start a new document
+    Append,   ///< add a page to the document that is there, if any
+};
+
+/// Reads a page, counted from 0, and tells how it was stored.
+TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page);
+
+int CountTIFFPages(Stream& stream);
+
+/// The fax compressions take only 1-bit images, and JPEG only those of 8 bits or more. After a failure the stream or
+/// file is as it was before.
+void SaveTIFFToStream(const TDIB& image, Stream& stream, SaveMode mode, const TiffStorage& storage);
+void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mode, const TiffStorage& storage);
+
+}  // namespace quorio

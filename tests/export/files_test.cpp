@@ -1,0 +1,98 @@
+#include "base/files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/scope_exit.h"
+#include "platform/dialogs/dialogs.h"
+#include "quorio/quorio.h"
+#include "support/images.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+class FileExports : public ::testing::Test {
+protected:
+    ~FileExports() override { IO_Done(io); }
+
+    /// Frees the image.
+    static std::vector<std::vector<int>> Taken(quorio_image handle) {
+        TDIB image;
+        image.SetHandle(handle);
+        return ValuesOf(image);
+    }
+
+    static bool Refused(int result) { return result == 0 && *quorio_last_error() != '\0'; }
+
+    quorio_instance io = IO_Init("", "");
+    const ScratchFolder folder;
+    const TDIB image = RandomImage(9, 5, pf24bit);
+};
+
+TEST_F(FileExports, SaveCountAndLoadFromFilesAndBuffers) {
+    const std::string tiff = folder.Path("tiff");
+    const std::string bmp = folder.Path("bmp");
+    const std::string jpeg = folder.Path("jpeg");
+    for (int i = 0; i < 2; ++i) {
+        IO_SaveTIFImage(io, image.Handle(), tiff.c_str(), 256 + 8);
+        IO_SaveBMPImage(io, image.Handle(), bmp.c_str());
+    }
+    const std::string pages = ReadFile(tiff);
+    const std::string bitmap = ReadFile(bmp);
+    EXPECT_EQ(IO_CountPDFImages(io, tiff.c_str()), 2);
+    EXPECT_EQ(IO_CountTIFImagesFromBuffer(io, bitmap.data(), std::ssize(bitmap)), 1);
+    EXPECT_EQ(Taken(IO_LoadTIFImage(io, tiff.c_str(), 1)), ValuesOf(image));
+    EXPECT_EQ(Taken(IO_LoadPDFImageFromBuffer(io, pages.data(), std::ssize(pages), 1, 0)), ValuesOf(image));
+    EXPECT_EQ(Taken(IO_LoadBMPImageFromBuffer(io, bitmap.data(), std::ssize(bitmap))), ValuesOf(image));
+
+    IO_SaveJPGImage(io, image.Handle(), jpeg.c_str(), 44);
+    const std::string photo = ReadFile(jpeg);
+    IO_SaveJPGImage(io, image.Handle(), jpeg.c_str(), 256 + 44);
+    EXPECT_EQ(ReadFile(jpeg), photo);
+    EXPECT_EQ(Taken(IO_LoadJPGImage(io, jpeg.c_str())).size(), 5);
+
+    EXPECT_TRUE(Refused(IO_LoadTIFImage(io, jpeg.c_str(), 0)));
+    EXPECT_TRUE(Refused(IO_LoadTIFImage(io, tiff.c_str(), 2)));
+    EXPECT_TRUE(Refused(IO_LoadBMPImage(io, nullptr)));
+    EXPECT_TRUE(Refused(IO_LoadTIFImageFromBuffer(io, pages.data(), 0, 0)));
+    EXPECT_TRUE(Refused(IO_LoadJPGImageFromBuffer(io, nullptr, 10)));
+    EXPECT_TRUE(Refused(IO_CountPDFImagesFromBuffer(io, pages.data(), -1)));
+
+    IO_SaveJPGImage(io, ImageOf({"#."}).Handle(), jpeg.c_str(), 80);
+    EXPECT_STREQ(quorio_last_error(), "Invalid bit depth !");
+    EXPECT_EQ(ReadFile(jpeg), photo);
+}
+
+TEST_F(FileExports, DebugBufferShowsTheBytesAndDumpsThemPrivately) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> messages;
+    platform::SetMessageBoxHook([&](const std::string& text) { messages.push_back(text); });
+    const std::string usualFolder = TemporaryFolder();
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+    const ScopeExit restore([&] {
+        platform::SetMessageBoxHook({});
+        setenv("TMPDIR", usualFolder.c_str(), 1);
+    });
+    const std::string dump = folder.Path("dump.dat");
+    fs::create_symlink(folder.Write("victim", "mine"), dump);
+
+    EXPECT_EQ(IO_DebugBuffer(io, "\7\11", 2), 2);
+    EXPECT_THAT(messages, ::testing::ElementsAre("Passed buffer size is 2 bytes",
+                                                 "First and last buffer bytes are 7 9  ... 9 ", "Buffer saved in " + dump));
+    EXPECT_EQ(ReadFile(dump), "\7\11");
+    EXPECT_EQ(ReadFile(folder.Path("victim")), "mine");
+    EXPECT_EQ(fs::symlink_status(dump).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    IO_DebugBuffer(io, "\1\2\3\4\5\xFF", 6);
+    EXPECT_EQ(messages.at(4), "First and last buffer bytes are 1 2 3 4  ... 3 4 5 255 ");
+    EXPECT_TRUE(Refused(IO_DebugBuffer(io, nullptr, 3)));
+}
+
+}  // namespace
+}  // namespace quorio
