@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/numbers.h"
 #include "codecs/tiff.h"
@@ -120,6 +121,20 @@ void ReadTiles(const TiffConnection& file, const TiffPage& page, size_t rowSize,
     }
 }
 
+/// libtiff 4.5 holds an uncompressed tile against the size of its own read buffer, which it rounds up to whole
+/// kilobytes, and so refuses sound tiles of other sizes. While this object lives, the buffer has just a tile's size.
+class ExactTileBuffer {
+public:
+    explicit ExactTileBuffer(TIFF* handle) : FHandle(handle), FBytes(TIFFTileSize64(handle)) {
+        TIFFReadBufferSetup(FHandle, FBytes.Span().data(), std::ssize(FBytes.Span()));
+    }
+    ~ExactTileBuffer() { TIFFReadBufferSetup(FHandle, nullptr, 1); }
+
+private:
+    TIFF* FHandle;
+    ZeroedBytes FBytes;
+};
+
 void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout) {
     if (layout == PixelLayout::Bgra32) return CopySwappingRedAndBlue(rgba, target, layout);
     const size_t channels = BitsPerPixel(layout) / 8;
@@ -177,6 +192,8 @@ void TiffReader::ReadColours(const PixelRows& rows) {
     RequireSize(rows, FPage.Width, FPage.Height);
     const PixelBuffer buffer(rows.Width, rows.Height, PixelLayout::Bgra32);
     const PixelRows& rgba = buffer.Rows();
+    std::optional<ExactTileBuffer> tileBuffer;
+    if (FPage.Tiled && FPage.Compression == TiffCompression::None) tileBuffer.emplace(FConnection->Handle());
     constexpr int kStopOnError = 1;
     if (!TIFFReadRGBAImageOriented(FConnection->Handle(), rows.Width, rows.Height,
                                    reinterpret_cast<uint32_t*>(rgba.Top), ORIENTATION_TOPLEFT, kStopOnError)) {

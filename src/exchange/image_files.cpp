@@ -99,7 +99,8 @@ void SaveToFile(const TDIB& image, const std::string& fileName, std::string_view
     } else if (kind == ".gif") {
         SaveGIFToFile(image, fileName);
     } else if (kind == ".tif" || kind == ".tiff") {
-        SaveTIFFToFile(image, fileName, SaveMode::Append, {.Compression = defaultCompression, .Author = kLibraryAuthor});
+        SaveTIFFToFile(image, fileName, SaveMode::Append,
+                       {.Compression = defaultCompression, .Author = kLibraryAuthor});
     } else if (kind == ".jpg" || kind == ".jpeg") {
         SaveJPEGToFile(image, fileName, /*progressive=*/false, kJpegQuality);
     } else if (kind == ".pdf") {

@@ -18,7 +18,8 @@ TEST(ImageFiles, AreSavedByExtensionAndLoadedByContent) {
     const ScratchFolder folder;
     const TDIB image = RandomImage(9, 5, pf8bit);
     const std::tuple<std::string, int, int> cases[] = {
-        {".TIF", 0x80001, 2}, {".tiff", 0x80001, 2}, {".bmp", 2, 1}, {".jpeg", 0x70003, 1}, {".png", 4, 1}, {".gif", 6, 1},
+        {".TIF", 0x80001, 2},  {".tiff", 0x80001, 2}, {".bmp", 2, 1},
+        {".jpeg", 0x70003, 1}, {".png", 4, 1},        {".gif", 6, 1},
     };
     TDIB copy;
     for (const auto& [extension, code, pages] : cases) {

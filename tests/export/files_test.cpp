@@ -83,8 +83,9 @@ TEST_F(FileExports, DebugBufferShowsTheBytesAndDumpsThemPrivately) {
     fs::create_symlink(folder.Write("victim", "mine"), dump);
 
     EXPECT_EQ(IO_DebugBuffer(io, "\7\11", 2), 2);
-    EXPECT_THAT(messages, ::testing::ElementsAre("Passed buffer size is 2 bytes",
-                                                 "First and last buffer bytes are 7 9  ... 9 ", "Buffer saved in " + dump));
+    EXPECT_THAT(messages,
+                ::testing::ElementsAre("Passed buffer size is 2 bytes", "First and last buffer bytes are 7 9  ... 9 ",
+                                       "Buffer saved in " + dump));
     EXPECT_EQ(ReadFile(dump), "\7\11");
     EXPECT_EQ(ReadFile(folder.Path("victim")), "mine");
     EXPECT_EQ(fs::symlink_status(dump).permissions(), fs::perms::owner_read | fs::perms::owner_write);

@@ -73,7 +73,8 @@ Road ChooseRoad(const TiffPage& page) {
 
     if (grey && bits == 1) return {.Layout = PixelLayout::Bits1, .Invert = whiteIsZero};
     if (grey && bits == 4) return {.Layout = PixelLayout::Bits4, .Invert = whiteIsZero};
-    if (grey && (bits == 16 || (bits == 8 && plainStrips))) return {.Layout = PixelLayout::Bits8, .Invert = whiteIsZero};
+    if (grey && (bits == 16 || (bits == 8 && plainStrips)))
+        return {.Layout = PixelLayout::Bits8, .Invert = whiteIsZero};
     if (page.Photometric == TiffPhotometric::Rgb && bits == 8 && page.SamplesPerPixel == 3 && plainStrips) return {};
 
     // libtiff turns min-is-white round by itself. In a JPEG page the levels are taken as coded, so that is undone.
