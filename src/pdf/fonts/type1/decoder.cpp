@@ -1,0 +1,71 @@
+#include "pdf/fonts/type1/decoder.h"
+
+#include "base/files.h"
+#include "pdf/fonts/truetype/parser.h"
+#include "pdf/fonts/type1/cff_font.h"
+
+namespace quorio::pdf {
+
+bool TPDFType1Decoder::LoadPFBFromFile(const std::string& fileName) {
+    try {
+        return LoadPFBFromString(ReadFile(fileName));
+    } catch (const EOSError&) {
+        return false;
+    }
+}
+
+bool TPDFType1Decoder::LoadPFBFromString(std::string_view source) {
+    return ReadPFBSegments(source, FPortions);
+}
+
+bool TPDFType1Decoder::DecodeFontDict() {
+    FFontDict.Encoding = StandardEncodingNames();
+    return ReadType1FontDict(FPortions.ClearText, FFontDict);
+}
+
+bool TPDFType1Decoder::DecodeEncryptedPortion() {
+    FFont = Type1Font::Read(DecryptPrivatePortion(FPortions.Encrypted));
+    return FFont != nullptr;
+}
+
+bool TPDFType1Decoder::LoadCFFFromString(std::string_view source) {
+    TPDFTrueTypeParser wrapper;
+    wrapper.LoadFromMemory(source);
+    if (source.starts_with("OTTO") || !wrapper.TableDirectory().empty()) {
+        const size_t position = wrapper.GetCFFDataPosition();
+        if (position == 0 || position >= source.size()) return false;
+        source.remove_prefix(position);
+    }
+    FFont = std::make_unique<CffFont>(std::string(source), FFontDict, FForceCIDFont);
+    return true;
+}
+
+std::string TPDFType1Decoder::GetCharStringName(int index) const {
+    return index >= 0 && index < CharStringCount() ? FFont->GlyphName(index) : std::string();
+}
+
+std::optional<int> TPDFType1Decoder::FindGlyph(std::string_view charName) const {
+    if (!FFont) return std::nullopt;
+    if (const auto glyph = FFont->FindGlyph(charName)) return glyph;
+    const int number = NumberInGlyphName(charName, kGlyphIndexPrefix).value_or(-1);
+    if (number < 0) return std::nullopt;
+    if (const auto glyph = FFont->FindGlyph(std::string(kCharacterCodePrefix) + std::to_string(number))) return glyph;
+    return number < FFont->GlyphCount() ? std::optional(number) : std::nullopt;
+}
+
+GlyphOutline TPDFType1Decoder::BuildGlyph(std::string_view charName) const {
+    const auto glyph = FindGlyph(charName);
+    return glyph ? FFont->DecodeGlyph(*glyph) : GlyphOutline();
+}
+
+bool TPDFType1Decoder::RenderToCanvas(PointF origin, TPDFGenericCanvas& canvas, const TPDFXForm& matrix,
+                                      std::string_view charName) {
+    // A font with units of its own has its pen position in those units too. One with the usual units may still be
+    // slanted, which must bend the outline but not the line of text.
+    const TPDFXForm toOrigin = Translation(origin.X, origin.Y);
+    const TPDFXForm& fontMatrix = FFontDict.FontMatrix;
+    const TPDFXForm placement = FontMatrixScaling() == 1 ? fontMatrix * toOrigin : toOrigin * fontMatrix;
+    return OutlineRasterizer::RenderToCanvas({}, canvas, placement * matrix, charName);
+}
+
+}  // namespace quorio::pdf

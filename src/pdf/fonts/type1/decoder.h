@@ -1,0 +1,62 @@
+// The rasteriser of fonts with PostScript outlines: Type 1 programs, CFF programs and OpenType files with a CFF table.
+//
+// A decoder is loaded once. A Type 1 program takes three steps: one of the `LoadPFB` functions, `DecodeFontDict` and
+// `DecodeEncryptedPortion`. A CFF program takes one. Each glyph's charstring is then run when the glyph is first shown.
+
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pdf/fonts/rasterizer.h"
+#include "pdf/fonts/type1/type1_font.h"
+
+namespace quorio::pdf {
+
+class TPDFStream;
+
+class TPDFType1Decoder final : public OutlineRasterizer {
+public:
+    /// These are false for a program that is damaged or cut short, but keep the portions that they could read.
+    bool LoadPFBFromFile(const std::string& fileName);
+    bool LoadPFBFromString(std::string_view source);
+    /// Loads a FontFile stream, whose dictionary gives the lengths of the portions.
+    bool LoadPFBFromPDFStream(const TPDFStream& stream);
+
+    /// Reads the encoding, box and matrix. Without a dictionary it is false, and StandardEncoding applies.
+    bool DecodeFontDict();
+    /// Reads the glyphs; false when the portion does not decrypt to a font.
+    bool DecodeEncryptedPortion();
+
+    /// Loads a bare CFF program or an OpenType file; false for a file without a CFF table.
+    bool LoadCFFFromString(std::string_view source);
+    bool LoadCFFFromPDFStream(const TPDFStream& stream);
+    /// Makes the CFF program that is loaded next count as CID-keyed.
+    void ForceCIDFont() { FForceCIDFont = true; }
+
+    const Type1Portions& Portions() const { return FPortions; }
+    const FontDictionary& FontDict() const { return FFontDict; }
+    const TPDFCharsetNames& GetEncoding() const { return FFontDict.Encoding; }
+
+    int CharStringCount() const { return FFont ? FFont->GlyphCount() : 0; }
+    /// Empty for an index outside the font.
+    std::string GetCharStringName(int index) const;
+
+    /// False for a glyph that the font lacks or that does not end properly.
+    bool RenderToCanvas(PointF origin, TPDFGenericCanvas& canvas, const TPDFXForm& matrix,
+                        std::string_view charName) override;
+    double FontMatrixScaling() const override { return FFontDict.FontMatrix.eM11; }
+
+private:
+    GlyphOutline BuildGlyph(std::string_view charName) const override;
+    std::optional<int> FindGlyph(std::string_view charName) const;
+
+    Type1Portions FPortions;
+    FontDictionary FFontDict;
+    std::unique_ptr<CharstringFont> FFont;
+    bool FForceCIDFont = false;
+};
+
+}  // namespace quorio::pdf
