@@ -19,11 +19,7 @@ std::string_view ProgramOf(const platform::TFont& font) {
 /// The character of a name like "uni20AC" or, from the dingbats, "a12"; 0 for any other name.
 char32_t SpelledCharacter(std::string_view charName) {
     if (charName.starts_with("uni")) return std::max(NumberInGlyphName(charName, "uni", 16).value_or(0), 0);
-    if (!charName.starts_with('a')) return 0;
-    const auto dingbats = DingbatsCharacterSet();
-    const auto glyph = std::find_if(dingbats.begin(), dingbats.end(),
-                                    [&](const SymbolicGlyph& dingbat) { return dingbat.Name == charName; });
-    return glyph == dingbats.end() ? 0 : glyph->Unicode;
+    return DingbatNameToUnicode(charName);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ bool TPDFSimpleTrueTypeRasterizer::RenderToCanvas(PointF origin, TPDFGenericCanv
     // The system's text output would draw these same outlines, so direct mode only has to name the character.
     const char16_t character = FIsDirect ? GlyphNameToUnicode(charName) : 0;
     const std::string unicodeName = character == 0 ? "" : std::string(kUnicodePrefix) + IntToHex(character, 4);
-    return OutlineRasterizer::RenderToCanvas(origin, canvas, matrix, character == 0 ? charName : unicodeName) || FIsDirect;
+    return OutlineRasterizer::RenderToCanvas(origin, canvas, matrix, character == 0 ? charName : unicodeName) ||
+           FIsDirect;
 }
 
 GlyphOutline TPDFSimpleTrueTypeRasterizer::BuildGlyph(std::string_view charName) const {

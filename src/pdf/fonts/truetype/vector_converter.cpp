@@ -18,7 +18,8 @@ void Append(TFontCurveCollection& contours, const OutlineSegment& segment) {
         case OutlineSegment::Kind::Move: contours.push_back({end}); break;
         case OutlineSegment::Kind::Line: contours.back().Segments.emplace_back(TFontLine{end}); break;
         case OutlineSegment::Kind::Curve:
-            contours.back().Segments.emplace_back(TFontSpline{ToPoint(segment.ControlA), ToPoint(segment.ControlB), end});
+            contours.back().Segments.emplace_back(
+                TFontSpline{ToPoint(segment.ControlA), ToPoint(segment.ControlB), end});
             break;
     }
 }
@@ -27,7 +28,8 @@ void Append(TFontCurveCollection& contours, const OutlineSegment& segment) {
 
 void TTTFToVectorConverter::GetCharacterGlyphs(int charCode, CodeKind kind) {
     const bool isCharacter = kind == CodeKind::Character;
-    const InstalledFace* face = isCharacter ? InstalledFace::FindForCharacter(FFont, charCode) : InstalledFace::Find(FFont);
+    const InstalledFace* face =
+        isCharacter ? InstalledFace::FindForCharacter(FFont, charCode) : InstalledFace::Find(FFont);
     if (!face) return;
     const int glyph = isCharacter ? face->GlyphIndex(charCode) : charCode;
     FCharWidth = face->GlyphWidth(glyph);

@@ -125,7 +125,8 @@ void CffFont::ReadFontDicts(const CffDict& top, FontDictionary& fontDict) {
     constexpr size_t kMostFontDicts = 256;  // FDSelect has one byte to name them
     if (top.Offset(kFDSelect) != 0) FCIDSelect = ReadFDSelect(At(top.Offset(kFDSelect)), FCharStrings.Count());
 
-    // The scale to the em is in the Top DICT or in the Font DICTs; where the first has the identity, it is in the others.
+    // The scale to the em is in the Top DICT or in the Font DICTs; where the first has the identity, it is in the
+    // others.
     const std::vector<double> topMatrix = top.Numbers(kFontMatrix);
     const bool topHasScale = !topMatrix.empty() && topMatrix != std::vector<double>{1, 0, 0, 1, 0, 0};
     const CffIndex dicts = IndexAt(top.Offset(kFDArray));

@@ -44,7 +44,8 @@ std::string DecodeHexadecimal(std::string_view text) {
     std::string digits(text);
     std::erase_if(digits, [](char c) { return HexDigitValue(c) < 0; });
     std::string bytes;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2) AppendU8(bytes, HexDigitValue(digits[i]) * 16 + HexDigitValue(digits[i + 1]));
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        AppendU8(bytes, HexDigitValue(digits[i]) * 16 + HexDigitValue(digits[i + 1]));
     return bytes;
 }
 
@@ -64,10 +65,12 @@ std::vector<double> ReadNumbers(PostScriptTokens& tokens) {
 /// Reads "256 array ... dup 65 /A put ... def". The name of a built-in encoding in its place changes nothing.
 void ReadEncoding(PostScriptTokens& tokens, TPDFCharsetNames& names) {
     if (!PostScriptInteger(tokens.Peek())) return;
-    for (std::string_view token = tokens.Next(); !token.empty() && token != "def" && token != "readonly"; token = tokens.Next()) {
+    for (std::string_view token = tokens.Next(); !token.empty() && token != "def" && token != "readonly";
+         token = tokens.Next()) {
         if (token != "dup") continue;
         const int code = PostScriptInteger(tokens.Next()).value_or(-1);
-        if (code >= 0 && code < kSimpleCodeCount && tokens.Peek().starts_with('/')) names[code] = tokens.Next().substr(1);
+        if (code >= 0 && code < kSimpleCodeCount && tokens.Peek().starts_with('/'))
+            names[code] = tokens.Next().substr(1);
     }
 }
 
@@ -107,7 +110,8 @@ std::string DecryptPrivatePortion(std::string_view encrypted) {
     // Where the clear text was measured too short, its last word is in here.
     constexpr std::string_view kLastClearWord = "eexec";
     if (const size_t word = encrypted.find(kLastClearWord); word != std::string_view::npos) {
-        encrypted.remove_prefix(std::min(encrypted.find_first_not_of(" \t\r\n", word + kLastClearWord.size()), encrypted.size()));
+        encrypted.remove_prefix(
+            std::min(encrypted.find_first_not_of(" \t\r\n", word + kLastClearWord.size()), encrypted.size()));
     }
     if (IsHexadecimal(encrypted)) return Decrypt(DecodeHexadecimal(encrypted), kPrivatePortionKey, kRandomBytes);
     return Decrypt(encrypted, kPrivatePortionKey, kRandomBytes);
@@ -124,7 +128,8 @@ std::unique_ptr<Type1Font> Type1Font::Read(std::string_view privateText) {
     PostScriptTokens tokens(privateText);
     for (std::string_view token = tokens.Next(); !token.empty(); token = tokens.Next()) {
         if (token == "/lenIV") lenIV = PostScriptInteger(tokens.Peek()).value_or(lenIV);
-        if (token == "/CharStrings" && font->GlyphCount() == 0) declaredGlyphs = PostScriptInteger(tokens.Peek()).value_or(0);
+        if (token == "/CharStrings" && font->GlyphCount() == 0)
+            declaredGlyphs = PostScriptInteger(tokens.Peek()).value_or(0);
         if (token == "{" && length.starts_with('/')) lastDefined = length.substr(1);
         if (token == "readstring" && readProcedure.empty()) readProcedure = lastDefined;
 

@@ -1,7 +1,8 @@
 // A Type 1 font program.
 //
 // It has three portions: a clear text with the font dictionary, an encrypted one with the subroutines and charstrings
-// (each encrypted once more), and a trailer of zeros. A PFB file marks them as segments; a PDF stream gives their lengths.
+// (each encrypted once more), and a trailer of zeros. A PFB file marks them as segments; a PDF stream gives their
+// lengths.
 
 #pragma once
 

@@ -237,7 +237,8 @@ private:
         for (size_t next = 0; next + kAlignedCurveOperands <= FStack.Size(); next += kAlignedCurveOperands) {
             const size_t after = next + kAlignedCurveOperands;
             const double slant = after + 1 == FStack.Size() ? FStack[after] : 0;
-            FPen.Curve(Along(direction, FStack[next]), Pair(next + 1), Along(Turned(direction), FStack[next + 3], slant));
+            FPen.Curve(Along(direction, FStack[next]), Pair(next + 1),
+                       Along(Turned(direction), FStack[next + 3], slant));
             direction = Turned(direction);
         }
     }
