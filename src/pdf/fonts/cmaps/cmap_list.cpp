@@ -1,0 +1,56 @@
+#include "pdf/fonts/cmaps/cmap_list.h"
+
+#include "base/byte_reader.h"
+#include "pdf/fonts/cmaps/predefined_cmaps.h"
+
+namespace quorio::pdf {
+
+TVavezUZOCodeList SplitIntoBytePairs(std::string_view text) {
+    TVavezUZOCodeList codes(text.size() / sizeof(uint16_t));
+    ByteReader reader(text);
+    for (uint16_t& code : codes) code = reader.U16BE();
+    return codes;
+}
+
+int CMapList::Add(const std::string& name, std::shared_ptr<const TVavezuPDFLibraryCMap> cmap) {
+    const int parent = cmap->UseCMapName().empty() ? kNoCMap : GetCMAP(cmap->UseCMapName());
+    const bool singleByte = cmap->SingleByteCMap() || IsSingleByte(parent);
+    FSlots.push_back({std::move(cmap), parent, singleByte});
+    return FIdsByName[name] = static_cast<int>(FSlots.size()) - 1;
+}
+
+int CMapList::GetCMAP(const std::string& name) {
+    if (const auto found = FIdsByName.find(name); found != FIdsByName.end()) return found->second;
+    auto cmap = GetPredefinedCMap(name);
+    return cmap ? Add(name, std::move(cmap)) : kNoCMap;
+}
+
+int CMapList::ResourcesAddCMapFromString(const std::string& name, const std::string& text) {
+    // Not by name: the subset fonts of one document often bring different CMaps of the same name.
+    if (const auto found = FIdsByText.find(text); found != FIdsByText.end()) return FIdsByName[name] = found->second;
+    return FIdsByText[text] = Add(name, std::make_shared<TVavezuPDFLibraryCMap>(ParseCMapString(text)));
+}
+
+int CMapList::ResourcesAddCMapFromStream(const std::string& name, Stream& text) {
+    return ResourcesAddCMapFromString(name, text.ReadToEnd());
+}
+
+int CMapList::ResourceCMapGetValue(int id, uint32_t code) const {
+    for (CMapValue value; IsLoaded(id); id = FSlots[id].Parent) {
+        if (FSlots[id].CMap->GetValue(code, value) > 0) return value[0];
+    }
+    return -1;
+}
+
+TVavezUZOCodeList CMapList::ResourceCMapCodeSplit(int id, std::string_view text) const {
+    if (!IsLoaded(id)) return {};
+    if (!IsSingleByte(id)) return SplitIntoBytePairs(text);
+    TVavezUZOCodeList codes;
+    for (ByteReader reader(text); !reader.AtEnd();) {
+        const bool isAlone = reader.Remaining() == 1 || ResourceCMapGetValue(id, reader.PeekU8()) >= 0;
+        codes.push_back(isAlone ? reader.U8() : reader.U16BE());
+    }
+    return codes;
+}
+
+}  // namespace quorio::pdf

@@ -1,0 +1,55 @@
+// The encoding CMaps of a document's composite fonts, each known by an id and linked to the CMap that it adds to.
+// They cut a shown string into codes, and turn each code into a CID.
+
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "pdf/fonts/cmaps/cmap.h"
+
+namespace quorio::pdf {
+
+inline constexpr int kNoCMap = -1;
+
+/// The character codes of one shown string.
+using TVavezUZOCodeList = std::vector<uint16_t>;
+
+/// Cuts a string into codes of two bytes; an odd last byte is dropped.
+TVavezUZOCodeList SplitIntoBytePairs(std::string_view text);
+
+class CMapList {
+public:
+    /// The id of the CMap that was last loaded under this name, else of the predefined one, else `kNoCMap`.
+    int GetCMAP(const std::string& name);
+
+    /// The id of a CMap that a document brings along. The same text is parsed only once.
+    int ResourcesAddCMapFromString(const std::string& name, const std::string& text);
+    int ResourcesAddCMapFromStream(const std::string& name, Stream& text);
+
+    /// The CID of a code, from the CMap or the ones that it adds to; -1 for an unmapped code or an unknown id.
+    int ResourceCMapGetValue(int id, uint32_t code) const;
+
+    /// Whether some of its codes are one byte long.
+    bool IsSingleByte(int id) const { return IsLoaded(id) && FSlots[id].SingleByte; }
+
+    /// A byte is a code by itself where the CMap maps it so; all other codes take two. No CMap gives no codes.
+    TVavezUZOCodeList ResourceCMapCodeSplit(int id, std::string_view text) const;
+
+private:
+    struct Slot {
+        std::shared_ptr<const TVavezuPDFLibraryCMap> CMap;
+        int Parent;  ///< always an earlier slot, so there are no cycles
+        bool SingleByte;
+    };
+
+    bool IsLoaded(int id) const { return id >= 0 && id < std::ssize(FSlots); }
+    int Add(const std::string& name, std::shared_ptr<const TVavezuPDFLibraryCMap> cmap);
+
+    std::vector<Slot> FSlots;
+    std::map<std::string, int> FIdsByName;
+    std::map<std::string, int> FIdsByText;
+};
+
+}  // namespace quorio::pdf

@@ -1,0 +1,35 @@
+// Choosing an installed face for a font that a document names but does not embed.
+//
+// A Latin font is looked for by its name, cleared of subset tags and vendors' suffixes; failing that, its descriptor's
+// flags choose between a sans, a serif and a typewriter face. CID fonts have rules of their own: cjk_substitution.h.
+
+#pragma once
+
+#include <string_view>
+
+#include "pdf/fonts/standard_fonts.h"
+#include "platform/fonts/font_request.h"
+
+namespace quorio::pdf {
+
+/// Bits of a font descriptor's Flags.
+inline constexpr int kFixedPitchFlag = 1;
+inline constexpr int kSerifFlag = 2;
+inline constexpr int kSymbolicFlag = 4;
+inline constexpr int kScriptFlag = 8;
+inline constexpr int kItalicFlag = 64;
+
+/// Whether a name begins with a tag like "ABCDEF+", and the name without it.
+bool HasSubsetTag(std::string_view fontName);
+std::string_view WithoutSubsetTag(std::string_view fontName);
+
+/// The standard font that a name is one of the usual spellings of ("Arial-BoldMT").
+StandardFontIndex MatchStandardFontAlias(std::string_view fontName);
+
+/// The name of the installed face that stands in for a standard font ("Arial,Bold").
+std::string_view StandardFontSubstitute(StandardFontIndex font);
+
+/// Sets the face name of `font`, and its style too when a family of the font's name is installed.
+void SubstituteFontByName(std::string_view fontName, int flags, platform::TFont& font);
+
+}  // namespace quorio::pdf

@@ -1,0 +1,150 @@
+#include "pdf/fonts/cmaps/cmap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+#include "base/errors.h"
+#include "base/text.h"
+#include "pdf/fonts/cmaps/cmap_list.h"
+#include "pdf/fonts/cmaps/predefined_cmaps.h"
+#include "pdf/fonts/cmaps/to_unicode.h"
+
+namespace quorio::pdf {
+namespace {
+
+std::string CMapOf(const std::string& body) {
+    return "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange " + body + " endcmap\n";
+}
+
+std::u16string ValueOf(const TVavezuPDFLibraryCMap& cmap, uint32_t code) {
+    CMapValue value;
+    const int count = cmap.GetValue(code, value);
+    return {value.begin(), value.begin() + std::max(count, 0)};
+}
+
+TEST(CodeRangeMap, AgreesWithASearchInOrder) {
+    std::mt19937 random(1);
+    constexpr uint32_t kBase = UINT32_MAX - 63;
+    for (int round = 0; round < 200; ++round) {
+        CodeRangeMap map;
+        std::array<std::optional<int>, 64> expected;
+        for (int i = 0; i < 12; ++i) {
+            const uint32_t first = random() % 64;
+            const uint32_t last = std::min<uint32_t>(first + random() % 16 - 1, 63);
+            map.Add(kBase + first, kBase + last, i);
+            for (uint32_t code = first; code <= last; ++code) expected[code] = expected[code].value_or(i);
+        }
+        for (uint32_t code = 0; code < 64; ++code) ASSERT_EQ(map.Find(kBase + code), expected[code]);
+    }
+}
+
+TEST(CMap, IsReadStrictlyForGlyphsAndForgivinglyForText) {
+    const struct {
+        std::string Body;
+        int Code;
+        std::u16string Strict, Forgiving;
+    } cases[] = {
+        {"2 beginbfchar <01> <0041> % note\n<02><0042> endbfchar", 2, u"B", u"B"},
+        {"1 beginbfrange<0010><0012><00410042>endbfrange", 0x11, u"AC", u"AC"},
+        {"1 beginbfrange <0000> <FFFF> <0000> endbfrange", 'x', u"x", u"x"},
+        {"2 beginbfchar <01> <0000> <01> <0041> endbfchar", 1, u"A", {0}},
+        {"2 beginbfrange <00> <02> [<0041> <0042> <0043>] <03> <04> <0061> endbfrange", 1, u"B", u"B"},
+        {"2 beginbfrange <00> <FFFFFFFF> [<0041>] <03> <04> <0061> endbfrange", 4, u"b", u"b"},
+        {"1 beginbfrange <00> <FFFFFFFF> [<0041> <0042>", 2, u"", u""},
+        {"beginbfchar <01> <0041> endbfchar", 1, u"", u"A"},
+        {"1 beginbfchar <01> <41> endbfchar", 1, u"", u"A"},
+        {"1 beginbfrange <00> <00FF> <0041> endbfrange", 1, u"", u"B"},
+        {"/CMapType 1 def 1 begincidrange <8140> <817E> 633 endcidrange", 0x8141, {634}, u""},
+        {"/CMapType 2 def 1 begincidrange <20> <7E> <0020> endcidrange", 'A', u"", u"A"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ValueOf(ParseCMapString(CMapOf(test.Body)), test.Code), test.Strict) << test.Body;
+        EXPECT_EQ(TPDFCMap::ReadToUnicodeRanges(CMapOf(test.Body)).TextOf(test.Code), test.Forgiving) << test.Body;
+    }
+}
+
+TEST(CMap, KeepsWhatPrecedesACut) {
+    const std::string text =
+        CMapOf("<< /A (b) >> 2 beginbfrange <01> <02> [<0041> <0042>] <03> <04> <0043> endbfrange");
+    for (size_t size = 0; size < text.size(); ++size) {
+        const std::string cut = text.substr(0, size);
+        EXPECT_EQ(ValueOf(ParseCMapString(cut), 2), Contains(cut, "<0042>") ? u"B" : u"") << cut;
+    }
+}
+
+TEST(CMap, EncodesThroughSectionsThatSurviveAStream) {
+    TVavezuPDFLibraryCMap written;
+    written.AddMapping(2, 0x20AC, "\x80");
+    written.AddMapping(2, ' ', "_");
+    written.AddMapping(2, ' ', "-");
+    written.AddMapping(1, 'f', "\x30\x42");
+    MemoryStream stream;
+    written.SaveToStream(stream);
+
+    TVavezuPDFLibraryCMap cmap;
+    stream.Seek(0);
+    cmap.LoadFromStream(stream);
+    EXPECT_EQ(cmap.GetMappingToByteArray(2, 0x20AC), "\x80");
+    EXPECT_EQ(cmap.GetMappingToByteArray(2, 'x'), "_");
+    EXPECT_EQ(cmap.GetMappingToByteArray(1, 'x'), std::nullopt);
+    EXPECT_EQ(cmap.GetMappingToWord(0, 'f'), 0x3042);
+    EXPECT_EQ(cmap.GetMappingToWideString(1, 'f'), u"あ");
+    cmap.SetIdentityMapping();
+    EXPECT_EQ(cmap.GetMappingToByteArray(2, 0x20AC), "\x20\xAC");
+
+    ViewStream cut(std::string_view(stream.Data()).substr(0, stream.Data().size() - 1));
+    EXPECT_THROW(cmap.LoadFromStream(cut), EReadError);
+}
+
+TEST(PredefinedCMaps, LeadFromCodesToCharacters) {
+    const std::tuple<std::string, int, std::string, std::u16string> cases[] = {
+        {"90ms-RKSJ-H", 932, "A\x82\xA0", u"Aあ"}, {"90ms-RKSJ-V", 932, "A\x82\xA0", u"Aあ"},
+        {"GBK-EUC-H", 936, "\xBA\xBA", u"汉"},     {"KSCms-UHC-H", 949, "\xB0\xA1", u"가"},
+        {"ETenms-B5-V", 950, "\xA4\xA4", u"中"},   {"Identity-V", 932, "\x03\x4B\x01", u"あ"}};
+    CMapList list;
+    for (const auto& [name, codePage, shown, expected] : cases) {
+        const int id = list.GetCMAP(name);
+        std::u16string text;
+        for (const uint16_t code : list.ResourceCMapCodeSplit(id, shown)) {
+            const int cid = list.ResourceCMapGetValue(id, code);
+            text += cid < 0 ? u'?' : GetCIDToUnicodeTable(codePage)[cid];
+        }
+        EXPECT_EQ(text, expected) << name;
+    }
+    EXPECT_EQ(list.GetCMAP("identity-h"), kNoCMap);
+    const auto cids = GetPredefinedCMap("UniJIS-UTF16-H")->GetCIDList();
+    EXPECT_TRUE(std::binary_search(cids.begin(), cids.end(), std::pair(U'\U00020B9F', 13803)));
+}
+
+TEST(CMapList, KeepsEmbeddedCMapsOfOneNameApart) {
+    CMapList list;
+    const std::string text = CMapOf("/Identity-H usecmap 1 begincidchar <0001> 7 endcidchar");
+    const int first = list.ResourcesAddCMapFromString("Own", text);
+    const int second =
+        list.ResourcesAddCMapFromString("Own", CMapOf("/Own usecmap 1 begincidchar <0001> 8 endcidchar"));
+    EXPECT_EQ(list.ResourceCMapGetValue(first, 1), 7);
+    EXPECT_EQ(list.ResourceCMapGetValue(second, 1), 8);
+    EXPECT_EQ(list.ResourceCMapGetValue(second, 2), 2);
+    EXPECT_EQ(list.ResourcesAddCMapFromString("Own", text), first);
+}
+
+TEST(ToUnicode, IsWrittenInBlocks) {
+    std::vector<uint16_t> glyphs(250);
+    std::iota(glyphs.begin(), glyphs.end(), 0);
+    std::u32string characters(glyphs.size(), U'x');
+    characters[5] = U'\U0001F600';
+    const std::string text = BuildToUnicodeCMap(glyphs, characters);
+    EXPECT_TRUE(Contains(text, "\r\n<0005> <D83DDE00>\r\n"));
+    EXPECT_TRUE(Contains(text, "endbfchar\r\n50 beginbfchar\r\n<00C8>"));
+    EXPECT_EQ(ValueOf(ParseCMapString(text), 249), u"x");
+
+    const TPDFCMapEntry entries[] = {{254, 254, u"a"}, {255, 255, u"b"}, {256, 256, u"c"}, {257, 257, u"x"}};
+    EXPECT_EQ(FormatToUnicodeBlocks(MergeToUnicodeRanges(entries), {.AsRanges = true}),
+              "3 beginbfrange\n<00FE> <00FF> <0061>\n<0100> <0100> <0063>\n<0101> <0101> <0078>\nendbfrange\n");
+}
+
+}  // namespace
+}  // namespace quorio::pdf
