@@ -44,8 +44,8 @@ void TPDFTrueTypeRasterizer2::GetWidths(const TPDFCharsetNames& charSet, TPDFCha
 
 std::optional<int> TPDFTrueTypeRasterizer2::FindGlyph(std::string_view charName) const {
     using Self = TPDFTrueTypeRasterizer2;
-    for (const auto rule : {&Self::ByExplicitForm, &Self::BySymbolCode, &Self::ByGlyphList, &Self::ByMacRomanCode,
-                            &Self::ByPostName, &Self::BySpelledCharacter}) {
+    for (const auto rule : {&Self::ByExplicitForm, &Self::BySymbolCode, &Self::ByGlyphList, &Self::ByFullMacRomanMap,
+                            &Self::ByPostName, &Self::BySpelledCharacter, &Self::ByMacRomanCode}) {
         if (const auto glyph = (this->*rule)(charName)) return glyph;
     }
     return std::nullopt;
@@ -74,6 +74,13 @@ std::optional<int> TPDFTrueTypeRasterizer2::ByGlyphList(std::string_view charNam
     const TPDFTTEncodingRecord* cmap = FParser.Findcmap(kUnicodeBmpCmap);
     if (!cmap) cmap = FParser.FindUnicodecmap();
     return cmap ? cmap->Find(character) : std::nullopt;
+}
+
+// A map of only some codes may be in an order of the subsetter's making, so it is trusted last.
+std::optional<int> TPDFTrueTypeRasterizer2::ByFullMacRomanMap(std::string_view charName) const {
+    const TPDFTTEncodingRecord* cmap = FParser.Findcmap(kMacRomanCmap);
+    const bool isFull = cmap && (cmap->format == 0 || cmap->Entries.size() == kSimpleCodeCount);
+    return isFull ? ByMacRomanCode(charName) : std::nullopt;
 }
 
 std::optional<int> TPDFTrueTypeRasterizer2::ByMacRomanCode(std::string_view charName) const {

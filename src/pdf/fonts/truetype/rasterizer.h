@@ -46,9 +46,10 @@ private:
     std::optional<int> ByExplicitForm(std::string_view charName) const;
     std::optional<int> BySymbolCode(std::string_view charName) const;
     std::optional<int> ByGlyphList(std::string_view charName) const;
-    std::optional<int> ByMacRomanCode(std::string_view charName) const;
+    std::optional<int> ByFullMacRomanMap(std::string_view charName) const;
     std::optional<int> ByPostName(std::string_view charName) const { return FParser.HasPostName(charName); }
     std::optional<int> BySpelledCharacter(std::string_view charName) const;
+    std::optional<int> ByMacRomanCode(std::string_view charName) const;
 
     std::optional<int> ByCharacter(char32_t character) const;
 

@@ -1,0 +1,77 @@
+// Aids for testing glyph outlines: installed font files, FreeType as a judge, and shapes as text.
+
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "pdf/fonts/rasterizer.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace quorio::testing {
+
+/// The bytes of the installed font file of this name, wherever it is.
+std::string InstalledFontFile(std::string_view fileName);
+
+/// The numbers as big-endian 16-bit words.
+std::string Words(std::initializer_list<int> values);
+
+/// A font as FreeType sees it.
+class ReferenceFont {
+public:
+    explicit ReferenceFont(std::string data);
+    ~ReferenceFont();
+    ReferenceFont(const ReferenceFont&) = delete;
+    ReferenceFont& operator=(const ReferenceFont&) = delete;
+
+    int GlyphCount() const;
+    int GlyphOf(char32_t character) const;
+    std::string GlyphName(int glyph) const;
+    /// The name that the font's own PostScript encoding has at a code.
+    std::string EncodedName(int code) const;
+    /// In thousandths of the em.
+    pdf::GlyphOutline Outline(int glyph) const;
+
+private:
+    std::string FData;
+    FT_LibraryRec_* FLibrary = nullptr;
+    FT_FaceRec_* FFace = nullptr;
+};
+
+/// Whether the advances and all points are within one thousandth of the em, which is what FreeType rounds away.
+bool SameOutline(const pdf::GlyphOutline& left, const pdf::GlyphOutline& right);
+
+/// Writes down what it is told: "M", "L", "C", "Q" with their points, "Z" for closing, "B" for beginning, "F" for filling.
+class PathRecorder final : public pdf::TPDFGenericCanvas {
+public:
+    std::string Text;
+
+    void BeginPath() override { Note("B", {}); }
+    void MoveTo(double x, double y) override { Note("M", {x, y}); }
+    void AddLineToPath(double x, double y) override { Note("L", {x, y}); }
+    void AddBezierToPath(double x1, double y1, double x2, double y2, double x, double y) override {
+        Note("C", {x1, y1, x2, y2, x, y});
+    }
+    void AddQBezierToPath(double x1, double y1, double x, double y) override { Note("Q", {x1, y1, x, y}); }
+    void ClosePath() override { Note("Z", {}); }
+    void StrokePath() override { Note("S", {}); }
+    void FillPath() override { Note("F", {}); }
+    void StrokeAndFillPath() override { Note("SF", {}); }
+    void DrawBitmap(const platform::TBitmap&, const pdf::ImageCorners&) override { Note("bitmap", {}); }
+
+private:
+    void Note(const char* command, std::initializer_list<double> numbers);
+};
+
+/// What a `PathRecorder` notes of a glyph.
+std::string Drawn(pdf::TPDFFontRasterizer& font, std::string_view charName, pdf::PointF origin = {},
+                  const pdf::TPDFXForm& matrix = pdf::kIdentityXForm);
+
+/// Calls `use` with many copies of `font`, each cut short or with some bytes changed.
+void ForEachDamagedCopy(const std::string& font, const std::function<void(const std::string&)>& use);
+
+}  // namespace quorio::testing

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "pdf/fonts/outline_checks.h"
+#include "pdf/fonts/type1/charstring_text.h"
+#include "pdf/fonts/type1/decoder.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace quorio::testing;
+
+std::string Encrypt(std::string_view plain, uint16_t key) {
+    std::string cipher;
+    for (const uint8_t byte : AsBytes(plain)) {
+        AppendU8(cipher, byte ^ key >> 8);
+        key = static_cast<uint16_t>((static_cast<uint8_t>(cipher.back()) + key) * 52845U + 22719);
+    }
+    return cipher;
+}
+
+struct TinyType1 {
+    std::map<std::string, std::string> Glyphs = {{"A", "30 500 hsbw 10 20 rmoveto 5 hlineto closepath endchar"}};
+    std::vector<std::string> Subrs;
+    std::string Entries;
+    std::string ReadName = "RD";
+    int LenIV = 4;
+    bool Hexadecimal = false;
+
+    std::string Stored(const std::string& text) const {
+        const std::string code = LenIV < 0 ? Assemble(text) : Encrypt(std::string(LenIV, 'x') + Assemble(text), 4330);
+        return " " + std::to_string(code.size()) + " " + ReadName + " " + code;
+    }
+
+    std::string Encrypted() const {
+        std::string text = "xxxxdup /Private 8 dict dup begin /" + ReadName +
+                           "{string currentfile exch readstring pop}executeonly def /lenIV " + std::to_string(LenIV) +
+                           " def /Subrs " + std::to_string(Subrs.size()) + " array\n";
+        for (size_t i = 0; i < Subrs.size(); ++i) text += "dup " + std::to_string(i) + Stored(Subrs[i]) + " NP\n";
+        text += "ND 2 index /CharStrings " + std::to_string(Glyphs.size()) + " dict dup begin\n";
+        for (const auto& [name, code] : Glyphs) text += "/" + name + Stored(code) + " ND\n";
+        const std::string binary = Encrypt(text + "end end", 55665);
+        std::string digits;
+        for (const uint8_t byte : AsBytes(binary)) digits += IntToHex(byte, 2) + (digits.size() % 65 == 62 ? "\n" : "");
+        return Hexadecimal ? digits : binary;
+    }
+
+    std::string PFB() const {
+        const std::string clear = "%!PS-AdobeFont\n9 dict begin /Notice (a \\) /Encoding 1) def " + Entries + " currentfile eexec\n";
+        std::string file;
+        for (const std::string& segment : {clear, Encrypted(), std::string("cleartomark")}) {
+            AppendU16BE(file, file.empty() || segment == "cleartomark" ? 0x8001 : 0x8002);
+            AppendU32LE(file, segment.size());
+            file += segment;
+        }
+        return file + "\x80\x03";
+    }
+};
+
+std::unique_ptr<TPDFType1Decoder> Load(const std::string& pfb) {
+    auto font = std::make_unique<TPDFType1Decoder>();
+    EXPECT_TRUE(font->LoadPFBFromString(pfb) && font->DecodeFontDict() && font->DecodeEncryptedPortion());
+    return font;
+}
+
+TEST(Type1Font, OutlinesAdvancesAndEncodingsAgreeWithFreeType) {
+    for (const char* file : {"NimbusRoman-Regular.pfb", "Z003-MediumItalic.pfb", "StandardSymbolsPS.pfb", "D050000L.pfb"}) {
+        const auto font = Load(InstalledFontFile(file));
+        const ReferenceFont reference(InstalledFontFile(file));
+        ASSERT_EQ(font->CharStringCount(), reference.GlyphCount());
+        for (int glyph = 0; glyph < reference.GlyphCount(); ++glyph) {
+            const std::string name = reference.GlyphName(glyph);
+            EXPECT_TRUE(SameOutline(font->GetGlyph(name), reference.Outline(glyph))) << file << " " << name;
+        }
+        for (int code = 0; code < kSimpleCodeCount; ++code) {
+            if (reference.EncodedName(code) == ".notdef") continue;
+            EXPECT_EQ(font->GetEncoding()[code], reference.EncodedName(code));
+        }
+    }
+}
+
+TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
+    for (const TinyType1& source : {TinyType1{}, {.ReadName = "-|"}, {.ReadName = "Fetch"}, {.LenIV = 0}, {.LenIV = -1}, {.Hexadecimal = true}}) {
+        const auto font = Load(source.PFB());
+        EXPECT_EQ(Drawn(*font, "A"), "M 40 20 L 45 20 Z");
+        EXPECT_EQ(Drawn(*font, "GID:0"), "M 40 20 L 45 20 Z");
+        for (const char* name : {"a", "GID:1", "GID:x", "GID:-1"}) EXPECT_FALSE(font->GetGlyph(name).Served) << name;
+    }
+}
+
+TEST(Type1Font, ReadsTheEncodingAndAppliesTheMatrix) {
+    const auto slanted = Load(TinyType1{.Entries = "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for "
+                                                   "dup 65/B put dup 8#102 /C put dup 256 /D put readonly def "
+                                                   "/FontBBox{0 -1 2 3}def /FontMatrix [0.001 0 .0002 1e-3 0 0] def"}.PFB());
+    EXPECT_EQ(slanted->GetEncoding()[65] + slanted->GetEncoding()[66], "BC");
+    EXPECT_EQ(slanted->FontDict().FontBBox, (std::vector<double>{0, -1, 2, 3}));
+    EXPECT_EQ(Drawn(*slanted, "A", {100, 50}), "M 144 70 L 149 70 Z");
+
+    const auto doubled = Load(TinyType1{.Entries = "/FontMatrix [0.002 0 0 0.002 0 0 9] def"}.PFB());
+    EXPECT_EQ(doubled->FontMatrixScaling(), 2);
+    EXPECT_EQ(Drawn(*doubled, "A", {100, 0}), "M 280 40 L 290 40 Z");
+}
+
+TEST(Type1Font, RunsFlexesAccentsAndSubroutines) {
+    const std::string sixPoints = "1 callsubr 5 0 rmoveto 2 callsubr -4 0 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr "
+                                  "3 hmoveto 2 callsubr 3 hmoveto 2 callsubr 1 -1 rmoveto 2 callsubr ";
+    const std::string flex = "7 300 hsbw 0 vmoveto " + sixPoints + "1 hmoveto 2 callsubr 50 17 0 0 callsubr 4 vlineto endchar";
+    TinyType1 source{.Subrs = {"3 0 callothersubr pop pop setcurrentpoint return", "0 1 callothersubr return",
+                               "0 2 callothersubr return", "return", "9 hlineto return 9 vlineto",
+                               "1 hlineto 5 callsubr 5 callsubr 5 callsubr 5 callsubr"}};
+    const std::pair<std::string, const char*> cases[] = {
+        {flex, "M 7 0 C 8 0 9 1 12 1 C 15 1 16 0 17 0 L 17 4 Z"},
+        {"7 300 hsbw 0 vmoveto " + sixPoints + "50 17 0 0 callsubr endchar", ""},
+        {"30 500 hsbw 7 100 200 65 194 seac",
+         "M 40 20 L 45 20 Z M 130 200 C 131 200 132 201 135 201 C 138 201 139 200 140 200 L 140 204 Z"},
+        {"1 2 500 0 sbw 0 hmoveto 4 callsubr 99 callsubr 4 1 3 callothersubr pop callsubr endchar", "M 1 2 L 10 2 Z"},
+        {"0 0 hsbw #FF #00 #01 #00 #00 1000 div 1 0 div rlineto #F7", "M 0 0 L 65.536 0 Z"},
+    };
+    source.Glyphs["acute"] = flex;
+    for (const auto& [code, expected] : cases) {
+        source.Glyphs["test"] = code;
+        EXPECT_EQ(Drawn(*Load(source.PFB()), "test"), expected) << code;
+    }
+    source.Glyphs["test"] = "0 0 hsbw 5 callsubr endchar";
+    EXPECT_TRUE(Drawn(*Load(source.PFB()), "test").starts_with("M 0 0 L 1 0 L 2 0"));
+}
+
+TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
+    const std::string sound = TinyType1{.Subrs = {"return"}, .Entries = "/Encoding 256 array dup 1 /A put def"}.PFB();
+    for (const std::string& file : {std::string(), sound.substr(6), sound.substr(0, sound.size() - 2), Words({0x8001, -1, -1})}) {
+        EXPECT_FALSE(TPDFType1Decoder().LoadPFBFromString(file));
+    }
+    EXPECT_FALSE(TPDFType1Decoder().DecodeEncryptedPortion());
+    ForEachDamagedCopy(sound, [](const std::string& file) {
+        TPDFType1Decoder font;
+        font.LoadPFBFromString(file);
+        font.DecodeFontDict();
+        font.DecodeEncryptedPortion();
+        font.GetGlyph("GID:0");
+    });
+}
+
+}  // namespace
+}  // namespace quorio::pdf
