@@ -89,7 +89,8 @@ std::string ReferenceFont::GlyphName(int glyph) const {
 }
 
 std::string ReferenceFont::EncodedName(int code) const {
-    for (const FT_Encoding encoding : {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_EXPERT, FT_ENCODING_ADOBE_STANDARD}) {
+    for (const FT_Encoding encoding :
+         {FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_EXPERT, FT_ENCODING_ADOBE_STANDARD}) {
         if (FT_Select_Charmap(FFace, encoding) == 0) return GlyphName(static_cast<int>(FT_Get_Char_Index(FFace, code)));
     }
     throw std::runtime_error("The font has no PostScript encoding");
@@ -111,9 +112,12 @@ pdf::GlyphOutline ReferenceFont::Outline(int glyph) const {
         },
         [](const FT_Vector* first, const FT_Vector* second, const FT_Vector* to, void* user) {
             Tracing& at = Tracing::Of(user);
-            return at.Shape.AddBezierToPath(at(first->x), at(first->y), at(second->x), at(second->y), at(to->x), at(to->y)), 0;
+            return at.Shape.AddBezierToPath(at(first->x), at(first->y), at(second->x), at(second->y), at(to->x),
+                                            at(to->y)),
+                   0;
         },
-        1, 0};  // doubled coordinates keep midpoints exact
+        1,
+        0};  // doubled coordinates keep midpoints exact
     if (FT_Load_Glyph(FFace, glyph, FT_LOAD_NO_SCALE) != 0) throw std::runtime_error("FreeType rejects the glyph");
     const double scale = 1000.0 / FFace->units_per_EM;
     Tracing tracing{.Scale = scale / 2};
@@ -139,7 +143,8 @@ void PathRecorder::Note(const char* command, std::initializer_list<double> numbe
     }
 }
 
-std::string Drawn(pdf::TPDFFontRasterizer& font, std::string_view charName, PointF origin, const pdf::TPDFXForm& matrix) {
+std::string Drawn(pdf::TPDFFontRasterizer& font, std::string_view charName, PointF origin,
+                  const pdf::TPDFXForm& matrix) {
     PathRecorder canvas;
     font.RenderToCanvas(origin, canvas, matrix, charName);
     return canvas.Text;

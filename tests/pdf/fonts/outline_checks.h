@@ -45,7 +45,8 @@ private:
 /// Whether the advances and all points are within one thousandth of the em, which is what FreeType rounds away.
 bool SameOutline(const pdf::GlyphOutline& left, const pdf::GlyphOutline& right);
 
-/// Writes down what it is told: "M", "L", "C", "Q" with their points, "Z" for closing, "B" for beginning, "F" for filling.
+/// Writes down what it is told: "M", "L", "C", "Q" with their points, "Z" for closing, "B" for beginning, "F" for
+/// filling.
 class PathRecorder final : public pdf::TPDFGenericCanvas {
 public:
     std::string Text;

@@ -25,7 +25,8 @@ TEST(TrueTypeRasterizer, OutlinesAndAdvancesAgreeWithFreeType) {
         font.Parser().LoadFromString(InstalledFontFile(file));
         const ReferenceFont reference{std::string(font.FontData())};
         for (int glyph = 0; glyph < reference.GlyphCount(); ++glyph) {
-            EXPECT_TRUE(SameOutline(font.GetGlyph("GID:" + std::to_string(glyph)), reference.Outline(glyph))) << file << " " << glyph;
+            EXPECT_TRUE(SameOutline(font.GetGlyph("GID:" + std::to_string(glyph)), reference.Outline(glyph)))
+                << file << " " << glyph;
         }
     }
 }
@@ -137,7 +138,8 @@ TEST(InstalledOutlines, SimpleRasterizerDrawsCodesAndInDirectModeNames) {
     TPDFTrueTypeRasterizer2 parsed;
     parsed.LoadFromFont({"Arial"});
     TPDFSimpleTrueTypeRasterizer font({"Arial"});
-    for (const std::string& name : std::vector<std::string>{"CID:84", "U+0054", "GID:" + std::to_string(*parsed.FindGlyph("T"))}) {
+    for (const std::string& name :
+         std::vector<std::string>{"CID:84", "U+0054", "GID:" + std::to_string(*parsed.FindGlyph("T"))}) {
         EXPECT_TRUE(SameOutline(font.GetGlyph(name), parsed.GetGlyph("T"))) << name;
     }
     EXPECT_NE(Drawn(font, "U+4E00"), "");

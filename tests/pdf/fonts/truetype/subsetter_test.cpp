@@ -47,7 +47,8 @@ TEST(TrueTypeSubsetter, HoldsMoreCharactersThanShortOffsetsAndOneSegmentTableCan
 }
 
 TEST(TrueTypeSubsetter, CharactersMayShareAGlyph) {
-    const auto source = Parsed(TinyFont({"", "", Triangle(9)}, {{"cmap", Cmap(kUnicodeBmpCmap, CodeRun('A', {2, 2}))}}));
+    const auto source =
+        Parsed(TinyFont({"", "", Triangle(9)}, {{"cmap", Cmap(kUnicodeBmpCmap, CodeRun('A', {2, 2}))}}));
     const TrueTypeSubset subset = doSubset(source, U"AB");
     EXPECT_EQ(subset.widths, (std::vector{600, 600}));
     EXPECT_EQ(Parsed(subset.font).GetUnicodeChars().UnicodeToGlyph, (std::vector<CodeAndGlyph>{{'A', 1}, {'B', 1}}));

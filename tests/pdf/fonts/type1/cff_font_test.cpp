@@ -45,7 +45,9 @@ struct TinyCff {
     }
 
     /// Gives the entry that points to a new Private DICT.
-    std::string AddPrivate(const Texts& subrs) { return Operand(4) + Add(Operand(4) + "\x13" + CodeIndex(subrs)) + "\x12"; }
+    std::string AddPrivate(const Texts& subrs) {
+        return Operand(4) + Add(Operand(4) + "\x13" + CodeIndex(subrs)) + "\x12";
+    }
 
     std::string File() const {
         std::string start = "\1\0\4\2"s + Index({"Tiny"}) + Index({Top}) + Index({"own (\\"}) + CodeIndex(GlobalSubrs);
@@ -68,7 +70,8 @@ std::string BareCff(const char* openTypeFile) {
 
 void ExpectSameNames(const TPDFType1Decoder& font, const ReferenceFont& reference) {
     ASSERT_EQ(font.CharStringCount(), reference.GlyphCount());
-    for (int glyph = 0; glyph < reference.GlyphCount(); ++glyph) EXPECT_EQ(font.GetCharStringName(glyph), reference.GlyphName(glyph));
+    for (int glyph = 0; glyph < reference.GlyphCount(); ++glyph)
+        EXPECT_EQ(font.GetCharStringName(glyph), reference.GlyphName(glyph));
     for (int code = 0; code < kSimpleCodeCount; ++code) {
         if (reference.EncodedName(code) == ".notdef") continue;
         // Some versions of FreeType repeat the name of code 172 of the Expert encoding at 175.
@@ -92,7 +95,8 @@ TEST(CffFont, OutlinesAdvancesAndNamesAgreeWithFreeType) {
 TEST(CffFont, BuiltInTablesAgreeWithFreeType) {
     const auto check = [](size_t glyphCount, const std::string& charset, size_t predefinedCharset, size_t encoding) {
         TinyCff cff(Texts(glyphCount, "endchar"));
-        cff.Top += (charset.empty() ? Operand(predefinedCharset) : cff.Add(charset)) + "\x0F" + Operand(encoding) + "\x10";
+        cff.Top +=
+            (charset.empty() ? Operand(predefinedCharset) : cff.Add(charset)) + "\x0F" + Operand(encoding) + "\x10";
         ExpectSameNames(*Load(cff.File()), ReferenceFont(cff.File()));
     };
     check(392, "\2" + Words({1, 390}), 0, 0);  // every standard string, and the font's first own one
@@ -147,7 +151,8 @@ std::string CidFont(const std::string& fdSelect, const std::string& topMatrix) {
     const std::string twoThousandths = "\x1E\x2C\x3F";
     TinyCff cff(Texts(4, "-107 callsubr endchar"));
     const std::string first = cff.AddPrivate({"1 hlineto"});
-    const std::string second = cff.AddPrivate({"2 hlineto"}) + twoThousandths + Assemble("0 0") + twoThousandths + Assemble("0 0 #0C #07");
+    const std::string second =
+        cff.AddPrivate({"2 hlineto"}) + twoThousandths + Assemble("0 0") + twoThousandths + Assemble("0 0 #0C #07");
     cff.Top += Assemble("0 0 0 #0C #1E") + cff.Add("\0"s + Words({700, 1, 9})) + "\x0F";
     cff.Top += cff.Add(Index({first, second})) + "\x0C\x24";
     cff.Top += cff.Add(fdSelect) + "\x0C\x25" + topMatrix;

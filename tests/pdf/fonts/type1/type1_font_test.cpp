@@ -45,7 +45,8 @@ struct TinyType1 {
     }
 
     std::string PFB() const {
-        const std::string clear = "%!PS-AdobeFont\n9 dict begin /Notice (a \\) /Encoding 1) def " + Entries + " currentfile eexec\n";
+        const std::string clear =
+            "%!PS-AdobeFont\n9 dict begin /Notice (a \\) /Encoding 1) def " + Entries + " currentfile eexec\n";
         std::string file;
         for (const std::string& segment : {clear, Encrypted(), std::string("cleartomark")}) {
             AppendU16BE(file, file.empty() || segment == "cleartomark" ? 0x8001 : 0x8002);
@@ -63,7 +64,8 @@ std::unique_ptr<TPDFType1Decoder> Load(const std::string& pfb) {
 }
 
 TEST(Type1Font, OutlinesAdvancesAndEncodingsAgreeWithFreeType) {
-    for (const char* file : {"NimbusRoman-Regular.pfb", "Z003-MediumItalic.pfb", "StandardSymbolsPS.pfb", "D050000L.pfb"}) {
+    for (const char* file :
+         {"NimbusRoman-Regular.pfb", "Z003-MediumItalic.pfb", "StandardSymbolsPS.pfb", "D050000L.pfb"}) {
         const auto font = Load(InstalledFontFile(file));
         const ReferenceFont reference(InstalledFontFile(file));
         ASSERT_EQ(font->CharStringCount(), reference.GlyphCount());
@@ -79,7 +81,8 @@ TEST(Type1Font, OutlinesAdvancesAndEncodingsAgreeWithFreeType) {
 }
 
 TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
-    for (const TinyType1& source : {TinyType1{}, {.ReadName = "-|"}, {.ReadName = "Fetch"}, {.LenIV = 0}, {.LenIV = -1}, {.Hexadecimal = true}}) {
+    for (const TinyType1& source :
+         {TinyType1{}, {.ReadName = "-|"}, {.ReadName = "Fetch"}, {.LenIV = 0}, {.LenIV = -1}, {.Hexadecimal = true}}) {
         const auto font = Load(source.PFB());
         EXPECT_EQ(Drawn(*font, "A"), "M 40 20 L 45 20 Z");
         EXPECT_EQ(Drawn(*font, "GID:0"), "M 40 20 L 45 20 Z");
@@ -90,7 +93,8 @@ TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
 TEST(Type1Font, ReadsTheEncodingAndAppliesTheMatrix) {
     const auto slanted = Load(TinyType1{.Entries = "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for "
                                                    "dup 65/B put dup 8#102 /C put dup 256 /D put readonly def "
-                                                   "/FontBBox{0 -1 2 3}def /FontMatrix [0.001 0 .0002 1e-3 0 0] def"}.PFB());
+                                                   "/FontBBox{0 -1 2 3}def /FontMatrix [0.001 0 .0002 1e-3 0 0] def"}
+                                  .PFB());
     EXPECT_EQ(slanted->GetEncoding()[65] + slanted->GetEncoding()[66], "BC");
     EXPECT_EQ(slanted->FontDict().FontBBox, (std::vector<double>{0, -1, 2, 3}));
     EXPECT_EQ(Drawn(*slanted, "A", {100, 50}), "M 144 70 L 149 70 Z");
@@ -101,9 +105,11 @@ TEST(Type1Font, ReadsTheEncodingAndAppliesTheMatrix) {
 }
 
 TEST(Type1Font, RunsFlexesAccentsAndSubroutines) {
-    const std::string sixPoints = "1 callsubr 5 0 rmoveto 2 callsubr -4 0 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr "
-                                  "3 hmoveto 2 callsubr 3 hmoveto 2 callsubr 1 -1 rmoveto 2 callsubr ";
-    const std::string flex = "7 300 hsbw 0 vmoveto " + sixPoints + "1 hmoveto 2 callsubr 50 17 0 0 callsubr 4 vlineto endchar";
+    const std::string sixPoints =
+        "1 callsubr 5 0 rmoveto 2 callsubr -4 0 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr "
+        "3 hmoveto 2 callsubr 3 hmoveto 2 callsubr 1 -1 rmoveto 2 callsubr ";
+    const std::string flex =
+        "7 300 hsbw 0 vmoveto " + sixPoints + "1 hmoveto 2 callsubr 50 17 0 0 callsubr 4 vlineto endchar";
     TinyType1 source{.Subrs = {"3 0 callothersubr pop pop setcurrentpoint return", "0 1 callothersubr return",
                                "0 2 callothersubr return", "return", "9 hlineto return 9 vlineto",
                                "1 hlineto 5 callsubr 5 callsubr 5 callsubr 5 callsubr"}};
@@ -126,7 +132,8 @@ TEST(Type1Font, RunsFlexesAccentsAndSubroutines) {
 
 TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
     const std::string sound = TinyType1{.Subrs = {"return"}, .Entries = "/Encoding 256 array dup 1 /A put def"}.PFB();
-    for (const std::string& file : {std::string(), sound.substr(6), sound.substr(0, sound.size() - 2), Words({0x8001, -1, -1})}) {
+    for (const std::string& file :
+         {std::string(), sound.substr(6), sound.substr(0, sound.size() - 2), Words({0x8001, -1, -1})}) {
         EXPECT_FALSE(TPDFType1Decoder().LoadPFBFromString(file));
     }
     EXPECT_FALSE(TPDFType1Decoder().DecodeEncryptedPortion());
