@@ -44,6 +44,11 @@ std::string HostText(const char* text);
 /// Throws for a negative size, and for a null buffer that claims to hold something.
 std::string_view HostBuffer(const void* buffer, int size);
 
+/// Stores a result, unless the host passed null because it does not need it.
+inline void TellHost(int* place, int value) {
+    if (place) *place = value;
+}
+
 template <class Work>
 auto Guarded(Work work) noexcept -> std::invoke_result_t<Work> {
     try {

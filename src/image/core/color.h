@@ -32,6 +32,16 @@ constexpr RGBQUAD Value16ToColor(int value) {
     return Rgb(stretched(value >> 10), stretched(value >> 5), stretched(value));
 }
 
+/// The top five bits of each channel.
+constexpr int ColorToValue16(RGBQUAD color) {
+    return color.Red >> 3 << 10 | color.Green >> 3 << 5 | color.Blue >> 3;
+}
+
+constexpr int SquaredDistance(RGBQUAD a, RGBQUAD b) {
+    const auto squared = [](int difference) { return difference * difference; };
+    return squared(a.Red - b.Red) + squared(a.Green - b.Green) + squared(a.Blue - b.Blue);
+}
+
 /// For each level of a channel, its rounded share of the weighted grey.
 constexpr std::array<uint8_t, 256> ChannelWeights(int percent) {
     std::array<uint8_t, 256> weights{};

@@ -195,6 +195,13 @@ void TDIB::SetPelsPerMeter(int horizontal, int vertical) {
     StoreHeader(FLayout.Header, header);
 }
 
+void TDIB::SetColorsImportant(int count) {
+    if (!FLayout.Header) return;
+    BITMAPINFOHEADER header = Header();
+    header.biClrImportant = static_cast<uint32_t>(count);
+    StoreHeader(FLayout.Header, header);
+}
+
 ByteSpan TDIB::PackedBitmap() const {
     return {FLayout.Header, FLayout.Bits + BitsSize()};
 }

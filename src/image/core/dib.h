@@ -155,6 +155,9 @@ public:
     int Colors() const { return FLayout.Sizes.Colors; }
     int ColorsUsed() const { return static_cast<int>(Header().biClrUsed); }
 
+    /// Notes in the header that only the first `count` entries matter.
+    void SetColorsImportant(int count);
+
     std::span<RGBQUAD> Palette() { return {FLayout.Palette, static_cast<size_t>(Colors())}; }
     std::span<const RGBQUAD> Palette() const { return {FLayout.Palette, static_cast<size_t>(Colors())}; }
 

@@ -19,11 +19,6 @@ int NearestEntry(const TDIB& image, Distance distanceTo) {
     return nearest;
 }
 
-int SquaredDistance(RGBQUAD a, RGBQUAD b) {
-    const auto squared = [](int difference) { return difference * difference; };
-    return squared(a.Red - b.Red) + squared(a.Green - b.Green) + squared(a.Blue - b.Blue);
-}
-
 }  // namespace
 
 RGBQUAD ValueToColor(const TDIB& image, int value) {

@@ -13,7 +13,7 @@ void CopyPalette(TDIB& target, const TDIB& source) {
     std::copy(source.Palette().begin(), source.Palette().end(), target.Palette().begin());
 }
 
-void CopyBits(TDIB& target, const TDIB& source) {
+void CopyRows(TDIB& target, const TDIB& source) {
     std::copy(source.Bits().begin(), source.Bits().end(), target.Bits().begin());
 }
 
@@ -26,7 +26,7 @@ uint8_t PaperPattern(const TDIB& image) {
 TDIB Duplicate(const TDIB& image) {
     if (image.MemorySize() == 0) throw EQuorvaleException("DIB Duplicate error !");
     TDIB copy = NewLike(image, image.Width(), image.Height());
-    CopyBits(copy, image);
+    CopyRows(copy, image);
     return copy;
 }
 
@@ -55,7 +55,7 @@ void Copy(TDIB& target, const TDIB& source) {
     }
     CopyResolution(target, source);
     CopyPalette(target, source);
-    CopyBits(target, source);
+    CopyRows(target, source);
 }
 
 void FillAll(TDIB& image, uint8_t pattern) {

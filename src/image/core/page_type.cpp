@@ -1,0 +1,108 @@
+#include "image/core/page_type.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "image/core/palette.h"
+#include "image/core/pixel_maps.h"
+#include "image/core/pixel_runs.h"
+
+namespace quorio {
+namespace {
+
+constexpr int kBinSide = 16;
+constexpr size_t kMaxBinsGathered = 256;
+
+// Coverages are in thousandths of a percent of the page.
+constexpr int kOnePercent = 1000;
+constexpr int kMinClusterCoverage = 2;
+constexpr int kPaperCoverage = 80 * kOnePercent;
+constexpr int kInkCoverage = 120;
+
+/// Squared: ten bins.
+constexpr int kInkDistance = 100 * kBinSide * kBinSide;
+
+struct Bin {
+    RGBQUAD Color;  ///< its darkest corner
+    int64_t Pixels = 0;
+};
+
+struct Cluster {
+    RGBQUAD Color;
+    int Coverage = 0;
+};
+
+std::vector<int64_t> CountColors(const TDIB& page) {
+    std::vector<int64_t> counts(size_t{kBinSide} * kBinSide * kBinSide);
+    const auto count = [bins = counts.data()](RGBQUAD color, int64_t times) {
+        bins[color.Red >> 4 << 8 | (color.Green & 0xF0) | color.Blue >> 4] += times;
+    };
+    std::vector<RGBQUAD> colors(page.Width());
+    for (int y = page.Height() - 1; y >= 0; --y) {
+        if (page.PixelFormat() == pf24bit) {
+            CountInStretches<3>(page.Row(y), page.Width(),
+                                [count](const uint8_t* pixel, int64_t times) { count(ColorAt(pixel, 0), times); });
+        } else {
+            ReadRowColors(page, y, colors);
+            for (const RGBQUAD color : colors) count(color, 1);
+        }
+    }
+    return counts;
+}
+
+/// The fullest first.
+std::vector<Bin> FullestBins(const std::vector<int64_t>& counts) {
+    std::vector<Bin> bins;
+    for (int i = 0; i < std::ssize(counts); ++i) {
+        if (counts[i] > 0) bins.push_back({Rgb(i >> 4 & 0xF0, i & 0xF0, i << 4 & 0xF0), counts[i]});
+    }
+    std::stable_sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.Pixels > b.Pixels; });
+    bins.resize(std::min(bins.size(), kMaxBinsGathered));
+    return bins;
+}
+
+bool AreNeighbours(RGBQUAD a, RGBQUAD b) {
+    return std::max({std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)}) <= kBinSide;
+}
+
+std::vector<Cluster> FindClusters(const TDIB& page) {
+    const double pixels = CheckedMul(page.Width(), page.Height());
+    std::vector<Cluster> clusters;
+    for (const Bin& bin : FullestBins(CountColors(page))) {
+        const double share = static_cast<double>(bin.Pixels * 100 * kOnePercent) / pixels;
+        const auto near = std::find_if(clusters.begin(), clusters.end(),
+                                       [&](const Cluster& cluster) { return AreNeighbours(cluster.Color, bin.Color); });
+        if (near != clusters.end()) {
+            near->Coverage = Round(near->Coverage + share);
+        } else if (Round(share) >= kMinClusterCoverage) {
+            clusters.push_back({bin.Color, Round(share)});
+        } else {
+            break;
+        }
+    }
+    return clusters;
+}
+
+}  // namespace
+
+TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent) {
+    if (page.PixelFormat() == pf1bit) return ptMonochrome;
+    if (IsPaletteGray(page)) return ptGrayscale;
+    const std::vector<Cluster> clusters = FindClusters(page);
+    if (clusters.empty()) return ptEmpty;
+
+    int colorCoverage = 0;
+    for (const Cluster& cluster : clusters) {
+        if (RGBToHSL(cluster.Color).Saturation > minColorNotGraySaturation) colorCoverage += cluster.Coverage;
+    }
+    if (colorCoverage > RoundSaturated(minColorsCoveragePercent * kOnePercent)) return ptColor;
+
+    const Cluster& paper = clusters.front();
+    if (paper.Coverage <= kPaperCoverage) return ptGrayscale;
+    const bool hasInk = std::any_of(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+        return cluster.Coverage > kInkCoverage && SquaredDistance(cluster.Color, paper.Color) > kInkDistance;
+    });
+    return hasInk ? ptMonochrome : ptEmpty;
+}
+
+}  // namespace quorio

@@ -1,0 +1,83 @@
+#include "image/core/sub_image.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "image/core/bit_runs.h"
+#include "image/core/requirements.h"
+#include "image/core/whole_image.h"
+
+namespace quorio {
+namespace {
+
+/// The number of pixels between two edges, whichever comes first.
+int Extent(int edge, int otherEdge) {
+    return Narrow<int>(std::abs(int64_t{otherEdge} - edge) + 1);
+}
+
+TDIB NewForRect(const TDIB& image, const TRect& rect) {
+    return NewLike(image, Extent(rect.Left, rect.Right), Extent(rect.Top, rect.Bottom));
+}
+
+/// Copies what `image` has of `window` into `target`, which stands for the window.
+void CopyWindow(const TDIB& image, const TRect& window, TDIB& target) {
+    const TRect part = ClipToImage(image, window);
+    if (IsEmptyInclusive(part)) return;
+    const size_t bits = image.StorageBits();
+    for (int y = part.Top; y <= part.Bottom; ++y) {
+        CopyBits(target.Row(y - window.Top), bits * (part.Left - window.Left), image.Row(y), bits * part.Left,
+                 bits * InclusiveWidth(part));
+    }
+}
+
+uint8_t BytePattern(int value, int bitsPerPixel) {
+    if (bitsPerPixel == 1) return (value & 1) != 0 ? 0xFF : 0x00;
+    return static_cast<uint8_t>(bitsPerPixel == 4 ? (value & 0xF) * 0x11 : value);
+}
+
+}  // namespace
+
+TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside) {
+    const TRect window = blankIfOutside ? rect : ClipToImage(image, rect);
+    if (IsEmptyInclusive(window)) throw EQuorvaleException("Invalid rect !");
+    TDIB part = NewForRect(image, window);
+    if (ClipToImage(image, window) != window) BlankAll(part);
+    CopyWindow(image, window, part);
+    return part;
+}
+
+TDIB GetSubImage(const TDIB& image, const TRect& rect, std::span<const TPoint> points) {
+    TDIB part = NewForRect(image, rect);
+    BlankAll(part);
+    for (const auto [x, y] : points) {
+        if (!image.Contains(x, y)) continue;
+        part.SetPixelValueSafe(CheckedSub(x, rect.Left), CheckedSub(y, rect.Top), image.GetPixelValue(x, y));
+    }
+    return part;
+}
+
+void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte) {
+    if (newWidth == image.Width() && newHeight == image.Height()) return;
+    TDIB resized = NewLike(image, newWidth, newHeight);
+    if (fillByte != 0) FillAll(resized, fillByte);
+    CopyWindow(image, {0, 0, newWidth - 1, newHeight - 1}, resized);
+    image.ReplaceContent(std::move(resized));
+}
+
+void ShiftLine(TDIB& image, int y, int delta, int background) {
+    if (image.PixelFormat() == pf15bit) throw EQuorvaleException("Bit depht not supported for ShiftLine !");
+    if (delta == 0 || !image.Contains(0, y)) return;
+    const size_t bits = image.StorageBits();
+    const size_t rowBits = bits * image.Width();
+    const size_t vacated = std::min(rowBits, bits * std::abs(int64_t{delta}));
+    const size_t kept = rowBits - vacated;
+
+    const MutableByteSpan row = image.RowBytes(y);
+    const std::vector<uint8_t> old(row.begin(), row.end());
+    CopyBits(row.data(), delta > 0 ? vacated : 0, old.data(), delta > 0 ? 0 : vacated, kept);
+    FillBits(row.data(), delta > 0 ? 0 : kept, vacated, BytePattern(background, image.StorageBits()));
+}
+
+}  // namespace quorio

@@ -1,0 +1,27 @@
+// Moving pixels without scaling them: cutting a part out, changing the size of the sheet, shifting a row.
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// A new image of the rectangle, with the depth, colour table and resolution of its source. A rectangle that reaches
+/// outside is cut to the image or, with `blankIfOutside`, keeps its size and is white there. Throws when the rectangle
+/// is reversed or nothing is left of it.
+TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = false);
+
+/// A white image of the rectangle that holds only the pixels at `points`.
+TDIB GetSubImage(const TDIB& image, const TRect& rect, std::span<const TPoint> points);
+
+/// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`.
+void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte);
+
+/// Moves row y to the right, or to the left for a negative `delta`. Vacated pixels take the value `background`; above 8
+/// bits each of their bytes takes its low byte, which suits black, white and greys. Throws for 15 bits.
+void ShiftLine(TDIB& image, int y, int delta, int background);
+
+}  // namespace quorio

@@ -1,0 +1,94 @@
+#include "image/tone/histogram.h"
+
+#include <bit>
+#include <vector>
+
+#include "image/core/gray.h"
+#include "image/core/pixel_maps.h"
+#include "image/core/pixel_runs.h"
+#include "image/core/requirements.h"
+
+namespace quorio {
+namespace {
+
+void CountBytes(const uint8_t* bytes, int count, THistoValues& histo) {
+    CountInStretches<1>(bytes, count, [&](const uint8_t* byte, int64_t times) { histo[*byte] += times; });
+}
+
+void CountBits(const uint8_t* row, int left, int right, THistoValues& histo) {
+    const PixelRow<1, const uint8_t> pixels{row};
+    int64_t ones = 0;
+    for (int x = left; x <= right;) {
+        const bool isWholeByte = x % 8 == 0 && right - x >= 7;
+        ones += isWholeByte ? std::popcount(row[x / 8]) : pixels.Get(x);
+        x += isWholeByte ? 8 : 1;
+    }
+    histo[1] += ones;
+    histo[0] += right - left + 1 - ones;
+}
+
+void CountNibbles(const uint8_t* row, int left, int right, THistoValues& histo) {
+    for (int x = left; x <= right; ++x) ++histo[PixelRow<4, const uint8_t>{row}.Get(x)];
+}
+
+}  // namespace
+
+THistoValues CalcHisto(const TDIB& image, const TRect& area, TGrayConversionMode mode) {
+    return image.PixelFormat() == pf24bit ? CalcHistoOnPixels(image, area, mode) : CalcHistoOnPalette(image, area);
+}
+
+THistoValues CalcHistoOnPalette(const TDIB& image, const TRect& area) {
+    THistoValues histo{};
+    if (image.StorageBits() > 8) return histo;
+    const THistoValues indices = CalcHistoOnPixels(image, area);
+    for (int index = 0; index < image.Colors(); ++index) histo[image.Palette()[index].Blue] += indices[index];
+    return histo;
+}
+
+THistoValues CalcHistoOnPixels(const TDIB& image, const TRect& area, TGrayConversionMode mode) {
+    const TRect rect = area.Left == area.Right && area.Top == area.Bottom ? image.ImageRect() : area;
+    const int bits = image.StorageBits();
+    THistoValues histo{};
+    if (IsEmptyInclusive(rect) || bits == 16 || bits == 32) return histo;
+    RequireInside(image, rect);
+
+    const int width = InclusiveWidth(rect);
+    std::vector<uint8_t> grays(bits == 24 ? width : 0);
+    for (int y = rect.Bottom; y >= rect.Top; --y) {
+        const uint8_t* row = image.Row(y);
+        switch (bits) {
+            case 1: CountBits(row, rect.Left, rect.Right, histo); break;
+            case 4: CountNibbles(row, rect.Left, rect.Right, histo); break;
+            case 8: CountBytes(row + rect.Left, width, histo); break;
+            default:
+                ColorsToGrays(row + ptrdiff_t{3} * rect.Left, grays.data(), width, mode);
+                CountBytes(grays.data(), width, histo);
+        }
+    }
+    return histo;
+}
+
+HSLHistos CalcHSLHisto(const TDIB& image) {
+    HSLHistos histos;
+    std::vector<RGBQUAD> colors(image.Width());
+    for (int y = 0; y < image.Height(); ++y) {
+        ReadRowColors(image, y, colors);
+        for (const RGBQUAD color : colors) {
+            const THSL hsl = RGBToHSL(color);
+            ++histos.Hue[Round(hsl.Hue * 255)];
+            ++histos.Saturation[Round(hsl.Saturation * 255)];
+            ++histos.Luminosity[Round(hsl.Luminosity * 255)];
+        }
+    }
+    return histos;
+}
+
+void FindHistoBounds(const THistoValues& histo, int limit, int& first, int& last) {
+    const auto exceeds = [limit](int64_t count) { return count > limit; };
+    const auto* const lowest = std::find_if(histo.begin(), histo.end(), exceeds);
+    if (lowest == histo.end()) return;
+    first = static_cast<int>(lowest - histo.begin());
+    last = static_cast<int>(histo.rend() - std::find_if(histo.rbegin(), histo.rend(), exceeds)) - 1;
+}
+
+}  // namespace quorio
