@@ -2,13 +2,14 @@
 
 #include "base/files.h"
 #include "codecs/gif.h"
-#include "image/core/requirements.h"
+#include "image/core/quantizer.h"
 #include "image/formats/codec_rows.h"
 
 namespace quorio {
 namespace {
 
 constexpr codecs::Dpi kResolution{72, 72};
+constexpr int kMaxColors = 256;
 
 }  // namespace
 
@@ -27,7 +28,9 @@ void SaveGIFToStream(const TDIB& image, Stream& stream) {
     } else if (image.Colors() > 0) {
         stream.Write(EncodeGif(RowsOf(ByteIndexCopy(image)), PaletteOf(image)));
     } else {
-        ThrowUnsupportedDepth();
+        TDIB reduced = TrueColorCopy(image);
+        TrueColorToPalette256(reduced, kMaxColors);
+        SaveGIFToStream(reduced, stream);
     }
 }
 

@@ -80,7 +80,6 @@ TEST(Formats, LosslessOnesKeepThePictureAndResolutionOfEveryKindOfImage) {
 
 TEST(Gif, KeepsAColourTableAndReducesOtherImages) {
     for (const TDIB& sample : Samples()) {
-        if (sample.Colors() == 0) continue;
         const TDIB drawing = ImageOf({"#..", ".##"}, sample.PixelFormat());
         const TDIB& image = sample.Colors() > 0 ? sample : drawing;
         const TDIB copy = Loaded(LoadGIFFromStream, Saved(SaveGIFToStream, image));
