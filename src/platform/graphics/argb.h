@@ -84,10 +84,17 @@ constexpr Argb Over(Argb source, Argb backdrop) {
     return source + Scaled(backdrop, kOpaque - AlphaOf(source));
 }
 
-/// `share` / 256 of the way from one colour to the other.
+inline constexpr uint32_t kWholeShare = 256;
+
+/// A level from 0 to 255 as a share from 0 to `kWholeShare`.
+constexpr uint32_t ShareOf(uint8_t level) {
+    return level + (level >> 7);
+}
+
+/// `share` / `kWholeShare` of the way from one colour to the other.
 constexpr Argb Mixed(Argb from, Argb to, uint32_t share) {
     const auto mix = [share](uint32_t first, uint32_t second) {
-        const uint32_t sum = (first & kEvenChannels) * (256 - share) + (second & kEvenChannels) * share;
+        const uint32_t sum = (first & kEvenChannels) * (kWholeShare - share) + (second & kEvenChannels) * share;
         return (sum + 0x00800080) >> 8 & kEvenChannels;
     };
     return mix(from, to) | mix(from >> 8, to >> 8) << 8;

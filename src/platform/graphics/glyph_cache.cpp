@@ -1,0 +1,113 @@
+#include "platform/graphics/glyph_cache.h"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/graphics/rasteriser.h"
+
+namespace quorio::platform {
+namespace {
+
+constexpr size_t kMostBytes = size_t{16} << 20;
+constexpr double kLargestGlyph = 256;
+constexpr double kLargestFinelyPlacedGlyph = 16;
+constexpr double kFarthestPosition = 1 << 24;
+
+struct GridPosition {
+    int Pixel;
+    int Phase;
+};
+
+GridPosition NearestPosition(double position, int phases) {
+    const double steps = std::floor(position * phases + 0.5);
+    const double pixel = std::floor(steps / phases);
+    return {static_cast<int>(pixel), static_cast<int>(steps - pixel * phases)};
+}
+
+TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, PointF fraction) {
+    TBitmap mask(HalfOpenWidth(bounds), HalfOpenHeight(bounds), BitmapFormat::pf8bit);
+    Path placed;
+    placed.Append(outline, Translation(fraction.X - bounds.Left, fraction.Y - bounds.Top));
+    Rendering rendering;
+    rendering.Visible.Bounds = {0, 0, mask.Width(), mask.Height()};
+    Rasteriser(mask).Fill(placed, rule, {}, rendering);
+    return mask;
+}
+
+}  // namespace
+
+size_t GlyphCache::KeyHash::operator()(const Key& key) const {
+    const Matrix& matrix = key.Linear;
+    const double mixture = matrix.eM11 + 3 * matrix.eM12 + 5 * matrix.eM21 + 7 * matrix.eM22;
+    return std::hash<const Path*>()(key.Outline.get()) ^ std::hash<double>()(mixture);
+}
+
+GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
+    Glyph glyph;
+    glyph.Outline.Append(*key.Outline, key.Linear);
+    BoxF box = glyph.Outline.Bounds();
+    const double size = std::max(box.Width(), box.Height());
+    if (!glyph.Outline.IsFinite() || size > kLargestGlyph || std::abs(box.Left) + std::abs(box.Top) > kFarthestPosition) {
+        return {};
+    }
+    const int phases = size <= kLargestFinelyPlacedGlyph ? 4 : 2;
+    glyph.Phases = {key.Linear.eM11 == 0 ? 1 : phases, key.Linear.eM12 == 0 ? 1 : phases};
+    box.Right += 1 - 1.0 / glyph.Phases.X;
+    box.Bottom += 1 - 1.0 / glyph.Phases.Y;
+    glyph.Bounds = TouchedPixels(box);
+    glyph.Masks.resize(static_cast<size_t>(glyph.Phases.X) * glyph.Phases.Y);
+    return glyph;
+}
+
+GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule) {
+    if (FBytes > kMostBytes) {
+        FGlyphs.clear();
+        FBytes = 0;
+    }
+    const Matrix& matrix = glyph.ToDevice;
+    const auto [entry, isNew] =
+        FGlyphs.try_emplace({glyph.Outline, {matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22}, rule});
+    if (isNew) {
+        entry->second = Measure(entry->first);
+        FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(TBitmap);
+    }
+    return entry->second;
+}
+
+std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& placed, FillRule rule) {
+    const Matrix& matrix = placed.ToDevice;
+    const bool isFinite = std::isfinite(matrix.eM11 + matrix.eM12 + matrix.eM21 + matrix.eM22);
+    if (!isFinite || !(std::abs(matrix.eDx) + std::abs(matrix.eDy) < kFarthestPosition)) return std::nullopt;
+    Glyph& glyph = GlyphOf(placed, rule);
+    if (glyph.Masks.empty()) return std::nullopt;
+
+    const GridPosition x = NearestPosition(matrix.eDx, glyph.Phases.X);
+    const GridPosition y = NearestPosition(matrix.eDy, glyph.Phases.Y);
+    TBitmap& mask = glyph.Masks[y.Phase * glyph.Phases.X + x.Phase];
+    if (mask.IsEmpty() && !IsEmptyHalfOpen(glyph.Bounds)) {
+        const PointF fraction{1.0 * x.Phase / glyph.Phases.X, 1.0 * y.Phase / glyph.Phases.Y};
+        mask = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
+        FBytes += mask.Bytes().size() + mask.Palette().size_bytes();
+    }
+    return PlacedMask{&mask, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
+}
+
+void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour) {
+    const auto [left, top] = mask.Corner;
+    const TRect area = Intersection(visible, {left, top, left + mask.Coverage->Width(), top + mask.Coverage->Height()});
+    if (IsEmptyHalfOpen(area)) return;
+    const uint32_t alpha = ShareOf(AlphaOf(colour));
+    const Argb solid = WithAlpha(colour, kOpaque);
+    const int width = HalfOpenWidth(area);
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const uint8_t* coverage = &mask.Coverage->ScanLine(y - top)[area.Left - left];
+        Argb* pixels = &target.Pixels(y)[area.Left];
+        for (int x = 0; x < width; ++x) {
+            if (coverage[x] == 0) continue;
+            const uint32_t share = ShareOf(coverage[x]) * alpha / kWholeShare;
+            pixels[x] = share == kWholeShare ? solid : Mixed(pixels[x], solid, share);
+        }
+    }
+}
+
+}  // namespace quorio::platform

@@ -1,0 +1,65 @@
+// Remembers the pixels of small outlines, because a page shows the same few glyphs thousands of times and copying a
+// mask is many times faster than rasterising it.
+//
+// A mask is made for each outline, size and fraction of a pixel. Along the baseline glyphs are placed to a quarter or
+// half of a pixel, which keeps their spacing even; an upright baseline is moved to a whole pixel, which keeps them sharp.
+
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/path.h"
+
+namespace quorio::platform {
+
+/// An outline that never changes, and where it is to appear.
+struct PlacedOutline {
+    std::shared_ptr<const Path> Outline;
+    Matrix ToDevice;
+};
+
+class GlyphCache {
+public:
+    struct PlacedMask {
+        const TBitmap* Coverage;  ///< 8 bits a pixel; valid until the next `Find`
+        TPoint Corner;
+    };
+
+    /// Nothing for an outline that is too large, or too far away, to be worth a mask.
+    std::optional<PlacedMask> Find(const PlacedOutline& glyph, FillRule rule);
+
+private:
+    /// The matrix has no translation. Holding the outline keeps its address from being reused.
+    struct Key {
+        std::shared_ptr<const Path> Outline;
+        Matrix Linear;
+        FillRule Rule;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+
+    /// One outline at one size.
+    struct Glyph {
+        Path Outline;
+        TRect Bounds;   ///< around the outline at any fraction of a pixel
+        TPoint Phases;  ///< how many positions a pixel has in each direction; 0 when no masks are kept
+        std::vector<TBitmap> Masks;
+    };
+
+    static Glyph Measure(const Key& key);
+    Glyph& GlyphOf(const PlacedOutline& glyph, FillRule rule);
+
+    std::unordered_map<Key, Glyph, KeyHash> FGlyphs;
+    size_t FBytes = 0;
+};
+
+/// Paints `colour` through a mask onto the part `visible` of a 32-bit bitmap.
+void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour);
+
+}  // namespace quorio::platform

@@ -1,0 +1,100 @@
+// Draws paths, glyphs and pictures on a bitmap or a device context.
+//
+// Coordinates are device pixels. Whatever cannot be drawn, such as a path that is not finite or a picture under a
+// singular matrix, is left out and harms nothing that is drawn later.
+//
+// Glyphs and upright pictures under a rectangular clip, which is most of most pages, are written straight into the
+// pixels; everything else goes through the rasteriser.
+
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "platform/graphics/glyph_cache.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/rasteriser.h"
+#include "platform/handle_table.h"
+
+namespace quorio::platform {
+
+class PixelSource;
+
+/// A bitmap, which must keep its size and place while it is drawn on, or the handle of a device context.
+using DrawingTarget = std::variant<TBitmap*, Handle>;
+
+class Graphics {
+public:
+    /// A 32-bit bitmap is drawn on in place. Any other target receives the drawing at `Flush` and on destruction.
+    /// Throws for a handle that is no device context.
+    explicit Graphics(const DrawingTarget& target);
+
+    /// A transparent layer of its own.
+    Graphics(int width, int height);
+
+    ~Graphics();
+
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    /// The 32-bit pixels that are drawn on.
+    const TBitmap& Surface() const { return *FSurface; }
+    void Flush();
+
+    QualityModes Quality;
+    BlendMode Blend = BlendMode::bmNormal;
+    CompositingMode Compositing = CompositingMode::SourceOver;
+
+    const Clip& CurrentClip() const { return FClip; }
+    void SetClip(const Clip& clip);
+    void IntersectClip(const Path& path, FillRule rule);
+
+    /// Sets every pixel, whatever the clip.
+    void Clear(Argb colour) { FSurface->Fill(colour); }
+
+    void FillPath(const Path& path, FillRule rule, const Brush& brush);
+    void StrokePath(const Path& path, const Pen& pen, const Brush& brush);
+
+    /// Fills outlines that recur, from the glyph cache where that is possible.
+    void FillOutlines(std::span<const PlacedOutline> outlines, FillRule rule, const Brush& brush);
+
+    /// `toDevice` places the unit square, with the first row at y = 0.
+    void DrawPicture(const Picture& picture, const Matrix& toDevice);
+
+private:
+    using InkUser = std::function<void(const Ink&)>;
+
+    /// The tile that was used last, ready for sampling.
+    struct PreparedTile {
+        Texture Source;
+        std::shared_ptr<const TBitmap> Pixels;
+    };
+
+    TRect WholeSurface() const { return {0, 0, FSurface->Width(), FSurface->Height()}; }
+    TBitmap* Attach(const DrawingTarget& target);
+    Matrix GridShift() const;
+    const Path& OnGrid(const Path& path);
+    Rendering CurrentRendering() const;
+    bool CanWriteDirectly() const;
+
+    void UseBrush(const Brush& brush, const BoxF& bounds, const InkUser& draw);
+    void UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw);
+    std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
+    void PaintUpright(const PixelSource& source, const TRect& bounds);
+    void PaintSlanted(const Picture& picture, const Matrix& toDevice);
+
+    TBitmap FOwnSurface;
+    std::function<void()> FWriteBack;
+    TBitmap* FSurface;
+    Rasteriser FRasteriser;
+    Clip FClip;
+    GlyphCache FGlyphs;
+    PreparedTile FTile;
+    std::vector<Argb> FBand;
+    Path FShiftedPath;
+};
+
+}  // namespace quorio::platform

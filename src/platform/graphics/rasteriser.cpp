@@ -1,0 +1,209 @@
+#include "platform/graphics/rasteriser.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "base/scope_exit.h"
+#include "platform/graphics/path_cutter.h"
+
+namespace quorio::platform {
+namespace {
+
+/// How far beyond a pane paths keep their course.
+constexpr double kMargin = 8192;
+
+/// Finer or more dashes than these cannot be seen, but could take minutes to draw.
+constexpr double kShortestDashPeriod = 0.25;
+constexpr double kMostDashes = 200'000;
+
+constexpr std::array kBlendOperators{
+    CAIRO_OPERATOR_OVER,       CAIRO_OPERATOR_MULTIPLY,       CAIRO_OPERATOR_SCREEN,      CAIRO_OPERATOR_OVERLAY,
+    CAIRO_OPERATOR_DARKEN,     CAIRO_OPERATOR_LIGHTEN,        CAIRO_OPERATOR_COLOR_DODGE, CAIRO_OPERATOR_COLOR_BURN,
+    CAIRO_OPERATOR_HARD_LIGHT, CAIRO_OPERATOR_SOFT_LIGHT,     CAIRO_OPERATOR_DIFFERENCE,  CAIRO_OPERATOR_EXCLUSION,
+    CAIRO_OPERATOR_HSL_HUE,    CAIRO_OPERATOR_HSL_SATURATION, CAIRO_OPERATOR_HSL_COLOR,   CAIRO_OPERATOR_HSL_LUMINOSITY};
+constexpr std::array kCaps{CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
+constexpr std::array kJoins{CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
+
+struct Release {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Release>;
+
+cairo_format_t FormatOf(const TBitmap& bitmap) {
+    if (bitmap.PixelFormat() == BitmapFormat::pf8bit) return CAIRO_FORMAT_A8;
+    return bitmap.Alpha() == AlphaFormat::Ignored ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+}
+
+/// An upper bound, when every segment is cut to `longestSegment`.
+double EstimateLength(const Path& path, double longestSegment) {
+    const auto points = path.Points();
+    double length = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        length += std::min(longestSegment,
+                           std::abs(points[i].X - points[i - 1].X) + std::abs(points[i].Y - points[i - 1].Y));
+    }
+    return length;
+}
+
+bool CanDash(const Pen& pen, const Path& path) {
+    if (!std::all_of(pen.Dashes.begin(), pen.Dashes.end(), [](double length) { return length >= 0; })) return false;
+    const double period = std::accumulate(pen.Dashes.begin(), pen.Dashes.end(), 0.0);
+    if (period < kShortestDashPeriod || !std::isfinite(2 * period + pen.DashOffset)) return false;
+    const double periods = EstimateLength(path, 2 * (Rasteriser::kPaneSize + 2 * kMargin)) / period;
+    return periods * static_cast<double>(pen.Dashes.size()) <= kMostDashes;
+}
+
+}  // namespace
+
+class Rasteriser::Pane {
+public:
+    Pane(TBitmap& target, const TRect& area) : FTarget(target), FArea(area) {}
+
+    const TRect& Area() const { return FArea; }
+
+    /// Readies the pane for one drawing within `visible`; `End` must follow.
+    void Begin(const TRect& visible, const Ink& ink, const Rendering& rendering) {
+        if (!FContext || cairo_status(Context()) != CAIRO_STATUS_SUCCESS) Open();
+        ApplyClipPaths(rendering.Visible.Paths);
+        cairo_save(Context());
+        if (visible != FArea) {
+            cairo_rectangle(Context(), visible.Left - FArea.Left, visible.Top - FArea.Top, HalfOpenWidth(visible),
+                            HalfOpenHeight(visible));
+            cairo_clip(Context());
+        }
+        cairo_set_antialias(Context(), rendering.AntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_set_operator(Context(), rendering.Compositing == CompositingMode::SourceCopy
+                                          ? CAIRO_OPERATOR_SOURCE
+                                          : kBlendOperators.at(static_cast<size_t>(rendering.Blend)));
+        SetInk(ink);
+    }
+
+    void End() { cairo_restore(Context()); }
+
+    void Fill(const Path& path, FillRule rule) {
+        TraceArea(path, rule);
+        cairo_fill(Context());
+    }
+
+    void Stroke(const Path& path, const Pen& pen) {
+        cairo_set_line_width(Context(), std::min(pen.Width, kMargin));
+        cairo_set_line_cap(Context(), kCaps.at(static_cast<size_t>(pen.Cap)));
+        cairo_set_line_join(Context(), kJoins.at(static_cast<size_t>(pen.Join)));
+        // Cairo widens its bounds by the longest miter that the limit allows, which has to stay in range too.
+        const double longestMiter = std::max(kMargin / pen.Width, 1.0);
+        cairo_set_miter_limit(Context(), pen.MiterLimit >= 1 ? std::min(pen.MiterLimit, longestMiter) : 1);
+        if (CanDash(pen, path)) {
+            cairo_set_dash(Context(), pen.Dashes.data(), static_cast<int>(pen.Dashes.size()), pen.DashOffset);
+        }
+        Trace(path, PathUse::Line);
+        cairo_stroke(Context());
+    }
+
+private:
+    cairo_t* Context() const { return FContext.get(); }
+
+    void Open() {
+        uint8_t* corner = &FTarget.ScanLine(FArea.Top)[static_cast<size_t>(FArea.Left) * FTarget.BitsPerPixel() / 8];
+        const Surface surface(cairo_image_surface_create_for_data(
+            corner, FormatOf(FTarget), HalfOpenWidth(FArea), HalfOpenHeight(FArea), static_cast<int>(FTarget.Stride())));
+        FContext.reset(cairo_create(surface.get()));
+        FClipPaths.clear();
+    }
+
+    /// Each applied path has a saved state of its own, so only those that differ from last time are replayed.
+    void ApplyClipPaths(const std::shared_ptr<const ClipPath>& path) {
+        const size_t depth = path ? path->Depth : 0;
+        if (depth == 0 || (depth <= FClipPaths.size() && FClipPaths[depth - 1] == path)) {
+            for (; FClipPaths.size() > depth; FClipPaths.pop_back()) cairo_restore(Context());
+            return;
+        }
+        ApplyClipPaths(path->Parent);
+        FClipPaths.push_back(path);
+        cairo_save(Context());
+        cairo_set_antialias(Context(), CAIRO_ANTIALIAS_NONE);
+        TraceArea(path->Outline, path->Rule);
+        cairo_clip(Context());
+    }
+
+    void SetInk(const Ink& ink) {
+        if (!ink.Pixels) {
+            cairo_set_source_rgba(Context(), RedOf(ink.Colour) / 255.0, GreenOf(ink.Colour) / 255.0,
+                                  BlueOf(ink.Colour) / 255.0, AlphaOf(ink.Colour) / 255.0);
+            return;
+        }
+        // Cairo only reads a source.
+        auto* bytes = reinterpret_cast<uint8_t*>(const_cast<Argb*>(ink.Pixels));
+        const int width = HalfOpenWidth(ink.Area);
+        const Surface source(cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width,
+                                                                 HalfOpenHeight(ink.Area), width * int{sizeof(Argb)}));
+        cairo_set_source_surface(Context(), source.get(), ink.Area.Left - FArea.Left, ink.Area.Top - FArea.Top);
+    }
+
+    void TraceArea(const Path& path, FillRule rule) {
+        cairo_set_fill_rule(Context(), rule == FillRule::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        Trace(path, PathUse::Area);
+    }
+
+    void Trace(const Path& path, PathUse use) {
+        const BoxF range = ToBox(FArea).Widened(kMargin);
+        if (Encloses(TouchedPixels(range), TouchedPixels(path.Bounds()))) return TraceWithinRange(path);
+        TraceWithinRange(CutToBox(path, range, use));
+    }
+
+    void TraceWithinRange(const Path& path) {
+        path.ForEachSegment([&](Path::Verb verb, std::span<const PointF> points) {
+            const auto x = [&](size_t i) { return points[i].X - FArea.Left; };
+            const auto y = [&](size_t i) { return points[i].Y - FArea.Top; };
+            switch (verb) {
+                case Path::Verb::Move: cairo_move_to(Context(), x(0), y(0)); break;
+                case Path::Verb::Line: cairo_line_to(Context(), x(0), y(0)); break;
+                case Path::Verb::Curve: cairo_curve_to(Context(), x(0), y(0), x(1), y(1), x(2), y(2)); break;
+                case Path::Verb::Close: cairo_close_path(Context()); break;
+            }
+        });
+    }
+
+    TBitmap& FTarget;
+    TRect FArea;
+    std::unique_ptr<cairo_t, Release> FContext;
+    std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
+};
+
+Rasteriser::Rasteriser(TBitmap& target) {
+    for (int top = 0; top < target.Height(); top += kPaneSize) {
+        for (int left = 0; left < target.Width(); left += kPaneSize) {
+            const TRect area{left, top, std::min(left + kPaneSize, target.Width()),
+                             std::min(top + kPaneSize, target.Height())};
+            FPanes.push_back(std::make_unique<Pane>(target, area));
+        }
+    }
+}
+
+Rasteriser::~Rasteriser() = default;
+
+template <class Drawing>
+void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {
+    const TRect bounds = ink.Pixels ? Intersection(rendering.Visible.Bounds, ink.Area) : rendering.Visible.Bounds;
+    for (const auto& pane : FPanes) {
+        const TRect visible = Intersection(bounds, pane->Area());
+        if (IsEmptyHalfOpen(visible)) continue;
+        pane->Begin(visible, ink, rendering);
+        const ScopeExit end([&] { pane->End(); });
+        draw(*pane);
+    }
+}
+
+void Rasteriser::Fill(const Path& path, FillRule rule, const Ink& ink, const Rendering& rendering) {
+    DrawOnPanes(ink, rendering, [&](Pane& pane) { pane.Fill(path, rule); });
+}
+
+void Rasteriser::Stroke(const Path& path, const Pen& pen, const Ink& ink, const Rendering& rendering) {
+    DrawOnPanes(ink, rendering, [&](Pane& pane) { pane.Stroke(path, pen); });
+}
+
+}  // namespace quorio::platform

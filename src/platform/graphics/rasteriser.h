@@ -1,0 +1,53 @@
+// Fills and strokes paths on a bitmap, through Cairo.
+//
+// Cairo is kept from everything that it handles badly. Its surfaces end at 32767 pixels, so a large bitmap is divided
+// into panes. Its coordinates are fixed-point, so paths are cut to a margin around each pane. And after one error it
+// draws nothing more, so it never sees a matrix, pens are checked first, and a pane that fails anyway is made anew.
+
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/clip.h"
+#include "platform/graphics/paint.h"
+
+namespace quorio::platform {
+
+/// A plain colour or, when there are pixels, premultiplied colours for one part of the surface.
+struct Ink {
+    Argb Colour = kBlack;
+    const Argb* Pixels = nullptr;
+    TRect Area;  ///< at most `Rasteriser::kPaneSize` a side
+};
+
+struct Rendering {
+    Clip Visible;
+    bool AntiAlias = true;
+    BlendMode Blend = BlendMode::bmNormal;
+    CompositingMode Compositing = CompositingMode::SourceOver;
+};
+
+class Rasteriser {
+public:
+    static constexpr int kPaneSize = 16384;
+
+    /// The target has 32 bits without straight alpha, or 8 bits, which then receive the coverage.
+    explicit Rasteriser(TBitmap& target);
+    ~Rasteriser();
+
+    /// Paths must be finite.
+    void Fill(const Path& path, FillRule rule, const Ink& ink, const Rendering& rendering);
+    void Stroke(const Path& path, const Pen& pen, const Ink& ink, const Rendering& rendering);
+
+private:
+    class Pane;
+
+    template <class Drawing>
+    void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
+
+    std::vector<std::unique_ptr<Pane>> FPanes;
+};
+
+}  // namespace quorio::platform

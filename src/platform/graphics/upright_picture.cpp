@@ -1,0 +1,198 @@
+#include "platform/graphics/upright_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "base/numbers.h"
+
+namespace quorio::platform {
+namespace {
+
+/// An edge that strays by less than this many pixels counts as straight, or as lying on the grid.
+constexpr double kSlack = 1.0 / 64;
+constexpr double kMostReducedPixels = 1 << 26;
+
+/// The eight bits of a byte as eight samples of 0 or 255.
+constexpr auto kBitSamples = [] {
+    std::array<std::array<uint8_t, 8>, 256> table{};
+    for (size_t byte = 0; byte < table.size(); ++byte) {
+        for (size_t bit = 0; bit < 8; ++bit) table[byte][bit] = (byte << bit & 0x80) ? 255 : 0;
+    }
+    return table;
+}();
+
+AxisPlacement FitToGrid(double start, double extent, int sourceSize, bool filtered) {
+    const double low = std::min(start, start + extent);
+    const double high = std::max(start, start + extent);
+    if (std::abs(high - low - sourceSize) < std::min(1.0, sourceSize / 100.0)) {
+        const double first = std::floor(low + 0.5);
+        return {first, std::max(std::floor(high + 0.5) - first, 1.0), extent < 0, false};
+    }
+    const double first = std::floor(low + kSlack);
+    return {first, std::max(std::ceil(high - kSlack) - first, 1.0), extent < 0, filtered};
+}
+
+/// The premultiplied rows of one bitmap at the size of the destination.
+///
+/// A picture of two colours, or of greys, is scaled as one sample a pixel and coloured afterwards.
+class ScaledRows {
+public:
+    ScaledRows(const Picture& picture, const AxisPlacement& across, const AxisPlacement& down, const TRect& window)
+        : FBitmap(*picture.Bitmap),
+          FKey(picture.Key),
+          FHasLevels(FBitmap.BitsPerPixel() == 1 || (FBitmap.IsGreyScale() && !FKey && picture.Palette.empty())),
+          FResampler([this](int y, int firstX, int count, Argb* scratch) { return Read(y, firstX, count, scratch); },
+                     FHasLevels ? 1 : sizeof(Argb), AxisFilter(FBitmap.Width(), across, window.Left, window.Right),
+                     AxisFilter(FBitmap.Height(), down, window.Top, window.Bottom)) {
+        MakeColours(picture.Palette);
+    }
+
+    ScaledRows(const ScaledRows&) = delete;
+    ScaledRows& operator=(const ScaledRows&) = delete;
+
+    void Get(int index, std::span<Argb> row) {
+        const uint8_t* samples = FResampler.Row(index);
+        if (FHasLevels) {
+            std::transform(samples, samples + row.size(), row.begin(), [&](uint8_t level) { return FColours[level]; });
+        } else {
+            std::memcpy(row.data(), samples, row.size_bytes());
+        }
+    }
+
+private:
+    Argb Prepared(Argb colour) const { return FKey && FKey->Matches(colour) ? kTransparent : Premultiplied(colour); }
+
+    void MakeColours(std::span<const Argb> replacements) {
+        const auto palette = FBitmap.Palette();
+        for (size_t i = 0; i < palette.size(); ++i) {
+            FColours[i] = Prepared(i < replacements.size() ? replacements[i] : palette[i]);
+        }
+        if (FBitmap.BitsPerPixel() != 1) return;
+        const Argb zero = FColours[0];
+        const Argb one = FColours[1];
+        for (size_t i = 0; i < FColours.size(); ++i) FColours[i] = Mixed(zero, one, ShareOf(static_cast<uint8_t>(i)));
+    }
+
+    const uint8_t* Read(int y, int firstX, int count, Argb* scratch) const {
+        auto* const bytes = reinterpret_cast<uint8_t*>(scratch);
+        if (FBitmap.BitsPerPixel() == 1) {
+            ExpandBits(FBitmap.ScanLine(y), firstX, {bytes, static_cast<size_t>(count)});
+        } else if (FHasLevels) {
+            return &FBitmap.ScanLine(y)[firstX];
+        } else {
+            ReadColours(y, firstX, {scratch, static_cast<size_t>(count)});
+        }
+        return bytes;
+    }
+
+    static void ExpandBits(ByteSpan row, size_t x, MutableByteSpan samples) {
+        uint8_t* next = samples.data();
+        const size_t end = x + samples.size();
+        for (; x < end && x % 8 != 0; ++x) *next++ = kBitSamples[row[x / 8]][x % 8];
+        for (; x + 8 <= end; x += 8, next += 8) std::memcpy(next, kBitSamples[row[x / 8]].data(), 8);
+        if (x < end) std::memcpy(next, kBitSamples[row[x / 8]].data(), end - x);
+    }
+
+    void ReadColours(int y, int firstX, std::span<Argb> colours) const {
+        if (FBitmap.IsIndexed()) {
+            const ByteSpan row = FBitmap.ScanLine(y);
+            const int bits = FBitmap.BitsPerPixel();
+            for (Argb& colour : colours) colour = FColours[IndexAt(row, bits, firstX++)];
+        } else if (FBitmap.Alpha() == AlphaFormat::Premultiplied && !FKey) {
+            std::memcpy(colours.data(), &FBitmap.Pixels(y)[firstX], colours.size_bytes());
+        } else {
+            FBitmap.ReadColours(y, firstX, colours);
+            if (!FKey && FBitmap.Alpha() == AlphaFormat::Ignored) return;
+            for (Argb& colour : colours) colour = Prepared(colour);
+        }
+    }
+
+    const TBitmap& FBitmap;
+    std::optional<ColourKey> FKey;
+    bool FHasLevels;
+    std::array<Argb, 256> FColours{};  ///< of the levels, or else of the palette entries
+    Resampler FResampler;
+};
+
+void ApplyMask(std::span<Argb> row, std::span<const Argb> mask, bool reversed) {
+    const uint8_t flip = reversed ? 255 : 0;
+    for (size_t x = 0; x < row.size(); ++x) row[x] = Scaled(row[x], BlueOf(mask[x]) ^ flip);
+}
+
+}  // namespace
+
+std::optional<UprightPicture> UprightPicture::Place(const Picture& picture, const Matrix& toDevice, bool filtered) {
+    const int width = picture.Bitmap->Width();
+    const int height = picture.Bitmap->Height();
+    if (std::abs(toDevice.eM12) < kSlack && std::abs(toDevice.eM21) < kSlack) {
+        return UprightPicture(picture, FitToGrid(toDevice.eDx, toDevice.eM11, width, filtered),
+                              FitToGrid(toDevice.eDy, toDevice.eM22, height, filtered), false);
+    }
+    if (std::abs(toDevice.eM11) < kSlack && std::abs(toDevice.eM22) < kSlack) {
+        return UprightPicture(picture, FitToGrid(toDevice.eDy, toDevice.eM12, width, filtered),
+                              FitToGrid(toDevice.eDx, toDevice.eM21, height, filtered), true);
+    }
+    return std::nullopt;
+}
+
+TRect UprightPicture::Bounds() const {
+    const AxisPlacement& x = FTurned ? FDown : FAcross;
+    const AxisPlacement& y = FTurned ? FAcross : FDown;
+    return TouchedPixels({x.Start, y.Start, x.Start + x.Extent, y.Start + y.Extent});
+}
+
+bool UprightPicture::IsOpaque() const {
+    const auto& palette = FPicture->Palette;
+    return !FPicture->Mask && !FPicture->Key && FPicture->Opacity == kOpaque && !FPicture->Bitmap->HasTransparency() &&
+           std::all_of(palette.begin(), palette.end(), [](Argb colour) { return AlphaOf(colour) == kOpaque; });
+}
+
+void UprightPicture::Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) const {
+    const TRect window = FTurned ? TRect{area.Top, area.Left, area.Bottom, area.Right} : area;
+    const size_t width = HalfOpenWidth(window);
+    ScaledRows colours(*FPicture, FAcross, FDown, window);
+    std::optional<ScaledRows> mask;
+    if (FPicture->Mask && !FPicture->Mask->IsEmpty()) {
+        // The mask may be finer than the picture, and then needs the filter even when the picture does not.
+        const auto forMask = [](AxisPlacement placement) {
+            placement.Filtered = true;
+            return placement;
+        };
+        const bool isFiner = FPicture->Mask->Width() > FPicture->Bitmap->Width();
+        mask.emplace(Picture(*FPicture->Mask), isFiner ? forMask(FAcross) : FAcross, isFiner ? forMask(FDown) : FDown,
+                     window);
+    }
+    std::vector<Argb> maskRow(mask ? width : 0);
+    std::vector<Argb> column(FTurned ? width : 0);
+
+    for (int index = 0; index < HalfOpenHeight(window); ++index) {
+        const std::span<Argb> row = FTurned ? std::span(column) : std::span(pixels + index * stride, width);
+        colours.Get(index, row);
+        if (mask) {
+            mask->Get(index, maskRow);
+            ApplyMask(row, maskRow, FPicture->ReverseMask);
+        }
+        if (const uint8_t opacity = FPicture->Opacity; opacity != kOpaque) {
+            for (Argb& pixel : row) pixel = Scaled(pixel, opacity);
+        }
+        for (size_t y = 0; y < column.size(); ++y) pixels[static_cast<ptrdiff_t>(y) * stride + index] = column[y];
+    }
+}
+
+TBitmap ReduceForDevice(const Picture& picture, const Matrix& toDevice, bool filtered) {
+    const TBitmap& mask = picture.Mask ? *picture.Mask : *picture.Bitmap;
+    const double width = std::min<double>(std::max(picture.Bitmap->Width(), mask.Width()),
+                                          std::ceil(std::hypot(toDevice.eM11, toDevice.eM12)));
+    const double height = std::min<double>(std::max(picture.Bitmap->Height(), mask.Height()),
+                                           std::ceil(std::hypot(toDevice.eM21, toDevice.eM22)));
+    const double shrink = std::max(1.0, std::sqrt(width * height / kMostReducedPixels));
+    TBitmap reduced(std::max(TruncSaturated(width / shrink), 1), std::max(TruncSaturated(height / shrink), 1),
+                    BitmapFormat::pf32bit, AlphaFormat::Premultiplied);
+    UprightPicture::Place(picture, Scaling(reduced.Width(), reduced.Height()), filtered)
+        ->Paint({0, 0, reduced.Width(), reduced.Height()}, reduced.Pixels(0).data(), reduced.Width());
+    return reduced;
+}
+
+}  // namespace quorio::platform
