@@ -1,0 +1,75 @@
+#include "codecs/icc.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace quorio::codecs {
+namespace {
+
+struct CloseProfile {
+    void operator()(cmsHPROFILE profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, CloseProfile>;
+
+struct SourceSpace {
+    cmsColorSpaceSignature Signature;
+    cmsUInt32Number Format;
+    PixelLayout Layout;
+};
+
+constexpr std::array kSourceSpaces{SourceSpace{cmsSigGrayData, TYPE_GRAY_8, PixelLayout::Bits8},
+                                   SourceSpace{cmsSigRgbData, TYPE_BGR_8, PixelLayout::Bgr24},
+                                   SourceSpace{cmsSigCmykData, TYPE_CMYK_8, PixelLayout::Cmyk32}};
+
+}  // namespace
+
+std::optional<IccTransform> IccTransform::ToSrgb(std::string_view profile) {
+    if (profile.empty() || !std::in_range<cmsUInt32Number>(profile.size())) return std::nullopt;
+
+    // A context of our own keeps out the error handler and the plug-ins of a host that uses the library too.
+    const std::shared_ptr<std::remove_pointer_t<cmsContext>> context(cmsCreateContext(nullptr, nullptr),
+                                                                     cmsDeleteContext);
+    if (!context) return std::nullopt;
+    const Profile source(
+        cmsOpenProfileFromMemTHR(context.get(), profile.data(), static_cast<cmsUInt32Number>(profile.size())));
+    const Profile srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    if (!source || !srgb) return std::nullopt;
+
+    for (const SourceSpace& space : kSourceSpaces) {
+        if (cmsGetColorSpace(source.get()) != space.Signature) continue;
+        const cmsHTRANSFORM transform =
+            cmsCreateTransformTHR(context.get(), source.get(), space.Format, srgb.get(), TYPE_BGR_8,
+                                  INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+        if (!transform) break;
+        return IccTransform({transform, [context](cmsHTRANSFORM handle) { cmsDeleteTransform(handle); }}, space.Layout);
+    }
+    return std::nullopt;
+}
+
+void IccTransform::Convert(ByteSpan source, MutableByteSpan bgr) const {
+    const size_t count = std::min(source.size() / RowBytes(1, FSourceLayout), bgr.size() / 3);
+    cmsDoTransform(FHandle.get(), source.data(), bgr.data(), static_cast<cmsUInt32Number>(count));
+}
+
+bool IccTransform::ChangesNothing() const {
+    if (FSourceLayout != PixelLayout::Bgr24) return false;
+    constexpr std::array<uint8_t, 6> kLevels{0, 16, 64, 128, 192, 255};
+    constexpr int kInvisibleDifference = 2;
+    std::vector<uint8_t> probes;
+    for (const uint8_t blue : kLevels) {
+        for (const uint8_t green : kLevels) {
+            for (const uint8_t red : kLevels) probes.insert(probes.end(), {blue, green, red});
+        }
+    }
+    std::vector<uint8_t> results(probes.size());
+    Convert(probes, results);
+    return std::equal(probes.begin(), probes.end(), results.begin(),
+                      [](int probe, int result) { return std::abs(probe - result) <= kInvisibleDifference; });
+}
+
+}  // namespace quorio::codecs

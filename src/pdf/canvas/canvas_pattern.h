@@ -1,0 +1,37 @@
+// A pattern, reduced to what the canvas can paint. The renderer reads it from the document and keeps it.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pdf/canvas/xform.h"
+#include "platform/graphics/paint.h"
+
+namespace quorio::pdf {
+
+/// Only axial shadings and tiles paint anything.
+enum class TEnginePatternType : uint8_t { ptUnknown, ptAxial, ptRadial, ptColorTile };
+
+struct CanvasPattern {
+    TEnginePatternType PatternType = TEnginePatternType::ptUnknown;
+    TPDFXForm PatternMatrix = kIdentityXForm;
+
+    PointF AxisStart;
+    PointF AxisEnd;
+    std::vector<platform::Argb> Stops;  ///< evenly spaced along the axis
+    std::array<bool, 2> Extend{};       ///< whether the colours continue before the start and beyond the end
+
+    /// The picture of one cell, in any format and with or without transparency. Its last row lies at `CellOrigin`.
+    std::shared_ptr<const platform::TBitmap> Tile;
+    PointF CellOrigin;  ///< in pattern space, like the size
+    double CellWidth = 0;
+    double CellHeight = 0;
+};
+
+/// `toDevice` follows the pattern's own matrix. A pattern that paints nothing gives a transparent brush.
+platform::Brush CreatePatternBrush(const CanvasPattern& pattern, const TPDFXForm& toDevice);
+
+}  // namespace quorio::pdf

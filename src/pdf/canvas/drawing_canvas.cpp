@@ -1,0 +1,238 @@
+// The canvas's state, and how it builds, paints and clips to paths.
+
+#include "pdf/canvas/drawing_canvas.h"
+
+#include <cmath>
+#include <utility>
+
+#include "base/numbers.h"
+
+namespace quorio::pdf {
+namespace {
+
+using enum DEZORoredezModel;
+using enum TPDFFillMode;
+using platform::FillRule;
+
+/// PDF numbers its three caps and its three joins as the pen does.
+template <class Style>
+Style StyleOf(int number) {
+    return number == 1 || number == 2 ? static_cast<Style>(number) : Style{};
+}
+
+/// A plain line runs through the middle of the pixels that its points name.
+void StrokeOnWholePixels(platform::Graphics& graphics, const platform::Path& path, double width, uint32_t color) {
+    platform::Pen pen;
+    pen.Width = std::max(RoundSaturated(width), 1);
+    pen.Cap = platform::LineCap::Round;
+    pen.Join = platform::LineJoin::Round;
+    platform::Path centred;
+    centred.Append(path, Translation(0.5, 0.5));
+    graphics.StrokePath(centred, pen, platform::FromColorRef(color));
+}
+
+}  // namespace
+
+uint8_t DEZORoredez::AlphaByte(double alpha) {
+    return ClampToByte(RoundSaturated(alpha * platform::kOpaque));
+}
+
+platform::Argb DEZORoredez::Paint::Argb() const {
+    return platform::FromColorRef(Color, AlphaByte(Alpha));
+}
+
+platform::Brush DEZORoredez::Paint::Brush() const {
+    return Pattern ? CreatePatternBrush(*Pattern, PatternToDevice) : Argb();
+}
+
+void DEZORoredez::SetFillColor(uint8_t red, uint8_t green, uint8_t blue) {
+    SetFillColor(platform::ToColorRef(platform::MakeArgb(red, green, blue)));
+}
+
+void DEZORoredez::SetStrokeColor(uint8_t red, uint8_t green, uint8_t blue) {
+    SetStrokeColor(platform::ToColorRef(platform::MakeArgb(red, green, blue)));
+}
+
+void DEZORoredez::SetFillPattern(const CanvasPattern* pattern, const TPDFXForm& toDevice) {
+    FFill.Pattern = pattern;
+    FFill.PatternToDevice = toDevice;
+}
+
+void DEZORoredez::SetStrokePattern(const CanvasPattern* pattern, const TPDFXForm& toDevice) {
+    FStroke.Pattern = pattern;
+    FStroke.PatternToDevice = toDevice;
+}
+
+void DEZORoredez::SetLineWidth(double width) {
+    const bool enhance = IsIn(pmGDIPlus) && FSettings.EnhanceThinLines != 0 && width <= 1;
+    FLineWidth = enhance ? FSettings.EnhanceThinLines : width;
+}
+
+void DEZORoredez::SetLineDash(std::span<const double> dashArray, double phase) {
+    FLineDashArray.assign(dashArray.begin(), dashArray.end());
+    FLineDashPhase = phase;
+}
+
+void DEZORoredez::SetFillMode(TPDFFillMode mode) {
+    FFillMode = mode;
+    if (mode != pfUnknown) FPath.Rule = mode == pfWinding ? FillRule::Winding : FillRule::Alternate;
+}
+
+PointF DEZORoredez::DevicePoint(double x, double y) const {
+    return IsIn(pmGDI) ? PointF{std::rint(x), std::rint(y)} : PointF{x, y};
+}
+
+void DEZORoredez::BeginPath() {
+    FPath.Begin();
+    FPath.Rule = FFillMode == pfWinding ? FillRule::Winding : FillRule::Alternate;
+    if (FHtml5) FHtml5->Call("beginPath");
+}
+
+void DEZORoredez::MoveTo(double newX, double newY) {
+    if (FHtml5) return FHtml5->Call("moveTo", {newX, newY});
+    FPath.Segments().MoveTo(DevicePoint(newX, newY));
+}
+
+void DEZORoredez::AddLineToPath(double endX, double endY) {
+    if (FHtml5) return FHtml5->Call("lineTo", {endX, endY});
+    FPath.Segments().LineTo(DevicePoint(endX, endY));
+}
+
+void DEZORoredez::AddBezierToPath(double ctAX, double ctAY, double ctBX, double ctBY, double endX, double endY) {
+    if (FHtml5) return FHtml5->Call("bezierCurveTo", {ctAX, ctAY, ctBX, ctBY, endX, endY});
+    FPath.Segments().CurveTo(DevicePoint(ctAX, ctAY), DevicePoint(ctBX, ctBY), DevicePoint(endX, endY));
+}
+
+void DEZORoredez::AddQBezierToPath(double qX, double qY, double endX, double endY) {
+    if (FHtml5) return FHtml5->Call("quadraticCurveTo", {qX, qY, endX, endY});
+    FPath.Segments().QuadraticTo({qX, qY}, DevicePoint(endX, endY));
+}
+
+void DEZORoredez::ClosePath() {
+    if (FHtml5) return FHtml5->Call("closePath");
+    FPath.Segments().Close();
+}
+
+void DEZORoredez::DrawShape(const TPDFGenericShape& shape, const TPDFXForm& matrix) {
+    if ((IsIn(pmGDIPlus) || IsIn(pmCairo)) && shape.Outline()) {
+        FPath.AddGlyph({shape.Outline(), matrix});
+    } else {
+        TPDFGenericCanvas::DrawShape(shape, matrix);
+    }
+}
+
+std::optional<BoxF> DEZORoredez::GetPathBounds() {
+    if (!IsIn(pmGDIPlus)) return std::nullopt;
+    return FPath.Segments().Bounds().Widened(FLineWidth);
+}
+
+void DEZORoredez::FillPath() {
+    Fill();
+    EndPath();
+}
+
+void DEZORoredez::StrokePath() {
+    Stroke();
+    EndPath();
+}
+
+void DEZORoredez::StrokeAndFillPath() {
+    // As segments, glyphs are filled exactly where they are stroked; cached ones would be moved to the pixel grid.
+    FPath.Segments();
+    Fill();
+    Stroke();
+    EndPath();
+}
+
+void DEZORoredez::NullPath() {
+    if (IsIn(pmGDIPlus) && !FSettings.ProcessNullPath) FIsClippingPath = false;
+    EndPath();
+}
+
+void DEZORoredez::ForEachCairoSurface(const std::function<void(platform::Graphics&)>& draw) {
+    FLayers->Current().Blend = FBlendMode;
+    draw(FLayers->Current());
+    if (platform::Graphics* punch = FLayers->Punch()) {
+        punch->SetClip(FLayers->Current().CurrentClip());
+        draw(*punch);
+    }
+}
+
+void DEZORoredez::Fill() {
+    if (IsIn(pmGDIPlus)) {
+        if (const auto glyphs = FPath.OnlyGlyphs(); !glyphs.empty()) {
+            Api().GdipDrawDriverString(*FGraphics, glyphs, FPath.Rule, FFill.Brush());
+        } else {
+            Api().GdipFillPath(*FGraphics, FPath.Segments(), FPath.Rule, FFill.Brush());
+        }
+    } else if (IsIn(pmCairo)) {
+        ForEachCairoSurface([&](auto& surface) { surface.FillPath(FPath.Segments(), FPath.Rule, FFill.Brush()); });
+    } else if (IsIn(pmGDI)) {
+        FGraphics->FillPath(FPath.Segments(), FillRule::Alternate, platform::FromColorRef(FFill.Color));
+    } else if (FHtml5) {
+        FHtml5->Paint("fill", FFill.Color);
+    }
+}
+
+void DEZORoredez::Stroke() {
+    if (IsIn(pmGDIPlus)) {
+        Api().GdipDrawPath(*FGraphics, FPath.Segments(), MakePen(), FStroke.Argb());
+    } else if (IsIn(pmCairo)) {
+        ForEachCairoSurface([&](auto& surface) { surface.StrokePath(FPath.Segments(), MakePen(), FStroke.Brush()); });
+    } else if (IsIn(pmGDI)) {
+        StrokeOnWholePixels(*FGraphics, FPath.Segments(), FLineWidth, FStroke.Color);
+    } else if (FHtml5) {
+        FHtml5->Paint("stroke", FStroke.Color);
+    }
+}
+
+platform::Pen DEZORoredez::MakePen() const {
+    const double scale = std::hypot(FCurrentXForm.eM11, FCurrentXForm.eM12);
+    platform::Pen pen;
+    pen.Width = std::max(1.0, FLineWidth * scale);
+    pen.Cap = StyleOf<platform::LineCap>(FLineCapStyle);
+    pen.Join = StyleOf<platform::LineJoin>(FLineJoinStyle);
+    pen.MiterLimit = FMiterLimit;
+    for (const double length : FLineDashArray) pen.Dashes.push_back(length * scale);
+    pen.DashOffset = FLineDashPhase * scale;
+    return pen;
+}
+
+void DEZORoredez::EndPath() {
+    if (std::exchange(FIsClippingPath, false) && FPath.Exists()) {
+        if (IsIn(pmGDIPlus)) Api().GdipSetClipPath(*FGraphics, FPath.Segments(), FPath.Rule);
+        if (IsIn(pmCairo)) FLayers->Current().IntersectClip(FPath.Segments(), FPath.Rule);
+    }
+    FPath.End();
+}
+
+void DEZORoredez::SetClippingPath(TPDFFillMode fillMode) {
+    SetFillMode(fillMode);
+    FIsClippingPath = true;
+}
+
+void DEZORoredez::FillClippingPath() {
+    if (IsIn(pmGDIPlus) || IsIn(pmCairo)) {
+        FPath.Begin();
+        FPath.Segments() = platform::Path::Rectangle(platform::ToBox(Graphics()->CurrentClip().Bounds));
+    }
+    FillPath();
+}
+
+ClipRegion DEZORoredez::GetCurrentClipRegion() const {
+    ClipRegion region;
+    if (IsIn(pmGDIPlus)) Api().GdipGetClip(*FGraphics, region);
+    return region;
+}
+
+void DEZORoredez::SetClippingRegion(const ClipRegion& region) {
+    if (IsIn(pmGDIPlus)) Api().GdipSetClipRegion(*FGraphics, region);
+}
+
+void DEZORoredez::DrawDirectString(const DirectFont& font, char16_t unicodeChar, const TPDFXForm& textMatrix) {
+    if (!IsIn(pmGDIPlus)) return;
+    const platform::PlacedOutline glyph{font(unicodeChar).Outline(), textMatrix};
+    if (glyph.Outline) Api().GdipDrawDriverString(*FGraphics, {&glyph, 1}, FillRule::Winding, FFill.Argb());
+}
+
+}  // namespace quorio::pdf

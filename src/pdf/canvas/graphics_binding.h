@@ -1,0 +1,55 @@
+// The run-time binding of the graphics library: it loads the module, looks every entry point up by name, and says
+// whether all of them were there. Its owner starts and shuts down the library through the entry points.
+
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/graphics/entry_points.h"
+
+namespace quorio::pdf {
+
+using platform::ImageEncoder;
+using platform::TGPStatus;
+
+enum class TGDIPlusStatus {
+    gpUndefined,     ///< nothing is loaded
+    gpMissing,       ///< the library did not load
+    gpIncompatible,  ///< it lacks an entry point
+    gpReady,         ///< only now may every entry point be called
+};
+
+class TEngineGDIPlus {
+public:
+    /// Releases any earlier library first. An empty name means the usual one. With `allowPiggyBack`, a copy that is
+    /// loaded already is used without being loaded again.
+    TGDIPlusStatus GDIPlusLoad(std::string_view fileName, bool allowPiggyBack);
+
+    /// Looks the entry points up in a module that outlives their use.
+    TGDIPlusStatus Resolve(const platform::Module& module);
+
+    void GDIPlusFree();
+
+    TGDIPlusStatus GDIPlusStatus() const { return FStatus; }
+    bool PiggyBack() const { return FPiggyBack; }
+
+    /// Finds the encoder of exactly that MIME type; otherwise `encoder` is left as it was.
+    bool GetEncoderClsid(std::string_view format, ImageEncoder& encoder) const;
+
+    /// Makes a page, counted from 1, the active frame.
+    TGPStatus SelectImagePage(platform::GpImage& image, int page) const;
+
+#define QUORIO_SERVED(name) decltype(&platform::graphics_api::name) name = nullptr;
+#define QUORIO_UNSERVED(name) TGPStatus (*name)() = nullptr;
+    QUORIO_GRAPHICS_ENTRY_POINTS(QUORIO_SERVED, QUORIO_UNSERVED)
+#undef QUORIO_SERVED
+#undef QUORIO_UNSERVED
+
+private:
+    std::shared_ptr<const platform::Module> FModule;
+    TGDIPlusStatus FStatus = TGDIPlusStatus::gpUndefined;
+    bool FPiggyBack = false;
+};
+
+}  // namespace quorio::pdf

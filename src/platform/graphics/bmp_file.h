@@ -1,0 +1,19 @@
+// Bitmaps to and from the bytes of a BMP file.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/bitmap.h"
+
+namespace quorio::platform {
+
+/// Reads every depth, bit fields and run-length coding; 16 bits become 24. Rows that the file lacks stay 0.
+/// Throws for anything that is no BMP file.
+TBitmap DecodeBmp(std::string_view file);
+
+/// An uncompressed bottom-up file of the bitmap's own depth.
+std::string EncodeBmp(const TBitmap& bitmap);
+
+}  // namespace quorio::platform
