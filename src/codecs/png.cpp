@@ -42,6 +42,15 @@ Dpi ResolutionOf(png_structp codec, png_infop header) {
     return {RoundSaturated(x / unitsPerInch), RoundSaturated(y / unitsPerInch)};
 }
 
+std::string IccProfileOf(png_structp codec, png_infop header) {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 size = 0;
+    png_get_iCCP(codec, header, &name, &compression, &profile, &size);
+    return std::string(AsText({profile, size}));
+}
+
 PixelLayout OpaqueLayoutOf(const PngInfo& info) {
     if (info.Colours == PngColours::Rgb || info.Colours == PngColours::RgbAlpha) return PixelLayout::Bgr24;
     if (info.BitDepth == 1) return PixelLayout::Bits1;
@@ -127,6 +136,7 @@ PngDecoder::PngDecoder(std::string_view data) : FLibrary(std::make_unique<Librar
     FInfo.Colours = static_cast<PngColours>(colourType);
     FInfo.HasTransparency = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(codec, header, PNG_INFO_tRNS);
     FInfo.Resolution = ResolutionOf(codec, header);
+    FInfo.IccProfile = IccProfileOf(codec, header);
     FInfo.OpaqueLayout = OpaqueLayoutOf(FInfo);
     FInfo.Palette = PaletteOf(codec, header, FInfo);
 }

@@ -21,6 +21,7 @@ struct PngInfo {
     PngColours Colours = PngColours::Grey;
     bool HasTransparency = false;  ///< an alpha channel, or colours declared transparent
     Dpi Resolution;                ///< the file's numbers as they stand when it names no unit
+    std::string IccProfile;
 
     /// The smallest layout that holds the picture without its transparency.
     PixelLayout OpaqueLayout = PixelLayout::Bgr24;

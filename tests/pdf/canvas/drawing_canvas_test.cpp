@@ -1,0 +1,294 @@
+#include "pdf/canvas/drawing_canvas.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+
+#include "codecs/tiff.h"
+#include "support/bitmaps.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace quorio::testing;
+using namespace platform;
+using enum DEZORoredezModel;
+using enum TPDFFillMode;
+
+TPDFGenericShape Box(double left, double top, double right, double bottom) {
+    TPDFGenericShape shape;
+    shape.MoveTo(left, top);
+    shape.AddLineToPath(right, top);
+    shape.AddLineToPath(right, bottom);
+    shape.AddLineToPath(left, bottom);
+    shape.ClosePath();
+    return shape;
+}
+
+struct Page {
+    Page(int width, int height, const TGDIPlusSettings& settings = {}) : Bitmap(WhitePage(width, height)) {
+        Canvas.UseGDIPlusModel(&Bitmap, settings);
+    }
+    void BeginBox(double left, double right) {
+        Canvas.BeginPath();
+        Canvas.DrawShape(Box(left, 0, right, Bitmap.Height()), kIdentityXForm);
+    }
+    void FillBox(double left, double right, Argb colour) {
+        Canvas.SetFillColor(ToColorRef(colour));
+        BeginBox(left, right);
+        Canvas.FillPath();
+    }
+    void ClipToBox(double left, double right) {
+        BeginBox(left, right);
+        Canvas.SetClippingPath(pfWinding);
+        Canvas.NullPath();
+    }
+    Sketch Drawn() const { return SketchOf(Bitmap); }
+
+    TBitmap Bitmap;
+    DEZORoredez Canvas;
+};
+
+MemoryStream FileOf(const Sketch& sketch) {
+    return MemoryStream(EncodeImage(BitmapOf(sketch), ImageEncoder::Bmp));
+}
+
+TEST(DrawingCanvas, FillsByTheRuleAndWithAlpha) {
+    TPDFGenericShape ring = Box(0, 0, 3, 1);
+    ring.MoveTo(1, 0);
+    ring.AddLineToPath(2, 0);
+    ring.AddQBezierToPath(2, 0.5, 2, 1);
+    ring.AddLineToPath(1, 1);
+    for (const auto& [mode, expected] : {std::pair{pfWinding, "###"}, {pfAlternate, "#.#"}, {pfUnknown, "#.#"}}) {
+        Page page(3, 1);
+        page.Canvas.SetFillMode(mode);
+        page.Canvas.BeginPath();
+        page.Canvas.DrawShape(ring, kIdentityXForm);
+        page.Canvas.FillPath();
+        EXPECT_EQ(page.Drawn(), Sketch{expected});
+    }
+    Page page(1, 1);
+    page.Canvas.SetFillAlpha(0.5);
+    page.FillBox(0, 1, kBlack);
+    EXPECT_NEAR(RedOf(page.Bitmap.Pixel(0, 0)), 127, 1);
+}
+
+TEST(DrawingCanvas, ScalesStrokesAndNeverDrawsThemThinnerThanAPixel) {
+    struct Case {
+        double Width, Scale, Y;
+        std::vector<double> Dashes;
+        Sketch Expected;
+    };
+    const Case cases[] = {
+        {0.5, 4, 1, {}, {"######", "######"}},     {0.5, 1, 0.5, {}, {"######", "......"}},
+        {0, 50, 0.5, {}, {"######", "......"}},    {9, 0, 0.5, {}, {"######", "......"}},
+        {1, 2, 1, {1}, {"##..##", "##..##"}},      {0.01, 1, 0.5, {1, 2}, {"#..#..", "......"}},
+        {2, 1, 1, {0, 0}, {"######", "######"}},   {2, 1, 1, {3, -1}, {"######", "######"}},
+    };
+    for (const Case& test : cases) {
+        Page page(6, 2);
+        page.Canvas.SetCurrentXForm(Scaling(test.Scale, test.Scale));
+        page.Canvas.SetLineWidth(test.Width);
+        page.Canvas.SetLineDash(test.Dashes, 0);
+        page.Canvas.BeginPath();
+        page.Canvas.MoveTo(0, test.Y);
+        page.Canvas.AddLineToPath(6, test.Y);
+        page.Canvas.StrokePath();
+        EXPECT_EQ(page.Drawn(), test.Expected);
+    }
+}
+
+TEST(DrawingCanvas, SavesAndRestoresClipsAndForgetsEndedPaths) {
+    Page page(6, 1);
+    const ClipRegion whole = page.Canvas.GetCurrentClipRegion();
+    page.ClipToBox(1, 5);
+    const ClipRegion middle = page.Canvas.GetCurrentClipRegion();
+    page.ClipToBox(0, 3);
+    page.FillBox(0, 6, kRed);
+    page.Canvas.SetClippingRegion(middle);
+    page.FillBox(3, 6, kBlue);
+    EXPECT_EQ(page.Drawn(), Sketch{".RRBB."});
+
+    page.Canvas.SetClippingRegion(whole);
+    page.Canvas.SetClippingPath(pfWinding);
+    page.Canvas.NullPath();
+    page.FillBox(0, 1, kGreen);
+    page.FillBox(5, 6, kGreen);
+    page.Canvas.SetFillColor(0);
+    page.Canvas.FillPath();
+    EXPECT_EQ(page.Drawn(), Sketch{"GRRBBG"});
+}
+
+TEST(DrawingCanvas, PlacesPatternsByTheirMatrixAndThenByTheirSpace) {
+    const auto paint = [](const CanvasPattern& pattern) {
+        Page page(8, 2);
+        page.Canvas.SetCurrentXForm(Scaling(50, 50));
+        page.Canvas.SetFillPattern(&pattern, {2, 0, 0, -1, 0, 2});
+        page.Canvas.FillClippingPath();
+        return page.Drawn();
+    };
+    CanvasPattern pattern;
+    EXPECT_EQ(paint(pattern)[0], "........");
+
+    pattern.PatternType = TEnginePatternType::ptAxial;
+    pattern.PatternMatrix = Translation(1, 0);
+    pattern.AxisEnd = {2, 0};
+    pattern.Stops = {kRed, kBlue};
+    pattern.Extend = {true, false};
+    EXPECT_EQ(paint(pattern)[0], R"(RR????..)");
+    pattern.Extend = {false, true};
+    EXPECT_EQ(paint(pattern)[0], R"(..????BB)");
+
+    pattern.PatternType = TEnginePatternType::ptColorTile;
+    pattern.Tile = std::make_shared<TBitmap>(BitmapOf({"RGB#", "#..."}));
+    pattern.CellOrigin = {0.5, 0};
+    pattern.CellWidth = pattern.CellHeight = 2;
+    EXPECT_EQ(paint(pattern), (Sketch{"GB#RGB#R", "...#...#"}));
+}
+
+TEST(DrawingCanvas, FallsBackToGdiWhichNeitherClipsNorBlends) {
+    TGDIPlusSettings settings;
+    settings.FileName = "missing.dll";
+    Page page(4, 1, settings);
+    EXPECT_EQ(page.Canvas.Model(), pmGDI);
+    EXPECT_FALSE(page.Canvas.HasGDIPlus());
+    page.ClipToBox(0, 1);
+    page.Canvas.SetFillAlpha(0.5);
+    page.FillBox(0.6, 2.5, kRed);
+    page.Canvas.DrawImagePoints(ImageCorners::OfRectangle(0, 0, 4, 1), BitmapOf({"#"}));
+    page.Canvas.DrawImage(2.8, 0, 1, 1, BitmapOf({"G"}));
+    EXPECT_EQ(page.Drawn(), Sketch{".R.G"});
+
+    page.Canvas.SetupMetafile();
+    page.Canvas.UseGDIPlusModel(&page.Bitmap, {});
+    EXPECT_EQ(page.Canvas.Model(), pmGDI);
+}
+
+TEST(DrawingCanvas, ChoosesQualityModesFromTheSettings) {
+    const auto imageModes = [](const TGDIPlusSettings& settings) {
+        Page page(1, 1, settings);
+        page.Canvas.SetGDIPlusImageMode();
+        const QualityModes modes = page.Canvas.Graphics()->Quality;
+        return std::array{int(modes.Smoothing), int(modes.Interpolation), int(modes.PixelOffset)};
+    };
+    EXPECT_EQ(imageModes({}), (std::array{3, 5, 4}));
+    EXPECT_EQ(imageModes({.Smoothing = false}), (std::array{2, 4, 2}));
+    EXPECT_EQ(imageModes({.SmoothImages = true, .SmoothingMode = 1, .PixelOffsetMode = 99}), (std::array{1, 6, 2}));
+    EXPECT_EQ(imageModes({.IsPrinting = true, .SmoothingMode = 1}), (std::array{2, 2, 2}));
+}
+
+TEST(DrawingCanvas, DrawsImageFiles) {
+    MemoryStream pages;
+    for (const char* colour : {"R", "G"}) {
+        codecs::TiffWriteOptions options;
+        options.Append = true;
+        codecs::WriteTiffPage(pages, RowsOf(BitmapOf({colour})), options);
+    }
+    MemoryStream junk("\xFF\xD8 junk");
+    MemoryStream wide = FileOf({"BR#"});
+    Page page(8, 1);
+    for (const int number : {1, 2, 3}) page.Canvas.DrawAnyImage(number - 1, 0, 1, 1, pages, number, false);
+    page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(0, 0, 8, 1), junk);
+    page.Canvas.DrawAnyImagePointsChroma(ImageCorners::OfRectangle(3, 0, 2, 1), wide, 2, 1, {kRed, kRed});
+    page.Canvas.DrawTransparentImage(ImageCorners::OfRectangle(5, 0, 3, 1), wide, 0.5);
+    EXPECT_EQ(page.Drawn(), Sketch{"RG.B.???"});
+    EXPECT_EQ(page.Bitmap.Pixel(7, 0), MakeGrey(127));
+
+    MemoryStream output;
+    EXPECT_FALSE(page.Canvas.ConvertStream(junk, output, ImageEncoder::Png));
+    EXPECT_EQ(output.Size(), 0);
+    ASSERT_TRUE(page.Canvas.ConvertStreamToG4(wide, output));
+    EXPECT_EQ(SketchOf(DecodeImage(output.Data())), Sketch{"###"});
+}
+
+TEST(DrawingCanvas, FitsImagesToABoxAndOffersUprightOnesToThePrinter) {
+    MemoryStream file = FileOf({"RG"});
+    DEZORoredezImageAlign alignment;
+    alignment.RotateMatchAspec = DEZORoredezRotateAspect::raAntiClockwise;
+    alignment.SmallHorizontalAlignment = DEZORoredezHorzAlign::haCenter;
+    alignment.SmallVerticalAlignment = DEZORoredezVertAlign::vaBottom;
+    Page page(3, 4);
+    page.Canvas.DrawAnyImageAlign({0, 0, 3, 4}, {96, 96}, alignment, file);
+
+    std::vector<TRect> printed;
+    page.Canvas.SetImagePassThrough([&](const TBitmap&, const TRect& place, int) {
+        printed.push_back(place);
+        return true;
+    });
+    page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(0, 1, 2, 1), file);
+    page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(2, 0, -2, 1), file);
+    EXPECT_EQ(printed, (std::vector<TRect>{{0, 1, 2, 2}}));
+    EXPECT_EQ(page.Drawn(), (Sketch{"GR.", "...", ".G.", ".R."}));
+}
+
+TEST(DrawingCanvas, PlacesDirectCharactersByTheTextMatrix) {
+    Page page(4, 1);
+    page.Canvas.DrawDirectString([](char16_t) { return Box(0, 0, 1000, 500); }, u'a', {0.002, 0, 0, -0.002, 1, 1});
+    EXPECT_EQ(page.Drawn(), Sketch{".##."});
+}
+
+TEST(DrawingCanvas, BlendsAndGroupsInTheCairoModel) {
+    Page page(4, 1);
+    EXPECT_FALSE(page.Canvas.UseCairoModel(&page.Bitmap, "other.dll", true));
+    EXPECT_EQ(page.Canvas.Model(), pmGDIPlus);
+    ASSERT_TRUE(page.Canvas.UseCairoModel(&page.Bitmap, "libcairo.so.2", true));
+    page.Canvas.SaveState();
+    page.ClipToBox(0, 2);
+    page.FillBox(0, 4, kRed);
+    page.Canvas.RestoreState();
+    page.Canvas.BeginGroup();
+    page.FillBox(1, 3, kBlue);
+    page.FillBox(1, 3, kGreen);
+    page.Canvas.EndGroup(1, TPDFBlendMode::bmMultiply);
+    EXPECT_EQ(page.Drawn(), Sketch{"R#G."});
+
+    CairoLayers& layers = *page.Canvas.Layers();
+    layers.SetCairoBackdrop(CairoLayers::BackdropSource::White);
+    const CairoSurface previous = layers.NewCairoSurface();
+    page.FillBox(1, 2, kBlue);
+    layers.DrawIsolatedCairoSurface(*layers.SelectCairoSurface(previous));
+    EXPECT_EQ(page.Drawn(), Sketch{"RBG."});
+}
+
+TEST(DrawingCanvas, WritesPathsAsHtml5) {
+    TPDFGenericShape shape;
+    shape.MoveTo(12.34567, 0);
+    shape.AddQBezierToPath(2.5, 3, -1, 0.0001);
+    shape.ClosePath();
+    shape.StrokeAndFillPath();
+    MemoryStream page;
+    DEZORoredez canvas;
+    canvas.UseHTML5Model(page);
+    canvas.SetFillColor(255, 0, 10);
+    canvas.BeginPath();
+    canvas.DrawShape(shape, Translation(0, 10));
+    canvas.FinishHTML5(30, 20);
+    EXPECT_THAT(page.Data(), ::testing::HasSubstr(
+                                 "\"2d\");\r\nctx.beginPath();ctx.moveTo(12.346,10);ctx.quadraticCurveTo(2.5,13,-1,10);"
+                                 "ctx.closePath();ctx.fillStyle = \"#FF000A\";ctx.fill();"
+                                 "ctx.strokeStyle = \"#000000\";ctx.stroke();  }\r\n"));
+    EXPECT_THAT(page.Data(), ::testing::EndsWith("width=\"30\" height=\"20\"></canvas>\r\n</body></html>"));
+}
+
+TEST(GraphicsBinding, ReportsHowLoadingWent) {
+    using enum TGDIPlusStatus;
+    TEngineGDIPlus first;
+    EXPECT_EQ(first.GDIPlusLoad("nothing.dll", true), gpMissing);
+    ASSERT_EQ(first.GDIPlusLoad("", true), gpReady);
+    EXPECT_FALSE(first.PiggyBack());
+    ImageEncoder encoder{};
+    EXPECT_FALSE(first.GetEncoderClsid("image/BMP", encoder));
+    EXPECT_TRUE(first.GetEncoderClsid("image/bmp", encoder));
+
+    TEngineGDIPlus second;
+    EXPECT_EQ(second.GDIPlusLoad("GdiPlus.dll", true), gpReady);
+    EXPECT_TRUE(second.PiggyBack());
+    second.GDIPlusFree();
+    Module lacking = *FindLoadedModule("gdiplus.dll");
+    lacking.erase("GdipFillPath");
+    EXPECT_EQ(second.Resolve(lacking), gpIncompatible);
+    EXPECT_EQ(second.GdipInvertMatrix(), TGPStatus::gsNotImplemented);
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,182 @@
+#include "platform/graphics/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/gdi/objects.h"
+#include "support/bitmaps.h"
+
+namespace quorio::platform {
+namespace {
+
+using namespace quorio::testing;
+using enum BitmapFormat;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Page {
+    Page(int width, int height) : Bitmap(WhitePage(width, height)), Draw(&Bitmap) {
+        Draw.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear, PixelOffsetMode::Half};
+    }
+    void Fill(const Path& path, const Brush& brush = kBlack) { Draw.FillPath(path, FillRule::Winding, brush); }
+    void FillAll(const Brush& brush) { Fill(Path::Rectangle({0, 0, 1e5, 1e5}), brush); }
+
+    TBitmap Bitmap;
+    Graphics Draw;
+};
+
+Path Polygon(std::initializer_list<PointF> corners) {
+    Path path;
+    for (const PointF corner : corners) path.LineTo(corner);
+    return path;
+}
+
+TEST(Graphics, PlacesPicturesOfEveryFormatInEveryOrientation) {
+    const std::pair<Matrix, Sketch> cases[] = {
+        {{3, 0, 0, 2, 0, 0}, {"RGB", "#.#", "..."}},   {{-3, 0, 0, 2, 3, 1}, {"...", "BGR", "#.#"}},
+        {{3, 0, 0, -2, 0, 2}, {"#.#", "RGB", "..."}},  {{0, 3, -2, 0, 2, 0}, {"#R.", ".G.", "#B."}},
+        {{0, -3, 2, 0, 0, 3}, {"B#.", "G..", "R#."}},  {{3, 0, 0, 2, -1, -1}, {".#.", "...", "..."}},
+    };
+    for (const BitmapFormat format : {pf4bit, pf8bit, pf24bit, pf32bit}) {
+        for (const auto& [placement, expected] : cases) {
+            Page page(3, 3);
+            page.Draw.DrawPicture(Picture(BitmapOf({"RGB", "#.#"}, format)), placement);
+            EXPECT_EQ(SketchOf(page.Bitmap), expected);
+        }
+    }
+}
+
+TEST(Graphics, ReducesByAveragingEverySourcePixel) {
+    TBitmap stripes(1200, 900, pf1bit);
+    std::fill(stripes.Bytes().begin(), stripes.Bytes().end(), 0b11101110);
+    for (const BitmapFormat format : {pf1bit, pf8bit, pf24bit}) {
+        for (const int size : {300, 37, 10}) {
+            Page page(size, size);
+            page.Draw.DrawPicture(Picture(stripes.Converted(format)), Scaling(size, size));
+            for (int i = 0; i < size; ++i) ASSERT_NEAR(GreenOf(page.Bitmap.Pixel(i, i)), 191, 7) << size;
+        }
+    }
+}
+
+TEST(Graphics, KeepsAScanAtDeviceResolutionSharpAndEnlargesSmoothly) {
+    TBitmap scan(300, 300, pf1bit);
+    for (size_t i = 0; i < scan.Bytes().size(); ++i) scan.Bytes()[i] = static_cast<uint8_t>(i * i / 7);
+    Page page(290, 300);
+    page.Draw.DrawPicture(Picture(scan), {300.3, 0, 0, 299.9, -3.2, 0.2});
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 290; ++x) ASSERT_EQ(page.Bitmap.Pixel(x, y), scan.Pixel(x + 3, y));
+    }
+
+    Page enlarged(4, 1);
+    enlarged.Draw.DrawPicture(Picture(BitmapOf({"#."})), Scaling(4, 1));
+    EXPECT_EQ(SketchOf(enlarged.Bitmap), Sketch{"#??."});
+    EXPECT_EQ(enlarged.Bitmap.Pixel(1, 0), MakeGrey(64));
+}
+
+TEST(Graphics, LetsThePageShowThroughStencilsKeysAndMasks) {
+    const TBitmap bits = BitmapOf({"#.#."}, pf1bit);
+    const TBitmap colours = BitmapOf({"RBRB"});
+    const TBitmap coarseMask = BitmapOf({".#"});
+    Picture keyed(colours);
+    keyed.Key = ColourKey{MakeArgb(250, 0, 0), MakeArgb(255, 9, 9)};
+    Picture masked(colours);
+    masked.Mask = &coarseMask;
+    Picture reversed = masked;
+    reversed.ReverseMask = true;
+    const std::pair<Picture, std::string> cases[] = {
+        {Picture::Stencil(bits, 1, kRed), "RGRG"}, {keyed, "GBGB"}, {masked, "RBGG"}, {reversed, "GGRB"}};
+    for (const auto& [picture, expected] : cases) {
+        Page page(4, 1);
+        page.FillAll(kGreen);
+        page.Draw.Quality.Interpolation = InterpolationMode::NearestNeighbor;
+        page.Draw.DrawPicture(picture, Scaling(4, 1));
+        EXPECT_EQ(SketchOf(page.Bitmap), Sketch{expected});
+    }
+}
+
+TEST(Graphics, DrawsSlantedPicturesAndHeedsClipPaths) {
+    Page page(200, 200);
+    page.Draw.IntersectClip(Polygon({{0, 0}, {300, 0}, {0, 300}}), FillRule::Winding);
+    page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {100, 100, -100, 100, 100, 0});
+    const Sketch drawn = SketchOf(page.Bitmap);
+    EXPECT_EQ((std::string{drawn[50][100], drawn[100][150], drawn[100][50], drawn[150][100], drawn[9][9]}), "RGB#.");
+
+    page.Draw.DrawPicture(Picture(BitmapOf({"G"})), Scaling(200, 200));
+    EXPECT_EQ(page.Bitmap.Pixel(100, 190), kGreen);
+    EXPECT_EQ(page.Bitmap.Pixel(190, 190), kWhite);
+}
+
+TEST(Graphics, ABadDrawingCostsOnlyItself) {
+    const TBitmap image = BitmapOf({"RG", "B#"});
+    Page page(20, 20);
+    const Path line = Polygon({{0, 1}, {1e9, 3}});
+    for (const double bad : {kNaN, kInfinity, -1.0, 0.0, 1e-300, 1e-9, 1e12, 1e90, 1e300}) {
+        Path curve = Polygon({{bad, 0}, {5, bad}});
+        curve.CurveTo({-bad, bad}, {bad, 3}, {4, 4});
+        page.Fill(curve);
+        page.Draw.StrokePath(curve, {}, kBlack);
+        page.Draw.StrokePath(line, {1, LineCap::Round, LineJoin::Round, 10, {bad, bad}, bad}, kBlack);
+        page.Draw.StrokePath(curve, {bad, LineCap::Square, LineJoin::Miter, bad, {}, 0}, kBlack);
+        for (const Matrix& matrix : {Scaling(bad, bad), Scaling(bad, 9), Matrix{bad, bad, -bad, bad, 1, 1},
+                                     Matrix{9, 1, 2, 9, bad, 0}, Matrix{bad, 0, 0, bad, -bad / 2, -bad / 2}}) {
+            page.Draw.DrawPicture(Picture(image), matrix);
+            page.FillAll(Texture{std::make_shared<TBitmap>(image), matrix});
+            page.FillAll(Gradient{{0, 0}, {1, 0}, {kRed, kBlue}, true, true, matrix});
+            const PlacedOutline glyph{std::make_shared<Path>(Path::Rectangle({0, 0, 1, 1})), matrix};
+            page.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, kBlack);
+        }
+        page.Draw.Clear(kWhite);
+        page.Fill(Polygon({{0, 0}, {20, 0}, {0, 20}}), kGreen);
+        EXPECT_EQ(page.Bitmap.Pixel(5, 5), kGreen) << bad;
+    }
+}
+
+TEST(Graphics, KeepsTheCourseOfFarReachingPathsOnSurfacesOfAnyWidth) {
+    Page page(40000, 20);
+    page.Fill(Polygon({{35000 - 1e9, -1e9}, {1e12, -1e9}, {35000 + 1e9, 1e9}}));
+    EXPECT_EQ(page.Bitmap.Pixel(35012, 10), kBlack);
+    EXPECT_EQ(page.Bitmap.Pixel(35008, 10), kWhite);
+    EXPECT_EQ(page.Bitmap.Pixel(100, 10), kWhite);
+
+    page.FillAll(Gradient{{16000, 0}, {17000, 0}, {kRed, kRed}, false, false});
+    EXPECT_EQ(page.Bitmap.Pixel(16383, 0), kRed);
+    EXPECT_EQ(page.Bitmap.Pixel(16384, 0), kRed);
+    EXPECT_EQ(page.Bitmap.Pixel(17001, 0), kWhite);
+}
+
+TEST(Graphics, CachedGlyphsLookLikeTheirOutlines) {
+    const auto outline = std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}}));
+    Page cached(60, 14);
+    Page plain(60, 14);
+    for (const double x : {-3.0, 10.25, 20.5, 30.75, 41.0, 55.25}) {
+        const PlacedOutline glyph{outline, {0.01, 0, 0, -0.01, x, 10}};
+        cached.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, WithAlpha(kBlue, 200));
+        Path path;
+        path.Append(*outline, glyph.ToDevice);
+        plain.Fill(path, WithAlpha(kBlue, 200));
+    }
+    EXPECT_LT(RedOf(cached.Bitmap.Pixel(14, 7)), 60);
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 60; ++x) ASSERT_NEAR(RedOf(cached.Bitmap.Pixel(x, y)), RedOf(plain.Bitmap.Pixel(x, y)), 12);
+    }
+}
+
+TEST(Graphics, WritesBackToNarrowBitmapsAndDeviceContexts) {
+    TBitmap narrow = BitmapOf({"RRR"});
+    const auto surface = std::make_shared<Bitmap>(3, 1, 24);
+    const Handle deviceContext = CreateDeviceContext(surface);
+    for (const DrawingTarget target : {DrawingTarget(&narrow), DrawingTarget(deviceContext)}) {
+        Graphics graphics(target);
+        graphics.Quality.PixelOffset = PixelOffsetMode::Half;
+        graphics.FillPath(Path::Rectangle({1, 0, 2, 1}), FillRule::Winding, kBlue);
+    }
+    EXPECT_EQ(SketchOf(narrow), Sketch{"RBR"});
+    EXPECT_EQ(std::vector(surface->Row(0), surface->Row(0) + 6), (std::vector<uint8_t>{0, 0, 0, 255, 0, 0}));
+    DeleteGdiObject(deviceContext);
+}
+
+}  // namespace
+}  // namespace quorio::platform
