@@ -25,7 +25,8 @@ constexpr QualityModes kFastestModes{SmoothingMode::None, InterpolationMode::Def
 /// Overrides the modes with those that the settings name. The library refuses a number that is no mode.
 void ApplyExplicitModes(const TEngineGDIPlus& api, platform::Graphics& graphics, const TGDIPlusSettings& settings) {
     if (const int mode = settings.SmoothingMode; mode > 0) api.GdipSetSmoothingMode(graphics, SmoothingMode{mode});
-    if (const int mode = settings.PixelOffsetMode; mode > 0) api.GdipSetPixelOffsetMode(graphics, PixelOffsetMode{mode});
+    if (const int mode = settings.PixelOffsetMode; mode > 0)
+        api.GdipSetPixelOffsetMode(graphics, PixelOffsetMode{mode});
     if (const int mode = settings.InterpolationMode; mode > 0) {
         api.GdipSetInterpolationMode(graphics, InterpolationMode{mode});
     }

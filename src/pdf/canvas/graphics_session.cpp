@@ -11,7 +11,8 @@ std::unique_ptr<GraphicsSession> GraphicsSession::Open(const TGDIPlusSettings& s
     if (session->FBinding.GDIPlusLoad(settings.FileName, settings.DLLAllowPiggyBack) != TGDIPlusStatus::gpReady) {
         return nullptr;
     }
-    if (session->MustStart(settings.DLLStartup) && !session->Start(settings.DLLSuppressBackgroundThread)) return nullptr;
+    if (session->MustStart(settings.DLLStartup) && !session->Start(settings.DLLSuppressBackgroundThread))
+        return nullptr;
     return session;
 }
 

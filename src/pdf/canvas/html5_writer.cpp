@@ -1,14 +1,19 @@
 #include "pdf/canvas/html5_writer.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "base/text.h"
-#include "pdf/objects/REALHEADER"
 #include "platform/graphics/argb.h"
 
 namespace quorio::pdf {
 
 std::string HTML5Number(double number) {
-    constexpr int kDecimals = 3;
-    return FormatPDFReal(number, kDecimals);
+    const double rounded = std::rint(number * 1000) / 1000;
+    if (rounded == 0 || !std::isfinite(rounded)) return "0";
+    std::array<char, 320> text{};  // room for the largest double without an exponent
+    return {text.data(), std::to_chars(text.begin(), text.end(), rounded, std::chars_format::fixed).ptr};
 }
 
 std::string HTML5HexColor(uint32_t value) {

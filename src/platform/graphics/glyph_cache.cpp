@@ -47,7 +47,8 @@ GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
     glyph.Outline.Append(*key.Outline, key.Linear);
     BoxF box = glyph.Outline.Bounds();
     const double size = std::max(box.Width(), box.Height());
-    if (!glyph.Outline.IsFinite() || size > kLargestGlyph || std::abs(box.Left) + std::abs(box.Top) > kFarthestPosition) {
+    if (!glyph.Outline.IsFinite() || size > kLargestGlyph ||
+        std::abs(box.Left) + std::abs(box.Top) > kFarthestPosition) {
         return {};
     }
     const int phases = size <= kLargestFinelyPlacedGlyph ? 4 : 2;

@@ -2,7 +2,8 @@
 // mask is many times faster than rasterising it.
 //
 // A mask is made for each outline, size and fraction of a pixel. Along the baseline glyphs are placed to a quarter or
-// half of a pixel, which keeps their spacing even; an upright baseline is moved to a whole pixel, which keeps them sharp.
+// half of a pixel, which keeps their spacing even; an upright baseline is moved to a whole pixel, which keeps them
+// sharp.
 
 #pragma once
 

@@ -92,7 +92,8 @@ TBitmap* Graphics::Attach(const DrawingTarget& target) {
     TBitmap* bitmap = std::get<TBitmap*>(target);
     if (bitmap->PixelFormat() == BitmapFormat::pf32bit && bitmap->Alpha() != AlphaFormat::Straight) return bitmap;
     const bool hasAlpha = bitmap->Alpha() == AlphaFormat::Straight;
-    FOwnSurface = bitmap->Converted(BitmapFormat::pf32bit, hasAlpha ? AlphaFormat::Premultiplied : AlphaFormat::Ignored);
+    FOwnSurface =
+        bitmap->Converted(BitmapFormat::pf32bit, hasAlpha ? AlphaFormat::Premultiplied : AlphaFormat::Ignored);
     FWriteBack = [this, bitmap] { CopyColours(FOwnSurface, *bitmap); };
     return &FOwnSurface;
 }
@@ -177,7 +178,8 @@ std::unique_ptr<PixelSource> Graphics::MakeTextureSource(const Texture& texture)
     if (!texture.Tile || texture.Tile->IsEmpty() || !Inverse(texture.ToDevice)) return nullptr;
     const bool filtered = Quality.FiltersImages();
     if (FTile.Source.Tile != texture.Tile || FTile.Source.ToDevice != texture.ToDevice) {
-        FTile = {texture, std::make_shared<TBitmap>(ReduceForDevice(Picture(*texture.Tile), texture.ToDevice, filtered))};
+        FTile = {texture,
+                 std::make_shared<TBitmap>(ReduceForDevice(Picture(*texture.Tile), texture.ToDevice, filtered))};
     }
     return MakeSampledSource(FTile.Pixels, texture.ToDevice, {.Repeats = true, .Filtered = filtered});
 }

@@ -86,7 +86,9 @@ struct QualityModes {
     InterpolationMode Interpolation = InterpolationMode::Default;
     PixelOffsetMode PixelOffset = PixelOffsetMode::Default;
 
-    bool AntiAliases() const { return Smoothing == SmoothingMode::HighQuality || Smoothing >= SmoothingMode::AntiAlias; }
+    bool AntiAliases() const {
+        return Smoothing == SmoothingMode::HighQuality || Smoothing >= SmoothingMode::AntiAlias;
+    }
 
     /// There is one filter, which serves every mode but the nearest neighbour.
     bool FiltersImages() const { return Interpolation != InterpolationMode::NearestNeighbor; }

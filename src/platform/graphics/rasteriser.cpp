@@ -21,10 +21,12 @@ constexpr double kShortestDashPeriod = 0.25;
 constexpr double kMostDashes = 200'000;
 
 constexpr std::array kBlendOperators{
-    CAIRO_OPERATOR_OVER,       CAIRO_OPERATOR_MULTIPLY,       CAIRO_OPERATOR_SCREEN,      CAIRO_OPERATOR_OVERLAY,
-    CAIRO_OPERATOR_DARKEN,     CAIRO_OPERATOR_LIGHTEN,        CAIRO_OPERATOR_COLOR_DODGE, CAIRO_OPERATOR_COLOR_BURN,
-    CAIRO_OPERATOR_HARD_LIGHT, CAIRO_OPERATOR_SOFT_LIGHT,     CAIRO_OPERATOR_DIFFERENCE,  CAIRO_OPERATOR_EXCLUSION,
-    CAIRO_OPERATOR_HSL_HUE,    CAIRO_OPERATOR_HSL_SATURATION, CAIRO_OPERATOR_HSL_COLOR,   CAIRO_OPERATOR_HSL_LUMINOSITY};
+    CAIRO_OPERATOR_OVER,          CAIRO_OPERATOR_MULTIPLY,       CAIRO_OPERATOR_SCREEN,
+    CAIRO_OPERATOR_OVERLAY,       CAIRO_OPERATOR_DARKEN,         CAIRO_OPERATOR_LIGHTEN,
+    CAIRO_OPERATOR_COLOR_DODGE,   CAIRO_OPERATOR_COLOR_BURN,     CAIRO_OPERATOR_HARD_LIGHT,
+    CAIRO_OPERATOR_SOFT_LIGHT,    CAIRO_OPERATOR_DIFFERENCE,     CAIRO_OPERATOR_EXCLUSION,
+    CAIRO_OPERATOR_HSL_HUE,       CAIRO_OPERATOR_HSL_SATURATION, CAIRO_OPERATOR_HSL_COLOR,
+    CAIRO_OPERATOR_HSL_LUMINOSITY};
 constexpr std::array kCaps{CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
 constexpr std::array kJoins{CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
 
@@ -44,8 +46,8 @@ double EstimateLength(const Path& path, double longestSegment) {
     const auto points = path.Points();
     double length = 0;
     for (size_t i = 1; i < points.size(); ++i) {
-        length += std::min(longestSegment,
-                           std::abs(points[i].X - points[i - 1].X) + std::abs(points[i].Y - points[i - 1].Y));
+        length +=
+            std::min(longestSegment, std::abs(points[i].X - points[i - 1].X) + std::abs(points[i].Y - points[i - 1].Y));
     }
     return length;
 }
@@ -109,8 +111,9 @@ private:
 
     void Open() {
         uint8_t* corner = &FTarget.ScanLine(FArea.Top)[static_cast<size_t>(FArea.Left) * FTarget.BitsPerPixel() / 8];
-        const Surface surface(cairo_image_surface_create_for_data(
-            corner, FormatOf(FTarget), HalfOpenWidth(FArea), HalfOpenHeight(FArea), static_cast<int>(FTarget.Stride())));
+        const Surface surface(cairo_image_surface_create_for_data(corner, FormatOf(FTarget), HalfOpenWidth(FArea),
+                                                                  HalfOpenHeight(FArea),
+                                                                  static_cast<int>(FTarget.Stride())));
         FContext.reset(cairo_create(surface.get()));
         FClipPaths.clear();
     }

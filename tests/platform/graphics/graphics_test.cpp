@@ -36,9 +36,9 @@ Path Polygon(std::initializer_list<PointF> corners) {
 
 TEST(Graphics, PlacesPicturesOfEveryFormatInEveryOrientation) {
     const std::pair<Matrix, Sketch> cases[] = {
-        {{3, 0, 0, 2, 0, 0}, {"RGB", "#.#", "..."}},   {{-3, 0, 0, 2, 3, 1}, {"...", "BGR", "#.#"}},
-        {{3, 0, 0, -2, 0, 2}, {"#.#", "RGB", "..."}},  {{0, 3, -2, 0, 2, 0}, {"#R.", ".G.", "#B."}},
-        {{0, -3, 2, 0, 0, 3}, {"B#.", "G..", "R#."}},  {{3, 0, 0, 2, -1, -1}, {".#.", "...", "..."}},
+        {{3, 0, 0, 2, 0, 0}, {"RGB", "#.#", "..."}},  {{-3, 0, 0, 2, 3, 1}, {"...", "BGR", "#.#"}},
+        {{3, 0, 0, -2, 0, 2}, {"#.#", "RGB", "..."}}, {{0, 3, -2, 0, 2, 0}, {"#R.", ".G.", "#B."}},
+        {{0, -3, 2, 0, 0, 3}, {"B#.", "G..", "R#."}}, {{3, 0, 0, 2, -1, -1}, {".#.", "...", "..."}},
     };
     for (const BitmapFormat format : {pf4bit, pf8bit, pf24bit, pf32bit}) {
         for (const auto& [placement, expected] : cases) {
