@@ -1,0 +1,169 @@
+#include "image/core/flip_rotate.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include "base/numbers.h"
+#include "image/core/reduction.h"
+#include "image/core/scale.h"
+#include "image/core/sub_image.h"
+#include "image/core/whole_image.h"
+#include "support/failures.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+using Values = std::vector<std::vector<int>>;
+
+template <class Change>
+TDIB Changed(const TDIB& image, Change change) {
+    TDIB copy = Duplicate(image);
+    change(copy);
+    return copy;
+}
+
+class Transforms : public ::testing::TestWithParam<TPixelFormat> {
+protected:
+    /// More than one tile each way, and no whole number of bytes.
+    static constexpr int kWidth = 131;
+    static constexpr int kHeight = 69;
+
+    /// The values of an image whose pixel (x, y) is the source's `from(x, y)`, or all bits set outside the source.
+    Values Expected(int width, int height, const std::function<TPoint(int, int)>& from) const {
+        return ValuesOf(ImageOf(width, height, GetParam(), [&](int x, int y) {
+            const TPoint point = from(x, y);
+            return source.Contains(point.X, point.Y) ? source.GetPixelValue(point.X, point.Y) : -1;
+        }));
+    }
+
+    const TDIB source = RandomImage(kWidth, kHeight, GetParam());
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, Transforms, ::testing::ValuesIn(kAllFormats));
+
+TEST_P(Transforms, FlipAndTurn) {
+    constexpr int kRight = kWidth - 1;
+    constexpr int kBottom = kHeight - 1;
+    EXPECT_EQ(ValuesOf(Changed(source, FlipVertical)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{x, kBottom - y}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, FlipHorizontal)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{kRight - x, y}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate90)), Expected(kHeight, kWidth, [](int x, int y) { return TPoint{y, kBottom - x}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate180)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{kRight - x, kBottom - y}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate270)), Expected(kHeight, kWidth, [](int x, int y) { return TPoint{kRight - y, x}; }));
+}
+
+TEST_P(Transforms, CutAtEveryBitOffset) {
+    for (int left = -9; left < 9; ++left) {
+        for (const int width : {1, 7, 30, kWidth + 3}) {
+            EXPECT_EQ(ValuesOf(GetSubImage(source, {left, -1, left + width - 1, 1}, true)),
+                      Expected(width, 3, [&](int x, int y) { return TPoint{left + x, y - 1}; }));
+        }
+    }
+    EXPECT_EQ(ValuesOf(GetSubImage(source, {INT_MIN, INT_MIN, INT_MAX, INT_MAX})), ValuesOf(source));
+}
+
+TEST_P(Transforms, ResizeFillsEveryNewPixel) {
+    EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, kWidth + 40, 3, 255); })),
+              Expected(kWidth + 40, 3, [](int x, int y) { return TPoint{x, y}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, 5, kHeight + 2, 255); })),
+              Expected(5, kHeight + 2, [](int x, int y) { return TPoint{x, y}; }));
+}
+
+TEST_P(Transforms, ShiftBringsInBackgroundOnly) {
+    if (GetParam() == pf15bit) {
+        EXPECT_EQ(ErrorOf([&] { Changed(source, [](TDIB& image) { ShiftLine(image, 0, 1, 0); }); }),
+                  "Bit depht not supported for ShiftLine !");
+        return;
+    }
+    for (const int delta : {1, -1, 10, -10, 16, kWidth, -100000}) {
+        EXPECT_EQ(ValuesOf(Changed(source, [&](TDIB& image) { ShiftLine(image, 1, delta, 255); })),
+                  Expected(kWidth, kHeight, [&](int x, int y) { return TPoint{y == 1 ? x - delta : x, y}; }));
+    }
+}
+
+TEST(QuarterTurn, ExchangesTheResolutionsAndKeepsTheTable) {
+    TDIB image(4, 2, pf4bit, 300, 150);
+    image.SetPaletteEntry(0, Rgb(1, 2, 3));
+    Rotate90(image);
+    EXPECT_EQ(std::pair(image.XResolution(), image.YResolution()), std::pair(150, 300));
+    EXPECT_EQ(image.GetPaletteEntry(0), Rgb(1, 2, 3));
+}
+
+TEST(SubImage, RefusesARectangleWithoutPixelsAndPicksPoints) {
+    const TDIB image = ImageOf({"###", "###"});
+    EXPECT_THROW(GetSubImage(image, {2, 0, 1, 1}, true), Exception);
+    EXPECT_THROW(GetSubImage(image, {5, 0, 6, 1}), Exception);
+    const TPoint points[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    EXPECT_EQ(PictureOf(GetSubImage(image, {1, 0, 3, 1}, points)), (Picture{"#..", ".#."}));
+}
+
+TEST(Scale, ByNearestPixelOrByMeans) {
+    const TDIB ramp = ImageOf(4, 2, pf8bit, [](int x, int y) { return 10 + 10 * x + 100 * y; });
+    const auto scaled = [&](int width, int height, bool interpolate) {
+        return ValuesOf(Changed(ramp, [&](TDIB& image) { Scale(image, width, height, interpolate); }));
+    };
+    EXPECT_EQ(scaled(2, 1, false), (Values{{10, 30}}));
+    EXPECT_EQ(scaled(8, 1, false), (Values{{10, 10, 20, 30, 30, 30, 40, 40}}));
+    EXPECT_EQ(scaled(1, 4, false), (Values{{10}, {10}, {110}, {110}}));
+    EXPECT_EQ(scaled(2, 1, true), (Values{{65, 85}}));
+    EXPECT_EQ(scaled(1, 4, true), (Values{{75}, {75}, {125}, {125}}));
+    EXPECT_THROW(scaled(0, 1, false), Exception);
+}
+
+TEST(Scale, ResamplingAveragesEachChannel) {
+    for (const TPixelFormat format : {pf24bit, pf32bit}) {
+        TDIB image = ImageOf(2, 2, format, [](int x, int) { return x == 0 ? 0x010000 : 0x020010; });
+        Resample(image, 150, 150, true);
+        EXPECT_EQ(ValuesOf(image), Values{{0x020008}});
+        EXPECT_EQ(image.YResolution(), 150);
+    }
+}
+
+TEST(ScaleToGray, RatesCellsByTheirShareOfWhite) {
+    TDIB page = ImageOf({"###.#.#....", "#####......"});
+    EXPECT_EQ(ValuesOf(GetScaleToGrayDIB(page, 50, 256)), (Values{{0, 63, 127, 191, 255, 255}}));
+
+    page.SetPaletteEntry(0, kWhite);
+    const TDIB few = GetScaleToGrayDIB(page, 50, 2);
+    EXPECT_EQ(few.PixelFormat(), pf4bit);
+    EXPECT_EQ(ValuesOf(few), (Values{{0, 0, 1, 2, 3, 3}}));
+    EXPECT_EQ(few.GetPaletteEntry(1), Gray(170));
+}
+
+TEST(ScaleToGray, AgreesWithCountingPixelsAtEveryZoom) {
+    const TDIB page = RandomImage(203, 101, pf1bit);
+    for (int zoom = 1; zoom <= 100; ++zoom) {
+        const double step = 100.0 / zoom;
+        const int side = std::min(Trunc(step + 0.5), 8);
+        const auto level = [&](int column, int row) {
+            int count = 0;
+            int pixels = 0;
+            for (int y = Round(row * step), bottom = std::min(y + side, 101); y < bottom; ++y) {
+                for (int x = Round(column * step), right = std::min(x + side, 203); x < right; ++x, ++pixels) {
+                    count += page.GetPixelValue(x, y);
+                }
+            }
+            return std::max(0, CeilDiv(RoundedQuotient(count * side * side, pixels) * 256, side * side) - 1);
+        };
+        ASSERT_EQ(ValuesOf(GetScaleToGrayDIB(page, zoom, 256)),
+                  ValuesOf(ImageOf(Round(2.03 * zoom), Round(1.01 * zoom), pf8bit, level))) << zoom;
+    }
+}
+
+TEST(BlackReduction, KeepsEveryDotWhicheverValueIsWhite) {
+    TDIB page = ImageOf({"......#.#", "...#....#", "#########"});
+    for (int pass = 0; pass < 2; ++pass, InvertPaletteAnPixels(page)) {
+        const TDIB half = GetQuarterResolutionBlackDIB(page);
+        EXPECT_EQ(PictureOf(half), Picture{".#.#"});
+        EXPECT_EQ(half.XResolution(), 150);
+    }
+    const TDIB small = GetSmallBlackDIB(ImageOf(17, 8, pf1bit, [](int x, int y) { return x != 15 || y != 7; }));
+    EXPECT_EQ(PictureOf(small), Picture{".#"});
+    EXPECT_EQ(small.XResolution(), 300);
+    EXPECT_THROW(GetScaledBlackDIB(page, 0), Exception);
+}
+
+}  // namespace
+}  // namespace quorio
