@@ -1,8 +1,7 @@
-#include "quorio/host.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialogs.h"
+#include "quorio/host.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -115,8 +114,10 @@ TEST_F(ImageExports, ADrawingArrivesWhenTheOldestLoanEnds) {
 
 TEST(DialogHooks, AnswerOrLeaveTheDefault) {
     std::string message;
-    quorio_set_message_hook([](void* context, const char* text) { *static_cast<std::string*>(context) = text; }, &message);
-    quorio_set_input_hook([](void*, const char*, const char* prompt, const char*) { return *prompt ? prompt : nullptr; }, nullptr);
+    quorio_set_message_hook([](void* context, const char* text) { *static_cast<std::string*>(context) = text; },
+                            &message);
+    quorio_set_input_hook(
+        [](void*, const char*, const char* prompt, const char*) { return *prompt ? prompt : nullptr; }, nullptr);
     quorio_set_scanner_choice_hook([](void*, const char* const*, int, int current) { return current + 1; }, nullptr);
     const std::string names[] = {"a", "b"};
 

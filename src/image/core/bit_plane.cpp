@@ -44,8 +44,16 @@ void ForEachWord(Words row, int left, int right, Visitor visit) {
     visit(row[last], mask & kAllBits << (kWordBits - 1 - right % kWordBits));
 }
 
-/// Exchanges the off-diagonal halves of ever smaller squares.
-void TransposeBlock(std::array<Word, kWordBits>& block) {
+QUORIO_FAST_LOOP int CountBits(std::span<const Word> row, int left, int right) {
+    int count = 0;
+    ForEachWord(row, left, right, [&](Word word, Word mask) { count += std::popcount(word & mask); });
+    return count;
+}
+
+}  // namespace
+
+// Exchanges the off-diagonal halves of ever smaller squares.
+void TransposeBlock(BitBlock& block) {
     Word mask = kAllBits >> kWordBits / 2;
     for (int half = kWordBits / 2; half > 0; half /= 2, mask ^= mask << half) {
         for (int top = 0; top < kWordBits; top += 2 * half) {
@@ -57,14 +65,6 @@ void TransposeBlock(std::array<Word, kWordBits>& block) {
         }
     }
 }
-
-QUORIO_FAST_LOOP int CountBits(std::span<const Word> row, int left, int right) {
-    int count = 0;
-    ForEachWord(row, left, right, [&](Word word, Word mask) { count += std::popcount(word & mask); });
-    return count;
-}
-
-}  // namespace
 
 BitPlane::BitPlane(int width, int height)
     : FWidth(width), FHeight(height), FWordsPerRow(CeilDiv(width, kWordBits)), FWords(Offset(height)) {}
@@ -129,7 +129,7 @@ BitPlane BitPlane::Transposed() const {
         const int top = band * kWordBits;
         for (int column = 0; column < FWordsPerRow; ++column) {
             const int left = column * kWordBits;
-            std::array<Word, kWordBits> block{};
+            BitBlock block{};
             for (int i = 0; i < std::min(kWordBits, FHeight - top); ++i) block[i] = Row(top + i)[column];
             TransposeBlock(block);
             for (int i = 0; i < std::min(kWordBits, FWidth - left); ++i) turned.Row(left + i)[band] = block[i];

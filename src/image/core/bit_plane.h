@@ -7,6 +7,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -82,5 +83,10 @@ private:
     int FWordsPerRow;
     std::vector<Word> FWords;
 };
+
+/// 64 rows of 64 pixels, each row a word of a plane.
+using BitBlock = std::array<BitPlane::Word, BitPlane::kWordBits>;
+
+void TransposeBlock(BitBlock& block);
 
 }  // namespace quorio

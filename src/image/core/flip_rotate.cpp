@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fast_loop.h"
+#include "base/numbers.h"
 #include "image/core/bit_plane.h"
 #include "image/core/bit_runs.h"
 #include "image/core/pixel_view.h"
@@ -15,18 +16,6 @@ namespace quorio {
 namespace {
 
 enum class Turn { Clockwise, CounterClockwise };
-
-/// For anything with `Height` and rows of `length` elements.
-template <class Rows, class RowStart>
-void ReverseRows(Rows& rows, int length, RowStart rowStart) {
-    for (int top = 0, bottom = rows.Height() - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(rowStart(top), rowStart(top) + length, rowStart(bottom));
-    }
-}
-
-void FlipVertical(BitPlane& plane) {
-    ReverseRows(plane, plane.WordsPerRow(), [&](int y) { return plane.Row(y).data(); });
-}
 
 /// The pixels of one byte in the opposite order.
 template <int Bits>
@@ -66,57 +55,84 @@ auto WalkRows(Image& image, bool upwards) {
                    : RowWalk<Byte>{image.Row(0), image.RowStep()};
 }
 
-/// Writes the columns of `source` as the rows of `target`, in tiles whose rows all stay in the cache.
+constexpr int kTileSide = BitPlane::kWordBits;
+
+/// A part of the source, at most `kTileSide` each way, whose rows all stay in the cache.
+struct Tile {
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+
 template <int Bits>
-void Transpose(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, int width, int height) {
-    constexpr int kTileSide = 64;
+void TransposeTile(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
     constexpr size_t kBytes = Bits / 8;
-    for (int left = 0; left < width; left += kTileSide) {
-        const int right = left + std::min(kTileSide, width - left);
-        for (int top = 0; top < height; top += kTileSide) {
-            const int bottom = top + std::min(kTileSide, height - top);
-            for (int x = left; x < right; ++x) {
-                for (int y = top; y < bottom; ++y) {
-                    if constexpr (Bits < 8) {
-                        PixelRow<Bits>{target[x]}.Set(y, PixelRow<Bits, const uint8_t>{source[y]}.Get(x));
-                    } else {
-                        std::memcpy(target[x] + y * kBytes, source[y] + x * kBytes, kBytes);
-                    }
-                }
+    for (int x = tile.Left; x < tile.Left + tile.Width; ++x) {
+        for (int y = tile.Top; y < tile.Top + tile.Height; ++y) {
+            if constexpr (Bits < 8) {
+                PixelRow<Bits>{target[x]}.Set(y, PixelRow<Bits, const uint8_t>{source[y]}.Get(x));
+            } else {
+                std::memcpy(target[x] + y * kBytes, source[y] + x * kBytes, kBytes);
             }
         }
     }
 }
 
-// A quarter turn is a transposition with a vertical flip: before it for a clockwise turn, after it for the other.
-
-void TurnBits(const TDIB& image, TDIB& turned, Turn turn) {
-    BitPlane plane = BitPlane::Matching(image, 1);
-    if (turn == Turn::Clockwise) FlipVertical(plane);
-    plane = plane.Transposed();
-    if (turn == Turn::CounterClockwise) FlipVertical(plane);
-    plane.StoreInto(turned, 1);
+/// Copies a word of `pixels` bits, or the half of it that a row, being padded to four bytes, is sure to have.
+void CopyWord(void* to, const void* from, int pixels) {
+    if (pixels > kTileSide / 2) {
+        std::memcpy(to, from, sizeof(BitPlane::Word));
+    } else {
+        std::memcpy(to, from, sizeof(BitPlane::Word) / 2);
+    }
 }
 
+template <>
+void TransposeTile<1>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
+    BitBlock block{};
+    for (int i = 0; i < tile.Height; ++i) CopyWord(&block[i], source[tile.Top + i] + tile.Left / 8, tile.Width);
+    const auto isFilledWith = [&](BitPlane::Word bits) {
+        return std::count(block.begin(), block.end(), bits) == kTileSide;
+    };
+    if (!isFilledWith(0) && !isFilledWith(~BitPlane::Word{0})) {
+        for (BitPlane::Word& word : block) word = __builtin_bswap64(word);
+        TransposeBlock(block);
+        for (BitPlane::Word& word : block) word = __builtin_bswap64(word);
+    }
+    for (int i = 0; i < tile.Width; ++i) CopyWord(target[tile.Left + i] + tile.Top / 8, &block[i], tile.Height);
+}
+
+/// A quarter turn is a transposition with a vertical flip: before it for a clockwise turn, after it for the other.
+template <int Bits>
 void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
-    VisitDepth(image.StorageBits(), [&](auto bits) {
-        Transpose<bits()>(WalkRows(image, turn == Turn::Clockwise), WalkRows(turned, turn == Turn::CounterClockwise),
-                          image.Width(), image.Height());
-    });
+    const auto source = WalkRows(image, turn == Turn::Clockwise);
+    const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
+    for (int column = 0; column < CeilDiv(image.Width(), kTileSide); ++column) {
+        const int left = column * kTileSide;
+        for (int band = 0; band < CeilDiv(image.Height(), kTileSide); ++band) {
+            const int top = band * kTileSide;
+            TransposeTile<Bits>(
+                source, target,
+                {left, top, std::min(kTileSide, image.Width() - left), std::min(kTileSide, image.Height() - top)});
+        }
+    }
 }
 
 void QuarterTurn(TDIB& image, Turn turn) {
     TDIB turned = NewLike(image, image.Height(), image.Width());
     turned.SetXResolution(image.YResolution());
     turned.SetYResolution(image.XResolution());
-    if (!image.IsEmpty()) (image.PixelFormat() == pf1bit ? TurnBits : TurnPixels)(image, turned, turn);
+    if (!image.IsEmpty()) VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });
     image.ReplaceContent(std::move(turned));
 }
 
 }  // namespace
 
 void FlipVertical(TDIB& image) {
-    ReverseRows(image, image.BytesPerLine(), [&](int y) { return image.Row(y); });
+    for (int top = 0, bottom = image.Height() - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.Row(top), image.Row(top) + image.BytesPerLine(), image.Row(bottom));
+    }
 }
 
 void FlipHorizontal(TDIB& image) {

@@ -3,14 +3,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "image/core/bin_counter.h"
 #include "image/core/palette.h"
 #include "image/core/pixel_maps.h"
-#include "image/core/pixel_runs.h"
 
 namespace quorio {
 namespace {
 
 constexpr int kBinSide = 16;
+constexpr int kBins = kBinSide * kBinSide * kBinSide;
 constexpr size_t kMaxBinsGathered = 256;
 
 // Coverages are in thousandths of a percent of the page.
@@ -32,29 +33,29 @@ struct Cluster {
     int Coverage = 0;
 };
 
-std::vector<int64_t> CountColors(const TDIB& page) {
-    std::vector<int64_t> counts(size_t{kBinSide} * kBinSide * kBinSide);
-    const auto count = [bins = counts.data()](RGBQUAD color, int64_t times) {
-        bins[color.Red >> 4 << 8 | (color.Green & 0xF0) | color.Blue >> 4] += times;
-    };
+size_t BinOf(RGBQUAD color) {
+    return color.Red >> 4 << 8 | (color.Green & 0xF0) | color.Blue >> 4;
+}
+
+BinCounter CountColors(const TDIB& page) {
+    BinCounter counter(kBins);
     std::vector<RGBQUAD> colors(page.Width());
     for (int y = page.Height() - 1; y >= 0; --y) {
         if (page.PixelFormat() == pf24bit) {
-            CountInStretches<3>(page.Row(y), page.Width(),
-                                [count](const uint8_t* pixel, int64_t times) { count(ColorAt(pixel, 0), times); });
+            counter.AddRow<3>(page.Row(y), page.Width(), [](const uint8_t* pixel) { return BinOf(ColorAt(pixel, 0)); });
         } else {
             ReadRowColors(page, y, colors);
-            for (const RGBQUAD color : colors) count(color, 1);
+            for (const RGBQUAD color : colors) counter.Add(BinOf(color), 1);
         }
     }
-    return counts;
+    return counter;
 }
 
 /// The fullest first.
-std::vector<Bin> FullestBins(const std::vector<int64_t>& counts) {
+std::vector<Bin> FullestBins(const BinCounter& counter) {
     std::vector<Bin> bins;
-    for (int i = 0; i < std::ssize(counts); ++i) {
-        if (counts[i] > 0) bins.push_back({Rgb(i >> 4 & 0xF0, i & 0xF0, i << 4 & 0xF0), counts[i]});
+    for (int i = 0; i < kBins; ++i) {
+        if (counter.Count(i) > 0) bins.push_back({Rgb(i >> 4 & 0xF0, i & 0xF0, i << 4 & 0xF0), counter.Count(i)});
     }
     std::stable_sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.Pixels > b.Pixels; });
     bins.resize(std::min(bins.size(), kMaxBinsGathered));

@@ -48,7 +48,7 @@ TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside) {
     return part;
 }
 
-TDIB GetSubImage(const TDIB& image, const TRect& rect, std::span<const TPoint> points) {
+TDIB GetSubImageOfPoints(const TDIB& image, const TRect& rect, std::span<const TPoint> points) {
     TDIB part = NewForRect(image, rect);
     BlankAll(part);
     for (const auto [x, y] : points) {

@@ -15,7 +15,7 @@ namespace quorio {
 TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = false);
 
 /// A white image of the rectangle that holds only the pixels at `points`.
-TDIB GetSubImage(const TDIB& image, const TRect& rect, std::span<const TPoint> points);
+TDIB GetSubImageOfPoints(const TDIB& image, const TRect& rect, std::span<const TPoint> points);
 
 /// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`.
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte);

@@ -3,32 +3,32 @@
 #include <bit>
 #include <vector>
 
+#include "image/core/bin_counter.h"
 #include "image/core/gray.h"
 #include "image/core/pixel_maps.h"
-#include "image/core/pixel_runs.h"
 #include "image/core/requirements.h"
 
 namespace quorio {
 namespace {
 
-void CountBytes(const uint8_t* bytes, int count, THistoValues& histo) {
-    CountInStretches<1>(bytes, count, [&](const uint8_t* byte, int64_t times) { histo[*byte] += times; });
+void CountBytes(const uint8_t* bytes, int count, BinCounter& counter) {
+    counter.AddRow<1>(bytes, count, [](const uint8_t* byte) { return *byte; });
 }
 
-void CountBits(const uint8_t* row, int left, int right, THistoValues& histo) {
+void CountBits(const uint8_t* row, int left, int right, BinCounter& counter) {
     const PixelRow<1, const uint8_t> pixels{row};
-    int64_t ones = 0;
+    int ones = 0;
     for (int x = left; x <= right;) {
         const bool isWholeByte = x % 8 == 0 && right - x >= 7;
         ones += isWholeByte ? std::popcount(row[x / 8]) : pixels.Get(x);
         x += isWholeByte ? 8 : 1;
     }
-    histo[1] += ones;
-    histo[0] += right - left + 1 - ones;
+    counter.Add(1, ones);
+    counter.Add(0, right - left + 1 - ones);
 }
 
-void CountNibbles(const uint8_t* row, int left, int right, THistoValues& histo) {
-    for (int x = left; x <= right; ++x) ++histo[PixelRow<4, const uint8_t>{row}.Get(x)];
+void CountNibbles(const uint8_t* row, int left, int right, BinCounter& counter) {
+    for (int x = left; x <= right; ++x) counter.Add(PixelRow<4, const uint8_t>{row}.Get(x), 1);
 }
 
 }  // namespace
@@ -53,18 +53,20 @@ THistoValues CalcHistoOnPixels(const TDIB& image, const TRect& area, TGrayConver
     RequireInside(image, rect);
 
     const int width = InclusiveWidth(rect);
+    BinCounter counter(histo.size());
     std::vector<uint8_t> grays(bits == 24 ? width : 0);
     for (int y = rect.Bottom; y >= rect.Top; --y) {
         const uint8_t* row = image.Row(y);
         switch (bits) {
-            case 1: CountBits(row, rect.Left, rect.Right, histo); break;
-            case 4: CountNibbles(row, rect.Left, rect.Right, histo); break;
-            case 8: CountBytes(row + rect.Left, width, histo); break;
+            case 1: CountBits(row, rect.Left, rect.Right, counter); break;
+            case 4: CountNibbles(row, rect.Left, rect.Right, counter); break;
+            case 8: CountBytes(row + rect.Left, width, counter); break;
             default:
                 ColorsToGrays(row + ptrdiff_t{3} * rect.Left, grays.data(), width, mode);
-                CountBytes(grays.data(), width, histo);
+                CountBytes(grays.data(), width, counter);
         }
     }
+    for (size_t level = 0; level < histo.size(); ++level) histo[level] = counter.Count(level);
     return histo;
 }
 

@@ -44,12 +44,16 @@ TEST(Conversion, FollowsTheRuleOfEachStep) {
         TPixelFormat From, To;
         std::vector<int> Before, After;
     };
-    const Case cases[] = {
-        {pf24bit, pf8bit, {0xFFFFFF, 0x0000FF}, {254, 76}},  {pf24bit, pf1bit, {0x808080, 0x7F7F7F}, {1, 0}},
-        {pf24bit, pf16bit, {0x0810F8}, {31 << 10 | 2 << 5 | 1}}, {pf32bit, pf24bit, {0x7F1E140A}, {0x0A141E}},
-        {pf16bit, pf8bit, {0x1234}, {0x34}},                 {pf16bit, pf24bit, {0x1234}, {0x1234}},
-        {pf8bit, pf4bit, {15, 16, 255}, {0, 1, 15}},         {pf4bit, pf1bit, {0, 1, 15}, {0, 1, 1}},
-        {pf4bit, pf8bit, {1, 15}, {16, 240}},                {pf1bit, pf16bit, {0, 1}, {0, 0x7FFF}}};
+    const Case cases[] = {{pf24bit, pf8bit, {0xFFFFFF, 0x0000FF}, {254, 76}},
+                          {pf24bit, pf1bit, {0x808080, 0x7F7F7F}, {1, 0}},
+                          {pf24bit, pf16bit, {0x0810F8}, {31 << 10 | 2 << 5 | 1}},
+                          {pf32bit, pf24bit, {0x7F1E140A}, {0x0A141E}},
+                          {pf16bit, pf8bit, {0x1234}, {0x34}},
+                          {pf16bit, pf24bit, {0x1234}, {0x1234}},
+                          {pf8bit, pf4bit, {15, 16, 255}, {0, 1, 15}},
+                          {pf4bit, pf1bit, {0, 1, 15}, {0, 1, 1}},
+                          {pf4bit, pf8bit, {1, 15}, {16, 240}},
+                          {pf1bit, pf16bit, {0, 1}, {0, 0x7FFF}}};
     for (const Case& test : cases) {
         TDIB image = RowOf(test.From, test.Before);
         SetPixelFormat(image, test.To);
@@ -74,7 +78,7 @@ TEST(Conversion, RefusesWhatItCannotDo) {
 }
 
 TEST(GrayConversion, RowsAgreeWithSinglePixelsAtEveryLevelOfEveryChannel) {
-    const TDIB image = ImageOf(256, 4, pf24bit, [](int x, int y) { return y < 3 ? x << 8 * y : x * 0x9E3779; });
+    const TDIB image = ImageOf(256, 4, pf24bit, [](int x, int y) { return y < 3 ? x << 8 * y : x * 0x1E3779; });
     for (int number = 0; number <= static_cast<int>(gcBlueComponent); ++number) {
         const auto mode = static_cast<TGrayConversionMode>(number);
         const TDIB expected = ImageOf(256, 4, pf8bit, [&](int x, int y) { return GetPixelGray(image, x, y, mode); });
@@ -94,7 +98,9 @@ TEST(GrayConversion, HeedsTheSelectedChannels) {
     EXPECT_EQ(gray(gcWeighed, {false, false, true}), 10);
     EXPECT_EQ(gray(gcAverage, {true, true, false}), 150);
     EXPECT_EQ(gray(gcWeighed, {true, true, false}), 30 + 119);
-    EXPECT_EQ(ErrorOf([&] { gray(gcAverage, {false, false, false}); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  gray(gcAverage, {false, false, false});
+              }),
               "Unable to convert RGB to Gray without one channel selected !");
 }
 
@@ -136,7 +142,8 @@ TEST(Channels, ComeApartAndTogetherAgain) {
     EXPECT_THROW(GetRGBChannels(image, red, green, tooSmall), Exception);
     EXPECT_THROW(SetRGBChannels(target, red, green, tooSmall), Exception);
     EXPECT_THROW(SetLuminosity(target, tooSmall), Exception);
-    EXPECT_EQ(ErrorOf([&] { SetRGBChannels(target, red, green, image); }), "R, G and B channels havent same bit depth !");
+    EXPECT_EQ(ErrorOf([&] { SetRGBChannels(target, red, green, image); }),
+              "R, G and B channels havent same bit depth !");
 }
 
 TEST(Channels, HueSaturationAndLuminosity) {
@@ -151,7 +158,8 @@ TEST(Channels, HueSaturationAndLuminosity) {
 }
 
 TEST(Channels, EstimatesBlueFromARedGreenScan) {
-    const TDIB image = NewColorImageFromPR2Channels(RowOf(pf8bit, {100, 20}), RowOf(pf8bit, {110, 40}), RowOf(pf8bit, {100, 50}));
+    const TDIB image =
+        NewColorImageFromPR2Channels(RowOf(pf8bit, {100, 20}), RowOf(pf8bit, {110, 40}), RowOf(pf8bit, {100, 50}));
     EXPECT_EQ(GetPixelRGB(image, 0, 0), Rgb(100, 110, 110));
     EXPECT_EQ(GetPixelRGB(image, 1, 0), Rgb(20, 40, 55));
     const TDIB colored = NewColorImageFromPR2Channels(RowOf(pf8bit, {10}), RowOf(pf8bit, {40}), RowOf(pf8bit, {40}));

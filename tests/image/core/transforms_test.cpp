@@ -1,9 +1,9 @@
-#include "image/core/flip_rotate.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
 #include "base/numbers.h"
+#include "image/core/flip_rotate.h"
 #include "image/core/reduction.h"
 #include "image/core/scale.h"
 #include "image/core/sub_image.h"
@@ -47,18 +47,30 @@ INSTANTIATE_TEST_SUITE_P(EveryDepth, Transforms, ::testing::ValuesIn(kAllFormats
 TEST_P(Transforms, FlipAndTurn) {
     constexpr int kRight = kWidth - 1;
     constexpr int kBottom = kHeight - 1;
-    EXPECT_EQ(ValuesOf(Changed(source, FlipVertical)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{x, kBottom - y}; }));
-    EXPECT_EQ(ValuesOf(Changed(source, FlipHorizontal)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{kRight - x, y}; }));
-    EXPECT_EQ(ValuesOf(Changed(source, Rotate90)), Expected(kHeight, kWidth, [](int x, int y) { return TPoint{y, kBottom - x}; }));
-    EXPECT_EQ(ValuesOf(Changed(source, Rotate180)), Expected(kWidth, kHeight, [](int x, int y) { return TPoint{kRight - x, kBottom - y}; }));
-    EXPECT_EQ(ValuesOf(Changed(source, Rotate270)), Expected(kHeight, kWidth, [](int x, int y) { return TPoint{kRight - y, x}; }));
+    EXPECT_EQ(ValuesOf(Changed(source, FlipVertical)), Expected(kWidth, kHeight, [](int x, int y) {
+                  return TPoint{x, kBottom - y};
+              }));
+    EXPECT_EQ(ValuesOf(Changed(source, FlipHorizontal)), Expected(kWidth, kHeight, [](int x, int y) {
+                  return TPoint{kRight - x, y};
+              }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate90)), Expected(kHeight, kWidth, [](int x, int y) {
+                  return TPoint{y, kBottom - x};
+              }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate180)), Expected(kWidth, kHeight, [](int x, int y) {
+                  return TPoint{kRight - x, kBottom - y};
+              }));
+    EXPECT_EQ(ValuesOf(Changed(source, Rotate270)), Expected(kHeight, kWidth, [](int x, int y) {
+                  return TPoint{kRight - y, x};
+              }));
 }
 
 TEST_P(Transforms, CutAtEveryBitOffset) {
     for (int left = -9; left < 9; ++left) {
         for (const int width : {1, 7, 30, kWidth + 3}) {
             EXPECT_EQ(ValuesOf(GetSubImage(source, {left, -1, left + width - 1, 1}, true)),
-                      Expected(width, 3, [&](int x, int y) { return TPoint{left + x, y - 1}; }));
+                      Expected(width, 3, [&](int x, int y) {
+                          return TPoint{left + x, y - 1};
+                      }));
         }
     }
     EXPECT_EQ(ValuesOf(GetSubImage(source, {INT_MIN, INT_MIN, INT_MAX, INT_MAX})), ValuesOf(source));
@@ -66,9 +78,13 @@ TEST_P(Transforms, CutAtEveryBitOffset) {
 
 TEST_P(Transforms, ResizeFillsEveryNewPixel) {
     EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, kWidth + 40, 3, 255); })),
-              Expected(kWidth + 40, 3, [](int x, int y) { return TPoint{x, y}; }));
+              Expected(kWidth + 40, 3, [](int x, int y) {
+                  return TPoint{x, y};
+              }));
     EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, 5, kHeight + 2, 255); })),
-              Expected(5, kHeight + 2, [](int x, int y) { return TPoint{x, y}; }));
+              Expected(5, kHeight + 2, [](int x, int y) {
+                  return TPoint{x, y};
+              }));
 }
 
 TEST_P(Transforms, ShiftBringsInBackgroundOnly) {
@@ -79,7 +95,9 @@ TEST_P(Transforms, ShiftBringsInBackgroundOnly) {
     }
     for (const int delta : {1, -1, 10, -10, 16, kWidth, -100000}) {
         EXPECT_EQ(ValuesOf(Changed(source, [&](TDIB& image) { ShiftLine(image, 1, delta, 255); })),
-                  Expected(kWidth, kHeight, [&](int x, int y) { return TPoint{y == 1 ? x - delta : x, y}; }));
+                  Expected(kWidth, kHeight, [&](int x, int y) {
+                      return TPoint{y == 1 ? x - delta : x, y};
+                  }));
     }
 }
 
@@ -96,7 +114,7 @@ TEST(SubImage, RefusesARectangleWithoutPixelsAndPicksPoints) {
     EXPECT_THROW(GetSubImage(image, {2, 0, 1, 1}, true), Exception);
     EXPECT_THROW(GetSubImage(image, {5, 0, 6, 1}), Exception);
     const TPoint points[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
-    EXPECT_EQ(PictureOf(GetSubImage(image, {1, 0, 3, 1}, points)), (Picture{"#..", ".#."}));
+    EXPECT_EQ(PictureOf(GetSubImageOfPoints(image, {1, 0, 3, 1}, points)), (Picture{"#..", ".#."}));
 }
 
 TEST(Scale, ByNearestPixelOrByMeans) {
@@ -148,7 +166,8 @@ TEST(ScaleToGray, AgreesWithCountingPixelsAtEveryZoom) {
             return std::max(0, CeilDiv(RoundedQuotient(count * side * side, pixels) * 256, side * side) - 1);
         };
         ASSERT_EQ(ValuesOf(GetScaleToGrayDIB(page, zoom, 256)),
-                  ValuesOf(ImageOf(Round(2.03 * zoom), Round(1.01 * zoom), pf8bit, level))) << zoom;
+                  ValuesOf(ImageOf(Round(2.03 * zoom), Round(1.01 * zoom), pf8bit, level)))
+            << zoom;
     }
 }
 

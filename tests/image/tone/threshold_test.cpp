@@ -39,7 +39,8 @@ TEST(Histogram, SpecialAreasAndDepths) {
     EXPECT_EQ(CalcHisto(image, {9, 0, 8, 1}), THistoValues{});
     EXPECT_EQ(ErrorOf([&] { CalcHisto(image, {0, 0, 3, 1}); }), "Invalid rect !");
     EXPECT_EQ(CalcHisto(TDIB(2, 2, pf32bit)), THistoValues{});
-    EXPECT_EQ(CalcHSLHisto(ImageOf(2, 1, pf24bit, [](int x, int) { return 0xFF00 * x; })).Hue, Histo({{0, 1}, {85, 1}}));
+    EXPECT_EQ(CalcHSLHisto(ImageOf(2, 1, pf24bit, [](int x, int) { return 0xFF00 * x; })).Hue,
+              Histo({{0, 1}, {85, 1}}));
 }
 
 TEST(ThresholdSelectors, PartTwoPeaks) {
