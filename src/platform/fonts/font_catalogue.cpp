@@ -67,8 +67,38 @@ char32_t TellingCharacter(FontCharset charset) {
     }
 }
 
-struct CharSetRelease {
-    void operator()(FcCharSet* characters) const { FcCharSetDestroy(characters); }
+/// The characters that a face has. It is a copy, so that nothing of fontconfig's stays open behind the host's back.
+class Coverage {
+public:
+    Coverage() = default;
+
+    explicit Coverage(const FcCharSet* characters) {
+        Page page;
+        FcChar32 next = 0;
+        for (page.First = FcCharSetFirstPage(characters, page.Bits, &next); page.First != FC_CHARSET_DONE;
+             page.First = FcCharSetNextPage(characters, page.Bits, &next)) {
+            FPages.push_back(page);
+        }
+    }
+
+    bool Has(char32_t character) const {
+        const FcChar32 position = character % kPageSize;
+        const FcChar32 first = character - position;
+        const auto page =
+            std::partition_point(FPages.begin(), FPages.end(), [&](const Page& each) { return each.First < first; });
+        return page != FPages.end() && page->First == first && page->Bits[position / kWordBits] >> position % kWordBits & 1;
+    }
+
+private:
+    static constexpr FcChar32 kWordBits = 32;
+    static constexpr FcChar32 kPageSize = FC_CHARSET_MAP_SIZE * kWordBits;
+
+    struct Page {
+        FcChar32 First;
+        FcChar32 Bits[FC_CHARSET_MAP_SIZE];
+    };
+
+    std::vector<Page> FPages;
 };
 
 struct Entry {
@@ -77,9 +107,9 @@ struct Entry {
     int Weight = FC_WEIGHT_REGULAR;
     int Width = FC_WIDTH_NORMAL;
     bool IsTrueType = true;
-    std::unique_ptr<FcCharSet, CharSetRelease> Characters;
+    Coverage Characters;
 
-    bool Has(char32_t character) const { return character == 0 || FcCharSetHasChar(Characters.get(), character); }
+    bool Has(char32_t character) const { return character == 0 || Characters.Has(character); }
 
     bool IsOf(std::string_view family) const {
         return std::any_of(Families.begin(), Families.end(), [&](const auto& own) { return SameText(own, family); });
@@ -121,23 +151,22 @@ void AddListedFont(std::vector<Entry>& entries, const FcPattern* font) {
                        .Families = families,
                        .Weight = weight,
                        .Width = Number(font, FC_WIDTH, FC_WIDTH_NORMAL),
-                       .IsTrueType = Texts(font, FC_FONTFORMAT) == std::vector<std::string>{"TrueType"}});
-    entries.back().Characters.reset(FcCharSetCopy(characters));
+                       .IsTrueType = Texts(font, FC_FONTFORMAT) == std::vector<std::string>{"TrueType"}, .Characters = Coverage(characters)});
 }
 
 void AddHangulFont(std::vector<Entry>& entries) {
     if (!FileExists(kHangulFontPath)) return;
-    entries.push_back({.File = {kHangulFontPath, 0, kHangulFontFamily, {}}, .Families = {kHangulFontFamily}});
-    entries.back().Characters.reset(FcCharSetCreate());
+    const std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> syllables(FcCharSetCreate(), FcCharSetDestroy);
     for (char32_t syllable = kFirstHangulSyllable; syllable <= kLastHangulSyllable; ++syllable) {
-        FcCharSetAddChar(entries.back().Characters.get(), syllable);
+        FcCharSetAddChar(syllables.get(), syllable);
     }
+    entries.push_back({.File = {kHangulFontPath, 0, kHangulFontFamily, {}}, .Families = {kHangulFontFamily}, .Characters = Coverage(syllables.get())});
 }
 
 std::vector<Entry> ListFonts() {
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    const FcFontSet* fonts = config ? FcConfigGetFonts(config.get(), FcSetSystem) : nullptr;
     std::vector<Entry> entries;
-    // The process's default configuration is fontconfig's to keep: the host may be using it too.
-    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
     for (int i = 0; fonts && i < fonts->nfont; ++i) AddListedFont(entries, fonts->fonts[i]);
     std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
         return std::tie(left.File.Path, left.File.Index) < std::tie(right.File.Path, right.File.Index);
@@ -147,9 +176,8 @@ std::vector<Entry> ListFonts() {
 }
 
 const std::vector<Entry>& Catalogue() {
-    // Never destroyed: the character sets lie in fontconfig's caches, which a host may release before it exits.
-    static const auto* entries = new std::vector<Entry>(ListFonts());
-    return *entries;
+    static const std::vector<Entry> entries = ListFonts();
+    return entries;
 }
 
 /// The face nearest to the style among those of a family, or of all families, that have the character.
