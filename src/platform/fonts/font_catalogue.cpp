@@ -86,7 +86,8 @@ public:
         const FcChar32 first = character - position;
         const auto page =
             std::partition_point(FPages.begin(), FPages.end(), [&](const Page& each) { return each.First < first; });
-        return page != FPages.end() && page->First == first && page->Bits[position / kWordBits] >> position % kWordBits & 1;
+        return page != FPages.end() && page->First == first &&
+               page->Bits[position / kWordBits] >> position % kWordBits & 1;
     }
 
 private:
@@ -151,7 +152,8 @@ void AddListedFont(std::vector<Entry>& entries, const FcPattern* font) {
                        .Families = families,
                        .Weight = weight,
                        .Width = Number(font, FC_WIDTH, FC_WIDTH_NORMAL),
-                       .IsTrueType = Texts(font, FC_FONTFORMAT) == std::vector<std::string>{"TrueType"}, .Characters = Coverage(characters)});
+                       .IsTrueType = Texts(font, FC_FONTFORMAT) == std::vector<std::string>{"TrueType"},
+                       .Characters = Coverage(characters)});
 }
 
 void AddHangulFont(std::vector<Entry>& entries) {
@@ -160,7 +162,9 @@ void AddHangulFont(std::vector<Entry>& entries) {
     for (char32_t syllable = kFirstHangulSyllable; syllable <= kLastHangulSyllable; ++syllable) {
         FcCharSetAddChar(syllables.get(), syllable);
     }
-    entries.push_back({.File = {kHangulFontPath, 0, kHangulFontFamily, {}}, .Families = {kHangulFontFamily}, .Characters = Coverage(syllables.get())});
+    entries.push_back({.File = {kHangulFontPath, 0, kHangulFontFamily, {}},
+                       .Families = {kHangulFontFamily},
+                       .Characters = Coverage(syllables.get())});
 }
 
 std::vector<Entry> ListFonts() {
