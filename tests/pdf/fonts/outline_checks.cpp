@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -46,7 +47,8 @@ std::vector<PointF> PointsOf(const pdf::TPDFGenericShape& shape) {
 }  // namespace
 
 std::string InstalledFontFile(std::string_view fileName) {
-    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+    const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    const FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetSystem);
     for (int i = 0; i < fonts->nfont; ++i) {
         FcChar8* path = nullptr;
         FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path);

@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kMaxComponentDepth = 16;
 
-/// How many points and bytes one glyph may consume with all its components; enough for the largest simple glyph.
-constexpr ptrdiff_t kMaxGlyphWork = 1 << 18;
+/// How much work one glyph may take with all its components, counted in points; enough for the largest simple glyph.
+constexpr ptrdiff_t kMaxGlyphWork = 1 << 17;
+constexpr ptrdiff_t kLookupWork = 64;
 
 PointF Midpoint(PointF first, PointF second) {
     return platform::Between(first, second, 0.5);
@@ -28,9 +29,8 @@ public:
 
     void AddGlyph(int glyphIndex, const TPDFXForm& matrix, int depth) {
         if (depth > kMaxComponentDepth || FWorkLeft <= 0) return;
-        const std::string_view data = FFont.GetRawGlyphData(glyphIndex);
-        const TPDFTTglyfTable glyph = ReadGlyph(data);
-        FWorkLeft -= std::ssize(data) + std::ssize(glyph.Points);
+        const TPDFTTglyfTable glyph = FFont.GetGlyphData(glyphIndex);
+        FWorkLeft -= kLookupWork + std::ssize(glyph.Points) + std::ssize(glyph.Composites);
         BuildSimpleGlyphOutline(glyph, matrix);
         for (const TPDFTTComposite& component : glyph.Composites) {
             AddGlyph(component.glyphIndex, ComponentMatrix(component) * matrix, depth + 1);

@@ -128,6 +128,7 @@ TPDFTTMetrics TPDFTrueTypeParser::GetMetrics() const {
 
 std::optional<size_t> TPDFTrueTypeParser::GlyphOffset(int index) const {
     constexpr int kLongOffsetsWithSwappedBytes = 256;
+    if (index < 0 || index > GlyphCount()) return std::nullopt;
     const int format = FheadTable.indexToLocFormat;
     if (format != kShortGlyphOffsets && format != kLongGlyphOffsets && format != kLongOffsetsWithSwappedBytes) {
         return std::nullopt;
@@ -139,15 +140,17 @@ std::optional<size_t> TPDFTrueTypeParser::GlyphOffset(int index) const {
 }
 
 std::string_view TPDFTrueTypeParser::GetRawGlyphData(int index) const {
-    if (index < 0 || index >= GlyphCount()) return {};
     const auto start = GlyphOffset(index);
-    const auto next = GlyphOffset(index + 1);
-    if (!start || !next) return {};
-    // Some fonts store their glyphs out of order, and the next offset is then the smaller one.
-    return ByteReader(FglyfRaw).SubClipped(*start, std::max(*start, *next) - std::min(*start, *next)).Data();
+    const auto next = start ? GlyphOffset(index + 1) : std::nullopt;
+    if (!next || *next < *start) return {};
+    return ByteReader(FglyfRaw).SubClipped(*start, *next - *start).Data();
 }
 
 TPDFTTglyfTable TPDFTrueTypeParser::GetGlyphData(int index) const {
+    const auto start = GlyphOffset(index);
+    const auto next = start ? GlyphOffset(index + 1) : std::nullopt;
+    // Some fonts store their glyphs out of order. Then only a glyph's own data tells where it ends.
+    if (next && *next < *start) return ReadGlyph(ByteReader(FglyfRaw).SubClipped(*start, FglyfRaw.size()).Data());
     return ReadGlyph(GetRawGlyphData(index));
 }
 

@@ -45,6 +45,15 @@ TEST(TrueTypeRasterizer, BuildsContoursAndComponents) {
     for (const auto& [glyph, expected] : cases) EXPECT_EQ(DrawnGlyph(glyph), expected);
 }
 
+TEST(TrueTypeRasterizer, DrawsGlyphsThatAreStoredOutOfOrder) {
+    const std::string point = SimpleGlyph({0}, {{1, 1, true}});
+    const int second = static_cast<int>(point.size());
+    TPDFTrueTypeRasterizer2 font;
+    font.Parser().LoadFromString(TinyFont({point, Triangle(10)}, {{"loca", Words({0, second, 0, 0, 0, second})}}));
+    EXPECT_EQ(Drawn(font, "GID:0"), "M 0 0 L 10 0 L 0 10 Z");
+    EXPECT_EQ(Drawn(font, "GID:1"), "M 1 1 Z");
+}
+
 TEST(TrueTypeRasterizer, AGlyphThatContainsItselfManyTimesEnds) {
     std::string components = Words({35, 1, 0, 0});
     for (int i = 0; i < 100; ++i) components += Words({35, 0, 0, 0});
