@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "image/core/box_list.h"
+#include "image/core/linear_regression.h"
+#include "image/core/point_lists.h"
+#include "image/core/rect_relations.h"
+#include "support/failures.h"
+
+namespace quorio {
+namespace {
+
+TEST(RectRelations, EdgesCountAsInside) {
+    const TRect box{0, 0, 9, 9};
+    EXPECT_TRUE(RectsIntersect(box, {9, 0, 20, 9}));
+    EXPECT_EQ(RectOverlapPercent(box, {9, 0, 20, 9}), 0);
+    EXPECT_EQ(RectOverlapPercent(box, {5, 0, 40, 9}), 50);
+    EXPECT_TRUE(RectsIntersect({4, -5, 5, 20}, {-5, 4, 20, 5}));
+    EXPECT_TRUE(RectsTouchVertically(box, {0, 10, 9, 12}));
+    EXPECT_FALSE(RectsTouchHorizontally(box, {0, 10, 9, 12}));
+    EXPECT_FALSE(IsRectEnclosed({5, 1, 4, 2}, box));
+    EXPECT_EQ(SquareFromRightEdge({0, 10, 99, 12}), (TRect{97, 10, 99, 12}));
+    EXPECT_EQ(RectCenterX({10, 0, 3, 0}), 7);
+}
+
+TEST(LinearRegression, FitsALineOrSaysThatThereIsNone) {
+    TLinearRegression fit;
+    EXPECT_TRUE(std::isnan(fit.GetLineCoefficients().A));
+    for (const double y : {1, 5}) fit.NextValue(3, y);
+    EXPECT_TRUE(std::isnan(fit.GetLineCoefficients().B));
+    EXPECT_EQ(fit.CorrelationCoefficient(), 1);
+
+    fit.ResetValues();
+    for (const double x : {0, 1, 2}) fit.NextValue(x, 1 - 2 * x);
+    EXPECT_EQ(fit.GetLineCoefficients().A, -2);
+    EXPECT_EQ(fit.GetLineCoefficients().B, 1);
+    EXPECT_EQ(fit.CorrelationCoefficient(), -1);
+}
+
+TEST(PointLists, ContainsMeansAnyForOneKindAndAllForTheOther) {
+    TPointElementsList packed, otherPacked;
+    TPointList list, otherList;
+    for (const int x : {1, 2}) {
+        packed.Add(x, 0, false);
+        otherPacked.Add(x + 1, 0, true);
+        list.Add(x, 0, false);
+        otherList.Add(x + 1, 0, true);
+    }
+    EXPECT_TRUE(packed.Contains(otherPacked));
+    EXPECT_FALSE(list.Contains(otherList));
+
+    const TPointItem* first = &list.GetPoint(0);
+    list.CopyFrom(otherList);
+    list.Reverse();
+    EXPECT_TRUE(list.Contains(otherList));
+    EXPECT_EQ(list.Find(first), 3);
+    EXPECT_EQ(testing::ErrorOf([&] { packed.Insert(3, 0, 0, false); }), "Index out of bounds!");
+}
+
+TEST(BoxList, ABoxSpansItsSides) {
+    TRectBoxList boxes;
+    boxes.Add({10, 12, 12, 40}, {14, 10, 90, 12}, {98, 12, 100, 40}, {14, 48, 90, 50});
+    EXPECT_EQ(boxes.GetRectBox(0).Area, (TRect{10, 10, 100, 50}));
+    EXPECT_EQ(boxes.GetRectBox(0).Top.Right, 90);
+    EXPECT_EQ(testing::ErrorOf([&] { boxes.GetRectBox(1); }), "Indice non valido per RectBox");
+}
+
+}  // namespace
+}  // namespace quorio
