@@ -1,0 +1,21 @@
+// Turns PDF object syntax into objects. Most callers want TPDFStructure::Decode.
+//
+// The parser is forgiving, since damaged files are common: an array or dictionary ends, with what it has so far,
+// at the first thing that is no object, and so does one that is never closed. Keywords such as "obj" and
+// "stream" are not objects; the readers of files deal with them.
+
+#pragma once
+
+#include <string_view>
+
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+
+/// Arrays and dictionaries that are nested deeper than this make the whole text read as null.
+inline constexpr int kMaxObjectNesting = 512;
+
+/// Reads the object at the start of `source` into `store`. What it makes is not marked as changed.
+TPDFDecoded ParseObject(TPDFStructure& store, std::string_view source);
+
+}  // namespace quorio::pdf

@@ -1,0 +1,146 @@
+#include "pdf/objects/stream.h"
+
+#include "base/stream.h"
+#include "pdf/objects/filters.h"
+#include "pdf/objects/structure.h"
+#include "pdf/objects/text_strings.h"
+
+namespace quorio::pdf {
+namespace {
+
+struct FilterStep {
+    std::string_view Name;
+    const TPDFDictionary* Parms = nullptr;
+};
+
+/// /Filter and /DecodeParms each hold one value, or an array of them.
+std::vector<TPDFObject*> ValueOrItems(TPDFObject* value) {
+    const auto* array = As<TPDFArray>(value);
+    return array != nullptr ? array->Items() : std::vector{value};
+}
+
+std::vector<FilterStep> ReadFilterChain(const TPDFDictionary& dictionary, const TPDFFindObjectEvent& lookup) {
+    std::vector<FilterStep> chain;
+    for (TPDFObject* filter : ValueOrItems(Resolve(dictionary.GetRaw("Filter"), lookup))) {
+        if (const auto* name = ResolveAs<TPDFName>(filter, lookup)) chain.push_back({name->Name()});
+    }
+    if (chain.empty()) return chain;
+
+    TPDFObject* decodeParms = dictionary.Get("DecodeParms");
+    const auto parms = ValueOrItems(decodeParms != nullptr ? decodeParms : dictionary.Get("DP"));
+    for (size_t i = 0; i < chain.size() && i < parms.size(); ++i) chain[i].Parms = ResolveAs<TPDFDictionary>(parms[i]);
+    return chain;
+}
+
+std::string DecodeFlate(std::string_view data, const TPDFDictionary* decodeParms) {
+    const TPDFFlateParms parms = ReadPredictorParms(decodeParms);
+    return parms.Predictor > kNoPredictor ? FlateDecodeWithPredictor(data, parms) : FlateDecode(data);
+}
+
+std::string DecodeLZW(std::string_view data, const TPDFDictionary* decodeParms) {
+    const bool earlyChange = decodeParms == nullptr || decodeParms->IntValue("EarlyChange", 1) == 1;
+    return TPDFLZWDecompressor{.EarlyChange = earlyChange}.Decompress(data, ReadPredictorParms(decodeParms));
+}
+
+/// Nothing for a filter that the chain passes over.
+std::optional<std::string> Decode(const FilterStep& step, std::string_view data) {
+    if (step.Name == "FlateDecode" || step.Name == "Fl") return DecodeFlate(data, step.Parms);
+    if (step.Name == "RunLengthDecode" || step.Name == "RL") return RunLengthDecode(data);
+    if (step.Name == "ASCII85Decode" || step.Name == "A85") return ASCII85Decode(data);
+    if (step.Name == "ASCIIHexDecode") return ASCIIHexDecode(data);
+    if (step.Name == "LZWDecode") return DecodeLZW(data, step.Parms);
+    return std::nullopt;
+}
+
+}  // namespace
+
+TPDFStream::TPDFStream(TPDFStructure* owner, std::string content, TPDFDictionary* dictionary)
+    : TPDFObject(owner, kKind),
+      FDictionary(dictionary != nullptr ? dictionary : owner->NewDictionary()),
+      FStream(std::move(content)) {
+    Hold(FDictionary);
+}
+
+void TPDFStream::SetDict(TPDFDictionary* dictionary) {
+    if (dictionary == nullptr) return;
+    Hold(dictionary);
+    const TPDFDictionary* previous = std::exchange(FDictionary, dictionary);
+    Release(previous);
+    Owner()->RemoveObject(previous);
+    SetChanged();
+}
+
+void TPDFStream::SetStream(std::string content) {
+    FStream = std::move(content);
+    const auto length = static_cast<double>(FStream.size());
+    // Dictionaries that were copied from each other share their values, and each stream needs its own length.
+    auto* number = As<TPDFNumeric>(FDictionary->GetRaw("Length"));
+    if (number != nullptr && !IsShared(*number)) {
+        number->SetTo(length);
+    } else {
+        FDictionary->AddNumber("Length", length);
+    }
+    SetChanged();
+}
+
+void TPDFStream::SetTo(std::string content, bool compress) {
+    SetStream(compress ? FlateEncode(content) : std::move(content));
+    FDictionary->PurgeKey("Filter");
+    if (compress) FDictionary->AddName("Filter", "FlateDecode");
+}
+
+void TPDFStream::SetToTextString(std::u16string_view text, bool compress) {
+    SetTo(EncodeTextString(text, false), compress);
+}
+
+void TPDFStream::ReadFromStream(quorio::Stream& source, bool deflate) {
+    source.Seek(0);
+    std::string content = source.ReadToEnd();
+    if (content.empty()) {
+        SetStream({});
+    } else {
+        SetTo(std::move(content), deflate);
+    }
+}
+
+std::string TPDFStream::GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lookup) const {
+    std::optional<std::string> decoded;
+    for (const FilterStep& step : ReadFilterChain(*FDictionary, lookup)) {
+        if (auto output = Decode(step, decoded ? *decoded : FStream)) decoded = std::move(output);
+    }
+    if (!decoded) return FStream;
+    return std::move(*decoded);
+}
+
+std::u16string TPDFStream::GetDecodedTextStream() const {
+    return DecodeTextString(GetDecodedStream());
+}
+
+bool TPDFStream::HasChild(const TPDFObject* object) const {
+    return FDictionary->HasChild(object);
+}
+
+void TPDFStream::AppendTo(std::string& text) const {
+    FDictionary->AppendTo(text);
+    text += "stream\n";
+    text += FStream;
+    text += "\nendstream";
+}
+
+void TPDFStream::Purge() {
+    // The dictionary can go only after the stream that holds it.
+    TPDFDictionary* dictionary = FDictionary;
+    TPDFObject::Purge();
+    dictionary->Purge();
+}
+
+void TPDFStream::ShiftIndRef(int offset) {
+    FDictionary->ShiftIndRef(offset);
+    SetChanged();
+}
+
+void TPDFStream::ReleaseChildren() {
+    Release(FDictionary);
+}
+
+}  // namespace quorio::pdf
