@@ -17,7 +17,7 @@
 namespace quorio::pdf {
 
 class TPDFDictionary;
-class TPDFStream;
+class TPDFObject;
 
 class TPDFType3Rasterizer final : public TPDFFontRasterizer {
 public:
@@ -55,7 +55,7 @@ private:
     };
 
     struct CharProc {
-        TPDFStream* Stream = nullptr;
+        TPDFObject* Source = nullptr;
         std::optional<std::string> Text;              ///< Decoded on first use.
         std::map<size_t, DecodedImage> InlineImages;  ///< By their position in the text.
     };

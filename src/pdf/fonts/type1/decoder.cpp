@@ -1,8 +1,11 @@
 #include "pdf/fonts/type1/decoder.h"
 
+#include <algorithm>
+
 #include "base/files.h"
 #include "pdf/fonts/truetype/parser.h"
 #include "pdf/fonts/type1/cff_font.h"
+#include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
 
@@ -16,6 +19,23 @@ bool TPDFType1Decoder::LoadPFBFromFile(const std::string& fileName) {
 
 bool TPDFType1Decoder::LoadPFBFromString(std::string_view source) {
     return ReadPFBSegments(source, FPortions);
+}
+
+bool TPDFType1Decoder::LoadPFBFromPDFStream(const TPDFStream& stream) {
+    const std::string program = stream.GetDecodedStream();
+    // Some writers embed a PFB file as it is, with the marks of its segments.
+    if (program.starts_with("\x80\x01")) return LoadPFBFromString(program);
+
+    ByteReader reader(program);
+    bool isWhole = true;
+    for (const auto& [key, portion] : {std::pair{"Length1", &FPortions.ClearText},
+                                       {"Length2", &FPortions.Encrypted},
+                                       {"Length3", &FPortions.FixedContent}}) {
+        const int length = stream.Dictionary()->IntValue(key);
+        *portion = reader.TakeUpTo(std::max(length, 0));
+        isWhole = isWhole && std::ssize(*portion) == length;
+    }
+    return isWhole && !FPortions.ClearText.empty() && !FPortions.Encrypted.empty();
 }
 
 bool TPDFType1Decoder::DecodeFontDict() {
@@ -38,6 +58,10 @@ bool TPDFType1Decoder::LoadCFFFromString(std::string_view source) {
     }
     FFont = std::make_unique<CffFont>(std::string(source), FFontDict, FForceCIDFont);
     return true;
+}
+
+bool TPDFType1Decoder::LoadCFFFromPDFStream(const TPDFStream& stream) {
+    return LoadCFFFromString(stream.GetDecodedStream());
 }
 
 std::string TPDFType1Decoder::GetCharStringName(int index) const {

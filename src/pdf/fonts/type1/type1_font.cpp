@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "base/text.h"
-#include "pdf/fonts/type1/postscript_tokens.h"
+#include "pdf/fonts/postscript_tokens.h"
 #include "pdf/fonts/type1/type1_charstring.h"
+#include "pdf/objects/syntax.h"
 
 namespace quorio::pdf {
 namespace {
@@ -37,16 +38,7 @@ std::string DecryptCharstring(std::string_view stored, int lenIV) {
 /// Writers of binary data see to it that its first four bytes are not all hexadecimal digits.
 bool IsHexadecimal(std::string_view encrypted) {
     const std::string_view start = Trim(encrypted).substr(0, 2 * kRandomBytes);
-    return std::all_of(start.begin(), start.end(), [](char c) { return HexDigitValue(c) >= 0; });
-}
-
-std::string DecodeHexadecimal(std::string_view text) {
-    std::string digits(text);
-    std::erase_if(digits, [](char c) { return HexDigitValue(c) < 0; });
-    std::string bytes;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        AppendU8(bytes, HexDigitValue(digits[i]) * 16 + HexDigitValue(digits[i + 1]));
-    return bytes;
+    return std::all_of(start.begin(), start.end(), [](char c) { return quorio::HexDigitValue(c) >= 0; });
 }
 
 /// The items of the array or procedure that comes next; none unless all are numbers.
@@ -113,7 +105,7 @@ std::string DecryptPrivatePortion(std::string_view encrypted) {
         encrypted.remove_prefix(
             std::min(encrypted.find_first_not_of(" \t\r\n", word + kLastClearWord.size()), encrypted.size()));
     }
-    if (IsHexadecimal(encrypted)) return Decrypt(DecodeHexadecimal(encrypted), kPrivatePortionKey, kRandomBytes);
+    if (IsHexadecimal(encrypted)) return Decrypt(DecodeHexDigits(encrypted), kPrivatePortionKey, kRandomBytes);
     return Decrypt(encrypted, kPrivatePortionKey, kRandomBytes);
 }
 

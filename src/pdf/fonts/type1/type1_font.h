@@ -3,6 +3,9 @@
 // It has three portions: a clear text with the font dictionary, an encrypted one with the subroutines and charstrings
 // (each encrypted once more), and a trailer of zeros. A PFB file marks them as segments; a PDF stream gives their
 // lengths.
+//
+// We do not run the program. Fonts are written to a fixed pattern, so it is enough to recognise the few entries that
+// matter by the tokens around them.
 
 #pragma once
 

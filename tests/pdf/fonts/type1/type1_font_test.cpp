@@ -3,6 +3,7 @@
 #include "pdf/fonts/outline_checks.h"
 #include "pdf/fonts/type1/charstring_text.h"
 #include "pdf/fonts/type1/decoder.h"
+#include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
 namespace {
@@ -88,6 +89,28 @@ TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
         EXPECT_EQ(Drawn(*font, "GID:0"), "M 40 20 L 45 20 Z");
         for (const char* name : {"a", "GID:1", "GID:x", "GID:-1"}) EXPECT_FALSE(font->GetGlyph(name).Served) << name;
     }
+}
+
+TEST(Type1Font, SplitsAFontFileStreamByItsLengths) {
+    const std::string clear = "9 dict begin currentfile eexec\r\n";
+    const std::string encrypted = TinyType1().Encrypted();
+    const auto load = [&](size_t length1, size_t length2, size_t length3) {
+        TPDFStructure store;
+        TPDFStream* stream = store.NewStream(clear + encrypted, true);
+        for (const auto& [key, length] : {std::pair{"Length1", length1}, {"Length2", length2}, {"Length3", length3}}) {
+            stream->Dictionary()->AddNumber(key, static_cast<double>(length));
+        }
+        TPDFType1Decoder font;
+        const bool isWhole = font.LoadPFBFromPDFStream(*stream);
+        return std::pair(isWhole, font.DecodeEncryptedPortion() && font.GetGlyph("A").Served);
+    };
+    EXPECT_EQ(load(clear.size(), encrypted.size(), 0), std::pair(true, true));
+    EXPECT_EQ(load(clear.size() - 9, encrypted.size() + 9, 0), std::pair(true, true));
+    EXPECT_EQ(load(clear.size(), encrypted.size(), 532), std::pair(false, true));
+    EXPECT_EQ(load(clear.size(), 0, 0), std::pair(false, false));
+
+    TPDFStructure store;
+    EXPECT_TRUE(TPDFType1Decoder().LoadPFBFromPDFStream(*store.NewStream(TinyType1().PFB(), false)));
 }
 
 TEST(Type1Font, ReadsTheEncodingAndAppliesTheMatrix) {

@@ -1,10 +1,9 @@
-// Splits the PostScript text of a Type 1 font into tokens.
-//
-// We do not run the program. Fonts are written to a fixed pattern, so it is enough to recognise the few entries that
-// matter by the tokens around them.
+// Splits PostScript text into tokens: the program of a Type 1 font, or a glyph procedure of a Type 3 font, whose syntax
+// descends from it.
 
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -16,13 +15,17 @@ class PostScriptTokens {
 public:
     explicit PostScriptTokens(std::string_view text) : FText(text) {}
 
-    /// The next token as it is written: a bracket, a string with its parentheses, a literal name with its slash, a
+    /// The next token as it is written: a bracket, a string with its delimiters, a literal name with its slash, a
     /// number or an operator. Empty at the end of the text.
     std::string_view Next();
     std::string_view Peek() const { return PostScriptTokens(*this).Next(); }
 
     /// The binary data that follows the last token after one blank; nothing when the text is too short for it.
     std::optional<std::string_view> TakeBinary(size_t count);
+
+    size_t Position() const { return FText.Position(); }
+    /// Moves on to `position`, or to the end; never back.
+    void SkipTo(size_t position) { FText.TakeUpTo(std::max(position, Position()) - Position()); }
 
 private:
     void SkipBlanksAndComments();

@@ -1,6 +1,7 @@
-#include "pdf/fonts/type1/postscript_tokens.h"
+#include "pdf/fonts/postscript_tokens.h"
 
 #include "base/text.h"
+#include "pdf/objects/syntax.h"
 
 namespace quorio::pdf {
 namespace {
@@ -10,22 +11,14 @@ using namespace std::string_view_literals;
 constexpr std::string_view kBlanks = "\0\t\n\f\r "sv;
 constexpr std::string_view kWordEnds = "\0\t\n\f\r %()/<>[]{}"sv;
 
-size_t StringLength(std::string_view text) {
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            ++i;
-        } else if (text[i] == '(') {
-            ++depth;
-        } else if (text[i] == ')' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return text.size();
-}
-
+/// A string that is not closed takes the rest of the text.
 size_t TokenLength(std::string_view text) {
-    if (text.front() == '(') return StringLength(text);
+    if (text.front() == '(') {
+        const size_t length = LiteralStringLength(text);
+        return length == 0 ? text.size() : length;
+    }
+    if (text.starts_with("<<")) return 2;
+    if (text.front() == '<') return std::min(text.find('>'), text.size()) + 1;
     if (text.front() != '/' && kWordEnds.find(text.front()) != std::string_view::npos) return 1;
     return text.find_first_of(kWordEnds, 1);
 }
