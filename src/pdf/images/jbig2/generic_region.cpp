@@ -1,0 +1,198 @@
+#include "pdf/images/jbig2/generic_region.h"
+
+#include <algorithm>
+
+#include "pdf/images/fax/changing_elements.h"
+
+namespace quorio::pdf::jbig2 {
+namespace {
+
+/// With its adaptive pixels in their nominal places a template is an unbroken stretch of each row. The context is those
+/// stretches one after the other, from the top; an adaptive pixel that has moved replaces the bit of its nominal place.
+struct Template {
+    struct Stretch {
+        int First;
+        int Last;
+
+        constexpr int Length() const { return Last - First + 1; }
+    };
+
+    Stretch TwoAbove;
+    Stretch Above;
+    int Left;
+    int AdaptiveCount;
+    std::array<AdaptivePixel, 4> Nominal;
+    unsigned TypicalRowContext;
+
+    constexpr int ContextBits() const { return TwoAbove.Length() + Above.Length() + Left; }
+
+    constexpr int BitOf(AdaptivePixel pixel) const {
+        return Left + (pixel.Y == -1 ? Above.Last : Above.Length() + TwoAbove.Last) - pixel.X;
+    }
+};
+
+constexpr Template kTemplates[] = {
+    {{-2, 2}, {-3, 3}, 4, 4, {{{3, -1}, {-3, -1}, {2, -2}, {-2, -2}}}, 0x9B25},
+    {{-1, 2}, {-2, 3}, 3, 1, {{{3, -1}}}, 0x0795},
+    {{-1, 1}, {-2, 2}, 2, 1, {{{2, -1}}}, 0x00E5},
+    {{0, -1}, {-3, 2}, 4, 1, {{{2, -1}}}, 0x0195},
+};
+
+/// The context of a pixel if the adaptive pixels are in their nominal places.
+template <int Number>
+unsigned NominalContext(Window twoAbove, Window above, uint32_t recent) {
+    constexpr const Template& kShape = kTemplates[Number];
+    unsigned context = 0;
+    if constexpr (kShape.TwoAbove.Length() > 0) context = twoAbove.Pixels(kShape.TwoAbove.First, kShape.TwoAbove.Last);
+    context = context << kShape.Above.Length() | above.Pixels(kShape.Above.First, kShape.Above.Last);
+    return context << kShape.Left | (recent & ((1U << kShape.Left) - 1));
+}
+
+/// What nearly all data uses: nominal adaptive pixels and nothing skipped.
+template <int Number>
+void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeticDecoder& sharedDecoder,
+                    const TJBIG2Bitmap* /*skip*/) {
+    constexpr int kGroupWidth = 8;
+    TArithmeticDecoder decoder = sharedDecoder;
+    const std::span<ContextState> stats = coding.Stats;
+    uint32_t recent = 0;
+    for (int x = 0; x < target.Width(); x += kPieceWidth) {
+        const int pieceWidth = std::min(kPieceWidth, target.Width() - x);
+        Window twoAbove(target, x, y - 2);
+        Window above(target, x, y - 1);
+        const auto takeWhite = [&](int count) {
+            const bool white =
+                recent % (1U << kTemplates[Number].Left) == 0 && above.IsWhiteFor(count) && twoAbove.IsWhiteFor(count);
+            return white && decoder.TakeZeros(stats[0], count);
+        };
+        if (takeWhite(pieceWidth)) {
+            recent = 0;
+            continue;
+        }
+        for (int done = 0; done < pieceWidth; done += kGroupWidth) {
+            const int count = std::min(kGroupWidth, pieceWidth - done);
+            if (takeWhite(count)) {
+                recent <<= count;
+                twoAbove.Advance(count);
+                above.Advance(count);
+                continue;
+            }
+            for (int i = 0; i < count; ++i, twoAbove.Advance(), above.Advance()) {
+                recent = recent << 1 | decoder.DecodeBit(stats[NominalContext<Number>(twoAbove, above, recent)]);
+            }
+        }
+        StorePiece(target.MutableRow(y), x, pieceWidth, recent);
+    }
+    sharedDecoder = decoder;
+}
+
+template <int Number>
+void DecodeAnyRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeticDecoder& sharedDecoder,
+                  const TJBIG2Bitmap* skip) {
+    constexpr const Template& kShape = kTemplates[Number];
+    TArithmeticDecoder decoder = sharedDecoder;
+    const std::span<ContextState> stats = coding.Stats;
+    uint32_t recent = 0;
+    for (int x = 0; x < target.Width(); x += kPieceWidth) {
+        const int pieceWidth = std::min(kPieceWidth, target.Width() - x);
+        Window twoAbove(target, x, y - 2);
+        Window above(target, x, y - 1);
+        Window skipped = skip ? Window(*skip, x, y) : Window();
+        std::array<AdaptiveWindow, kShape.AdaptiveCount> adaptive;
+        for (size_t i = 0; i < adaptive.size(); ++i) adaptive[i] = AdaptiveWindow(target, x, y, coding.Adaptive[i]);
+
+        for (int done = 0; done < pieceWidth; ++done, twoAbove.Advance(), above.Advance(), skipped.Advance()) {
+            unsigned context = NominalContext<Number>(twoAbove, above, recent);
+#pragma GCC unroll 4
+            for (size_t i = 0; i < adaptive.size(); ++i) {
+                const int bit = kShape.BitOf(kShape.Nominal[i]);
+                context = (context & ~(1U << bit)) | adaptive[i].Pixel(recent) << bit;
+                adaptive[i].Advance();
+            }
+            recent = recent << 1 | (skipped.Pixel() ? 0 : decoder.DecodeBit(stats[context]));
+        }
+        StorePiece(target.MutableRow(y), x, pieceWidth, recent);
+    }
+    sharedDecoder = decoder;
+}
+
+constexpr std::array kPlainRowDecoders = {DecodePlainRow<0>, DecodePlainRow<1>, DecodePlainRow<2>, DecodePlainRow<3>};
+constexpr std::array kAnyRowDecoders = {DecodeAnyRow<0>, DecodeAnyRow<1>, DecodeAnyRow<2>, DecodeAnyRow<3>};
+
+/// A pattern that is no code counts as one bit for one pixel.
+int ReadMmrRun(BitReader& bits, fax::Colour colour) {
+    for (int length = 0;;) {
+        fax::RunCode code = fax::PeekRunCode(bits, colour);
+        if (code.Bits == 0) code = {1, 1};
+        bits.Skip(code.Bits);
+        length = std::min(length + code.Length, fax::kMaxColumns);
+        if (code.IsTerminating()) return length;
+    }
+}
+
+/// Unlike the fax filter, this goes on through damage as best it can.
+void ReadMmrRow(BitReader& bits, fax::ChangingElements& changes, int width) {
+    for (int a0 = -1; a0 < width;) {
+        const fax::ModeCode mode = fax::PeekModeCode(bits);
+        const int column = std::max(a0, 0);
+        if (mode.Kind != fax::Mode::Extension) bits.Skip(mode.Bits);
+        if (mode.Kind == fax::Mode::Vertical) {
+            a0 = std::max(changes.FindB1(a0) + mode.Offset, column);
+            changes.Add(a0);
+        } else if (mode.Kind == fax::Mode::Horizontal) {
+            const int a1 = column + ReadMmrRun(bits, changes.CurrentColour());
+            a0 = a1 + ReadMmrRun(bits, fax::Opposite(changes.CurrentColour()));
+            if (a0 == column) continue;
+            changes.Add(a1);
+            changes.Add(a0);
+        } else {
+            a0 = changes.FindB2(a0);
+        }
+    }
+}
+
+}  // namespace
+
+GenericCoding::GenericCoding(int templateNumber)
+    : Template(templateNumber),
+      Adaptive(kTemplates[templateNumber].Nominal),
+      Stats(size_t{1} << kTemplates[templateNumber].ContextBits()) {}
+
+void GenericCoding::ReadAdaptivePixels(TStreamReader& reader) {
+    for (int i = 0; i < kTemplates[Template].AdaptiveCount; ++i) Adaptive[i] = ReadAdaptivePixel(reader);
+}
+
+void ReadGenericRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& decoder, Budget& budget,
+                       const TJBIG2Bitmap* skip) {
+    const Template& shape = kTemplates[coding.Template];
+    const bool plain = !skip && coding.Adaptive == shape.Nominal;
+    const auto decodeRow = (plain ? kPlainRowDecoders : kAnyRowDecoders)[coding.Template];
+    bool typical = false;
+    for (int y = 0; y < target.Height(); ++y) {
+        if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
+        if (typical) {
+            const std::span<const uint64_t> above = target.Row(y - 1);
+            std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
+        } else {
+            budget.SpendSteps(target.Width());
+            decodeRow(target, y, coding, decoder, skip);
+        }
+    }
+}
+
+void ReadMmrRegion(TJBIG2Bitmap& target, BitReader& bits, Budget& budget) {
+    constexpr int kEndOfBlockBits = 2 * fax::kEolBits;
+    fax::ChangingElements changes(target.Width());
+    std::vector<uint8_t> pixels(target.Row(0).size_bytes());
+    budget.SpendSteps(static_cast<int64_t>(pixels.size()) * target.Height());
+    for (int y = 0; y < target.Height() && !pixels.empty(); ++y) {
+        ReadMmrRow(bits, changes, target.Width());
+        std::fill(pixels.begin(), pixels.end(), 0);
+        changes.FinishRow(target.Width(), pixels, target.Width());
+        target.SetRow(y, pixels);
+    }
+    bits.Skip(kEndOfBlockBits);
+    bits.AlignToByte();
+}
+
+}  // namespace quorio::pdf::jbig2

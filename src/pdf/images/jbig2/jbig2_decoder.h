@@ -1,0 +1,38 @@
+// JBIG2 data (ITU-T T.88) to a black-and-white page.
+//
+// JBIG2 data is a list of segments. Region segments draw on the page: pixel by pixel (generic), as a correction of
+// other pixels (refinement), as symbols from a dictionary (text) or as cells of patterns (halftone). PDF keeps the
+// dictionaries that pages share in a stream of their own, the globals. Huffman tables that the data defines for itself
+// are not supported.
+
+#pragma once
+
+#include <string_view>
+
+#include "base/bytes.h"
+#include "pdf/images/jbig2/bitmap.h"
+
+namespace quorio::pdf {
+
+class TEngineJBIG2Decoder {
+public:
+    /// Decodes page 1 of an embedded stream or of a whole JBIG2 file, which needs no globals. False when there is no
+    /// data, no page count or an empty page. Data that ends early gives what there is; data that makes no sense, or
+    /// asks for time or memory out of all proportion, throws an `Exception`.
+    bool LoadFromByteArray(std::string_view imageData, std::string_view globalData = {});
+
+    int Width() const { return FPage.Width(); }
+    int Height() const { return FPage.Height(); }
+
+    /// Fills `bits` with the row at one bit a pixel, the leftmost in the high bit; 1 is black. Whatever lies outside
+    /// the page is 0. This is the fast way to fetch the page.
+    void GetPackedRow(int row, MutableByteSpan bits) const { FPage.GetRow(row, bits); }
+
+    /// The row at one byte a pixel: 1 for black, 0 for white. False, and all zeros, for a row outside the page.
+    bool GetScanline(int row, std::vector<uint8_t>& pixels) const;
+
+private:
+    jbig2::TJBIG2Bitmap FPage;
+};
+
+}  // namespace quorio::pdf
