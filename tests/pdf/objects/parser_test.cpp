@@ -1,0 +1,73 @@
+#include "pdf/objects/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "pdf/objects/syntax.h"
+
+namespace quorio::pdf {
+namespace {
+
+TEST(Parser, ReadsOneObjectAndTellsItsLength) {
+    const struct {
+        std::string_view Source;
+        std::string_view Output;
+        size_t Length;
+    } cases[] = {
+        {"", "null", 0},
+        {")", "null", 0},
+        {"(abc", "null", 0},
+        {"trueish", "null", 0},
+        {" %note\r false/", "false", 13},
+        {"12 0 obj", "12", 2},
+        {"1 %\n2 RG", "1 2 R", 7},
+        {"1.0 2 R", "1", 3},
+        {"99999999999 0 R", "0 0 R", 15},
+        {"[-.5 4. +3 1.5.5 15E-1 12345678901]", "[ -0.5 4 3 1.5 0.5 1.5 12345678901 ]", 35},
+        {"[1 [2", "[ 1 [ 2 ] ]", 5},
+        {"<</A 1/A 2 >>stream", "<<\n/A 2\n>>\n", 13},
+        {"<</A 1 2/B 3>>", "<<\n/A 1\n>>\n", 10},
+        {R"((a\)(b)\101\9\5011) )", R"((a\)\(b\)A9A1))", 19},
+        {"(a\r\nb\\\r\nc\rd)", "(a\\nbc\\nd)", 12},
+        {"<4 1z4>x", "<4140>", 7},
+        {"[/A#42/#2/]", "[ /AB /#232 / ]", 11},
+    };
+    for (const auto& test : cases) {
+        TPDFStructure store;
+        const TPDFDecoded decoded = store.DecodeWithLength("skip" + std::string(test.Source), 5);
+        EXPECT_EQ(decoded.Object->Output(), test.Output) << test.Source;
+        EXPECT_EQ(decoded.Length, test.Length) << test.Source;
+        EXPECT_FALSE(decoded.Object->HasChanged()) << test.Source;
+    }
+}
+
+TEST(Parser, GivesNullForEndlessNesting) {
+    TPDFStructure store;
+    EXPECT_TRUE(Is<TPDFArray>(store.Decode(std::string(kMaxObjectNesting, '[') + "1")));
+    for (const char opener : {'[', '<'}) EXPECT_TRUE(Is<TPDFNull>(store.Decode(std::string(1000000, opener))));
+}
+
+TEST(Parser, ReadsBackEveryByteOfNamesAndStrings) {
+    std::string bytes(256, '\0');
+    std::iota(bytes.begin(), bytes.end(), '\0');
+    bytes += '\\';
+    TPDFStructure store;
+    EXPECT_EQ(NameOf(store.Decode(FormatName(bytes))), bytes);
+    EXPECT_EQ(StringOf(store.Decode(FormatLiteralString(bytes))), bytes);
+    EXPECT_EQ(StringOf(store.Decode(FormatHexString(bytes))), bytes);
+}
+
+TEST(Syntax, DecodesTheStringsOfContentStreams) {
+    EXPECT_EQ(DecodeString("(a\r\\\nb\\7\\)"), "a\rb\a");
+    EXPECT_EQ(HexStringDecode("<4a zz 4>"), std::string("J\0@", 3));
+    EXPECT_EQ(HexStringDecode("4a"), "");
+}
+
+TEST(Syntax, LaysOutOneTokenToALine) {
+    EXPECT_EQ(KillWhitespace("  <</A[1  2] %note\n/B(x y)/C<4 1>>> stream\r\n a b"),
+              "<<\n/A\n[\n1\n2\n]\n/B\n(x y)\n/C\n<41>\n>>\nstream\r\n a b");
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "base/unicode.h"
+#include "pdf/objects/number_lists.h"
+#include "pdf/objects/page_ranges.h"
+#include "pdf/objects/string_list.h"
+#include "pdf/objects/text_utilities.h"
+#include "pdf/objects/wide_files.h"
+#include "support/scratch_folder.h"
+
+namespace quorio::pdf {
+namespace {
+
+TEST(StringList, SortsByItsCaseAndDuplicateRules) {
+    TVavezUZOStringList list;
+    list.SetText("b\r\n\r\nC\ra");
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add("B"), 1);
+    list.Duplicates = TDuplicates::dupError;
+    list.Add("A");
+    list.Delete(4);
+    EXPECT_EQ(list.Text(), "A\r\na\r\nb\r\nC\r\n");
+    EXPECT_EQ(list.IndexOf("c"), 3);
+    EXPECT_EQ(list.Get(4), "");
+
+    TVavezUZOCaseSensitiveStringList exact;
+    exact.AddStrings(list);
+    EXPECT_EQ(exact.IndexOf("a"), 1);
+    EXPECT_EQ(exact.IndexOf("c"), -1);
+}
+
+TEST(StringList, HoldsSettings) {
+    TVavezUZOStringList list;
+    list.SetText("K\nK=V=W\nGone=1");
+    EXPECT_EQ(list.GetValue("k"), "V=W");
+    list.SetValue("gone", "");
+    list.SetValue("K", "X");
+    list.SetValue("New", "2");
+    EXPECT_EQ(list.Text(), "K\r\nK=X\r\nNew=2\r\n");
+}
+
+TEST(NumberLists, AreSearchedAfterSorting) {
+    TEngineSortedInt64List offsets;
+    EXPECT_EQ(offsets.GetNextNum(1), 0);
+    for (const int offset : {20, 10, 5, 10}) offsets.Add(offset);
+    offsets.Sort();
+    EXPECT_EQ(offsets.GetNextNum(10), 20);
+    EXPECT_EQ(offsets.GetNextNum(30), 20);
+
+    TEngineIntegerPairList pairs;
+    for (const int key : {5, -1, 3}) pairs.Add(key, key * 10);
+    pairs.Sort();
+    EXPECT_EQ(pairs.GetValue(-1, 7), -10);
+    EXPECT_EQ(pairs.GetValue(2, 7), 7);
+    EXPECT_EQ(pairs.GetKey(3, 7), 7);
+    EXPECT_THROW(TVavezUZOIntegerList().Get(0), ERangeError);
+}
+
+TEST(TextUtilities, CountFromOne) {
+    EXPECT_EQ(PosA("c", "abc"), 3);
+    EXPECT_EQ(CopyA("abc", -4, 2), "ab");
+    EXPECT_EQ(CopyA("abc", 9, 2), "");
+    EXPECT_EQ(GetField(",a,,c", ',', 1), ",a");
+    EXPECT_EQ(GetField(",a,,c", ',', 3), "c");
+    EXPECT_EQ(GetField("a", ',', 2), "");
+    EXPECT_EQ(WideReplace(u"Äb äB", u"äb", u"äbäb", {.ReplaceAll = true, .IgnoreCase = true}), u"äbäb äbäb");
+    EXPECT_EQ(WideReplace(u"aa", u"a", u"b", {}), u"ba");
+    EXPECT_THAT(NewUniqueID(), ::testing::MatchesRegex("[0-9a-f]{8}"));
+}
+
+TEST(PageRanges, AreParsedAsStrictlyAsAsked) {
+    const std::tuple<std::string_view, PageRangeOptions, TVavezUZOPageList> cases[] = {
+        {"1,3-5,9-7,5-,-5,3", {}, {1, 3, 4, 5, 9, 8, 7}},
+        {"3-2,2", {.AllowDuplicates = true, .SortList = true}, {2, 2, 3}},
+        {"2,2", {.DuplicatesInvalid = true}, {}},
+        {"0-2 x", {}, {1, 2}},
+        {"1-2 x", {.StrictCharacters = true}, {}},
+        {"2147483647-9", {}, {10, 9}},
+        {"1,9-11", {.StrictRange = true}, {}}};
+    for (const auto& [text, options, pages] : cases) EXPECT_EQ(ParsePageRangeList(text, 1, 10, options), pages) << text;
+}
+
+TEST(WideFiles, TestingAFileLeavesItAlone) {
+    const testing::ScratchFolder folder;
+    const std::string kept = folder.Write("ü.pdf", "content");
+    const std::u16string missing = WideChangeFileExt(Utf8ToUtf16(kept), u".new");
+    EXPECT_TRUE(CanOpenFile(Utf8ToUtf16(kept), WideFileMode::Create));
+    EXPECT_TRUE(CanOpenFile(missing, WideFileMode::Create));
+    EXPECT_FALSE(CanOpenFile(missing + u"/below", WideFileMode::Create));
+    EXPECT_THROW(OpenWideFileStream(missing, WideFileMode::Read), EFCreateError);
+    EXPECT_EQ(ReadFile(kept), "content");
+
+    OpenWideFileStream(missing, WideFileMode::Create).Write("new");
+    EXPECT_EQ(ReadFile(folder.Path("ü.new")), "new");
+    EXPECT_EQ(WideExtractFileExt(u"dir.x/name"), u"");
+}
+
+TEST(WideFiles, InsertingMovesTheRestOfAStreamBack) {
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i) bytes += std::to_string(i);
+    MemoryStream stream(bytes);
+    stream.Seek(100);
+    InsertIntoStream(stream, "new", 2);
+    EXPECT_TRUE(stream.Data() == bytes.insert(2, "new"));
+    EXPECT_EQ(stream.Position(), 103);
+}
+
+}  // namespace
+}  // namespace quorio::pdf
