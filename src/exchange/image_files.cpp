@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "exchange/pdf_page_count.h"
 #include "image/formats/bmp.h"
 #include "image/formats/gif.h"
 #include "image/formats/jpeg.h"
@@ -75,10 +76,12 @@ LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOpti
     return LoadFromStream(image, file, options);
 }
 
-int CountPagesFromStream(Stream& stream, [[maybe_unused]] bool onlyImagesInPDF) {
+int CountPagesFromStream(Stream& stream, bool onlyImagesInPDF) {
     switch (FormatOf(stream, "Invalid graphic file type !")) {
         case FileFormat::TIFF: return CountTIFFPages(stream);
-        case FileFormat::PDF: RefusePDF();
+        case FileFormat::PDF:
+            if (onlyImagesInPDF) RefusePDF();
+            return PDFCountPagesFromStream(stream);
         default: return 1;
     }
 }

@@ -1,12 +1,51 @@
 #include "pdf/objects/security/security_handler.h"
 
 #include <utility>
+#include <vector>
 
 #include "base/unicode.h"
+#include "base/walk_guard.h"
 #include "pdf/objects/security/aes256_keys.h"
+#include "pdf/objects/security/ciphers.h"
 #include "pdf/objects/security/md5_keys.h"
+#include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
+namespace {
+
+using Cipher = std::string (*)(std::string_view key, std::string_view data);
+
+bool IsStoredInTheClear(const TPDFStream& stream, const TPDFEncryption& encryption) {
+    const std::string_view type = stream.Dictionary()->DictType();
+    return type == "XRef" || (type == "Metadata" && !encryption.EncryptMetadata);
+}
+
+/// Passes every string and stream below `root` through the cipher: once, even if several containers hold it.
+void CryptObjectTree(TPDFObject* root, const TPDFEncryption& encryption, Cipher cipher, std::string_view key) {
+    VisitedSet<> visited;
+    std::vector<TPDFObject*> pending{root};
+    while (!pending.empty()) {
+        TPDFObject* object = pending.back();
+        pending.pop_back();
+        if (auto* array = As<TPDFArray>(object); array && visited.Enter(array)) {
+            pending.insert(pending.end(), array->Items().begin(), array->Items().end());
+        } else if (auto* dictionary = As<TPDFDictionary>(object); dictionary && visited.Enter(dictionary)) {
+            for (const TPDFEntry& entry : dictionary->Entries()) pending.push_back(entry.Value);
+        } else if (auto* text = As<TPDFString>(object); text && visited.Enter(text)) {
+            const bool hadChanged = text->HasChanged();
+            text->SetTo(cipher(key, text->AsString()));
+            text->SetChanged(hadChanged);
+        } else if (auto* stream = As<TPDFStream>(object); stream && visited.Enter(stream)) {
+            if (IsStoredInTheClear(*stream, encryption)) continue;
+            const bool hadChanged = stream->HasChanged();
+            stream->SetStream(cipher(key, stream->Stream()));
+            stream->SetChanged(hadChanged);
+            pending.push_back(stream->Dictionary());
+        }
+    }
+}
+
+}  // namespace
 
 StandardSecurityHandler::StandardSecurityHandler(TPDFEncryption encryption, std::string fileID, std::string fileKey)
     : FEncryption(std::move(encryption)), FFileID(std::move(fileID)), FFileKey(std::move(fileKey)) {}
@@ -43,6 +82,16 @@ bool StandardSecurityHandler::UnlockAsOwner(std::u16string_view password) {
 
 std::string StandardSecurityHandler::ObjectKey(int objNum, int genNum) const {
     return IsAES256() ? FFileKey : md5_keys::ObjectKey(FEncryption.Algorithm, FFileKey, objNum, genNum);
+}
+
+void StandardSecurityHandler::DecryptObject(TPDFObject* object, int objNum, int genNum) const {
+    if (IsUnlocked())
+        CryptObjectTree(object, FEncryption, IsRC4() ? RC4Crypt : AESDecryptCBC, ObjectKey(objNum, genNum));
+}
+
+void StandardSecurityHandler::EncryptObject(TPDFObject* object, int objNum, int genNum) const {
+    if (IsUnlocked())
+        CryptObjectTree(object, FEncryption, IsRC4() ? RC4Crypt : AESEncryptCBC, ObjectKey(objNum, genNum));
 }
 
 std::string StandardSecurityHandler::PasswordBytes(std::u16string_view password) const {

@@ -5,7 +5,7 @@
 // md5_keys.h and aes256_keys.h tell how. The handler knows no document: it is given the values of the encryption
 // dictionary (encryption_dictionary.h), and then one object at a time.
 //
-//     StandardSecurityHandler handler(ReadEncryptionDictionary(dictionary), ReadFileID(trailer));
+//     StandardSecurityHandler handler(ReadEncryptionDictionary(dictionary), ReadFileID(id));
 //     if (handler.UnlockAsUser(password) || handler.UnlockAsOwner(password)) handler.DecryptObject(object, 12, 0);
 //
 // The encryption dictionary itself, the trailer and the objects inside object streams are not enciphered on their
@@ -63,6 +63,7 @@ public:
     void EncryptObject(TPDFObject* object, int objNum, int genNum) const;
 
 private:
+    bool IsRC4() const { return FEncryption.Algorithm == TPDFEncryptionAlgorithm::eaRC4; }
     bool IsAES256() const { return FEncryption.Algorithm == TPDFEncryptionAlgorithm::eaAES256; }
     std::string PasswordBytes(std::u16string_view password) const;
     std::optional<std::string> OpenAsUser(std::u16string_view password) const;

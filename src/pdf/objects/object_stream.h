@@ -1,0 +1,34 @@
+// An object stream (ISO 32000-1, 7.5.7): many small objects in one compressed stream, behind a list of their numbers
+// and offsets. It is decoded and its list is parsed once, after which every object is a slice.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorio::pdf {
+
+class TPDFStream;
+
+class ObjectStream {
+public:
+    /// Holds no objects.
+    ObjectStream() = default;
+    /// `stream` is deciphered already. One that is no sound object stream holds no objects.
+    explicit ObjectStream(const TPDFStream& stream);
+
+    /// The text of the object at `index`; empty when that is not object `objNum`.
+    std::string_view Source(int objNum, int index) const;
+
+private:
+    struct Member {
+        int objNum;
+        int offset;
+    };
+
+    std::vector<Member> FMembers;
+    std::string FBodies;
+};
+
+}  // namespace quorio::pdf

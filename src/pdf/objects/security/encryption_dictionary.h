@@ -1,0 +1,28 @@
+// The two entries of a trailer that encryption rests on, /Encrypt and /ID, to and from PDF objects.
+
+#pragma once
+
+#include <string>
+
+#include "pdf/objects/security/encryption.h"
+
+namespace quorio::pdf {
+
+class TPDFDictionary;
+class TPDFObject;
+class TPDFStructure;
+
+/// The values of an encryption dictionary. They are the defaults, and not `IsSupported()`, for anything but the
+/// standard handler with RC4 or AES for strings and streams alike. References are not followed.
+TPDFEncryption ReadEncryptionDictionary(const TPDFDictionary& dictionary);
+
+/// The encryption dictionary that holds those values.
+TPDFDictionary* NewEncryptionDictionary(TPDFStructure& structure, const TPDFEncryption& encryption);
+
+/// The first string of `id`, the value of a trailer's /ID; empty when there is none.
+std::string ReadFileID(const TPDFObject* id);
+
+/// Sixteen bytes that no other file has, for either string of /ID.
+std::string NewFileID();
+
+}  // namespace quorio::pdf

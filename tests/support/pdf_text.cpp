@@ -1,0 +1,35 @@
+#include "support/pdf_text.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quorio::testing {
+
+std::string StreamText(std::string_view data, std::string_view entries) {
+    return "<< /Length " + std::to_string(data.size()) + " " + std::string(entries) + " >>\nstream\n" +
+           std::string(data) + "\nendstream";
+}
+
+std::string XRefLine(size_t offset, int generation, char type) {
+    std::array<char, 64> line;
+    std::snprintf(line.data(), line.size(), "%010zu %05d %c \n", offset, generation, type);
+    return line.data();
+}
+
+std::string FileEnding(size_t position) {
+    return "\nstartxref\n" + std::to_string(position) + "\n%%EOF\n";
+}
+
+std::string PDFText(const std::vector<std::string>& objects, std::string_view trailerEntries) {
+    const std::string size = std::to_string(objects.size() + 1);
+    std::string file = "%PDF-1.7\n";
+    std::string table = "xref\n0 " + size + "\n" + XRefLine(0, 65535, 'f');
+    for (size_t i = 0; i < objects.size(); ++i) {
+        table += XRefLine(file.size());
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    return file + table + "trailer\n<< /Size " + size + " /Root 1 0 R " + std::string(trailerEntries) + " >>" +
+           FileEnding(file.size());
+}
+
+}  // namespace quorio::testing
