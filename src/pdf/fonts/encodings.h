@@ -16,8 +16,6 @@
 
 namespace quorio::pdf {
 
-class TPDFArray;
-
 enum class TPDFEncodingVector {
     peStandard,
     peMacRoman,

@@ -1,0 +1,56 @@
+// How the font code reaches a font's objects. The owner of a document may have its own way to follow references, and
+// may keep its streams enciphered except while one of them is being read.
+
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdf/fonts/encodings.h"
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+
+/// Every reader follows references, accepts null, and takes a value of the wrong kind for an absent one.
+struct FontObjectReader {
+    TPDFFindObjectEvent OnFindObject;
+    TPDFCryptStreamEvent OnDecrypt;
+    TPDFCryptStreamEvent OnEncrypt;
+
+    /// A dictionary's value as it stands, which is what `UseStream` needs.
+    static TPDFObject* Entry(const TPDFDictionary* dictionary, std::string_view key) {
+        return dictionary ? dictionary->GetRaw(key) : nullptr;
+    }
+
+    template <class T>
+    T* Get(TPDFObject* object) const {
+        return ResolveAs<T>(object, OnFindObject);
+    }
+    template <class T>
+    T* Get(const TPDFDictionary* dictionary, std::string_view key) const {
+        return Get<T>(Entry(dictionary, key));
+    }
+
+    std::optional<double> Number(TPDFObject* object) const { return NumberOf(Get<TPDFNumeric>(object)); }
+    std::optional<int> Integer(TPDFObject* object) const { return IntegerOf(Get<TPDFNumeric>(object)); }
+    std::optional<int> Integer(const TPDFDictionary* dictionary, std::string_view key) const {
+        return Integer(Entry(dictionary, key));
+    }
+    std::string Name(const TPDFDictionary* dictionary, std::string_view key) const {
+        return std::string(NameOf(Get<TPDFName>(dictionary, key)));
+    }
+    std::string String(const TPDFDictionary* dictionary, std::string_view key) const {
+        return std::string(StringOf(Get<TPDFString>(dictionary, key)));
+    }
+
+    /// Calls `use` on the deciphered stream; false when the object is no stream.
+    bool UseStream(TPDFObject* object, const std::function<void(const TPDFStream&)>& use) const;
+    std::optional<std::string> DecodedStream(TPDFObject* object) const;
+};
+
+/// Applies a Differences array, in which a number sets the code and each name after it takes the next code.
+void ApplyDifferences(TPDFCharsetNames& names, const TPDFArray* differences, const FontObjectReader& objects = {});
+
+}  // namespace quorio::pdf

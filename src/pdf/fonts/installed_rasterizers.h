@@ -1,0 +1,24 @@
+// Rasterisers that draw installed faces in place of the programs that a document left out.
+
+#pragma once
+
+#include <memory>
+
+#include "pdf/fonts/rasterizer.h"
+#include "platform/fonts/font_request.h"
+
+namespace quorio::pdf {
+
+/// For an OpenType file with PostScript outlines, installed or not.
+std::unique_ptr<TPDFFontRasterizer> MakeCFFDecoder(std::string_view program);
+
+/// A TrueType rasteriser for the face, or a CFF decoder where the face has PostScript outlines.
+std::unique_ptr<TPDFFontRasterizer> MakeInstalledRasterizer(const platform::TFont& font);
+
+/// For the Symbol font. It takes glyph names, and the names of `FillSymbolUnicodeNames`.
+std::unique_ptr<TPDFFontRasterizer> MakeSymbolRasterizer();
+
+/// For the ZapfDingbats font. It takes the names of `FillDingbatsNames`.
+std::unique_ptr<TPDFFontRasterizer> MakeDingbatsRasterizer();
+
+}  // namespace quorio::pdf

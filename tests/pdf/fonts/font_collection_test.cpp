@@ -1,0 +1,200 @@
+#include "pdf/fonts/font_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "pdf/fonts/truetype/rasterizer.h"
+#include "pdf/fonts/truetype/simple_rasterizer.h"
+#include "pdf/fonts/type1/decoder.h"
+#include "platform/fonts/installed_face.h"
+
+namespace quorio::pdf {
+namespace {
+
+class FontCollection : public ::testing::Test {
+protected:
+    FontCollection() {
+        Store.OnIndObjLookup = [this](int objNum, int) { return Objects[objNum]; };
+        Fonts.Options.InstallFonts = true;
+    }
+
+    void AddStream(int objNum, std::string_view content, std::string_view dictionary = "<< >>") {
+        Objects[objNum] = Store.NewStreamWithDict(std::string(content), As<TPDFDictionary>(Store.Decode(dictionary)));
+    }
+
+    TPDFFontCollectionData& Select(const std::string& entries) {
+        Objects[++LastFont] = Store.Decode("<< " + entries + " >>");
+        Fonts.GetFontData(*Store.NewIndirectRef(LastFont));
+        return *Fonts.FoundFontData();
+    }
+
+    TPDFFontCollectionData& SelectComposite(const std::string& entries, const std::string& descendant,
+                                            const std::string& ordering = "Identity") {
+        return Select("/Subtype /Type0 " + entries + " /DescendantFonts [<< " + descendant +
+                      " /CIDSystemInfo << /Registry (Adobe) /Ordering (" + ordering + ") /Supplement 0 >> >>]");
+    }
+
+    TPDFStructure Store;
+    std::map<int, TPDFObject*> Objects;
+    TPDFFontCollection Fonts;
+    int LastFont = 100;
+};
+
+template <class Rasterizer>
+Rasterizer* RasterizerAs(const TPDFFontCollectionData& font) {
+    return dynamic_cast<Rasterizer*>(font.Rasterizer.get());
+}
+
+double AdvanceOf(const TPDFFontCollectionData& font, std::string_view glyphName) {
+    auto* rasterizer = RasterizerAs<OutlineRasterizer>(font);
+    return rasterizer ? rasterizer->GetGlyph(glyphName).Advance : -1;
+}
+
+std::string_view ProgramOf(const char* family) {
+    return platform::InstalledFace::Find({family})->FontData();
+}
+
+TEST_F(FontCollection, KeepsOneRecordForEachFont) {
+    const auto* indirect = &Select("/Subtype /Type1 /BaseFont /Courier");
+    auto* dictionary = As<TPDFDictionary>(Store.Decode("<< /Subtype /Type1 /BaseFont /Times-Bold >>"));
+    Fonts.GetFontDataFromDict(*dictionary);
+    const auto* direct = Fonts.FoundFontData();
+    Fonts.FastGetFontData(7);
+    EXPECT_EQ(Fonts.FoundFontData(), direct);
+    Fonts.GetFontData(*Store.NewIndirectRef(indirect->ObjNum));
+    EXPECT_EQ(Fonts.FoundFontData(), indirect);
+    Fonts.GetFontDataFromDict(*dictionary);
+    EXPECT_EQ(Fonts.FoundFontData(), direct);
+}
+
+TEST_F(FontCollection, GivesABrokenCompositeFontARecordOfItsOwn) {
+    for (const std::string descendants : {"[101 0 R]", "[]", "[<< >> << >>]", "[5]"}) {
+        const auto& font = Select("/Subtype /Type0 /DescendantFonts " + descendants);
+        EXPECT_EQ(font.ObjNum, LastFont);
+        EXPECT_EQ(font.FontName, "Arial");
+        EXPECT_FALSE(font.IsComposite || font.Rasterizer) << descendants;
+    }
+}
+
+TEST_F(FontCollection, DrawsAndMeasuresStandardFonts) {
+    const auto& bold = Select(
+        "/Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding "
+        "/Differences [-1 /x /at (skipped) /alpha 255 /A /B] >>");
+    EXPECT_EQ(bold.FontName, "Arial,Bold");
+    EXPECT_EQ(bold.Ascent, 718);
+    EXPECT_EQ(std::tuple(bold.Widths[0], bold.Widths[1], bold.Widths[128], bold.Widths[255]),
+              std::tuple(975, 750, 556, 722));
+    EXPECT_NEAR(AdvanceOf(bold, "at"), 975, 1);
+    EXPECT_EQ(Fonts.GetWideMap(128), u"€");
+    EXPECT_EQ(Fonts.GetWideMap(2), u"\2");
+
+    for (const std::string descriptor : {"", " /FontDescriptor << /Flags 4 >>"}) {
+        const auto& symbol = Select("/Subtype /Type1 /BaseFont /Symbol" + descriptor);
+        EXPECT_EQ(symbol.Encoding['a'], "U+03B1");
+        EXPECT_EQ(symbol.Widths['a'], 631);
+        EXPECT_EQ(Fonts.GetWideMap('a'), u"α");
+
+        const auto& dingbats =
+            Select("/Subtype /Type1 /BaseFont /ZapfDingbats /Encoding /WinAnsiEncoding" + descriptor);
+        EXPECT_EQ(dingbats.Widths['4'], 846);
+        EXPECT_NEAR(AdvanceOf(dingbats, dingbats.Encoding['4']), 846, 1);
+    }
+}
+
+TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
+    const auto& font = Select(
+        "/Subtype /TrueType /BaseFont /Foo /FirstChar -1 /LastChar 2 /Widths [1 2.5 /x 4 5] "
+        "/FontDescriptor << /MissingWidth 9 /CapHeight 0.7 /FontBBox [1 2 3 4] /Flags 2 >>");
+    EXPECT_EQ(std::vector(font.Widths.begin(), font.Widths.begin() + 4), (std::vector<double>{2.5, 0, 4, 9}));
+    EXPECT_DOUBLE_EQ(font.Ascent, 700);
+    EXPECT_EQ(font.Bound, (TRect{1, 4, 3, 2}));
+    EXPECT_TRUE(font.Substituted);
+    EXPECT_EQ(Select("/Subtype /Type1 /BaseFont /Foo /FontDescriptor << /Flags 1 >>").Widths['i'], 600);
+    EXPECT_EQ(Select("/Subtype /Type1 /FirstChar -2147483648 /LastChar 2147483647 /Widths [7]").Widths[0], 0);
+}
+
+TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
+    AddStream(1, ProgramOf("Liberation Serif"));
+    AddStream(2, ProgramOf("Nimbus Roman"));
+    AddStream(3, "%!PS-AdobeFont-1.0 cut short");
+    const std::string symbolic =
+        "/Subtype /TrueType /Encoding << /Differences [65 /Euro] >> /FontDescriptor << /Flags 4 /FontFile2 1 0 R >>";
+    EXPECT_EQ(Select(symbolic).Encoding['A'], "CID:65");
+    EXPECT_EQ(Fonts.GetWideMap('A'), u"€");
+    EXPECT_TRUE(RasterizerAs<TPDFType1Decoder>(Select("/Subtype /TrueType /FontDescriptor << /FontFile2 2 0 R >>")));
+    EXPECT_NEAR(AdvanceOf(Select("/Subtype /Type1 /FontDescriptor << /FontFile3 2 0 R >>"), "at"), 921, 1);
+    const auto& damaged = Select("/Subtype /Type1 /FontDescriptor << /FontFile 3 0 R >>");
+    EXPECT_TRUE(damaged.Embedded && damaged.Substituted);
+
+    Fonts.Options.UsingTextFunnel = true;
+    EXPECT_EQ(Select(symbolic).Encoding['A'], "Euro");
+    Fonts.Options.InstallFonts = false;
+    const auto& bare = Select(symbolic);
+    EXPECT_FALSE(bare.Embedded || bare.Rasterizer);
+}
+
+TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
+    AddStream(1, ProgramOf("Liberation Serif"));
+    AddStream(2, std::string("\0\5\0\7\1\0\1", 7));
+    AddStream(3,
+              "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange "
+              "1 beginbfchar <0001> <00660069> endbfchar endcmap ");
+    std::string events;
+    Fonts.Objects.OnDecrypt = [&](TPDFStream&, TPDFIndRef& ref) { events += "<" + std::to_string(ref.ObjNum); };
+    Fonts.Objects.OnEncrypt = [&](TPDFStream&, TPDFIndRef&) { events += ">"; };
+    const auto& font =
+        SelectComposite("/Encoding /Identity-H /ToUnicode 3 0 R",
+                        "/Subtype /CIDFontType2 /BaseFont /ABCDEF+Foo /FontDescriptor << /FontFile2 1 0 R >> "
+                        "/CIDToGIDMap 2 0 R /DW 900 "
+                        "/W [1 [500 /x 600] 9 5 1 10 2147483647 300 2147483647 [1 2] /end 4 4 1] /DW2 [800 -900] "
+                        "/W2 [20 [-1000 500 880 -900 400 800] 30 31 1 2 3]");
+
+    EXPECT_TRUE(font.IsComposite && font.Embedded && font.Subsetted && !font.Substituted);
+    EXPECT_EQ(events, "<1><2><3>");
+    EXPECT_EQ(font.CIDToGIDMap, (std::vector<uint16_t>{5, 7, 256}));
+    const std::pair<int, int> widths[] = {{1, 500}, {2, 900}, {3, 600}, {4, 900}, {7, 900}, {65535, 300}, {65536, 900}};
+    for (const auto& [cid, width] : widths) {
+        EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
+    }
+    EXPECT_EQ(font.DW2_w1, -900);
+    EXPECT_EQ(font.W2,
+              (std::vector<TPDFW2Entry>{{20, 20, -1000, 500, 880}, {21, 21, -900, 400, 800}, {30, 31, 1, 2, 3}}));
+    EXPECT_EQ(Fonts.GetCodeList("\1\2\3"), TVavezUZOCodeList{0x102});
+    EXPECT_EQ(Fonts.GetWideMap(1), u"fi");
+    EXPECT_EQ(Fonts.GetWideMap(2), u"");
+}
+
+TEST_F(FontCollection, CutsStringsByAnEmbeddedCMap) {
+    AddStream(1, "begincmap 1 begincidchar <20> 1 endcidchar endcmap ", "<< /CMapName /Own >>");
+    const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
+    EXPECT_TRUE(font.EncodingBuiltIn && font.SingleByteCMap);
+    EXPECT_EQ(Fonts.GetCodeList("\x20\x81\x40\x81"), (TVavezUZOCodeList{0x20, 0x8140, 0x81}));
+}
+
+TEST_F(FontCollection, FindsTheGlyphsOfSubstitutesByCharacter) {
+    const struct {
+        std::string CMap, Subtype, Ordering;
+        int Code;
+        std::string Glyph;
+    } cases[] = {{"90ms-RKSJ-H", "CIDFontType2", "Japan1", 0x82A0, "U+3042"},
+                 {"90ms-RKSJ-H", "CIDFontType0", "Japan1", 'A', "U+0041"},
+                 {"Identity-H", "CIDFontType0", "Identity", 34, "U+0041"},
+                 {"Identity-H", "CIDFontType2", "Identity", 8, "U+0025"},
+                 {"Identity-H", "CIDFontType2", "Identity", 112, "U+00E9"},
+                 {"KSCms-UHC-H", "CIDFontType0", "Korea1", 0xB0A1, "U+AC00"}};
+    for (const auto& test : cases) {
+        const auto& font = SelectComposite(
+            "/Encoding /" + test.CMap, "/Subtype /" + test.Subtype + " /FontDescriptor << /Flags 6 >>", test.Ordering);
+        ASSERT_EQ(Fonts.GetSubstituteGlyphName(test.Code), test.Glyph) << test.CMap;
+        const auto* face = platform::InstalledFace::FindForCharacter(
+            RasterizerAs<TPDFSimpleTrueTypeRasterizer>(font)->Font(), *UnicodeInGlyphName(test.Glyph));
+        const int glyph = face->GlyphIndex(*UnicodeInGlyphName(test.Glyph));
+        EXPECT_NE(glyph, 0) << test.Glyph;
+        EXPECT_EQ(AdvanceOf(font, test.Glyph), face->GlyphWidth(glyph)) << test.Glyph;
+    }
+    EXPECT_EQ(Fonts.GetWideMap(0xB0A1), u"가");
+}
+
+}  // namespace
+}  // namespace quorio::pdf
