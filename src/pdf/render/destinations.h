@@ -1,0 +1,62 @@
+// Where a rendering can go, and what each destination needs to be told.
+
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics/graphics.h"
+
+namespace quorio::pdf {
+
+/// No metafiles are recorded on this system and there is no external renderer library, so rendering to `rdWMF`,
+/// `rdEMF`, `rdEMFPlus` or one of the `rdVIZO` family throws. The last do nothing while no library is named.
+enum class TPDFRenderDest : uint8_t {
+    rdBitmap,
+    rdWMF,
+    rdEMF,
+    rdEPS,
+    rdPrinter,
+    rdTextFunnel,
+    rdImageList,
+    rdEMFPlus,
+    rdDeviceContext,
+    rdHTML5,
+    rdCairo,
+    rdCairoBitmap,
+    rdVIZO,
+    rdVIZOBitmap,
+    rdVIZOPrinter,
+    rdVIZOMemory,
+};
+
+/// The place of a page on a device context. Nothing outside it is touched.
+struct DeviceTarget {
+    platform::Handle DeviceContext = 0;
+    bool ErasePage = false;  ///< paint the page white first
+    int OffsetX = 0;
+    int OffsetY = 0;
+};
+
+enum class TPDFPageScaling : uint8_t { psNone, psFitToPaper, psShrinkLargePages };
+
+struct TPDFPrintOptions {
+    TPDFPageScaling PageScaling = TPDFPageScaling::psNone;
+    bool AutoRotateCenter = false;     ///< turn the page a quarter if it then matches the paper, and centre it
+    bool AutoRotateCenter180 = false;  ///< the same, turning the other way
+};
+
+/// A print job that is open.
+class TEnginePrinter {
+public:
+    virtual ~TEnginePrinter() = default;
+
+    virtual double GetDPI() const = 0;
+
+    /// The sheet that is being printed, at that resolution. 32 bits a pixel are fastest.
+    virtual platform::TBitmap& Canvas() = 0;
+
+    /// Ends the sheet and starts the next.
+    virtual void NewPage() = 0;
+};
+
+}  // namespace quorio::pdf

@@ -1,0 +1,71 @@
+// How a page comes to lie on a device: which of its boxes is shown, how it is turned, how many pixels that takes, and
+// the matrix from user space to those pixels.
+
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "pdf/render/destinations.h"
+#include "pdf/render/object_reader.h"
+
+namespace quorio::pdf {
+
+inline constexpr double kPointsPerInch = 72;
+inline constexpr int kCropBoxType = 2;
+
+/// "MediaBox", "CropBox", "BleedBox", "TrimBox" and "ArtBox" for 1 to 5; the crop box for any other number.
+std::string_view PageBoxName(int cropType);
+
+/// A rectangle of user space, where y grows upwards.
+struct PageBox {
+    double Left = 0;
+    double Bottom = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+/// A part of a page, in points; `y` is its upper edge. It counts only when width and height are above 0.
+struct TEngineFloatRect {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+};
+
+/// A missing box is replaced by the crop box, and that by the media box. `Top` is the smaller y.
+std::optional<BoxF> GetPageBox(const TPDFDictionary* page, std::string_view name, const ObjectReader& objects);
+
+/// The pixels that cover a size in points. Throws `ELimitError` for too many, and `ERangeError` for none.
+TPoint PixelSize(double width, double height, double dpi);
+
+struct PagePlacement {
+    TPoint Size;
+    TPDFXForm ToDevice;
+};
+
+class PageGeometry {
+public:
+    /// The box of `cropType`, cut to the media box.
+    PageGeometry(const TPDFDictionary* page, int cropType, const ObjectReader& objects);
+
+    /// In points, as the page is seen after it is turned.
+    double Width() const { return FWidth; }
+    double Height() const { return FHeight; }
+
+    /// From user space to points that count from the lower left corner of the turned page.
+    const TPDFXForm& ToUpright() const { return FToUpright; }
+
+    /// On a picture of its own, which shows the whole page or the part `clip`.
+    PagePlacement Place(double dpi, const TEngineFloatRect& clip = {}) const;
+
+    /// On a sheet of that many pixels.
+    TPDFXForm PlaceOnPaper(TPoint paper, double dpi, const TPDFPrintOptions& options) const;
+
+private:
+    double FWidth = 0;
+    double FHeight = 0;
+    TPDFXForm FToUpright;
+};
+
+}  // namespace quorio::pdf

@@ -1,0 +1,149 @@
+// Turns a page of a document into a picture.
+//
+// The renderer chooses the page's box, prepares a canvas for the destination and lets the content interpreter
+// (interpreter.h) draw on it. It knows nothing of documents: a page is a dictionary, and everything else is reached
+// from there.
+//
+//     TPDFRenderer renderer(fonts);
+//     renderer.DPI = 300;
+//     renderer.PageDict = page;
+//     renderer.Render();
+//     const platform::TBitmap picture = renderer.TakeBitmap();
+//
+// Faulty content does not throw. The picture then holds what could be drawn, and `ErrorDesc` says what went wrong.
+// Renderers that share a font collection must not run at the same time.
+
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/stream.h"
+#include "pdf/canvas/drawing_settings.h"
+#include "pdf/render/destinations.h"
+#include "pdf/render/image_list.h"
+#include "pdf/render/object_reader.h"
+#include "pdf/render/optional_content.h"
+#include "pdf/render/page_geometry.h"
+#include "pdf/render/text_funnel.h"
+#include "platform/graphics/bitmap.h"
+
+namespace quorio::pdf {
+
+class DEZORoredez;
+class NestedRuns;
+class ResourceCache;
+class TPDFFontCollection;
+
+/// The picture of a pattern's cell.
+struct RenderedCell {
+    platform::TBitmap Bitmap;  ///< 32 bits, premultiplied, and transparent where nothing was painted
+    double Scale = 1;          ///< the renderer's resolution divided by the picture's
+};
+
+class TPDFRenderer {
+public:
+    /// The collection must outlive the renderer. It draws glyphs only with `Options.InstallFonts` set.
+    explicit TPDFRenderer(TPDFFontCollection& fontCollection);
+    ~TPDFRenderer();
+
+    TPDFRenderer(const TPDFRenderer&) = delete;
+    TPDFRenderer& operator=(const TPDFRenderer&) = delete;
+
+    // What is rendered, and how
+
+    TPDFDictionary* PageDict = nullptr;  ///< null gives a blank Letter page
+    double DPI = 0;                      ///< 0 counts as 1
+    int CropType = kCropBoxType;         ///< see `PageBoxName`
+    TGDIPlusSettings GDIPlusSettings;
+    TEngineOCGStateList OCGStateList;
+    ObjectReader Objects;  ///< holds OnFindObject, OnDecrypt and OnEncrypt
+
+    /// Renders only this part of the page. In points from the lower left corner of the turned page; `top` is the
+    /// upper edge.
+    void AddInitialClip(double left, double top, double width, double height) {
+        FClipBBox = {left, top, width, height};
+    }
+    void ClearInitialClip() { FClipBBox = {}; }
+
+    // Where it goes. The setters leave `Destination` as it is; what is pointed to must live while `Render` runs.
+
+    TPDFRenderDest Destination = TPDFRenderDest::rdBitmap;
+    TPDFImageList* ImageList = nullptr;
+    TEnginePrinter* VUDPrinter = nullptr;
+    TPDFPrintOptions PrintOptions;
+    std::string VIZOFileName;
+
+    void SetHTML5Target(Stream& target) { FHTML5Target = &target; }
+    void SetDeviceContextTarget(const DeviceTarget& target) { FDeviceContextTarget = target; }
+    void SetCairoTarget(std::string cairoFileName, const DeviceTarget& target = {});
+
+    /// Replaces the renderer's own funnel.
+    void SetTextFunnel(TPDFTextFunnel& funnel) { FFunnel = &funnel; }
+
+    // Rendering
+
+    /// Throws for a picture that is too large, for a target that is missing, and for a destination that cannot be
+    /// served (see destinations.h).
+    void Render();
+
+    /// Renders a content stream, or a reference to one, into `Bitmap` so that `box` fills it. No background is painted.
+    void RenderSource(TPDFObject* source, const PageBox& box);
+
+    /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell. It may be called
+    /// while a page is rendered. Errors in the content are not reported, and an empty box gives an empty picture.
+    RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBox& box);
+
+    /// The same as a BMP file. Gives the scale, and leaves the stream at its start.
+    double RenderSourceToStream(TPDFObject* source, Stream& target, const PageBox& box);
+
+    /// Forgets the colour spaces, patterns, forms and images of the pages rendered so far.
+    void ClearCachedResources();
+
+    // Results
+
+    /// Empty after a clean rendering.
+    const std::string& ErrorDesc() const { return FErrorDesc; }
+
+    /// The page of `rdBitmap` and `rdCairoBitmap`, in 32 bits of which the fourth byte means nothing.
+    const platform::TBitmap& Bitmap() const { return FBitmap; }
+    platform::TBitmap TakeBitmap() { return std::move(FBitmap); }
+
+    /// The file that `rdEPS` has made.
+    const std::string& EPS() const { return FEPS; }
+
+    TPDFTextFunnel& TextFunnel() { return *FFunnel; }
+
+private:
+    friend class ContentInterpreter;
+
+    void StartRendering();
+    void PrepareBitmap(TPoint size, platform::AlphaFormat alpha);
+    void UseRasterModel(DEZORoredez& canvas, const platform::DrawingTarget& target) const;
+
+    void RenderToBitmap(const PageGeometry& page);
+    void RenderToDevice(const PageGeometry& page, const DeviceTarget& target);
+    void RenderToPrinter(const PageGeometry& page);
+    void RenderToHTML5(const PageGeometry& page);
+    void RenderToEPS(const PageGeometry& page);
+    void RenderToCollector();
+    void DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice);
+
+    TPDFFontCollection& FFontCol;
+    std::unique_ptr<ResourceCache> FCache;
+    std::shared_ptr<NestedRuns> FNestedRuns;  ///< shared with the renderers of pattern cells
+    TEngineFloatRect FClipBBox;
+
+    Stream* FHTML5Target = nullptr;
+    DeviceTarget FDeviceContextTarget;
+    DeviceTarget FCairoTarget;
+    std::string FCairoFileName;
+    TPDFTextFunnel FOwnFunnel;
+    TPDFTextFunnel* FFunnel = &FOwnFunnel;
+
+    platform::TBitmap FBitmap;
+    std::string FEPS;
+    std::string FErrorDesc;
+};
+
+}  // namespace quorio::pdf
