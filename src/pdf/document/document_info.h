@@ -1,0 +1,28 @@
+// What a document says about itself: the entries of its information dictionary, such as "Title", and its identifier.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+
+/// The bytes of a string or the data of a stream; empty for anything else.
+std::string GetRawInfo(TPDFDocument& document, std::string_view key);
+std::u16string GetInfo(TPDFDocument& document, std::string_view key);
+
+/// Stores a string in the information dictionary only.
+void SetRawInfo(TPDFDocument& document, std::string_view key, std::string_view value);
+/// Stores a text. The keys "dc:subject" and "xmpMM:subject" have no place in the information dictionary.
+void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view value);
+
+enum class IDFormat { Bytes, Hexadecimal };
+
+/// Part 0 of the identifier names the document for good, part 1 this edition. Any other is empty.
+std::string GetDocID(TPDFDocument& document, int part, IDFormat format = IDFormat::Bytes);
+
+bool IsTaggedPDF(TPDFDocument& document);
+
+}  // namespace quorio::pdf

@@ -1,0 +1,31 @@
+// Raw access to a document's indirect objects by number, for tools and for diagnosis. A number that is not in the
+// table gives an empty result.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+class TPDFIndRef;
+class TPDFObject;
+
+/// The object in PDF syntax.
+std::string GetObjectSource(TPDFDocument& document, int objNum);
+/// The decoded data of a stream.
+std::string GetObjectAsStream(TPDFDocument& document, int objNum);
+bool GetObjectDecodeError(TPDFDocument& document, int objNum);
+void ReplaceObj(TPDFDocument& document, int objNum, TPDFObject* object);
+
+/// A new stream of `data` as it is, with the dictionary that the text spells, if any. Gives its number.
+int NewStream(TPDFDocument& document, std::string_view dictionaryText, std::string data);
+TPDFIndRef* NewPostScriptXObject(TPDFDocument& document, std::string postScript);
+
+/// A line such as "12 0 obj" for each entry.
+std::string IndObjects(TPDFDocument& document);
+/// A line for each entry with its state and, once it has been decoded, the beginning of its text.
+std::u16string IndObjSummary(TPDFDocument& document);
+
+}  // namespace quorio::pdf

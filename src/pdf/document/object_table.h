@@ -1,0 +1,142 @@
+// The indirect objects of a document, by number.
+//
+// An entry of a loaded file starts as a mere position, in the file or in one of its object streams. Its object is
+// parsed and deciphered when it is first asked for, and is plain in memory from then on. An entry that cannot be read
+// holds the null object. Numbers are never used twice: a new object gets one above all others.
+
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pdf/document/data_store.h"
+#include "pdf/objects/object_stream.h"
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+
+class DocumentSecurity;
+class ObjectTable;
+
+/// Where a file keeps one of its objects.
+struct TPDFXRefEntry {
+    int ObjNum = 0;
+    int GenNum = 0;
+    int64_t ObjPos = 0;
+    /// The object stream that holds the object, or 0, and the index in it.
+    int ObjStrNum = 0;
+    int ObjStrIndex = 0;
+
+    bool Compact() const { return ObjStrNum > 0; }
+};
+
+/// One entry of the table.
+class TPDFIndObj {
+public:
+    TPDFIndObj(ObjectTable& table, const TPDFXRefEntry& place) : FTable(table), FPlace(place) {}
+    TPDFIndObj(const TPDFIndObj&) = delete;
+    TPDFIndObj& operator=(const TPDFIndObj&) = delete;
+
+    int ObjNum() const { return FPlace.ObjNum; }
+    int GenNum() const { return FPlace.GenNum; }
+    const TPDFXRefEntry& Place() const { return FPlace; }
+    bool IsFromFile() const { return FPlace.ObjPos > 0 || FPlace.Compact(); }
+
+    /// The object, decoded on first use. Null only while it is being decoded, or too many others are.
+    TPDFObject* Obj();
+    /// Puts another object under this number. The old one stays in the store.
+    void Replace(TPDFObject* object);
+
+    /// The text that the object is decoded from, beginning with "12 0 obj"; empty for one that was made in memory.
+    std::string Source();
+    /// The object as it is now, from "12 0 obj" to "endobj", not enciphered.
+    std::string Output();
+    /// Keeps the object as text, in the data store if there is one and the text is long, and frees it. The caller
+    /// knows that nothing points into the object; TPDFDocument::Compact sees to that.
+    void Recode();
+
+    /// Whether an incremental update has to hold the object.
+    bool HasChanged() const;
+    void SetHasChanged(bool hasChanged);
+
+    bool IsDecoded() const { return FObj != nullptr; }
+    bool IsDecrypted() const { return FDecrypted; }
+    bool IsRecoded() const { return FRecoded; }
+    bool HasDecodeError() const { return FDecodeError; }
+    /// Declares that the object is not enciphered, whatever the document's encryption.
+    void MarkDecrypted() { FDecrypted = true; }
+
+private:
+    void Decode();
+    TPDFObject* Parse();
+    void Decrypt();
+    std::string_view MemberText();
+
+    ObjectTable& FTable;
+    TPDFXRefEntry FPlace;
+    TPDFObject* FObj = nullptr;
+    /// The text of a recoded object, unless the data store has it.
+    std::string FNewSource;
+    bool FIsBeingDecoded = false;
+    bool FDecrypted = false;
+    bool FRecoded = false;
+    bool FChangedBeforeRecoding = false;
+    bool FDecodeError = false;
+};
+
+class ObjectTable {
+public:
+    ObjectTable(TPDFStructure& structure, const DocumentSecurity& security)
+        : FStructure(structure), FSecurity(security) {}
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
+
+    /// Starts again with the objects of `file`, which must outlive them. Of several places for one number the first
+    /// counts; numbers that the format does not allow are ignored.
+    void Load(std::string_view file, std::vector<TPDFXRefEntry> places);
+    void Clear() { Load({}, {}); }
+
+    /// The entry of that number, whatever its generation, or null. An entry keeps its address.
+    TPDFIndObj* FindObj(int objNum) const;
+    /// The object of that number, or null.
+    TPDFObject* Obj(int objNum) const;
+    /// Enters `object` under the next number.
+    TPDFIndObj& RegisterIndObj(TPDFObject* object);
+    /// Takes an entry out of the table; its number stays free.
+    void Remove(int objNum);
+
+    /// The entries as they are now: those of the file in its order, then the new ones.
+    std::vector<TPDFIndObj*> Entries() const { return FOrder; }
+    int ObjCount() const { return static_cast<int>(FOrder.size()); }
+    /// The highest number in use so far; 0 for an empty table.
+    int MaxObjNum() const { return static_cast<int>(FByNumber.size()) - 1; }
+    bool ObjectsChanged() const;
+    /// Decodes every entry.
+    void CheckObjects() const;
+
+    /// Where recoded objects go, once it is given a file name.
+    DataStore& Store() { return FStore; }
+
+private:
+    friend class TPDFIndObj;
+
+    TPDFIndObj& Append(const TPDFXRefEntry& place);
+    const ObjectStream* UnpackedStream(int objNum);
+
+    TPDFStructure& FStructure;
+    const DocumentSecurity& FSecurity;
+    std::string_view FFile;
+    std::deque<TPDFIndObj> FEntries;
+    std::vector<TPDFIndObj*> FOrder;
+    std::vector<TPDFIndObj*> FByNumber{nullptr};
+    std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
+    int FDecodingDepth = 0;
+    DataStore FStore;
+};
+
+}  // namespace quorio::pdf

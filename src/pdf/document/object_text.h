@@ -1,0 +1,40 @@
+// An indirect object as it stands in a file: "12 0 obj", the object, the data if it is a stream, "endobj".
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+
+/// What follows the header of object `id` at `position`, or a few bytes beside it; nothing when it is not there.
+std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id);
+
+/// The object at the start of `text`, not marked as changed. A dictionary that is followed by stream data gives a
+/// stream; its /Length is believed only when "endstream" stands where it says, and is set right otherwise.
+TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text);
+
+/// Appends the object from its header to "endobj".
+void AppendIndirectObject(std::string& text, TPDFObjectId id, const TPDFObject& object);
+
+/// Raises the number of decimals that a store writes, for as long as it lives. The usual four are enough for what we
+/// draw, but would spoil the font matrices and functions that other writers have put into a file.
+class ExactNumbers {
+public:
+    explicit ExactNumbers(TPDFStructure& store);
+    ~ExactNumbers() { FStore.PDFPrecNum = FUsualDecimals; }
+    ExactNumbers(const ExactNumbers&) = delete;
+    ExactNumbers& operator=(const ExactNumbers&) = delete;
+
+private:
+    TPDFStructure& FStore;
+    int FUsualDecimals;
+};
+
+/// A copy in `store` of the object and all its direct children. References keep their numbers.
+TPDFObject* CopyObject(TPDFStructure& store, const TPDFObject& object);
+
+}  // namespace quorio::pdf
