@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "pdf/images/bit_order.h"
 #include "pdf/images/fax/changing_elements.h"
 
 namespace quorio::pdf {
@@ -17,8 +18,6 @@ enum class Group { Three, Four };
 /// How a one-dimensional row ended: at its width, or at an end-of-line code in place of a run.
 enum class RowEnd { Complete, EolForWhite, EolForBlack };
 
-constexpr int kHighBitFirst = 1;
-constexpr int kLowBitFirst = 2;
 constexpr int kEolZeros = kEolBits - 1;
 
 /// What follows the extension code to enter uncompressed mode.
@@ -36,11 +35,7 @@ std::string_view InReadingOrder(std::string_view data, int fillOrder, std::strin
     if (fillOrder == kHighBitFirst) return data;
     if (fillOrder != kLowBitFirst) throw EInvalidOperation("tag must be either 1 or 2.");
     storage = data;
-    for (uint8_t& byte : AsMutableBytes(storage)) {
-        byte = static_cast<uint8_t>(byte >> 4 | byte << 4);
-        byte = static_cast<uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
-        byte = static_cast<uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
-    }
+    ReverseBits(AsMutableBytes(storage));
     return storage;
 }
 
