@@ -22,8 +22,7 @@ void AppendChunk(std::string& file, std::string_view type, std::string_view data
     AppendU32BE(file, Narrow<int32_t>(data.size()));
     file += type;
     file += data;
-    const uint32_t typeCrc = codecs::Crc32(type);
-    AppendU32BE(file, data.empty() ? typeCrc : codecs::Crc32(data, typeCrc));
+    AppendU32BE(file, codecs::Crc32(data, codecs::Crc32(type)));
 }
 
 std::string HeaderData(int width, int height, codecs::PngColours colours) {

@@ -12,7 +12,17 @@
 namespace quorio::pdf {
 
 /// `ttComp` is LZW; `ttCCITT31d` and `ttCCITT32d` are Group 3 in one and in two dimensions.
-enum class TTIFFCompression { ttUnknown, ttCCITT4, ttNone, ttComp, ttCCITT31d, ttCCITT32d, ttPackbits, ttJPEG, ttDeflate };
+enum class TTIFFCompression {
+    ttUnknown,
+    ttCCITT4,
+    ttNone,
+    ttComp,
+    ttCCITT31d,
+    ttCCITT32d,
+    ttPackbits,
+    ttJPEG,
+    ttDeflate
+};
 
 constexpr bool IsGroup3(TTIFFCompression compression) {
     return compression == TTIFFCompression::ttCCITT31d || compression == TTIFFCompression::ttCCITT32d;
