@@ -1,0 +1,50 @@
+// What the decoding of an image needs from the document around it. An image shares it with its mask.
+
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pdf/objects/stream.h"
+
+namespace quorio::codecs {
+class IccTransform;
+}
+
+namespace quorio::pdf {
+
+class TPDFColorManager;
+
+/// The profile that was read last. Preparing one takes longer than decoding a small image, and the images of a
+/// document tend to share theirs, so the renderer carries this from each decoder to the next.
+struct IccProfileCache {
+    int IndObjNum = -1;
+    std::shared_ptr<const codecs::IccTransform> Transform;  ///< null for a profile that leaves the pixels alone
+};
+
+struct ImageContext {
+    TPDFFindObjectEvent OnFindObject;
+
+    /// Called before and after a stream is read that the image refers to: its mask, palette, profile or globals.
+    TPDFCryptStreamEvent OnDecrypt;
+    TPDFCryptStreamEvent OnEncrypt;
+
+    TPDFColorManager* ColorManager = nullptr;
+    bool IgnoreICCProfiles = false;
+    IccProfileCache LastICCProfile;
+
+    /// What `object` is or refers to.
+    TPDFObject* FindObject(TPDFObject* object) const { return Resolve(object, OnFindObject); }
+
+    /// The value of a key of a dictionary or stream, references followed; null for any other holder.
+    TPDFObject* Value(TPDFObject* holder, std::string_view key) const;
+
+    /// Calls `read` with the stream that `object` is or refers to, in plain text; does nothing for other objects.
+    void WithStream(TPDFObject* object, const std::function<void(TPDFStream&)>& read) const;
+
+    /// The decoded content of such a stream.
+    std::string StreamData(TPDFObject* object) const;
+};
+
+}  // namespace quorio::pdf
