@@ -1,0 +1,245 @@
+#include "platform/xml/xml.h"
+
+#include <pugixml.hpp>
+
+#include "base/errors.h"
+#include "base/limits.h"
+#include "base/text.h"
+#include "base/unicode.h"
+
+namespace quorio::platform {
+namespace {
+
+constexpr std::string_view kDeclarationPrefix = "xmlns:";
+/// The one prefix that is bound without a declaration.
+constexpr XmlNamespace kBuiltInNamespace{"xml", "http://www.w3.org/XML/1998/namespace"};
+
+pugi::xml_node NodeOf(void* handle) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle));
+}
+
+std::string DeclarationName(std::string_view prefix) {
+    return prefix.empty() ? "xmlns" : std::string(kDeclarationPrefix).append(prefix);
+}
+
+/// The URI that the prefix stands for at `node`; the empty prefix is the default namespace.
+std::string_view UriOfPrefix(pugi::xml_node node, std::string_view prefix) {
+    if (prefix == kBuiltInNamespace.Prefix) return kBuiltInNamespace.Uri;
+    const std::string declaration = DeclarationName(prefix);
+    for (; node; node = node.parent()) {
+        if (const auto attribute = node.attribute(declaration.c_str())) return attribute.value();
+    }
+    return {};
+}
+
+bool Matches(pugi::xml_node scope, std::string_view written, const XmlName& name) {
+    const size_t colon = written.find(':');
+    const bool hasPrefix = colon != std::string_view::npos;
+    return (hasPrefix ? written.substr(colon + 1) : written) == name.Local &&
+           UriOfPrefix(scope, written.substr(0, hasPrefix ? colon : 0)) == name.Namespace.Uri;
+}
+
+pugi::xml_attribute FindAttribute(pugi::xml_node node, const XmlName& name) {
+    for (const auto attribute : node.attributes()) {
+        // The default namespace does not apply to attributes.
+        if (Contains(attribute.name(), ":") && Matches(node, attribute.name(), name)) return attribute;
+    }
+    return {};
+}
+
+/// A prefix for the namespace that holds at `node`; it is declared there if need be.
+std::string BindPrefix(pugi::xml_node node, const XmlNamespace& space) {
+    std::string prefix(space.Prefix);
+    while (UriOfPrefix(node, prefix) != space.Uri) {
+        if (UriOfPrefix(node, prefix).empty() && !node.attribute(DeclarationName(prefix).c_str())) {
+            node.append_attribute(DeclarationName(prefix).c_str()).set_value(std::string(space.Uri).c_str());
+            break;
+        }
+        prefix += '_';
+    }
+    return prefix;
+}
+
+std::string QualifiedName(pugi::xml_node node, const XmlName& name) {
+    return BindPrefix(node, name.Namespace).append(":").append(name.Local);
+}
+
+pugi::xml_node AppendElement(pugi::xml_node parent, const XmlName& name) {
+    pugi::xml_node element = parent.append_child(pugi::node_element);
+    element.set_name(QualifiedName(element, name).c_str());
+    return element;
+}
+
+std::string WithoutForbiddenCharacters(std::string_view text) {
+    std::string allowed;
+    while (!text.empty()) {
+        const char32_t character = TakeCodePoint(text);
+        const bool isControl = character < ' ' && character != '\t' && character != '\n' && character != '\r';
+        if (!isControl && character != U'\uFFFE' && character != U'\uFFFF') AppendUtf8(allowed, character);
+    }
+    return allowed;
+}
+
+void CollectText(pugi::xml_node node, std::string& text) {
+    for (const auto child : node.children()) {
+        text += child.value();
+        CollectText(child, text);
+    }
+}
+
+std::optional<std::string_view> ValueOf(pugi::xml_attribute attribute) {
+    return attribute ? std::optional<std::string_view>(attribute.value()) : std::nullopt;
+}
+
+/// The number in a declaration such as <?xml version="1.0" encoding="windows-1250"?>.
+std::optional<int> DeclaredCodePage(std::string_view bytes) {
+    constexpr std::string_view kFamily = "windows-";
+    constexpr size_t kDigits = 4;
+    if (!bytes.starts_with("<?xml ")) return std::nullopt;
+    const std::string declaration = LowerCase(bytes.substr(0, bytes.find('>')));
+    const size_t position = declaration.find(kFamily);
+    if (position == std::string::npos) return std::nullopt;
+    return ParseInt(std::string_view(declaration).substr(position + kFamily.size(), kDigits));
+}
+
+/// The code page of one-byte text; nothing for the Unicode forms, which the parser tells apart itself.
+std::optional<int> DetectCodePage(std::string_view bytes) {
+    constexpr size_t kWidestUnit = 4;
+    if (bytes.substr(0, kWidestUnit).find('\0') != std::string_view::npos) return std::nullopt;
+    if (const auto declared = DeclaredCodePage(bytes)) return declared;
+    return Utf16ToUtf8(Utf8ToUtf16(bytes)) == bytes ? std::nullopt : std::optional(kSystemCodePage);
+}
+
+struct DepthCheck final : pugi::xml_tree_walker {
+    bool for_each(pugi::xml_node&) override { return depth() < kMaxNestingDepth; }
+};
+
+struct StringWriter final : pugi::xml_writer {
+    void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
+
+    std::string Text;
+};
+
+}  // namespace
+
+std::string_view XmlElement::Name() const {
+    return NodeOf(FNode).name();
+}
+
+bool XmlElement::Is(const XmlName& name) const {
+    return Matches(NodeOf(FNode), Name(), name);
+}
+
+std::string XmlElement::Text() const {
+    std::string text;
+    CollectText(NodeOf(FNode), text);
+    return text;
+}
+
+std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
+    return ValueOf(NodeOf(FNode).attribute(std::string(name).c_str()));
+}
+
+std::optional<std::string_view> XmlElement::Attribute(const XmlName& name) const {
+    return ValueOf(FindAttribute(NodeOf(FNode), name));
+}
+
+bool XmlElement::Declares(std::string_view uri) const {
+    for (const auto attribute : NodeOf(FNode).attributes()) {
+        if (std::string_view(attribute.name()).starts_with(kDeclarationPrefix) && attribute.value() == uri) return true;
+    }
+    return false;
+}
+
+std::vector<XmlElement> XmlElement::Children() const {
+    std::vector<XmlElement> children;
+    for (const auto child : NodeOf(FNode).children()) {
+        if (child.type() == pugi::node_element) children.push_back(XmlElement(child.internal_object()));
+    }
+    return children;
+}
+
+std::vector<XmlElement> XmlElement::Children(const XmlName& name) const {
+    std::vector<XmlElement> children = Children();
+    std::erase_if(children, [&](XmlElement child) { return !child.Is(name); });
+    return children;
+}
+
+XmlElement XmlElement::Child(const XmlName& name) const {
+    const std::vector<XmlElement> children = Children(name);
+    return children.empty() ? XmlElement() : children.front();
+}
+
+void XmlElement::Declare(const XmlNamespace& space) {
+    pugi::xml_node node = NodeOf(FNode);
+    const std::string name = DeclarationName(space.Prefix);
+    node.remove_attribute(name.c_str());
+    node.append_attribute(name.c_str()).set_value(std::string(space.Uri).c_str());
+}
+
+void XmlElement::SetAttribute(const XmlName& name, std::string_view value) {
+    pugi::xml_node node = NodeOf(FNode);
+    pugi::xml_attribute attribute = FindAttribute(node, name);
+    if (!attribute) attribute = node.append_attribute(QualifiedName(node, name).c_str());
+    attribute.set_value(WithoutForbiddenCharacters(value).c_str());
+}
+
+void XmlElement::RemoveAttribute(const XmlName& name) {
+    NodeOf(FNode).remove_attribute(FindAttribute(NodeOf(FNode), name));
+}
+
+XmlElement XmlElement::Append(const XmlName& name, std::string_view text) {
+    const pugi::xml_node element = AppendElement(NodeOf(FNode), name);
+    if (!text.empty()) element.text().set(WithoutForbiddenCharacters(text).c_str());
+    return XmlElement(element.internal_object());
+}
+
+XmlElement XmlElement::Ensure(const XmlName& name) {
+    const XmlElement child = Child(name);
+    return child ? child : Append(name);
+}
+
+void XmlElement::Remove(XmlElement child) {
+    NodeOf(FNode).remove_child(NodeOf(child.FNode));
+}
+
+struct XmlDocument::Tree : pugi::xml_document {};
+
+XmlDocument::XmlDocument() : FTree(std::make_unique<Tree>()) {}
+
+XmlDocument::XmlDocument(const XmlName& rootName) : XmlDocument() {
+    AppendElement(*FTree, rootName);
+}
+
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+XmlDocument::~XmlDocument() = default;
+
+XmlDocument XmlDocument::Parse(std::string_view bytes) {
+    std::string converted;
+    auto encoding = pugi::encoding_auto;
+    if (const auto codePage = DetectCodePage(bytes)) {
+        converted = Utf16ToUtf8(DecodeCodePage(bytes, *codePage));
+        bytes = converted;
+        encoding = pugi::encoding_utf8;
+    }
+
+    XmlDocument document;
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const auto result = document.FTree->load_buffer(bytes.data(), bytes.size(), kOptions, encoding);
+    if (!result) throw EConvertError(std::string("Invalid XML: ") + result.description());
+    if (DepthCheck check; !document.FTree->traverse(check)) throw ELimitError("The XML is nested too deeply");
+    return document;
+}
+
+XmlElement XmlDocument::Root() const {
+    return XmlElement(FTree->document_element().internal_object());
+}
+
+std::string XmlDocument::ToString() const {
+    StringWriter writer;
+    FTree->document_element().print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return std::move(writer.Text);
+}
+
+}  // namespace quorio::platform
