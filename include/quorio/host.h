@@ -1,6 +1,6 @@
 /*
  * What a host needs around the IO_ functions: the memory behind an image, things to draw on, scanner events and
- * dialogs. These calls take no instance. They report failures as the IO_ functions do, through quorio_last_error().
+ * dialogs. They report failures as the IO_ functions do, through quorio_last_error().
  */
 #ifndef QUORIO_HOST_H
 #define QUORIO_HOST_H
@@ -81,6 +81,17 @@ QUORIO_API void quorio_dc_write(quorio_dc dc, int x, int y, const quorio_color* 
 
 /* Deletes a bitmap, a palette or a device context; 0 is ignored. One from IO_AcquireDC goes to IO_ReleaseDC instead. */
 QUORIO_API void quorio_object_delete(int32_t object);
+
+/*
+ * ---- Scanner events ----
+ *
+ * A scan runs on a thread of its own, but its settings are applied and its callback is called on one of yours: inside a
+ * synchronous scan, inside IO_GetNextAsyncScannedImage, or here. After starting an asynchronous scan with a callback,
+ * call this until it returns 0; quorio_last_error() then tells whether the scan failed.
+ */
+
+/* Waits up to `timeout_ms` for one event and handles it. Returns 1 while the scan goes on. */
+QUORIO_API int quorio_process_scanner_events(quorio_instance io, int timeout_ms);
 
 /*
  * ---- Dialogs ----

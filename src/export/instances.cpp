@@ -14,6 +14,6 @@ quorio_instance IO_Init(const char* text1, const char* text2) {
 
 void IO_Done(quorio_instance io) {
     Guarded([&] {
-        if (io) RemoveInstance(io);
+        if (io) RemoveInstance(io)->Shutdown();
     });
 }

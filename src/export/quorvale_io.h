@@ -1,11 +1,25 @@
-// The object behind an instance handle. It holds only what must last from one call to the next.
+// The object behind an instance handle. It holds only what must last from one call to the next, which is scanning:
+// the scanner, the host's callback, and whether pages are there to be polled for.
 
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "export/scanning/negotiation.h"
+#include "image/core/dib.h"
+#include "platform/scanner/scanner.h"
+
 namespace quorio {
+
+/// Owns the page that it receives.
+using TScannerCallback = void (*)(DIBHandle page);
+
+/// Nothing stands for the scanner's own current settings.
+using ScanSettings = std::optional<TCurrentScannerParams>;
 
 /// What the library says of itself.
 std::string AboutText();
@@ -17,9 +31,37 @@ public:
     /// Shows the about text in a message box.
     void DblClick() const;
 
+    void SelectScanner() { FScanner.SelectSource(); }
+    void SetScannerCallback(TScannerCallback callback) { FCallback = callback; }
+    std::string GetScannerName() const { return FScanner.ProductName(); }
+    int GetScannerStatus() const { return static_cast<int>(FScanner.State()); }
+
+    /// Scans all pages into the callback if there is one, and else one page, which it returns.
+    DIBHandle ScanImage(ScanSettings settings);
+
+    /// Starts scanning all pages. They go to the callback or to `GetNextAsyncScannedImage`.
+    void ScanImageAsync(ScanSettings settings);
+
+    /// 0 when the scan is over, or was not an asynchronous one.
+    DIBHandle GetNextAsyncScannedImage();
+
+    /// Handles one event if one comes in time, and tells whether the scan goes on.
+    bool ProcessScannerEvents(std::chrono::milliseconds timeout);
+
+    /// Ends the scan, and with it the calls that other threads are waiting in.
+    void Shutdown() { FScanner.Shutdown(); }
+
 private:
+    void StartScan(ScanSettings settings, bool asynchronous);
+
+    /// Hands the page to the callback or, without one, puts it into `kept`.
+    void OnImageReady(platform::ScannedPage page, platform::ScannedPage& kept) const;
+
     std::string FText1;
     std::string FText2;
+    std::atomic<TScannerCallback> FCallback = nullptr;
+    std::atomic<bool> FAnsyncScanning = false;
+    platform::Scanner FScanner;
 };
 
 }  // namespace quorio

@@ -1,0 +1,144 @@
+#include "export/scanning/negotiation.h"
+
+#include <array>
+#include <charconv>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "base/text.h"
+#include "export/scanning/paper_codifier.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorio {
+namespace {
+
+using platform::Capability;
+using platform::CapabilityValue;
+using platform::ScannerSource;
+
+std::mutex settingsMutex;
+TCurrentScannerParams currentSettings;
+
+/// The form in which we need the pixels and give the sizes.
+constexpr std::pair<Capability, double> kFixedSettings[] = {
+    {Capability::BitOrder, platform::kBitOrderHighFirst},
+    {Capability::PixelFlavor, platform::kPixelFlavorZeroIsBlack},
+    {Capability::PlanarChunky, platform::kChunkyPixels},
+    {Capability::Units, platform::kUnitsInches},
+};
+
+/// The size codes that we can turn into a scan area ourselves.
+constexpr std::pair<int, std::string_view> kEmulatedPapers[] = {
+    {1, "A4"}, {3, "Letter"}, {4, "Legal"}, {5, "A5"}, {6, "B4"}, {9, "Ledger"}, {10, "Executive"},
+    {11, "A3"}, {13, "A6"}, {19, "A0"}, {20, "A1"}, {21, "A2"}, {29, "B5"},
+};
+
+/// Without a comma the whole line is the field, and stays: a short line repeats its last field.
+std::string_view TakeField(std::string_view& line) {
+    const size_t comma = line.find(',');
+    const std::string_view field = line.substr(0, comma);
+    if (comma != std::string_view::npos) line.remove_prefix(comma + 1);
+    return Trim(field);
+}
+
+/// Texts written on a computer with a decimal comma are as good as the others.
+std::optional<double> ParseFraction(std::string_view text) {
+    return ParseDouble(ReplaceAll(text, ",", "."));
+}
+
+/// A text may hold commas, and so may a fraction. After any other value a comma starts a remark.
+std::string_view TakeValue(std::string_view rest, std::string_view type) {
+    const bool isWholeRest = type == "S" || (type == "F" && ParseFraction(Trim(rest)));
+    return isWholeRest ? Trim(rest) : TakeField(rest);
+}
+
+std::string ToText(const CapabilityValue& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) return *text;
+    std::array<char, 32> digits{};
+    constexpr int kPrecision = 6;
+    char* end = std::to_chars(digits.begin(), digits.end(), std::get<double>(value), std::chars_format::general, kPrecision).ptr;
+    return {digits.data(), end};
+}
+
+std::optional<CapabilityValue> Convert(std::string_view type, std::string_view text, const CapabilityValue& current) {
+    if (type == "S") return std::string(text);
+    if (type == "F") return ParseFraction(Trim(text));
+    if (type != "I" && type != "B") return current;
+    const std::optional<int> number = ParseInt(Trim(text));
+    if (!number) return std::nullopt;
+    return static_cast<double>(type == "B" ? *number != 0 : *number);
+}
+
+double NumberOrZero(ScannerSource& source, Capability capability) {
+    const std::optional<CapabilityValue> value = source.GetCapability(capability);
+    return value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : 0;
+}
+
+void EmulatePaperSize(ScannerSource& source, std::string_view value) {
+    TPaperInfo paper{"", NumberOrZero(source, Capability::PhysicalWidth), NumberOrZero(source, Capability::PhysicalHeight)};
+    for (const auto& [code, name] : kEmulatedPapers) {
+        if (ParseInt(value) == code) paper = TPaperCodifier::NameToInfo(name).value_or(paper);
+    }
+    source.SetImageLayout({.Right = paper.Width, .Bottom = paper.Height});
+}
+
+void ApplyLine(ScannerSource& source, std::string_view line) {
+    const std::optional<int> number = ParseInt(TakeField(line));
+    if (!number) return;
+    const auto capability = static_cast<Capability>(*number);
+    const std::string type = UpperCase(TakeField(line));
+    std::string value(TakeValue(line, type));
+
+    const std::optional<CapabilityValue> current = source.GetCapability(capability);
+    if (!current) {
+        if (capability == Capability::SupportedSizes) EmulatePaperSize(source, value);
+        return;
+    }
+    if (value == "?") {
+        value = platform::InputBox("Please insert value for parameter", std::to_string(*number), ToText(*current));
+    }
+    if (const std::optional<CapabilityValue> wanted = Convert(type, value, *current)) source.SetCapability(capability, *wanted);
+}
+
+void ApplyParameters(ScannerSource& source, const ScanParameters& parameters) {
+    const auto set = [&](Capability capability, double value) { source.SetCapability(capability, value); };
+    const int pixelType = parameters.BitsPerPixel == 8    ? platform::kPixelTypeGray
+                          : parameters.BitsPerPixel == 24 ? platform::kPixelTypeColour
+                                                          : platform::kPixelTypeBlackWhite;
+    set(Capability::XResolution, parameters.Resolution);
+    set(Capability::YResolution, parameters.Resolution);
+    set(Capability::PixelType, pixelType);
+    set(Capability::BitDepth, pixelType == platform::kPixelTypeBlackWhite ? 1 : 8);
+    set(Capability::Contrast, parameters.Contrast);
+    set(Capability::Brightness, parameters.Brightness);
+    source.SetImageLayout({.Right = parameters.Width, .Bottom = parameters.Height});
+    set(Capability::FeederEnabled, parameters.ADF == 1);
+    set(Capability::DuplexEnabled, parameters.Duplex == 1);
+}
+
+}  // namespace
+
+TCurrentScannerParams StoreScanParameters(const ScanParameters& parameters) {
+    const std::lock_guard lock(settingsMutex);
+    return currentSettings = {parameters, {}};
+}
+
+TCurrentScannerParams StoreScanParameterText(std::string_view text) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::lock_guard lock(settingsMutex);
+    currentSettings.TSP.assign(lines.begin(), lines.end());
+    return currentSettings;
+}
+
+void OnNegotiation(ScannerSource& source, const TCurrentScannerParams& settings) {
+    if (source.GetCapability(Capability::Author)) source.SetCapability(Capability::Author, "Quorvale Imaging Library");
+    for (const auto& [capability, value] : kFixedSettings) {
+        const std::optional<CapabilityValue> current = source.GetCapability(capability);
+        if (current && *current != CapabilityValue(value)) source.SetCapability(capability, value);
+    }
+    if (settings.TSP.empty()) ApplyParameters(source, settings.Parameters);
+    for (size_t i = 1; i < settings.TSP.size(); ++i) ApplyLine(source, settings.TSP[i]);
+}
+
+}  // namespace quorio
