@@ -30,8 +30,8 @@ constexpr std::pair<Capability, double> kFixedSettings[] = {
 
 /// The size codes that we can turn into a scan area ourselves.
 constexpr std::pair<int, std::string_view> kEmulatedPapers[] = {
-    {1, "A4"}, {3, "Letter"}, {4, "Legal"}, {5, "A5"}, {6, "B4"}, {9, "Ledger"}, {10, "Executive"},
-    {11, "A3"}, {13, "A6"}, {19, "A0"}, {20, "A1"}, {21, "A2"}, {29, "B5"},
+    {1, "A4"},  {3, "Letter"}, {4, "Legal"}, {5, "A5"},  {6, "B4"},  {9, "Ledger"}, {10, "Executive"},
+    {11, "A3"}, {13, "A6"},    {19, "A0"},   {20, "A1"}, {21, "A2"}, {29, "B5"},
 };
 
 /// Without a comma the whole line is the field, and stays: a short line repeats its last field.
@@ -57,7 +57,9 @@ std::string ToText(const CapabilityValue& value) {
     if (const std::string* text = std::get_if<std::string>(&value)) return *text;
     std::array<char, 32> digits{};
     constexpr int kPrecision = 6;
-    char* end = std::to_chars(digits.begin(), digits.end(), std::get<double>(value), std::chars_format::general, kPrecision).ptr;
+    char* end =
+        std::to_chars(digits.begin(), digits.end(), std::get<double>(value), std::chars_format::general, kPrecision)
+            .ptr;
     return {digits.data(), end};
 }
 
@@ -76,7 +78,8 @@ double NumberOrZero(ScannerSource& source, Capability capability) {
 }
 
 void EmulatePaperSize(ScannerSource& source, std::string_view value) {
-    TPaperInfo paper{"", NumberOrZero(source, Capability::PhysicalWidth), NumberOrZero(source, Capability::PhysicalHeight)};
+    TPaperInfo paper{"", NumberOrZero(source, Capability::PhysicalWidth),
+                     NumberOrZero(source, Capability::PhysicalHeight)};
     for (const auto& [code, name] : kEmulatedPapers) {
         if (ParseInt(value) == code) paper = TPaperCodifier::NameToInfo(name).value_or(paper);
     }
@@ -98,7 +101,8 @@ void ApplyLine(ScannerSource& source, std::string_view line) {
     if (value == "?") {
         value = platform::InputBox("Please insert value for parameter", std::to_string(*number), ToText(*current));
     }
-    if (const std::optional<CapabilityValue> wanted = Convert(type, value, *current)) source.SetCapability(capability, *wanted);
+    if (const std::optional<CapabilityValue> wanted = Convert(type, value, *current))
+        source.SetCapability(capability, *wanted);
 }
 
 void ApplyParameters(ScannerSource& source, const ScanParameters& parameters) {

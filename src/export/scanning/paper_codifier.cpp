@@ -10,10 +10,11 @@ namespace quorio {
 namespace {
 
 constexpr std::array<std::string_view, 54> kTwainNames = {
-    "MAXAREA", "A4", "B5", "LETTER", "LEGAL", "A5", "B4", "B6", "B", "LEDGER", "EXECUTIVE", "A3", "B3", "A6", "C4", "C5",
-    "C6", "A0x4", "A0x2", "A0", "A1", "A2", "A7", "A8", "A9", "A10", "B0", "B1", "B2", "B5", "B7", "B8", "B9", "B10",
-    "JISB0", "JISB1", "JISB2", "JISB3", "JISB4", "JISB6", "JISB7", "JISB8", "JISB9", "JISB10", "C0", "C1", "C2", "C3",
-    "C7", "C8", "C9", "C10", "STATEMENT", "BUSINESSCARD"};
+    "MAXAREA", "A4",    "B5",    "LETTER", "LEGAL", "A5",    "B4",    "B6",    "B",         "LEDGER",      "EXECUTIVE",
+    "A3",      "B3",    "A6",    "C4",     "C5",    "C6",    "A0x4",  "A0x2",  "A0",        "A1",          "A2",
+    "A7",      "A8",    "A9",    "A10",    "B0",    "B1",    "B2",    "B5",    "B7",        "B8",          "B9",
+    "B10",     "JISB0", "JISB1", "JISB2",  "JISB3", "JISB4", "JISB6", "JISB7", "JISB8",     "JISB9",       "JISB10",
+    "C0",      "C1",    "C2",    "C3",     "C7",    "C8",    "C9",    "C10",   "STATEMENT", "BUSINESSCARD"};
 
 constexpr int kLedgerCode = 9;
 constexpr int kB5Code = 29;  // of the two codes of that name, the one that we give

@@ -22,6 +22,9 @@ struct TPointItem {
 template <class Element>
 class TElementsList {
 public:
+    TElementsList() = default;
+    explicit TElementsList(std::vector<Element> elements) : FElements(std::move(elements)) {}
+
     int Count() const { return static_cast<int>(FElements.size()); }
 
     auto begin() { return FElements.begin(); }
@@ -64,6 +67,7 @@ class TPointElementsList : public TElementsList<TPointItem> {
 public:
     using TElementsList::Add;
     using TElementsList::Insert;
+    using TElementsList::TElementsList;
 
     void Add(int x, int y, bool examined) { Add({x, y, examined}); }
     void Insert(int position, int x, int y, bool examined) { Insert(position, {x, y, examined}); }

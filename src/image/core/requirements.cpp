@@ -15,6 +15,10 @@ void RequireFormat(const TDIB& image, TPixelFormat format) {
     if (image.PixelFormat() != format) ThrowRequiresFormat(format);
 }
 
+void RequirePixels(const TDIB& image) {
+    if (image.IsEmpty()) throw EIntOverflow();
+}
+
 void ThrowUnsupportedDepth() {
     throw EQuorvaleException("Unsupported bit depth...");
 }
@@ -29,6 +33,11 @@ void RequireSameDepth(const TDIB& a, const TDIB& b) {
     if (a.StorageBits() != b.StorageBits()) {
         throw EQuorvaleException("This operation requires same bit per pixel bitmap !");
     }
+}
+
+void RequireSameDepthAndRoom(const TDIB& image, const TDIB& other) {
+    RequireSameDepth(image, other);
+    if (other.Width() < image.Width() || other.Height() < image.Height()) RequireSameSize(image, other);
 }
 
 void RequireInside(const TDIB& image, const TRect& rect) {

@@ -1,4 +1,4 @@
-// What an operation asks of its images before it touches a pixel. Each check throws `EQuorvaleException`.
+// What an operation asks of its images before it touches a pixel.
 
 #pragma once
 
@@ -10,6 +10,9 @@ namespace quorio {
 [[noreturn]] void ThrowRequiresFormat(TPixelFormat format);
 void RequireFormat(const TDIB& image, TPixelFormat format);
 
+/// Throws `EIntOverflow` for an image without rows or columns, as `TDIB::ImageRect` does.
+void RequirePixels(const TDIB& image);
+
 /// "Unsupported bit depth..."
 [[noreturn]] void ThrowUnsupportedDepth();
 
@@ -18,6 +21,9 @@ void RequireSameSize(const TDIB& a, const TDIB& b);
 
 /// "This operation requires same bit per pixel bitmap !"
 void RequireSameDepth(const TDIB& a, const TDIB& b);
+
+/// The same two texts, unless `other` has the image's depth and at least its size.
+void RequireSameDepthAndRoom(const TDIB& image, const TDIB& other);
 
 /// "Invalid rect !" when the rectangle holds a pixel that the image has not. An empty or reversed one passes.
 void RequireInside(const TDIB& image, const TRect& rect);

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "image/core/bit_runs.h"
+#include "image/core/blob_list.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 
@@ -32,11 +33,6 @@ void CopyWindow(const TDIB& image, const TRect& window, TDIB& target) {
     }
 }
 
-uint8_t BytePattern(int value, int bitsPerPixel) {
-    if (bitsPerPixel == 1) return (value & 1) != 0 ? 0xFF : 0x00;
-    return static_cast<uint8_t>(bitsPerPixel == 4 ? (value & 0xF) * 0x11 : value);
-}
-
 }  // namespace
 
 TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside) {
@@ -48,15 +44,18 @@ TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside) {
     return part;
 }
 
-TDIB GetSubImageOfPoints(const TDIB& image, const TRect& rect, std::span<const TPoint> points) {
+template <std::same_as<TBlobItem> Blob>
+TDIB GetSubImage(const TDIB& image, const Blob& blob) {
+    const TRect& rect = blob.Rect;
     TDIB part = NewForRect(image, rect);
     BlankAll(part);
-    for (const auto [x, y] : points) {
+    for (const auto [x, y, examined] : blob.Points) {
         if (!image.Contains(x, y)) continue;
         part.SetPixelValueSafe(CheckedSub(x, rect.Left), CheckedSub(y, rect.Top), image.GetPixelValue(x, y));
     }
     return part;
 }
+template TDIB GetSubImage(const TDIB& image, const TBlobItem& blob);
 
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte) {
     if (newWidth == image.Width() && newHeight == image.Height()) return;

@@ -2,20 +2,24 @@
 
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <span>
 
 #include "image/core/dib.h"
 
 namespace quorio {
+
+struct TBlobItem;
 
 /// A new image of the rectangle, with the depth, colour table and resolution of its source. A rectangle that reaches
 /// outside is cut to the image or, with `blankIfOutside`, keeps its size and is white there. Throws when the rectangle
 /// is reversed or nothing is left of it.
 TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = false);
 
-/// A white image of the rectangle that holds only the pixels at `points`.
-TDIB GetSubImageOfPoints(const TDIB& image, const TRect& rect, std::span<const TPoint> points);
+/// A white image of the blob's rectangle that holds only the pixels at the blob's points.
+/// (A template only so that four numbers in braces mean a rectangle.)
+template <std::same_as<TBlobItem> Blob>
+TDIB GetSubImage(const TDIB& image, const Blob& blob);
 
 /// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`.
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte);

@@ -86,8 +86,8 @@ int BlankUnusedPixel(TDIB& image, bool asZero) {
 }
 
 void Invert(TDIB& image) {
-    const TRect all = image.ImageRect();
-    for (int y = all.Top; y <= all.Bottom; ++y) {
+    RequirePixels(image);
+    for (int y = 0; y < image.Height(); ++y) {
         for (uint8_t& byte : image.RowBytes(y)) byte = static_cast<uint8_t>(~byte);
     }
 }

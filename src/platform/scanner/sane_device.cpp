@@ -121,7 +121,8 @@ SaneDevice::~SaneDevice() {
 
 // Setting one option may change or hide others, so nothing is remembered.
 std::optional<SaneDevice::Option> SaneDevice::Find(std::string_view name) const {
-    for (SANE_Int index = 0; const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(FHandle, index); ++index) {
+    for (SANE_Int index = 0; const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(FHandle, index);
+         ++index) {
         if (descriptor->type == SANE_TYPE_GROUP || !SANE_OPTION_IS_ACTIVE(descriptor->cap)) continue;
         if (descriptor->name && descriptor->name == name) return Option{index, *descriptor};
     }
@@ -139,7 +140,8 @@ std::optional<SaneDevice::Range> SaneDevice::RangeOf(std::string_view option) co
     const std::optional<Option> found = Find(option);
     if (!found || !found->IsNumber() || found->Descriptor.constraint_type == SANE_CONSTRAINT_NONE) return std::nullopt;
     constexpr double kBeyondAnyWord = 0x1p32;
-    return Range{found->NearestWord(-kBeyondAnyWord) / found->Unit(), found->NearestWord(kBeyondAnyWord) / found->Unit()};
+    return Range{found->NearestWord(-kBeyondAnyWord) / found->Unit(),
+                 found->NearestWord(kBeyondAnyWord) / found->Unit()};
 }
 
 bool SaneDevice::IsInMillimetres(std::string_view option) const {
@@ -187,7 +189,8 @@ std::vector<RawFrame> SaneDevice::ReadPage(const std::atomic<bool>& cancelled) {
         if (started == SANE_STATUS_NO_DOCS) return {};
         Check(started, "Cannot start the scan");
         Check(sane_get_parameters(FHandle, &parameters), "Cannot start the scan");
-        frames.push_back({KindOf(parameters.format), parameters.depth, parameters.pixels_per_line, parameters.bytes_per_line});
+        frames.push_back(
+            {KindOf(parameters.format), parameters.depth, parameters.pixels_per_line, parameters.bytes_per_line});
         if (!ReadFrameData(frames.back(), cancelled)) return {};
     }
     return frames;

@@ -119,7 +119,8 @@ bool SaneSource::SetNumber(Capability capability, double value) {
         case Capability::BitDepth: return FDevice.SetNumber("depth", whole % 24 == 0 ? whole / 3 : whole);
         case Capability::XResolution:
         case Capability::YResolution: return value > 0 && SetResolution(capability, value);
-        case Capability::FeederEnabled: return ChoosePaperPath(value != 0, value != 0 && IsDuplex(FDevice.Text("source").value_or("")));
+        case Capability::FeederEnabled:
+            return ChoosePaperPath(value != 0, value != 0 && IsDuplex(FDevice.Text("source").value_or("")));
         case Capability::DuplexEnabled: return SetDuplex(value != 0);
         default: return GetNumber(capability) == value;
     }

@@ -23,7 +23,15 @@
 namespace quorio::platform {
 
 /// The states of the TWAIN standard.
-enum class ScannerState { Idle = 1, ManagerLoaded, ManagerOpen, SourceOpen, SourceEnabled, TransferReady, Transferring };
+enum class ScannerState {
+    Idle = 1,
+    ManagerLoaded,
+    ManagerOpen,
+    SourceOpen,
+    SourceEnabled,
+    TransferReady,
+    Transferring
+};
 
 struct ScanRequest {
     int NumImagesToScan = 1;                            ///< or `kAllPages`

@@ -10,6 +10,13 @@
 #include "quorio/host.h"
 #include "support/scratch_folder.h"
 
+// The virtual scanner cancels its own reader thread, which loses that thread's buffer. By the time that LeakSanitizer
+// looks, the driver has been unloaded and has no name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" QUORIO_API const char* __lsan_default_suppressions() {
+    return "leak:<unknown module>";
+}
+
 namespace quorio {
 namespace {
 
@@ -21,6 +28,12 @@ TDIB Owned(quorio_image handle) {
     TDIB image;
     image.SetHandle(handle);
     return image;
+}
+
+/// One for all tests: SANE looks for its folder once in a process.
+const testing::ScratchFolder& ConfigFolder() {
+    static const testing::ScratchFolder folder;
+    return folder;
 }
 
 class Scanning : public ::testing::Test {
@@ -36,7 +49,8 @@ protected:
     void Configure(const std::string& lines) const {
         folder.Write("test.conf",
                      "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\ntest-picture \"Solid white\"\n"
-                     "hand-scanner false\nthree-pass false\nppl-loss 0\nread-status-code \"Default\"\n" + lines);
+                     "hand-scanner false\nthree-pass false\nppl-loss 0\nread-status-code \"Default\"\n" +
+                         lines);
     }
 
     int StartFeeder() const { return IO_ScanImageAsyncWithParameters(io, 8, 50, 0, 0, 1, 1, 1, 0); }
@@ -54,7 +68,7 @@ protected:
     }
 
     static inline int pagesReceived;
-    const testing::ScratchFolder folder;
+    const testing::ScratchFolder& folder = ConfigFolder();
     quorio_instance io = IO_Init("", "");
 };
 
@@ -119,9 +133,9 @@ TEST_F(Scanning, TheOperatorIsAsked) {
     quorio_set_input_hook(nullptr, nullptr);
 
     int offered = 0;
-    quorio_set_scanner_choice_hook(
-        [](void* context, const char* const* /*names*/, int count, int /*current*/) { return (*static_cast<int*>(context) = count) - 1; },
-        &offered);
+    quorio_set_scanner_choice_hook([](void* context, const char* const* /*names*/, int count,
+                                      int /*current*/) { return (*static_cast<int*>(context) = count) - 1; },
+                                   &offered);
     IO_SelectScanner(io, 0);
     quorio_set_scanner_choice_hook(nullptr, nullptr);
     EXPECT_EQ(offered, 2);

@@ -40,11 +40,11 @@ FakeSource After(std::string_view text) {
 
 TEST(Negotiation, ReadsALineByItsType) {
     const std::pair<const char*, CapabilityValue> cases[] = {
-        {" 7 , i , -3 , a remark", -3.0}, {"7,B,9", 1.0},     {"7,F,2,5", 2.5}, {"7,F,2.5, a remark", 2.5},
-        {"7,S,Doe, Jane", "Doe, Jane"},   {"7,S", "S"},       {"7,I,x", 5.0},   {"7,X,1", 5.0},
+        {" 7 , i , -3 , a remark", -3.0}, {"7,B,9", 1.0}, {"7,F,2,5", 2.5}, {"7,F,2.5, a remark", 2.5},
+        {"7,S,Doe, Jane", "Doe, Jane"},   {"7,S", "S"},   {"7,I,x", 5.0},   {"7,X,1", 5.0},
         {"x,I,1\r\n8,I,1\r\n7,I,2", 2.0},
     };
-    for (const auto& [line, value] : cases) EXPECT_EQ(After("7,I,1\n"+ std::string(line)).Values[7], value) << line;
+    for (const auto& [line, value] : cases) EXPECT_EQ(After("7,I,1\n" + std::string(line)).Values[7], value) << line;
 }
 
 TEST(Negotiation, AlwaysSetsTheAuthorAndThePixelForm) {

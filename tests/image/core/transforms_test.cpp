@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/numbers.h"
+#include "image/core/blob_list.h"
 #include "image/core/flip_rotate.h"
 #include "image/core/reduction.h"
 #include "image/core/scale.h"
@@ -113,8 +114,9 @@ TEST(SubImage, RefusesARectangleWithoutPixelsAndPicksPoints) {
     const TDIB image = ImageOf({"###", "###"});
     EXPECT_THROW(GetSubImage(image, {2, 0, 1, 1}, true), Exception);
     EXPECT_THROW(GetSubImage(image, {5, 0, 6, 1}), Exception);
-    const TPoint points[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
-    EXPECT_EQ(PictureOf(GetSubImageOfPoints(image, {1, 0, 3, 1}, points)), (Picture{"#..", ".#."}));
+    TBlobItem blob{.Rect = {1, 0, 3, 1}};
+    for (const TPoint point : {TPoint{0, 0}, {1, 0}, {2, 1}, {3, 1}}) blob.Points.Add(point.X, point.Y, false);
+    EXPECT_EQ(PictureOf(GetSubImage(image, blob)), (Picture{"#..", ".#."}));
 }
 
 TEST(Scale, ByNearestPixelOrByMeans) {

@@ -1,0 +1,266 @@
+#include "image/layout/components.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "base/numbers.h"
+#include "image/core/bit_plane.h"
+#include "image/core/pixel_view.h"
+#include "image/core/rect_relations.h"
+#include "image/core/requirements.h"
+#include "image/core/sub_image.h"
+#include "image/tone/delta_histogram.h"
+#include "image/tone/threshold_selectors.h"
+
+namespace quorio {
+namespace {
+
+using Points = std::vector<TPointItem>;
+
+constexpr int kAnySize = std::numeric_limits<int>::max();
+constexpr int kMostDepthFirstPixels = 10000;
+
+constexpr auto kTakeAny = [](int /*x*/, int /*y*/) { return true; };
+
+/// Grows components out of the pixels that belong to none yet.
+class Grower {
+public:
+    /// The plane is kept transposed, so that scanning column by column runs along its words.
+    explicit Grower(const BitPlane& candidates) : FFree(candidates.Transposed()) {}
+
+    /// Calls `grow(x, y)` for each pixel of the area that is still free when its turn comes.
+    template <class Visitor>
+    void ForEachSeed(const TRect& area, Visitor grow) const {
+        if (IsEmptyInclusive(area)) return;
+        for (int x = area.Left; x <= area.Right; ++x) {
+            for (int y = FFree.NextSet(x, area.Top); y <= area.Bottom; y = FFree.NextSet(x, y + 1)) grow(x, y);
+        }
+    }
+
+    /// Breadth first: the list of points is also the queue. `accepts(x, y)` is asked once for each free neighbour,
+    /// and `visit()` called before the neighbours of each point. The result lasts until the next call.
+    template <class Accepts, class Visit>
+    const Points& Grow(TPoint seed, TConnectionType connection, Accepts accepts, Visit visit) {
+        FPoints.clear();
+        Take(seed.X, seed.Y);
+        for (size_t next = 0; next < FPoints.size(); ++next) {
+            const TPointItem point = FPoints[next];
+            visit();
+            if (connection == ctFull) {
+                TakeSquareAround(point.X, point.Y, accepts);
+                continue;
+            }
+            for (const auto [dx, dy] : {TPoint{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                if (IsFree(point.X + dx, point.Y + dy) && accepts(point.X + dx, point.Y + dy))
+                    Take(point.X + dx, point.Y + dy);
+            }
+        }
+        return FPoints;
+    }
+
+    template <class Accepts>
+    const Points& Grow(TPoint seed, TConnectionType connection, Accepts accepts) {
+        return Grow(seed, connection, accepts, [] {});
+    }
+
+    /// The box of a component grown depth first. Neighbours that are met once it is full are used up all the same.
+    TRect GrowDepthFirst(TPoint seed, int neighbours) {
+        constexpr TPoint kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+        struct Visit {
+            TPoint Point;
+            int NextStep = 0;
+        };
+        FFree.Clear(seed.Y, seed.X);
+        TRect box{seed.X, seed.Y, seed.X, seed.Y};
+        int pixels = 1;
+        for (std::vector<Visit> path{{seed}}; !path.empty();) {
+            if (path.back().NextStep == neighbours) {
+                path.pop_back();
+                continue;
+            }
+            const TPoint step = kSteps[path.back().NextStep++];
+            const TPoint next{path.back().Point.X + step.X, path.back().Point.Y + step.Y};
+            if (!IsFree(next.X, next.Y)) continue;
+            FFree.Clear(next.Y, next.X);
+            if (++pixels > kMostDepthFirstPixels) continue;
+            box = MergeRects(box, {next.X, next.Y, next.X, next.Y});
+            path.push_back({next});
+        }
+        return box;
+    }
+
+private:
+    bool IsFree(int x, int y) const {
+        return x >= 0 && y >= 0 && x < FFree.Height() && y < FFree.Width() && FFree.Get(y, x);
+    }
+
+    void Take(int x, int y) {
+        FFree.Clear(y, x);
+        FPoints.push_back({x, y});
+    }
+
+    /// The free pixels of the 3 x 3 square as nine bits, column by column, the first in the highest bit.
+    uint32_t FreeAround(int x, int y) const {
+        uint32_t bits = 0;
+        const int shift = BitPlane::kWordBits - 2 - y % BitPlane::kWordBits;
+        const bool isInOneWord = shift >= 0 && y % BitPlane::kWordBits > 0 && x > 0 && x + 1 < FFree.Height();
+        for (int column = x - 1; column <= x + 1; ++column) {
+            if (isInOneWord) {
+                bits = bits << 3 | (FFree.Row(column)[y / BitPlane::kWordBits] >> shift & 7);
+            } else {
+                for (int row = y - 1; row <= y + 1; ++row) bits = bits << 1 | IsFree(column, row);
+            }
+        }
+        return bits;
+    }
+
+    template <class Accepts>
+    void TakeSquareAround(int x, int y, Accepts& accepts) {
+        for (uint32_t bits = FreeAround(x, y); bits != 0;) {
+            const int bit = 31 - std::countl_zero(bits);
+            bits ^= 1U << bit;
+            const TPoint neighbour{x + 1 - bit / 3, y + 1 - bit % 3};
+            if (accepts(neighbour.X, neighbour.Y)) Take(neighbour.X, neighbour.Y);
+        }
+    }
+
+    BitPlane FFree;
+    Points FPoints;
+};
+
+BitPlane PlaneOf(const TDIB& image, int color) {
+    return color == kBlackValue ? BitPlane::Ink(image) : BitPlane::Matching(image, color);
+}
+
+BitPlane PlaneOfArea(const TDIB& image, const TRect& area) {
+    BitPlane plane(image.Width(), image.Height());
+    for (int y = area.Top; y <= area.Bottom; ++y) plane.Fill(y, area.Left, area.Right, true);
+    return plane;
+}
+
+TRect AllOf(const TDIB& image) {
+    return {0, 0, image.Width() - 1, image.Height() - 1};
+}
+
+TBlobItem FullBlob(const Points& points) {
+    TBlobItem blob{.Points = TPointElementsList(points)};
+    blob.UpdateInfo();
+    return blob;
+}
+
+void SegmentBySize(const BitPlane& plane, const TRect& seeds, TConnectionType connection, BlobSize least, BlobSize most,
+                   TBlobList& blobs) {
+    const auto isWithin = [](int64_t size, int low, int high) { return size >= low && size <= high; };
+    Grower grower(plane);
+    grower.ForEachSeed(seeds, [&](int x, int y) {
+        const Points& points = grower.Grow({x, y}, connection, kTakeAny);
+        if (!isWithin(std::ssize(points), least.Pixels, most.Pixels)) return;
+        TBlobItem blob = FullBlob(points);
+        if (isWithin(InclusiveWidth(blob.Rect), least.Width, most.Width) &&
+            isWithin(InclusiveHeight(blob.Rect), least.Height, most.Height)) {
+            blobs.AddBlob(std::move(blob));
+        }
+    });
+}
+
+/// Takes in the greys that are near both the seed's and the mean so far.
+struct GrayRegion {
+    int Tolerance;
+    int SeedLevel;
+    int64_t Sum = SeedLevel;
+    int64_t Count = 1;
+    int Mean = SeedLevel;
+
+    void UpdateMean() { Mean = static_cast<int>(Sum / Count); }
+
+    bool Admit(int level) {
+        if (std::abs(level - SeedLevel) >= Tolerance || std::abs(level - Mean) >= Tolerance) return false;
+        Sum += level;
+        ++Count;
+        return true;
+    }
+};
+
+}  // namespace
+
+void SegmentBlob(const TDIB& image, TConnectionType connection, int minWidth, int minHeight, int minPixels,
+                 TBlobList& blobs, int color) {
+    RequireFormat(image, pf1bit);
+    SegmentBySize(PlaneOf(image, color), AllOf(image), connection, {minWidth, minHeight, minPixels},
+                  {kAnySize, kAnySize, kAnySize}, blobs);
+}
+
+void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi) {
+    RequireFormat(image, pf1bit);
+    SegmentBySize(BitPlane::Ink(image), IsNullRect(roi) ? AllOf(image) : ClipToImage(image, roi), ctFull, least, most,
+                  blobs);
+}
+
+void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,
+                     TBlobList& blobs, int color) {
+    RequireFormat(image, pf1bit);
+    const TRect area = ClipToImage(image, rect);
+    if (IsEmptyInclusive(area)) return;
+    ForEachComponent(PlaneOf(GetSubImage(image, area), color), ctFull, [&](const RunComponent& component) {
+        const int width = InclusiveWidth(component.Rect);
+        const int height = InclusiveHeight(component.Rect);
+        const bool isDense = component.Pixels > CheckedMul(int64_t{width} * height, minPercent) / 100;
+        if (component.Pixels > minPixels && width > minWidth && height > minHeight && isDense) {
+            blobs.AddRect(OffsetRect(component.Rect, area.Left, area.Top));
+        }
+    });
+}
+
+void SegmentColorBlobs(const TDIB& image, TBlobList& blobs, const TRect& area) {
+    const TRect inside = ClipToImage(image, area);
+    Grower grower(PlaneOfArea(image, inside));
+    grower.ForEachSeed(inside, [&](int seedX, int seedY) {
+        const int value = image.GetPixelValue(seedX, seedY);
+        TBlobItem blob = FullBlob(
+            grower.Grow({seedX, seedY}, ctFull, [&](int x, int y) { return image.GetPixelValue(x, y) == value; }));
+        blob.Tag = value;
+        blobs.AddBlob(std::move(blob));
+    });
+}
+
+TBlobItem GetBlobFromPoint(const TDIB& image, int x, int y, const TRect& area) {
+    RequireFormat(image, pf1bit);
+    RequireInside(image, {x, y, x, y});
+    Grower grower(BitPlane::Matching(image, image.GetPixelValue(x, y)));
+    return FullBlob(grower.Grow({x, y}, ctStrong, [&](int column, int row) {
+        return ContainsHalfOpen(area, {column, row});
+    }));
+}
+
+void SegmentBlobRecursive(const TDIB& image, TBlobList& blobs, bool fullConnection) {
+    Grower grower(BitPlane::Ink(image));
+    grower.ForEachSeed(AllOf(image), [&](int x, int y) {
+        blobs.AddRect(grower.GrowDepthFirst({x, y}, fullConnection ? 8 : 4));
+    });
+}
+
+void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList* blobs) {
+    RequireFormat(image, pf8bit);
+    const int tolerance = OtsuThreshold(CalcDeltaHistoFull(image), 0);
+    const auto pixels = PixelsOf<8>(image);
+    Grower grower(PlaneOfArea(image, AllOf(image)));
+    grower.ForEachSeed(AllOf(image), [&](int seedX, int seedY) {
+        GrayRegion region{tolerance, pixels.Get(seedX, seedY)};
+        const Points& points = grower.Grow(
+            {seedX, seedY}, ctFull, [&](int x, int y) { return region.Admit(pixels.Get(x, y)); },
+            [&] { region.UpdateMean(); });
+        if (region.Count < minPixels) return;
+        region.UpdateMean();
+        for (const TPointItem& point : points) pixels.Set(point.X, point.Y, region.Mean);
+        if (!blobs) return;
+        const TBlobItem blob = FullBlob(points);
+        if (InclusiveWidth(blob.Rect) >= minWidth && InclusiveHeight(blob.Rect) >= minHeight) {
+            blobs->AddRect(blob.Rect, blob.Wheight, blob.XCentroid, blob.YCentroid);
+        }
+    });
+}
+
+}  // namespace quorio

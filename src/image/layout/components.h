@@ -1,0 +1,67 @@
+// Connected components: the one finder of blobs that the whole toolbox uses.
+//
+// A component grows from a seed, the first of its pixels that the scan meets, by taking in neighbours until none is
+// left. The entry points differ in what they scan, whom they take in and which components they keep. All append to the
+// caller's list in the order of the seeds, which is column by column unless said otherwise; a blob's points are in
+// the order in which they were taken in. Later steps depend on both orders.
+//
+// A *full* blob has its rectangle, weight, centroid and points, a *box* only its rectangle. A `color` of
+// `kBlackValue` stands for the image's black. Where points are not needed, image/layout/run_components.h is faster.
+
+#pragma once
+
+#include "image/core/blob_list.h"
+#include "image/core/dib.h"
+#include "image/layout/run_components.h"
+
+namespace quorio {
+
+inline constexpr int kBlackValue = -1;
+
+/// The full blobs of a 1-bit image that are at least this wide, high and heavy.
+void SegmentBlob(const TDIB& image, TConnectionType connection, int minWidth, int minHeight, int minPixels,
+                 TBlobList& blobs, int color = kBlackValue);
+
+inline void SegmentBlobFullConnected(const TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList& blobs,
+                                     int color = kBlackValue) {
+    SegmentBlob(image, ctFull, minWidth, minHeight, minPixels, blobs, color);
+}
+inline void SegmentBlobStrongConnected(const TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList& blobs,
+                                       int color = kBlackValue) {
+    SegmentBlob(image, ctStrong, minWidth, minHeight, minPixels, blobs, color);
+}
+
+struct BlobSize {
+    int Width = 0;
+    int Height = 0;
+    int Pixels = 0;
+};
+
+/// The 8-connected black full blobs of a 1-bit image that have a pixel in `roi` and a size from `least` to `most`.
+/// (0, 0, 0, 0) is the whole image.
+void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi = {});
+
+/// The 8-connected boxes of what a 1-bit image shows inside the rectangle, row by row. They must *exceed* the sizes,
+/// and fill more than `minPercent` of their box.
+void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,
+                     TBlobList& blobs, int color = kBlackValue);
+
+/// Parts an area of an image of any depth into 8-connected full blobs of one pixel value, which is their tag.
+void SegmentColorBlobs(const TDIB& image, TBlobList& blobs, const TRect& area);
+
+/// The 4-connected full blob around a pixel of a 1-bit image. It grows only within `area`, whose right and bottom
+/// edges are outside. Throws for a seed outside the image.
+TBlobItem GetBlobFromPoint(const TDIB& image, int x, int y, const TRect& area);
+
+/// The boxes of the black components of an image of any depth, grown depth first. Growth ends at 10,000 pixels; what
+/// is left of a larger component gives further boxes.
+void SegmentBlobRecursive(const TDIB& image, TBlobList& blobs, bool fullConnection);
+
+/// Grows regions of similar grey in an 8-bit image, and paints those of at least `minPixels` in their mean grey.
+/// Those that are also wide and high enough are listed without their points, unless `blobs` is null.
+void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList* blobs);
+
+/// Has no effect, and callers may count on that.
+inline void SegmentBlobGray(const TDIB& /*image*/, int /*threshold*/, TBlobList& /*blobs*/) {}
+
+}  // namespace quorio

@@ -1,0 +1,38 @@
+// Connected components as horizontal runs, for callers that need each component's box, weight or pixels but not its
+// points in their order. The work grows with the number of runs, not of pixels.
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/rect.h"
+#include "image/core/bit_plane.h"
+
+namespace quorio {
+
+enum class TConnectionType {
+    ctStrong,  ///< the four neighbours that share a side
+    ctFull,    ///< all eight
+};
+using enum TConnectionType;
+
+struct PixelRun {
+    int Y;
+    int Left;
+    int Right;
+};
+
+struct RunComponent {
+    TRect Rect;
+    int64_t Pixels = 0;
+    std::vector<PixelRun> Runs;  ///< the first is the leftmost of the top row
+};
+
+/// Visits the components of the set bits in the order of their first pixels, row by row. For column by column, pass the
+/// transposed plane.
+void ForEachComponent(BitPlane plane, TConnectionType connection,
+                      const std::function<void(const RunComponent&)>& visit);
+
+}  // namespace quorio

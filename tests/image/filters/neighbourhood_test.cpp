@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "base/numbers.h"
+#include "image/filters/focus.h"
+#include "image/filters/integral_image.h"
+#include "image/filters/local_area.h"
+#include "image/filters/sobel.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::ImageOf;
+using testing::RandomImage;
+using testing::ValuesOf;
+using Values = std::vector<int>;
+
+Values Window(const TDIB& image, int centreX, int centreY, int reachX, int reachY) {
+    Values values;
+    for (int y = std::max(centreY - reachY, 0); y <= centreY + reachY && y < image.Height(); ++y) {
+        for (int x = std::max(centreX - reachX, 0); x <= centreX + reachX && x < image.Width(); ++x)
+            values.push_back(image.GetPixelValue(x, y));
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+int MeanOfByte(const Values& values, int shift) {
+    const int sum = std::accumulate(values.begin(), values.end(), 0,
+                                    [&](int total, int value) { return total + (value >> shift & 255); });
+    return RoundedQuotient<int>(sum, static_cast<int>(values.size())) << shift;
+}
+
+TDIB Row(const Values& values) {
+    return ImageOf(static_cast<int>(values.size()), 1, pf8bit, [&](int x, int /*y*/) { return values[x]; });
+}
+
+TEST(LocalArea, AgreesWithThePlainRule) {
+    const TDIB grey = RandomImage(37, 12, pf8bit);
+    const TDIB colour = RandomImage(37, 12, pf24bit);
+    for (const TPoint size : {TPoint{1, 1}, {3, 4}, {9, 2}, {37, 12}, {500, 500}}) {
+        const int w = size.X, h = size.Y;
+        const auto expect = [&](const TDIB& result, const std::function<int(int, int)>& rule) {
+            EXPECT_EQ(ValuesOf(result), ValuesOf(ImageOf(37, 12, result.PixelFormat(), rule))) << w << " x " << h;
+        };
+        expect(GetMinArea(grey, w, h), [&](int x, int y) { return Window(grey, x, y, w / 2, h / 2).front(); });
+        expect(GetMaxArea(colour, w, h), [&](int x, int y) { return Window(colour, x, y, w / 2, h / 2).back(); });
+        expect(GetMinMaxArea(grey, w, h), [&](int x, int y) {
+            const Values values = Window(grey, x, y, w / 2, h / 2);
+            return (values.front() + values.back()) / 2;
+        });
+        for (const TDIB* image : {&grey, &colour}) {
+            expect(GetMedArea(*image, w, h), [&](int x, int y) {
+                const Values values = Window(*image, x, y, (w + 1) / 2, (h + 1) / 2);
+                return MeanOfByte(values, 0) | MeanOfByte(values, 8) | MeanOfByte(values, 16);
+            });
+        }
+        const int reachX = std::clamp(w, 2, 36) / 2, reachY = std::clamp(h, 2, 11) / 2;
+        expect(RunningMaxArea(grey, w, h), [&](int x, int y) {
+            return Window(grey, std::clamp(x, reachX, 36 - reachX), std::clamp(y, reachY, 11 - reachY), reachX, reachY)
+                .back();
+        });
+    }
+}
+
+TEST(LocalArea, ColoursAndHugeWindows) {
+    const TDIB pair = ImageOf(2, 1, pf24bit, [](int x, int /*y*/) { return x == 0 ? 0x030507 : 0x040608; });
+    EXPECT_EQ(GetMinMaxArea(pair, 3, 3).GetPixelValue(0, 0), 0x030507);
+    EXPECT_EQ(GetMinArea(pair, 3, 3).GetPixelValue(1, 0), 0x030303);
+    const TDIB stripes = ImageOf(200, 200, pf8bit, [](int x, int /*y*/) { return 253 + x % 2; });
+    EXPECT_EQ(GetMedArea(stripes, INT32_MAX, INT32_MAX).GetPixelValue(7, 7), 254);
+    EXPECT_THROW(GetMedArea(TDIB(9, 9, pf1bit), 3, 3), EQuorvaleException);
+}
+
+TEST(IntegralImage, CountsAnyRectangle) {
+    const TDIB integral = GetIntegralImage(ImageOf({"#.#", "###", ".#."}));
+    EXPECT_EQ(CountPixelsAsIntegralImage(integral, {1, 1, 2, 2}), 3);
+    EXPECT_EQ(CountPixelsAsIntegralImage(integral, {-4, -4, 40, 40}), 6);
+    EXPECT_EQ(CountPixelsAsIntegralImage(integral, {3, 0, 9, 2}), 0);
+    EXPECT_EQ(GetRunningSum(ImageOf(257, 257, pf8bit, [](int, int) { return 255; })).GetPixelValue(256, 256), 65279);
+    EXPECT_EQ(GetRunningSum2(Row({2, 3})).GetPixelValue(1, 0), 13);
+}
+
+TEST(Focus, SmallFilters) {
+    TDIB blurred = Row({90, 100, 130, 0, 250});
+    FixOutOfFocus(blurred, 3, 3);
+    EXPECT_THAT(ValuesOf(blurred)[0], ElementsAre(80, 70, 255, 0, 255));
+
+    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), 0, false, 2))[0], ElementsAre(2, 2, 1, 2, 1, 1));
+    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), 0, true, 2))[4], ElementsAre(2, 1, 1, 2, 2, 1));
+    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), -200, false, 1))[1], ElementsAre(200, 1, 2, 200));
+
+    EXPECT_THAT(ValuesOf(Activity(Row({0, 0, 0, 9, 9, 9})))[0], ElementsAre(0, 127, 255, 255, 127, 0));
+    EXPECT_THAT(ValuesOf(Activity(Row({5, 5})))[0], ElementsAre(0, 0));
+
+    TDIB flat = ImageOf(2, 2, pf8bit, [](int, int) { return 50; });
+    MyFilter(flat);
+    EXPECT_THAT(ValuesOf(flat), ElementsAre(Values{128, 89}, Values{128, 50}));
+}
+
+TEST(Sobel, GivesTheDirectionInEachOctant) {
+    const std::pair<TPoint, int> cases[] = {{{0, 0}, 0},     {{2, 0}, 0},    {{2, 1}, 18},   {{1, 1}, 31},
+                                            {{0, 1}, 64},    {{-1, 1}, 96},  {{-2, 1}, 109}, {{-1, 0}, 128},
+                                            {{-1, -1}, 159}, {{0, -1}, 192}, {{1, -1}, 224}, {{2, -1}, 237}};
+    for (const auto& [step, code] : cases) {
+        const TDIB ramp =
+            ImageOf(3, 3, pf8bit, [slope = step](int x, int y) { return 100 + slope.X * x + slope.Y * y; });
+        TDIB magnitude(3, 3, pf8bit), angle(4, 4, pf8bit);
+        Sobel(ramp, &magnitude, &angle, nullptr);
+        EXPECT_EQ(angle.GetPixelValue(1, 1), code);
+        EXPECT_EQ(magnitude.GetPixelValue(0, 0), 4 * (std::abs(step.X) + std::abs(step.Y)));
+        EXPECT_THROW(Sobel(angle, &magnitude, nullptr, nullptr), EQuorvaleException);
+    }
+}
+
+}  // namespace
+}  // namespace quorio
