@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,33 +23,39 @@ struct TPointItem {
 template <class Element>
 class TElementsList {
 public:
+    using Elements = std::vector<Element>;
+
     TElementsList() = default;
-    explicit TElementsList(std::vector<Element> elements) : FElements(std::move(elements)) {}
+    explicit TElementsList(Elements elements) : FElements(std::move(elements)) {}
 
-    int Count() const { return static_cast<int>(FElements.size()); }
+    /// A list of `count` elements that `make` supplies when they are first needed. A page has a million points, and
+    /// most users of its blobs never look at one.
+    TElementsList(int count, std::function<Elements()> make) : FMake(std::move(make)), FCountToMake(count) {}
 
-    auto begin() { return FElements.begin(); }
-    auto end() { return FElements.end(); }
-    auto begin() const { return FElements.begin(); }
-    auto end() const { return FElements.end(); }
+    int Count() const { return FMake ? FCountToMake : static_cast<int>(FElements.size()); }
 
-    Element& GetElement(int index) { return FElements[Checked(index, Count())]; }
-    const Element& GetElement(int index) const { return FElements[Checked(index, Count())]; }
+    auto begin() { return All().begin(); }
+    auto end() { return All().end(); }
+    auto begin() const { return All().cbegin(); }
+    auto end() const { return All().cend(); }
+
+    Element& GetElement(int index) { return All()[Checked(index, Count())]; }
+    const Element& GetElement(int index) const { return All()[Checked(index, Count())]; }
 
     /// Gives the new count.
     int Add(Element element) {
-        FElements.push_back(std::move(element));
+        All().push_back(std::move(element));
         return Count();
     }
 
     /// A position of `Count` appends.
     void Insert(int position, Element element) {
-        FElements.insert(begin() + Checked(position, Count() + 1), std::move(element));
+        All().insert(begin() + Checked(position, Count() + 1), std::move(element));
     }
 
-    void Delete(int index) { FElements.erase(begin() + Checked(index, Count())); }
-    void Assign(const TElementsList& source) { FElements = source.FElements; }
-    void Clear() { FElements = std::vector<Element>(); }
+    void Delete(int index) { All().erase(begin() + Checked(index, Count())); }
+    void Assign(const TElementsList& source) { *this = source; }
+    void Clear() { *this = {}; }
 
     /// Gives back the room that was kept for growing.
     void Pack() { FElements.shrink_to_fit(); }
@@ -59,7 +66,17 @@ private:
         return index;
     }
 
-    std::vector<Element> FElements;
+    Elements& All() const {
+        if (FMake) {
+            FElements = FMake();
+            FMake = nullptr;
+        }
+        return FElements;
+    }
+
+    mutable Elements FElements;
+    mutable std::function<Elements()> FMake;
+    int FCountToMake = 0;
 };
 
 /// The points of a region, which may be one for each of its pixels.

@@ -1,12 +1,15 @@
 #include "image/layout/components.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "base/numbers.h"
+#include "image/core/axis.h"
 #include "image/core/bit_plane.h"
 #include "image/core/pixel_view.h"
 #include "image/core/rect_relations.h"
@@ -23,13 +26,14 @@ using Points = std::vector<TPointItem>;
 constexpr int kAnySize = std::numeric_limits<int>::max();
 constexpr int kMostDepthFirstPixels = 10000;
 
-constexpr auto kTakeAny = [](int /*x*/, int /*y*/) { return true; };
+constexpr TPoint kCrossSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr TPoint kSquareSteps[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 /// Grows components out of the pixels that belong to none yet.
 class Grower {
 public:
-    /// The plane is kept transposed, so that scanning column by column runs along its words.
-    explicit Grower(const BitPlane& candidates) : FFree(candidates.Transposed()) {}
+    /// Takes the transposed plane, so that scanning column by column runs along its words.
+    explicit Grower(BitPlane columns) : FFree(std::move(columns)) {}
 
     /// Calls `grow(x, y)` for each pixel of the area that is still free when its turn comes.
     template <class Visitor>
@@ -44,18 +48,17 @@ public:
     /// and `visit()` called before the neighbours of each point. The result lasts until the next call.
     template <class Accepts, class Visit>
     const Points& Grow(TPoint seed, TConnectionType connection, Accepts accepts, Visit visit) {
+        const std::span<const TPoint> steps =
+            connection == ctFull ? kSquareSteps : std::span<const TPoint>(kCrossSteps);
         FPoints.clear();
         Take(seed.X, seed.Y);
         for (size_t next = 0; next < FPoints.size(); ++next) {
             const TPointItem point = FPoints[next];
             visit();
-            if (connection == ctFull) {
-                TakeSquareAround(point.X, point.Y, accepts);
-                continue;
-            }
-            for (const auto [dx, dy] : {TPoint{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                if (IsFree(point.X + dx, point.Y + dy) && accepts(point.X + dx, point.Y + dy))
-                    Take(point.X + dx, point.Y + dy);
+            for (const auto [dx, dy] : steps) {
+                const TPoint neighbour{point.X + dx, point.Y + dy};
+                if (IsFree(neighbour.X, neighbour.Y) && accepts(neighbour.X, neighbour.Y))
+                    Take(neighbour.X, neighbour.Y);
             }
         }
         return FPoints;
@@ -102,31 +105,6 @@ private:
         FPoints.push_back({x, y});
     }
 
-    /// The free pixels of the 3 x 3 square as nine bits, column by column, the first in the highest bit.
-    uint32_t FreeAround(int x, int y) const {
-        uint32_t bits = 0;
-        const int shift = BitPlane::kWordBits - 2 - y % BitPlane::kWordBits;
-        const bool isInOneWord = shift >= 0 && y % BitPlane::kWordBits > 0 && x > 0 && x + 1 < FFree.Height();
-        for (int column = x - 1; column <= x + 1; ++column) {
-            if (isInOneWord) {
-                bits = bits << 3 | (FFree.Row(column)[y / BitPlane::kWordBits] >> shift & 7);
-            } else {
-                for (int row = y - 1; row <= y + 1; ++row) bits = bits << 1 | IsFree(column, row);
-            }
-        }
-        return bits;
-    }
-
-    template <class Accepts>
-    void TakeSquareAround(int x, int y, Accepts& accepts) {
-        for (uint32_t bits = FreeAround(x, y); bits != 0;) {
-            const int bit = 31 - std::countl_zero(bits);
-            bits ^= 1U << bit;
-            const TPoint neighbour{x + 1 - bit / 3, y + 1 - bit % 3};
-            if (accepts(neighbour.X, neighbour.Y)) Take(neighbour.X, neighbour.Y);
-        }
-    }
-
     BitPlane FFree;
     Points FPoints;
 };
@@ -135,10 +113,10 @@ BitPlane PlaneOf(const TDIB& image, int color) {
     return color == kBlackValue ? BitPlane::Ink(image) : BitPlane::Matching(image, color);
 }
 
-BitPlane PlaneOfArea(const TDIB& image, const TRect& area) {
-    BitPlane plane(image.Width(), image.Height());
-    for (int y = area.Top; y <= area.Bottom; ++y) plane.Fill(y, area.Left, area.Right, true);
-    return plane;
+BitPlane ColumnsOfArea(const TDIB& image, const TRect& area) {
+    BitPlane columns(image.Height(), image.Width());
+    for (int x = area.Left; x <= area.Right; ++x) columns.Fill(x, area.Top, area.Bottom, true);
+    return columns;
 }
 
 TRect AllOf(const TDIB& image) {
@@ -151,17 +129,51 @@ TBlobItem FullBlob(const Points& points) {
     return blob;
 }
 
+/// Grows a component whose box is known, in a copy of just the words that the box touches.
+Points PointsOf(const BitPlane& columns, const TRect& box, TPoint seed, TConnectionType connection) {
+    const int firstWord = box.Top / BitPlane::kWordBits;
+    const int words = box.Bottom / BitPlane::kWordBits - firstWord + 1;
+    const TPoint origin{box.Left, firstWord * BitPlane::kWordBits};
+    BitPlane part(words * BitPlane::kWordBits, InclusiveWidth(box));
+    for (int x = 0; x < part.Height(); ++x)
+        std::copy_n(&columns.Row(origin.X + x)[firstWord], words, part.Row(x).begin());
+
+    Points points =
+        Grower(std::move(part)).Grow({seed.X - origin.X, seed.Y - origin.Y}, connection, [](int, int) { return true; });
+    for (TPointItem& point : points) point = {point.X + origin.X, point.Y + origin.Y};
+    return points;
+}
+
+/// The full blob of a component of the transposed plane. Its figures come from the runs; its points can wait.
+TBlobItem FullBlob(const RunComponent& component, const std::shared_ptr<const BitPlane>& columns,
+                   TConnectionType connection) {
+    int64_t sumX = 0;
+    int64_t sumY = 0;
+    for (const auto [x, top, bottom] : component.Runs) {
+        const int64_t length = bottom - top + 1;
+        sumX += length * x;
+        sumY += length * top + length * (length - 1) / 2;
+    }
+    const TRect box = Transposed(component.Rect);
+    const TPoint seed{component.Seed.Y, component.Seed.X};
+    const int weight = Narrow<int>(component.Pixels);
+    return {.Rect = box,
+            .Wheight = weight,
+            .XCentroid = static_cast<int>(RoundedQuotient(sumX, weight)),
+            .YCentroid = static_cast<int>(RoundedQuotient(sumY, weight)),
+            .Points = TPointElementsList(weight, [=] { return PointsOf(*columns, box, seed, connection); })};
+}
+
 void SegmentBySize(const BitPlane& plane, const TRect& seeds, TConnectionType connection, BlobSize least, BlobSize most,
                    TBlobList& blobs) {
     const auto isWithin = [](int64_t size, int low, int high) { return size >= low && size <= high; };
-    Grower grower(plane);
-    grower.ForEachSeed(seeds, [&](int x, int y) {
-        const Points& points = grower.Grow({x, y}, connection, kTakeAny);
-        if (!isWithin(std::ssize(points), least.Pixels, most.Pixels)) return;
-        TBlobItem blob = FullBlob(points);
-        if (isWithin(InclusiveWidth(blob.Rect), least.Width, most.Width) &&
-            isWithin(InclusiveHeight(blob.Rect), least.Height, most.Height)) {
-            blobs.AddBlob(std::move(blob));
+    const auto columns = std::make_shared<const BitPlane>(plane.Transposed());
+    ForEachComponent(*columns, Transposed(seeds), connection, [&](const RunComponent& component) {
+        const TRect box = Transposed(component.Rect);
+        if (isWithin(component.Pixels, least.Pixels, most.Pixels) &&
+            isWithin(InclusiveWidth(box), least.Width, most.Width) &&
+            isWithin(InclusiveHeight(box), least.Height, most.Height)) {
+            blobs.AddBlob(FullBlob(component, columns, connection));
         }
     });
 }
@@ -216,7 +228,7 @@ void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int min
 
 void SegmentColorBlobs(const TDIB& image, TBlobList& blobs, const TRect& area) {
     const TRect inside = ClipToImage(image, area);
-    Grower grower(PlaneOfArea(image, inside));
+    Grower grower(ColumnsOfArea(image, inside));
     grower.ForEachSeed(inside, [&](int seedX, int seedY) {
         const int value = image.GetPixelValue(seedX, seedY);
         TBlobItem blob = FullBlob(
@@ -229,14 +241,14 @@ void SegmentColorBlobs(const TDIB& image, TBlobList& blobs, const TRect& area) {
 TBlobItem GetBlobFromPoint(const TDIB& image, int x, int y, const TRect& area) {
     RequireFormat(image, pf1bit);
     RequireInside(image, {x, y, x, y});
-    Grower grower(BitPlane::Matching(image, image.GetPixelValue(x, y)));
+    Grower grower(BitPlane::Matching(image, image.GetPixelValue(x, y)).Transposed());
     return FullBlob(grower.Grow({x, y}, ctStrong, [&](int column, int row) {
         return ContainsHalfOpen(area, {column, row});
     }));
 }
 
 void SegmentBlobRecursive(const TDIB& image, TBlobList& blobs, bool fullConnection) {
-    Grower grower(BitPlane::Ink(image));
+    Grower grower(BitPlane::Ink(image).Transposed());
     grower.ForEachSeed(AllOf(image), [&](int x, int y) {
         blobs.AddRect(grower.GrowDepthFirst({x, y}, fullConnection ? 8 : 4));
     });
@@ -246,7 +258,7 @@ void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int 
     RequireFormat(image, pf8bit);
     const int tolerance = OtsuThreshold(CalcDeltaHistoFull(image), 0);
     const auto pixels = PixelsOf<8>(image);
-    Grower grower(PlaneOfArea(image, AllOf(image)));
+    Grower grower(ColumnsOfArea(image, AllOf(image)));
     grower.ForEachSeed(AllOf(image), [&](int seedX, int seedY) {
         GrayRegion region{tolerance, pixels.Get(seedX, seedY)};
         const Points& points = grower.Grow(

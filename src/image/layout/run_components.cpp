@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace quorio {
 namespace {
@@ -19,6 +20,21 @@ int StartOfRun(std::span<const Word> row, int x) {
     }
 }
 
+/// Clears the run that holds a pixel. Most runs begin and end inside one word.
+PixelRun CutRun(BitPlane& plane, int x, int y) {
+    Word& word = plane.Row(y)[x / kWordBits];
+    const int bit = x % kWordBits;
+    const int before = std::countr_one(word >> (kWordBits - 1 - bit)) - 1;
+    const int after = std::countl_one(word << bit) - 1;
+    if (before < bit && bit + after < kWordBits - 1) {
+        word ^= (~Word{0} >> (bit - before)) ^ (~Word{0} >> (bit + after + 1));
+        return {y, x - before, x + after};
+    }
+    const PixelRun run{y, StartOfRun(plane.Row(y), x), plane.NextClear(y, x) - 1};
+    plane.Fill(y, run.Left, run.Right, false);
+    return run;
+}
+
 /// Moves the runs of row y that reach into the columns `left` to `right` from the plane to the component.
 void TakeRuns(BitPlane& plane, int y, int left, int right, RunComponent& component) {
     const std::span<const Word> row = plane.Row(y);
@@ -30,8 +46,7 @@ void TakeRuns(BitPlane& plane, int y, int left, int right, RunComponent& compone
         }
         x += std::countl_zero(ahead);
         if (x > right) return;
-        const PixelRun run{y, StartOfRun(row, x), plane.NextClear(y, x) - 1};
-        plane.Fill(y, run.Left, run.Right, false);
+        const PixelRun run = CutRun(plane, x, y);
         component.Runs.push_back(run);
         x = run.Right + 1;
     }
@@ -39,6 +54,7 @@ void TakeRuns(BitPlane& plane, int y, int left, int right, RunComponent& compone
 
 void Grow(BitPlane& plane, TPoint seed, int diagonal, RunComponent& component) {
     component.Rect = {seed.X, seed.Y, seed.X, seed.Y};
+    component.Seed = seed;
     component.Pixels = 0;
     component.Runs.clear();
     TakeRuns(plane, seed.Y, seed.X, seed.X, component);
@@ -55,11 +71,15 @@ void Grow(BitPlane& plane, TPoint seed, int diagonal, RunComponent& component) {
 
 }  // namespace
 
-void ForEachComponent(BitPlane plane, TConnectionType connection,
-                      const std::function<void(const RunComponent&)>& visit) {
+void ForEachComponent(BitPlane plane, TConnectionType connection, const ComponentVisitor& visit) {
+    const TRect all{0, 0, plane.Width() - 1, plane.Height() - 1};
+    ForEachComponent(std::move(plane), all, connection, visit);
+}
+
+void ForEachComponent(BitPlane plane, const TRect& area, TConnectionType connection, const ComponentVisitor& visit) {
     RunComponent component;
-    for (int y = 0; y < plane.Height(); ++y) {
-        for (int x = plane.NextSet(y, 0); x < plane.Width(); x = plane.NextSet(y, x)) {
+    for (int y = area.Top; y <= area.Bottom; ++y) {
+        for (int x = plane.NextSet(y, area.Left); x <= area.Right; x = plane.NextSet(y, x)) {
             Grow(plane, {x, y}, connection == ctFull ? 1 : 0, component);
             visit(component);
         }

@@ -25,14 +25,19 @@ struct PixelRun {
 };
 
 struct RunComponent {
+    TPoint Seed;  ///< the first of its pixels that the scan met
     TRect Rect;
     int64_t Pixels = 0;
-    std::vector<PixelRun> Runs;  ///< the first is the leftmost of the top row
+    std::vector<PixelRun> Runs;
 };
+
+using ComponentVisitor = std::function<void(const RunComponent&)>;
 
 /// Visits the components of the set bits in the order of their first pixels, row by row. For column by column, pass the
 /// transposed plane.
-void ForEachComponent(BitPlane plane, TConnectionType connection,
-                      const std::function<void(const RunComponent&)>& visit);
+void ForEachComponent(BitPlane plane, TConnectionType connection, const ComponentVisitor& visit);
+
+/// Likewise, scanning only an area of the plane. A component is followed beyond it.
+void ForEachComponent(BitPlane plane, const TRect& area, TConnectionType connection, const ComponentVisitor& visit);
 
 }  // namespace quorio

@@ -56,6 +56,13 @@ TEST(Components, BothFindersAgreeWithThePlainRule) {
         for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
         ASSERT_TRUE(found == PlainComponents(image, steps));
 
+        for (const TBlobItem& blob : blobs) {
+            TBlobItem derived;
+            derived.Assign(blob.Points);
+            EXPECT_EQ(std::tie(blob.Rect, blob.XCentroid, blob.YCentroid),
+                      std::tie(derived.Rect, derived.XCentroid, derived.YCentroid));
+        }
+
         int index = 0;
         ForEachComponent(BitPlane::Ink(image).Transposed(), connection, [&](const RunComponent& component) {
             const TBlobItem& blob = blobs.GetItem(index++);
