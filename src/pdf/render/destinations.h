@@ -52,8 +52,9 @@ public:
 
     virtual double GetDPI() const = 0;
 
-    /// The sheet that is being printed, at that resolution. 32 bits a pixel are fastest.
-    virtual platform::TBitmap& Canvas() = 0;
+    /// The sheet that is being printed, which starts white, and its size at that resolution.
+    virtual platform::DrawingTarget Canvas() = 0;
+    virtual TPoint PageSize() const = 0;
 
     /// Ends the sheet and starts the next.
     virtual void NewPage() = 0;

@@ -33,6 +33,7 @@ namespace quorio::pdf {
 class DEZORoredez;
 class NestedRuns;
 class ResourceCache;
+struct RenderContext;
 class TPDFFontCollection;
 
 /// The picture of a pattern's cell.
@@ -115,11 +116,10 @@ public:
     TPDFTextFunnel& TextFunnel() { return *FFunnel; }
 
 private:
-    friend class ContentInterpreter;
-
     void StartRendering();
+    RenderContext ContextFor(DEZORoredez& canvas);
     void PrepareBitmap(TPoint size, platform::AlphaFormat alpha);
-    void UseRasterModel(DEZORoredez& canvas, const platform::DrawingTarget& target) const;
+    void ChooseModel(DEZORoredez& canvas, const platform::DrawingTarget& target) const;
 
     void RenderToBitmap(const PageGeometry& page);
     void RenderToDevice(const PageGeometry& page, const DeviceTarget& target);
@@ -127,6 +127,7 @@ private:
     void RenderToHTML5(const PageGeometry& page);
     void RenderToEPS(const PageGeometry& page);
     void RenderToCollector();
+    void RefuseRendererLibrary() const;
     void DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice);
 
     TPDFFontCollection& FFontCol;

@@ -39,6 +39,14 @@ void SetScannerChoiceHook(ScannerChoiceHook hook) {
     HookSlot<ScannerChoiceHook>::Set(std::move(hook));
 }
 
+void SetWindowMessageHook(WindowMessageHook hook) {
+    HookSlot<WindowMessageHook>::Set(std::move(hook));
+}
+
+void SendWindowMessage(const WindowMessage& message) {
+    if (const auto hook = HookSlot<WindowMessageHook>::Get()) hook(message);
+}
+
 void ShowMessageBox(const std::string& text) {
     if (const auto hook = HookSlot<MessageBoxHook>::Get()) {
         hook(text);

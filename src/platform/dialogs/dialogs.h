@@ -1,4 +1,4 @@
-// The three occasions on which the library speaks to a person.
+// The occasions on which the library speaks to a person.
 //
 // The library has no windows of its own. A host that has some installs hooks; without a hook a message goes to
 // stderr and a question takes its default answer. Hooks are process-wide and run on the thread that asks.
@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -22,11 +23,25 @@ using InputBoxHook = std::function<std::optional<std::string>(const std::string&
 /// Gives the index of the chosen name, or nothing when the person cancels.
 using ScannerChoiceHook = std::function<std::optional<size_t>(std::span<const std::string> names, size_t current)>;
 
+/// What long work tells the window that its caller has named.
+struct WindowMessage {
+    uintptr_t Window = 0;
+    int Message = 0;
+    int FirstParameter = 0;
+    int SecondParameter = 0;
+};
+
+using WindowMessageHook = std::function<void(const WindowMessage& message)>;
+
 // An empty function removes the hook.
 
 void SetMessageBoxHook(MessageBoxHook hook);
 void SetInputBoxHook(InputBoxHook hook);
 void SetScannerChoiceHook(ScannerChoiceHook hook);
+void SetWindowMessageHook(WindowMessageHook hook);
+
+/// Returns when the hook has dealt with the message. Without a hook it is dropped.
+void SendWindowMessage(const WindowMessage& message);
 
 void ShowMessageBox(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/objects.h"
+#include "platform/graphics/postscript_file.h"
 #include "platform/graphics/upright_picture.h"
 
 namespace quorio::platform {
@@ -66,7 +67,9 @@ Path PlacedUnitSquare(const Matrix& toDevice) {
 }  // namespace
 
 Graphics::Graphics(const DrawingTarget& target)
-    : FSurface(Attach(target)), FRasteriser(*FSurface), FClip{WholeSurface(), nullptr} {}
+    : FSurface(Attach(target)), FRasteriser(*FSurface), FClip{WholeSurface(), nullptr} {
+    if (FSpool) FRasteriser.SpoolTo(*FSpool);
+}
 
 Graphics::Graphics(int width, int height)
     : FOwnSurface(width, height, BitmapFormat::pf32bit, AlphaFormat::Premultiplied),
@@ -82,7 +85,15 @@ Graphics::~Graphics() {
     }
 }
 
+TRect Graphics::WholeSurface() const {
+    return FSpool ? FSpool->Bounds() : TRect{0, 0, FSurface->Width(), FSurface->Height()};
+}
+
 TBitmap* Graphics::Attach(const DrawingTarget& target) {
+    if (PostScriptFile* const* file = std::get_if<PostScriptFile*>(&target)) {
+        FSpool = *file;
+        return &FOwnSurface;
+    }
     if (const Handle* deviceContext = std::get_if<Handle>(&target)) {
         const std::shared_ptr<Bitmap> device = SurfaceOf(*deviceContext);
         FOwnSurface = CopyOfDeviceSurface(*device);
@@ -126,7 +137,7 @@ Rendering Graphics::CurrentRendering() const {
 }
 
 bool Graphics::CanWriteDirectly() const {
-    return FClip.IsRectangle() && Blend == BlendMode::bmNormal && Compositing == CompositingMode::SourceOver;
+    return !FSpool && FClip.IsRectangle() && Blend == BlendMode::bmNormal && Compositing == CompositingMode::SourceOver;
 }
 
 void Graphics::FillPath(const Path& path, FillRule rule, const Brush& brush) {

@@ -23,8 +23,9 @@ namespace quorio::platform {
 
 class PixelSource;
 
-/// A bitmap, which must keep its size and place while it is drawn on, or the handle of a device context.
-using DrawingTarget = std::variant<TBitmap*, Handle>;
+/// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, or the
+/// current page of a PostScript file.
+using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*>;
 
 class Graphics {
 public:
@@ -73,7 +74,7 @@ private:
         std::shared_ptr<const TBitmap> Pixels;
     };
 
-    TRect WholeSurface() const { return {0, 0, FSurface->Width(), FSurface->Height()}; }
+    TRect WholeSurface() const;
     TBitmap* Attach(const DrawingTarget& target);
     Matrix GridShift() const;
     const Path& OnGrid(const Path& path);
@@ -88,6 +89,7 @@ private:
 
     TBitmap FOwnSurface;
     std::function<void()> FWriteBack;
+    PostScriptFile* FSpool = nullptr;  ///< when it is the target; the surface is empty then
     TBitmap* FSurface;
     Rasteriser FRasteriser;
     Clip FClip;

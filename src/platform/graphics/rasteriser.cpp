@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "base/scope_exit.h"
 #include "platform/graphics/path_cutter.h"
+#include "platform/graphics/postscript_file.h"
 
 namespace quorio::platform {
 namespace {
@@ -41,6 +43,13 @@ cairo_format_t FormatOf(const TBitmap& bitmap) {
     return bitmap.Alpha() == AlphaFormat::Ignored ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
 }
 
+cairo_t* NewContext(TBitmap& target, const TRect& area) {
+    uint8_t* corner = &target.ScanLine(area.Top)[static_cast<size_t>(area.Left) * target.BitsPerPixel() / 8];
+    const Surface surface(cairo_image_surface_create_for_data(corner, FormatOf(target), HalfOpenWidth(area),
+                                                              HalfOpenHeight(area), static_cast<int>(target.Stride())));
+    return cairo_create(surface.get());
+}
+
 /// An upper bound, when every segment is cut to `longestSegment`.
 double EstimateLength(const Path& path, double longestSegment) {
     const auto points = path.Points();
@@ -64,7 +73,8 @@ bool CanDash(const Pen& pen, const Path& path) {
 
 class Rasteriser::Pane {
 public:
-    Pane(TBitmap& target, const TRect& area) : FTarget(target), FArea(area) {}
+    /// `newContext` gives a context whose origin is the corner of the area.
+    Pane(std::function<cairo_t*()> newContext, const TRect& area) : FNewContext(std::move(newContext)), FArea(area) {}
 
     const TRect& Area() const { return FArea; }
 
@@ -110,11 +120,7 @@ private:
     cairo_t* Context() const { return FContext.get(); }
 
     void Open() {
-        uint8_t* corner = &FTarget.ScanLine(FArea.Top)[static_cast<size_t>(FArea.Left) * FTarget.BitsPerPixel() / 8];
-        const Surface surface(cairo_image_surface_create_for_data(corner, FormatOf(FTarget), HalfOpenWidth(FArea),
-                                                                  HalfOpenHeight(FArea),
-                                                                  static_cast<int>(FTarget.Stride())));
-        FContext.reset(cairo_create(surface.get()));
+        FContext.reset(FNewContext());
         FClipPaths.clear();
     }
 
@@ -171,7 +177,7 @@ private:
         });
     }
 
-    TBitmap& FTarget;
+    std::function<cairo_t*()> FNewContext;
     TRect FArea;
     std::unique_ptr<cairo_t, Release> FContext;
     std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
@@ -182,12 +188,17 @@ Rasteriser::Rasteriser(TBitmap& target) {
         for (int left = 0; left < target.Width(); left += kPaneSize) {
             const TRect area{left, top, std::min(left + kPaneSize, target.Width()),
                              std::min(top + kPaneSize, target.Height())};
-            FPanes.push_back(std::make_unique<Pane>(target, area));
+            FPanes.push_back(std::make_unique<Pane>([&target, area] { return NewContext(target, area); }, area));
         }
     }
 }
 
 Rasteriser::~Rasteriser() = default;
+
+void Rasteriser::SpoolTo(PostScriptFile& file) {
+    FPanes.clear();
+    FPanes.push_back(std::make_unique<Pane>([&file] { return file.NewContext(); }, file.Bounds()));
+}
 
 template <class Drawing>
 void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {

@@ -15,6 +15,8 @@
 
 namespace quorio::platform {
 
+class PostScriptFile;
+
 /// A plain colour or, when there are pixels, premultiplied colours for one part of the surface.
 struct Ink {
     Argb Colour = kBlack;
@@ -36,6 +38,9 @@ public:
     /// The target has 32 bits without straight alpha, or 8 bits, which then receive the coverage.
     explicit Rasteriser(TBitmap& target);
     ~Rasteriser();
+
+    /// From now on the paths go into the file, as paths.
+    void SpoolTo(PostScriptFile& file);
 
     /// Paths must be finite.
     void Fill(const Path& path, FillRule rule, const Ink& ink, const Rendering& rendering);

@@ -1,0 +1,48 @@
+// A PostScript file as a target of drawing, written by Cairo.
+//
+// It is drawn on like a bitmap, in pixels of a chosen resolution. Paths and glyphs stay outlines; pictures, gradients
+// and whatever is translucent become images of that resolution.
+
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/rect.h"
+
+struct _cairo;
+struct _cairo_surface;
+
+namespace quorio::platform {
+
+class PostScriptFile {
+public:
+    enum class Kind { Pages, Encapsulated };
+
+    /// Every page has `size` pixels.
+    PostScriptFile(TPoint size, double dpi, Kind kind);
+
+    PostScriptFile(const PostScriptFile&) = delete;
+    PostScriptFile& operator=(const PostScriptFile&) = delete;
+
+    TRect Bounds() const { return {0, 0, FSize.X, FSize.Y}; }
+
+    /// Ends the page and starts the next.
+    void NewPage();
+
+    /// Ends the last page and gives the file. Throws when it could not be made.
+    std::string Finish();
+
+private:
+    friend class Rasteriser;
+
+    /// The caller releases it.
+    _cairo* NewContext() const;
+
+    TPoint FSize;
+    double FPointsPerPixel;
+    std::string FText;  ///< outlives the surface, which writes to it until the end
+    std::unique_ptr<_cairo_surface, void (*)(_cairo_surface*)> FSurface;
+};
+
+}  // namespace quorio::platform
