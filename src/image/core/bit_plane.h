@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "base/page_buffers.h"
 #include "image/core/dib.h"
 
 namespace quorio {
@@ -81,7 +81,7 @@ private:
     int FWidth;
     int FHeight;
     int FWordsPerRow;
-    std::vector<Word> FWords;
+    PageVector<Word> FWords;
 };
 
 /// 64 rows of 64 pixels, each row a word of a plane.

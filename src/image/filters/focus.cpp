@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/page_buffers.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
@@ -38,9 +39,9 @@ int Mirrored(int index, int count, bool repeatsEdge) {
 }
 
 /// For each pixel but the outermost, the sum of its horizontal and vertical central differences.
-std::vector<uint16_t> GradientsOf(const TDIB& image) {
+PageVector<uint16_t> GradientsOf(const TDIB& image) {
     const size_t width = image.Width() - 2;
-    std::vector<uint16_t> gradients(width * (image.Height() - 2));
+    PageVector<uint16_t> gradients(width * (image.Height() - 2));
     for (int y = 0; y < image.Height() - 2; ++y) {
         const uint8_t* above = image.Row(y);
         const uint8_t* row = image.Row(y + 1);
@@ -93,10 +94,10 @@ TDIB ExpandEdge(const TDIB& image, int zeroExpand, bool evenExpand, int depth) {
 }
 
 TDIB Activity(const TDIB& image) {
-    const std::vector<uint16_t> gradients = GradientsOf(ExpandEdge(image, 0, false, 2));
+    const PageVector<uint16_t> gradients = GradientsOf(ExpandEdge(image, 0, false, 2));
     const size_t width = image.Width();
     const size_t stride = width + 2;
-    std::vector<uint16_t> sums(width * image.Height());
+    PageVector<uint16_t> sums(width * image.Height());
     for (int y = 0; y < image.Height(); ++y) {
         for (int dy = 0; dy < 3; ++dy) {
             const uint16_t* row = &gradients[(y + dy) * stride];

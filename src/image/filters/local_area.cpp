@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fast_loop.h"
+#include "base/page_buffers.h"
 #include "image/core/color.h"
 #include "image/core/gray.h"
 #include "image/core/pixel_view.h"
@@ -73,12 +74,12 @@ template <class Pick, class T>
 
 /// The extreme of each clipped window, row after row from the top.
 template <class Pick, class T>
-std::vector<T> Extremes(const TDIB& image, Reach reach) {
+PageVector<T> Extremes(const TDIB& image, Reach reach) {
     const size_t width = image.Width();
-    std::vector<T> values(width * image.Height(), Pick::template kOfNothing<T>);
+    PageVector<T> values(width * image.Height(), Pick::template kOfNothing<T>);
     if (reach.X < 0 || reach.Y < 0 || image.IsEmpty()) return values;
 
-    std::vector<T> across(values.size());
+    PageVector<T> across(values.size());
     std::vector<T> row(width);
     std::vector<T> scratch;
     for (int y = 0; y < image.Height(); ++y) {
@@ -106,7 +107,7 @@ TDIB ImageFrom(const TDIB& model, ValueAt valueAt) {
 
 template <class Pick, class T>
 TDIB ExtremeImage(const TDIB& image, Reach reach) {
-    const std::vector<T> values = Extremes<Pick, T>(image, reach);
+    const PageVector<T> values = Extremes<Pick, T>(image, reach);
     return ImageFrom(image, [data = values.data()](size_t index) { return data[index]; });
 }
 
@@ -114,8 +115,8 @@ template <class T>
 TDIB MidRangeImage(const TDIB& image, Reach reach) {
     // The lowest bit of each channel is dropped before halving, or it would fall into the next channel.
     const uint32_t halvable = image.StorageBits() == 16 ? 0x7BDE : 0xFEFEFEFE;
-    const std::vector<T> low = Extremes<Smaller, T>(image, reach);
-    const std::vector<T> high = Extremes<Larger, T>(image, reach);
+    const PageVector<T> low = Extremes<Smaller, T>(image, reach);
+    const PageVector<T> high = Extremes<Larger, T>(image, reach);
     return ImageFrom(image, [&](size_t i) { return (low[i] & high[i]) + ((low[i] ^ high[i]) & halvable) / 2; });
 }
 
@@ -125,7 +126,7 @@ TDIB RunningExtreme(const TDIB& image, int width, int height) {
     RequirePixels(image);
     const auto reachOf = [](int size, int available) { return std::min(std::max(size, 2), available - 1) / 2; };
     const Reach reach{reachOf(width, image.Width()), reachOf(height, image.Height())};
-    const std::vector<uint8_t> values = Extremes<Pick, uint8_t>(image, reach);
+    const PageVector<uint8_t> values = Extremes<Pick, uint8_t>(image, reach);
 
     // Pixels near an edge take the result of the nearest pixel whose window fits.
     TDIB result = NewLike(image, image.Width(), image.Height());
@@ -207,7 +208,7 @@ TDIB GetMinArea(const TDIB& image, int width, int height) {
     RequireGreyOrColour(image);
     const Reach reach{width / 2, height / 2};
     if (image.PixelFormat() == pf8bit) return ExtremeImage<Smaller, uint8_t>(image, reach);
-    const std::vector<uint8_t> darkest = Extremes<Smaller, uint8_t>(GrayCopy(image, gcMin), reach);
+    const PageVector<uint8_t> darkest = Extremes<Smaller, uint8_t>(GrayCopy(image, gcMin), reach);
     return ImageFrom(image, [&](size_t index) { return ColorToValue24(Gray(darkest[index])); });
 }
 

@@ -130,22 +130,20 @@ TBlobItem FullBlob(const Points& points) {
 }
 
 /// Grows a component whose box is known, in a copy of just the words that the box touches.
-Points PointsOf(const BitPlane& columns, const TRect& box, TPoint seed, TConnectionType connection) {
-    const int firstWord = box.Top / BitPlane::kWordBits;
-    const int words = box.Bottom / BitPlane::kWordBits - firstWord + 1;
-    const TPoint origin{box.Left, firstWord * BitPlane::kWordBits};
-    BitPlane part(words * BitPlane::kWordBits, InclusiveWidth(box));
-    for (int x = 0; x < part.Height(); ++x)
-        std::copy_n(&columns.Row(origin.X + x)[firstWord], words, part.Row(x).begin());
+Points PointsOf(const BitPlane& plane, const TRect& box, TPoint seed, TConnectionType connection) {
+    const int firstWord = box.Left / BitPlane::kWordBits;
+    const int words = box.Right / BitPlane::kWordBits - firstWord + 1;
+    const TPoint origin{firstWord * BitPlane::kWordBits, box.Top};
+    BitPlane part(words * BitPlane::kWordBits, InclusiveHeight(box));
+    for (int y = 0; y < part.Height(); ++y) std::copy_n(&plane.Row(origin.Y + y)[firstWord], words, part.Row(y).begin());
 
-    Points points =
-        Grower(std::move(part)).Grow({seed.X - origin.X, seed.Y - origin.Y}, connection, [](int, int) { return true; });
+    Points points = Grower(part.Transposed()).Grow({seed.X - origin.X, seed.Y - origin.Y}, connection, [](int, int) { return true; });
     for (TPointItem& point : points) point = {point.X + origin.X, point.Y + origin.Y};
     return points;
 }
 
 /// The full blob of a component of the transposed plane. Its figures come from the runs; its points can wait.
-TBlobItem FullBlob(const RunComponent& component, const std::shared_ptr<const BitPlane>& columns,
+TBlobItem FullBlob(const RunComponent& component, const std::shared_ptr<const BitPlane>& plane,
                    TConnectionType connection) {
     int64_t sumX = 0;
     int64_t sumY = 0;
@@ -161,19 +159,19 @@ TBlobItem FullBlob(const RunComponent& component, const std::shared_ptr<const Bi
             .Wheight = weight,
             .XCentroid = static_cast<int>(RoundedQuotient(sumX, weight)),
             .YCentroid = static_cast<int>(RoundedQuotient(sumY, weight)),
-            .Points = TPointElementsList(weight, [=] { return PointsOf(*columns, box, seed, connection); })};
+            .Points = TPointElementsList(weight, [=] { return PointsOf(*plane, box, seed, connection); })};
 }
 
-void SegmentBySize(const BitPlane& plane, const TRect& seeds, TConnectionType connection, BlobSize least, BlobSize most,
+void SegmentBySize(BitPlane ink, const TRect& seeds, TConnectionType connection, BlobSize least, BlobSize most,
                    TBlobList& blobs) {
     const auto isWithin = [](int64_t size, int low, int high) { return size >= low && size <= high; };
-    const auto columns = std::make_shared<const BitPlane>(plane.Transposed());
-    ForEachComponent(*columns, Transposed(seeds), connection, [&](const RunComponent& component) {
+    const auto plane = std::make_shared<const BitPlane>(std::move(ink));
+    ForEachComponent(plane->Transposed(), Transposed(seeds), connection, [&](const RunComponent& component) {
         const TRect box = Transposed(component.Rect);
         if (isWithin(component.Pixels, least.Pixels, most.Pixels) &&
             isWithin(InclusiveWidth(box), least.Width, most.Width) &&
             isWithin(InclusiveHeight(box), least.Height, most.Height)) {
-            blobs.AddBlob(FullBlob(component, columns, connection));
+            blobs.AddBlob(FullBlob(component, plane, connection));
         }
     });
 }

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
+#include "base/page_buffers.h"
 #include "platform/handle_table.h"
 
 namespace quorio::platform {
@@ -30,7 +30,7 @@ public:
 
 private:
     struct Free {
-        void operator()(uint8_t* data) const { std::free(data); }
+        void operator()(uint8_t* data) const { FreeBuffer(data); }
     };
 
     std::unique_ptr<uint8_t, Free> FData;

@@ -1,0 +1,38 @@
+// Memory for page-sized buffers.
+//
+// Touching fresh memory costs ten times more than refilling used memory, and the C library hands large blocks straight
+// back to the system. A batch of pages asks for the same few sizes again and again, so the last few large buffers are
+// kept for the next request, up to a fixed total. Small requests simply go to the C library.
+
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace quorio {
+
+/// Both throw `std::bad_alloc`. The first leaves the content undefined.
+void* AllocateBuffer(size_t size);
+void* AllocateZeroedBuffer(size_t size);
+
+void FreeBuffer(void* buffer) noexcept;
+
+template <class T>
+struct BufferAllocator {
+    using value_type = T;
+
+    BufferAllocator() = default;
+    template <class Other>
+    BufferAllocator(const BufferAllocator<Other>& /*other*/) {}
+
+    T* allocate(size_t count) { return static_cast<T*>(AllocateBuffer(count * sizeof(T))); }
+    void deallocate(T* buffer, size_t /*count*/) { FreeBuffer(buffer); }
+
+    bool operator==(const BufferAllocator&) const = default;
+};
+
+/// A vector for an array that is as large as a page.
+template <class T>
+using PageVector = std::vector<T, BufferAllocator<T>>;
+
+}  // namespace quorio
