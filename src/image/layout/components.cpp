@@ -135,9 +135,12 @@ Points PointsOf(const BitPlane& plane, const TRect& box, TPoint seed, TConnectio
     const int words = box.Right / BitPlane::kWordBits - firstWord + 1;
     const TPoint origin{firstWord * BitPlane::kWordBits, box.Top};
     BitPlane part(words * BitPlane::kWordBits, InclusiveHeight(box));
-    for (int y = 0; y < part.Height(); ++y) std::copy_n(&plane.Row(origin.Y + y)[firstWord], words, part.Row(y).begin());
+    for (int y = 0; y < part.Height(); ++y)
+        std::copy_n(&plane.Row(origin.Y + y)[firstWord], words, part.Row(y).begin());
 
-    Points points = Grower(part.Transposed()).Grow({seed.X - origin.X, seed.Y - origin.Y}, connection, [](int, int) { return true; });
+    Points points = Grower(part.Transposed()).Grow({seed.X - origin.X, seed.Y - origin.Y}, connection, [](int, int) {
+        return true;
+    });
     for (TPointItem& point : points) point = {point.X + origin.X, point.Y + origin.Y};
     return points;
 }
