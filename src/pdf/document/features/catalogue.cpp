@@ -21,9 +21,10 @@ constexpr std::array<std::string_view, 6> kPageLayouts{"SinglePage",     "OneCol
                                                        "TwoColumnRight", "TwoPageLeft", "TwoPageRight"};
 
 constexpr std::array<std::string_view, 25> kStandardCatalogKeys{
-    "Type", "Version", "Pages", "PageLabels", "Names", "Dests", "ViewerPreferences", "PageLayout", "PageMode",
-    "Outlines", "Threads", "OpenAction", "AA", "URI", "AcroForm", "Metadata", "StructTreeRoot", "MarkInfo", "Lang",
-    "SpiderInfo", "OutputIntents", "PieceInfo", "OCProperties", "Perms", "Legal"};
+    "Type",       "Version",      "Pages",          "PageLabels", "Names",      "Dests",      "ViewerPreferences",
+    "PageLayout", "PageMode",     "Outlines",       "Threads",    "OpenAction", "AA",         "URI",
+    "AcroForm",   "Metadata",     "StructTreeRoot", "MarkInfo",   "Lang",       "SpiderInfo", "OutputIntents",
+    "PieceInfo",  "OCProperties", "Perms",          "Legal"};
 constexpr std::array<std::string_view, 8> kStandardInfoKeys{"Author",  "Title",    "Subject",      "Keywords",
                                                             "Creator", "Producer", "CreationDate", "ModDate"};
 
