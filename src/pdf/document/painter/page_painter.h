@@ -1,0 +1,15 @@
+// The painter through which one draws on the selected page of a document.
+
+#pragma once
+
+#include "pdf/document/painter/painter.h"
+
+namespace quorio::pdf {
+
+class TPDFPageTree;
+
+/// Whatever it draws lands in the current layer at once. Selecting a page or a layer clears its font and settings.
+/// It lives until the document is loaded again or made blank.
+TPDFPainter& Painter(TPDFPageTree& pages);
+
+}  // namespace quorio::pdf
