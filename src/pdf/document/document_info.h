@@ -15,7 +15,7 @@ std::u16string GetInfo(TPDFDocument& document, std::string_view key);
 
 /// Stores a string in the information dictionary only.
 void SetRawInfo(TPDFDocument& document, std::string_view key, std::string_view value);
-/// Stores a text. The keys "dc:subject" and "xmpMM:subject" have no place in the information dictionary.
+/// Stores a text there and in the XMP metadata. The keys "dc:subject" and "xmpMM:subject" exist only in the latter.
 void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view value);
 
 enum class IDFormat { Bytes, Hexadecimal };

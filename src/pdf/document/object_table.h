@@ -45,7 +45,7 @@ public:
     int ObjNum() const { return FPlace.ObjNum; }
     int GenNum() const { return FPlace.GenNum; }
     const TPDFXRefEntry& Place() const { return FPlace; }
-    bool IsFromFile() const { return FPlace.ObjPos > 0 || FPlace.Compact(); }
+    bool IsFromFile() const;
 
     /// The object, decoded on first use. Null only while it is being decoded, or too many others are.
     TPDFObject* Obj();
@@ -98,7 +98,7 @@ public:
 
     /// Starts again with the objects of `file`, which must outlive them. Of several places for one number the first
     /// counts; numbers that the format does not allow are ignored.
-    void Load(std::string_view file, std::vector<TPDFXRefEntry> places);
+    void Load(std::string_view file, const std::vector<TPDFXRefEntry>& places);
     void Clear() { Load({}, {}); }
 
     /// The entry of that number, whatever its generation, or null. An entry keeps its address.
@@ -126,6 +126,7 @@ private:
     friend class TPDFIndObj;
 
     TPDFIndObj& Append(const TPDFXRefEntry& place);
+    int64_t NextPosition(int64_t position) const;
     const ObjectStream* UnpackedStream(int objNum);
 
     TPDFStructure& FStructure;

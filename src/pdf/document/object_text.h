@@ -17,6 +17,9 @@ std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t 
 /// stream; its /Length is believed only when "endstream" stands where it says, and is set right otherwise.
 TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text);
 
+/// Sets the change flags of the stream, its dictionary and its /Length, which storing data raises together.
+void SetStreamChanged(TPDFStream& stream, bool hasChanged);
+
 /// Appends the object from its header to "endobj".
 void AppendIndirectObject(std::string& text, TPDFObjectId id, const TPDFObject& object);
 

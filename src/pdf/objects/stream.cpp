@@ -83,6 +83,11 @@ void TPDFStream::SetStream(std::string content) {
     SetChanged();
 }
 
+void TPDFStream::ReplaceTail(size_t kept, std::string_view tail) {
+    FStream.replace(kept, std::string::npos, tail);
+    SetStream(std::exchange(FStream, {}));
+}
+
 void TPDFStream::SetTo(std::string content, bool compress) {
     SetStream(compress ? FlateEncode(content) : std::move(content));
     FDictionary->PurgeKey("Filter");

@@ -31,6 +31,8 @@ public:
     const std::string& Stream() const { return FStream; }
     /// Replaces the raw content and sets /Length; the filters stay.
     void SetStream(std::string content);
+    /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone.
+    void ReplaceTail(size_t kept, std::string_view tail);
     /// Replaces the content, Flate-compressed or plain, and sets /Length and /Filter to match.
     void SetTo(std::string content, bool compress);
     void SetToTextString(std::u16string_view text, bool compress);

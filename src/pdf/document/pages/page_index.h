@@ -33,6 +33,8 @@ public:
     TPDFDictionary* Root() const { return FRoot; }
     /// What the root claims; a damaged tree may hold fewer.
     int PageCount() const;
+    /// Sets the root's /Count to what its kids hold.
+    void Recount();
     PageSlot Find(int pageNumber);
     /// The first page that is the object `id`, or 0.
     int NumberOf(TPDFObjectId id);

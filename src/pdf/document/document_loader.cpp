@@ -1,0 +1,178 @@
+// Loading reads the header, the cross-reference data and the trailer, tries the password and opens the page tree.
+// A file that yields no page tree that way is tried in two more: with its offsets counted from its first byte rather
+// than from its header, and then without its cross-reference data.
+
+#include <algorithm>
+
+#include "base/files.h"
+#include "base/unicode.h"
+#include "pdf/document/document.h"
+#include "pdf/document/object_text.h"
+#include "pdf/document/raw_analyser.h"
+#include "pdf/objects/file_header.h"
+#include "pdf/objects/xref/xref_reader.h"
+
+namespace quorio::pdf {
+
+using enum TEngineLoadResult;
+
+namespace {
+
+/// Mends a table that was numbered from 1 although it begins with the head of the free list.
+void RenumberFromZero(std::vector<TPDFXRefEntry>& places, std::string_view file, const TPDFDictionary& trailer) {
+    if (places.empty() || places[0].ObjNum != 2 || trailer.IntValue("Size") != std::ssize(places) + 1) return;
+    if (!file.substr(std::min<size_t>(places[0].ObjPos, file.size())).starts_with("1 0 obj")) return;
+    for (TPDFXRefEntry& place : places) --place.ObjNum;
+}
+
+void AddPlace(std::vector<TPDFXRefEntry>& places, int objNum, const XRefEntry& entry) {
+    if (objNum < 1 || entry.N <= 0) return;
+    if (entry.T == kXRefInUse) {
+        places.push_back({.ObjNum = objNum, .GenNum = entry.G, .ObjPos = entry.N});
+    } else if (entry.T == kXRefCompressed && entry.N <= kMaxObjectNumber) {
+        places.push_back({.ObjNum = objNum, .ObjStrNum = static_cast<int>(entry.N), .ObjStrIndex = entry.G});
+    }
+}
+
+}  // namespace
+
+class DocumentLoader {
+public:
+    DocumentLoader(TPDFDocument& document, std::u16string_view password) : FDocument(document), FPassword(password) {}
+
+    TEngineLoadResult LoadDocument() {
+        const std::optional<size_t> header = ReadHeader();
+        if (!header) return lrError;
+        TEngineLoadResult result = Attempt(&DocumentLoader::ReadCrossReference, *header);
+        if (result == lrError && *header > 0) result = Attempt(&DocumentLoader::ReadCrossReference, 0);
+        if (result == lrError) result = Attempt(&DocumentLoader::Rebuild, *header);
+        return result;
+    }
+
+private:
+    /// Sets the version and gives the header's place.
+    std::optional<size_t> ReadHeader() {
+        const std::string_view source = FDocument.Source();
+        size_t start = 0;
+        std::optional<FileHeader> header = ParseFileHeader(source);
+        if (!header) {
+            start = std::min(source.find("%PDF-"), source.size());
+            header = ParseFileHeader(source.substr(start));
+        }
+        if (!header) return std::nullopt;
+        FDocument.SetVersion(header->Version);
+        return start + std::max(header->Position, 0);
+    }
+
+    TEngineLoadResult Attempt(bool (DocumentLoader::*buildTable)(), size_t origin) {
+        FDocument.DropObjects();
+        FDocument.FLayout.Origin = static_cast<int64_t>(origin);
+        FFile = FDocument.Source().substr(origin);
+        if (!(this->*buildTable)()) return lrError;
+        if (!FDocument.Security().Open(FPassword)) return lrWrongPassword;
+
+        TPDFDictionary* pages = FDocument.PagesDict();
+        if (pages == nullptr) return lrError;
+        FDocument.PageTree().Open(pages);
+        DropLinearization();
+        return lrOkay;
+    }
+
+    bool ReadCrossReference() {
+        std::vector<TPDFXRefEntry> places;
+        std::string newestTrailer;
+        TPDFXRefReader reader(FFile);
+        reader.OnXRefItem = [&](int objNum, const XRefEntry& entry) { AddPlace(places, objNum, entry); };
+        reader.OnXRefTrailer = [&](std::string_view text) {
+            if (newestTrailer.empty()) newestTrailer = text;
+        };
+        const int64_t start = reader.FindXRefPos();
+        const bool isSound = reader.ReadXRef(start);
+        if (!newestTrailer.empty()) FLinkedTrailer = newestTrailer;
+        if (!isSound || !TakeTrailer(FDocument.Structure().Decode(newestTrailer))) return false;
+
+        SourceLayout& layout = FDocument.FLayout;
+        layout.XRefPos = start;
+        layout.HasXRefStream = reader.HasXRefStream();
+        layout.IsHybrid = reader.IsHybrid();
+        RenumberFromZero(places, FFile, *FDocument.Trailer());
+        FDocument.Objects().Load(FFile, places);
+        return true;
+    }
+
+    bool Rebuild() {
+        const TEngineRawAnalyser analyser(FFile);
+        TPDFStructure& store = FDocument.Structure();
+        if (!TakeTrailer(analyser.Trailer(store)) && !TakeTrailer(store.Decode(FLinkedTrailer))) return false;
+        FDocument.FLayout.Repaired = true;
+        FDocument.Objects().Load(FFile, analyser.Objects());
+        return true;
+    }
+
+    /// Keeps what describes the document, and drops what describes one cross-reference section.
+    bool TakeTrailer(TPDFObject* object) {
+        auto* trailer = As<TPDFDictionary>(object);
+        if (trailer == nullptr) return false;
+        for (const std::string_view key :
+             {"Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"}) {
+            trailer->DeleteEntryByKeyName(key);
+        }
+        FDocument.FTrailer = trailer;
+        return true;
+    }
+
+    /// The offsets in the linearization dictionary, the first object of the file, would be wrong after a save.
+    void DropLinearization() {
+        constexpr std::string_view kKey = "Linearized";
+        const std::string_view start = FFile.substr(0, kHeaderSearchSize);
+        if (start.find(kKey) == std::string_view::npos) return;
+        const std::vector<TPDFXRefEntry> headers = TEngineRawAnalyser(start).Objects();
+        auto* first = headers.empty() ? nullptr : As<TPDFDictionary>(FDocument.Objects().Obj(headers.back().ObjNum));
+        if (first == nullptr || !first->Has(kKey)) return;
+        FDocument.FLayout.Linearized = true;
+        first->RemoveKeys();
+    }
+
+    TPDFDocument& FDocument;
+    std::u16string_view FPassword;
+    /// The source from the place where its offsets count from.
+    std::string_view FFile;
+    /// The trailer that "startxref" leads to; it may be of use even when its table is not.
+    std::string FLinkedTrailer;
+};
+
+TEngineLoadResult TPDFDocument::LoadFromString(std::string source, std::u16string_view password) {
+    // The password may be the one that the document is about to forget.
+    const std::u16string ownPassword(password);
+    ResetDocument();
+    FSource = std::move(source);
+    SourceFileSize = std::ssize(FSource);
+
+    TEngineLoadResult result = lrError;
+    try {
+        result = DocumentLoader(*this, ownPassword).LoadDocument();
+    } catch (const std::exception&) {
+        result = lrError;
+    }
+    if (result != lrOkay) ResetDocument();
+    return result;
+}
+
+TEngineLoadResult TPDFDocument::LoadFromStream(Stream& input, std::u16string_view password) {
+    std::string source;
+    try {
+        input.Seek(0);
+        source = input.ReadToEnd();
+    } catch (const std::exception&) {
+        ResetDocument();
+        return lrError;
+    }
+    return LoadFromString(std::move(source), password);
+}
+
+TEngineLoadResult TPDFDocument::LoadFromFile(std::u16string_view fileName, std::u16string_view password) {
+    FileStream file(Utf16ToUtf8(fileName));
+    return LoadFromStream(file, password);
+}
+
+}  // namespace quorio::pdf

@@ -1,0 +1,37 @@
+// Tiling patterns (ISO 32000-1, 8.7.3): a form that is repeated edge to edge to fill an area. The caller gives each
+// a name of its own choice; the content uses a resource name that is made for it.
+
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "pdf/document/document.h"
+
+namespace quorio::pdf {
+
+struct TPDFTilingPattern {
+    std::string TilingPatternName;
+    /// The resource name.
+    std::string CSName;
+    /// Null when the form had no bounding box.
+    TPDFIndRef* CS = nullptr;
+};
+
+class TilingPatterns final : public DocumentFeature {
+public:
+    explicit TilingPatterns(TPDFDocument& document) : FDocument(document) {}
+
+    /// A coloured pattern of the form. Null when the name is taken, or the form has no bounding box; the name is
+    /// taken afterwards in either case.
+    const TPDFTilingPattern* NewTilingPattern(std::string_view name, const TPDFStream& form);
+    /// Null when there is none of that name.
+    const TPDFTilingPattern* GetTilingPattern(std::string_view name) const;
+
+private:
+    TPDFDocument& FDocument;
+    std::deque<TPDFTilingPattern> FPatterns;
+};
+
+}  // namespace quorio::pdf

@@ -1,0 +1,243 @@
+#include "pdf/document/object_table.h"
+
+#include <algorithm>
+
+#include "base/scope_exit.h"
+#include "base/walk_guard.h"
+#include "pdf/document/document_security.h"
+#include "pdf/document/object_text.h"
+#include "pdf/objects/xref/xref_entry.h"
+
+namespace quorio::pdf {
+namespace {
+
+/// Decoding one object may need another: its /Length, its object stream. Sound files go three or four deep.
+constexpr int kMaxDecodingDepth = 32;
+
+/// The position of an object that was made in memory; it sorts behind those of the file.
+constexpr int64_t kNotInFile = INT64_MAX;
+
+/// Shorter texts are not worth a visit to the data store.
+constexpr size_t kMaxUnspooledSize = 1024;
+
+std::vector<const TPDFObject*> DirectChildren(const TPDFObject* object) {
+    if (const auto* array = As<TPDFArray>(object)) return {array->Items().begin(), array->Items().end()};
+    if (const auto* stream = As<TPDFStream>(object)) return {stream->Dictionary()};
+    std::vector<const TPDFObject*> children;
+    if (const auto* dictionary = As<TPDFDictionary>(object)) {
+        for (const TPDFEntry& entry : dictionary->Entries()) children.insert(children.end(), {entry.Key, entry.Value});
+    }
+    return children;
+}
+
+/// Frees the object with those of its descendants that nothing else holds.
+void FreeTree(TPDFStructure& store, const TPDFObject* root) {
+    VisitedSet<> freed;
+    std::vector<const TPDFObject*> pending{root};
+    while (!pending.empty()) {
+        const TPDFObject* object = pending.back();
+        pending.pop_back();
+        if (object == nullptr || freed.Contains(object) || (object != root && object->IsIndirect())) continue;
+
+        const std::vector<const TPDFObject*> children = DirectChildren(object);
+        const int countBefore = store.ObjectCount();
+        store.RemoveObject(object);
+        if (store.ObjectCount() == countBefore) continue;
+        freed.Enter(object);
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+}
+
+}  // namespace
+
+bool TPDFIndObj::IsFromFile() const {
+    return FPlace.ObjPos != kNotInFile;
+}
+
+TPDFObject* TPDFIndObj::Obj() {
+    if (FObj == nullptr) Decode();
+    if (FObj != nullptr && !FDecrypted) Decrypt();
+    return FObj;
+}
+
+void TPDFIndObj::Decode() {
+    if (FIsBeingDecoded || FTable.FDecodingDepth >= kMaxDecodingDepth) return;
+    const DepthGuard level(FTable.FDecodingDepth);
+    FIsBeingDecoded = true;
+    const ScopeExit done([this] { FIsBeingDecoded = false; });
+
+    TPDFObject* object = Parse();
+    if (object == nullptr) {
+        FDecodeError = true;
+        object = FTable.FStructure.NewNull();
+    }
+    FObj = object;
+    FObj->Own(ObjNum(), GenNum());
+    FObj->SetChanged(FChangedBeforeRecoding);
+    // The members of an object stream were deciphered with it.
+    if (FPlace.Compact()) FDecrypted = true;
+}
+
+TPDFObject* TPDFIndObj::Parse() {
+    TPDFStructure& store = FTable.FStructure;
+    if (FPlace.Compact() && !FRecoded) {
+        const std::string_view text = MemberText();
+        return text.empty() ? nullptr : store.Decode(std::string(text) + '\n');
+    }
+    const std::string recoded = FRecoded ? Source() : std::string();
+    const TPDFObjectId id{ObjNum(), GenNum()};
+    const auto body = FRecoded ? AfterObjectHeader(recoded, 0, id) : AfterObjectHeader(FTable.FFile, FPlace.ObjPos, id);
+    return body ? ParseObjectWithStream(store, *body) : nullptr;
+}
+
+std::string_view TPDFIndObj::MemberText() {
+    const ObjectStream* container = FTable.UnpackedStream(FPlace.ObjStrNum);
+    return container != nullptr ? container->Source(ObjNum(), FPlace.ObjStrIndex) : std::string_view();
+}
+
+void TPDFIndObj::Decrypt() {
+    const StandardSecurityHandler* handler = FTable.FSecurity.HandlerFor(ObjNum());
+    if (handler == nullptr) return;
+    const bool hadChanged = HasChanged();
+    FDecrypted = true;
+    handler->DecryptObject(FObj, ObjNum(), GenNum());
+    SetHasChanged(hadChanged);
+}
+
+void TPDFIndObj::Replace(TPDFObject* object) {
+    if (object == nullptr) return;
+    FObj = object;
+    FObj->Own(ObjNum(), GenNum());
+    FObj->SetChanged();
+    FDecrypted = true;
+    FDecodeError = false;
+}
+
+std::string TPDFIndObj::Source() {
+    if (FRecoded) return FNewSource.empty() ? FTable.FStore.GetData(ObjNum()) : FNewSource;
+    if (FPlace.Compact()) {
+        const std::string_view text = MemberText();
+        return std::to_string(ObjNum()) + " 0 obj\r" + std::string(text.empty() ? "null\rendobj" : text);
+    }
+    if (FPlace.ObjPos <= 0 || FPlace.ObjPos >= std::ssize(FTable.FFile)) return {};
+    constexpr std::string_view kEnd = "endobj";
+    const std::string_view text =
+        FTable.FFile.substr(FPlace.ObjPos, FTable.NextPosition(FPlace.ObjPos) - FPlace.ObjPos);
+    const size_t end = text.rfind(kEnd);
+    return std::string(end != std::string_view::npos ? text.substr(0, end + kEnd.size()) : text);
+}
+
+std::string TPDFIndObj::Output() {
+    std::string text;
+    const TPDFObject* object = Obj();
+    if (object == nullptr) return text;
+    std::optional<ExactNumbers> exact;
+    if (IsFromFile()) exact.emplace(FTable.FStructure);
+    AppendIndirectObject(text, {ObjNum(), GenNum()}, *object);
+    return text;
+}
+
+void TPDFIndObj::Recode() {
+    if (!IsDecoded()) return;
+    const ExactNumbers exact(FTable.FStructure);
+    std::string text = Output();
+    const bool isSpooled = text.size() > kMaxUnspooledSize && FTable.FStore.StoreData(ObjNum(), text);
+    FNewSource = isSpooled ? std::string() : std::move(text);
+    FRecoded = true;
+    FChangedBeforeRecoding = HasChanged();
+    FreeTree(FTable.FStructure, std::exchange(FObj, nullptr));
+}
+
+bool TPDFIndObj::HasChanged() const {
+    if (FObj == nullptr) return FChangedBeforeRecoding;
+    const auto* stream = As<TPDFStream>(FObj);
+    return FObj->HasChanged() || (stream != nullptr && stream->Dictionary()->HasChanged());
+}
+
+void TPDFIndObj::SetHasChanged(bool hasChanged) {
+    if (auto* stream = As<TPDFStream>(FObj)) {
+        SetStreamChanged(*stream, hasChanged);
+    } else if (FObj != nullptr) {
+        FObj->SetChanged(hasChanged);
+    }
+}
+
+void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& places) {
+    FFile = file;
+    FOrder.clear();
+    FByNumber.assign(1, nullptr);
+    FEntries.clear();
+    FObjectStreams.clear();
+
+    FOrder.reserve(places.size());
+    for (const TPDFXRefEntry& place : places) {
+        const bool isAllowed = place.ObjNum >= 1 && place.ObjNum <= kMaxObjectNumber && place.GenNum >= 0;
+        if (isAllowed && FindObj(place.ObjNum) == nullptr) Append(place);
+    }
+    std::stable_sort(FOrder.begin(), FOrder.end(), [](const TPDFIndObj* left, const TPDFIndObj* right) {
+        return left->Place().ObjPos < right->Place().ObjPos;
+    });
+}
+
+TPDFIndObj& ObjectTable::Append(const TPDFXRefEntry& place) {
+    TPDFIndObj& entry = FEntries.emplace_back(*this, place);
+    if (place.ObjNum > MaxObjNum()) FByNumber.resize(place.ObjNum + 1);
+    FByNumber[place.ObjNum] = &entry;
+    FOrder.push_back(&entry);
+    return entry;
+}
+
+TPDFIndObj* ObjectTable::FindObj(int objNum) const {
+    return objNum >= 0 && objNum <= MaxObjNum() ? FByNumber[objNum] : nullptr;
+}
+
+TPDFObject* ObjectTable::Obj(int objNum) const {
+    TPDFIndObj* entry = FindObj(objNum);
+    return entry != nullptr ? entry->Obj() : nullptr;
+}
+
+TPDFIndObj& ObjectTable::RegisterIndObj(TPDFObject* object) {
+    TPDFIndObj& entry = Append({.ObjNum = MaxObjNum() + 1, .ObjPos = kNotInFile});
+    entry.Replace(object);
+    return entry;
+}
+
+void ObjectTable::Remove(int objNum) {
+    if (FindObj(objNum) != nullptr) std::erase(FOrder, std::exchange(FByNumber[objNum], nullptr));
+}
+
+bool ObjectTable::ObjectsChanged() const {
+    return std::any_of(FOrder.begin(), FOrder.end(), [](const TPDFIndObj* entry) { return entry->HasChanged(); });
+}
+
+void ObjectTable::CheckObjects() const {
+    for (TPDFIndObj* entry : FOrder) entry->Obj();
+}
+
+/// Where the next object of the file begins, or the file ends.
+int64_t ObjectTable::NextPosition(int64_t position) const {
+    const auto next = std::partition_point(FOrder.begin(), FOrder.end(),
+                                           [&](const TPDFIndObj* entry) { return entry->Place().ObjPos <= position; });
+    return next != FOrder.end() ? (*next)->Place().ObjPos : std::ssize(FFile);
+}
+
+const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
+    if (const auto known = FObjectStreams.find(objNum); known != FObjectStreams.end()) {
+        return known->second ? &*known->second : nullptr;
+    }
+    // The empty slot ends the search of a stream that needs one of its own members to be decoded.
+    std::optional<ObjectStream>& slot = FObjectStreams[objNum];
+    const ScopeExit forgetFailure([&] {
+        if (!slot) FObjectStreams.erase(objNum);
+    });
+    const auto* stream = As<TPDFStream>(Obj(objNum));
+    if (stream == nullptr) return nullptr;
+    try {
+        slot = ObjectStream(*stream);
+    } catch (const ELimitError&) {
+        slot = ObjectStream();
+    }
+    return &*slot;
+}
+
+}  // namespace quorio::pdf

@@ -1,0 +1,127 @@
+#include "pdf/document/object_text.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "pdf/objects/stream_extent.h"
+#include "pdf/objects/syntax.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr size_t kNotFound = std::string_view::npos;
+constexpr std::string_view kObj = "obj";
+constexpr std::string_view kEndStream = "endstream";
+constexpr int kExactDecimals = 10;
+
+/// How much else may stand between two tokens that belong together.
+constexpr size_t kMaxGap = 1024;
+
+void SkipWhiteSpace(std::string_view& text) {
+    size_t count = 0;
+    while (count < std::min(text.size(), kMaxGap) && IsPDFWhiteSpace(text[count])) ++count;
+    text.remove_prefix(count);
+}
+
+/// The next run of digits, whatever stands before it.
+std::optional<int> TakeNumber(std::string_view& text) {
+    const std::string_view near = text.substr(0, kMaxGap);
+    const auto start = std::find_if(near.begin(), near.end(), IsDigit);
+    const auto end = std::find_if_not(start, near.end(), IsDigit);
+    text.remove_prefix(end - near.begin());
+    return ParseInt(std::string_view(start, end));
+}
+
+std::optional<std::string_view> AfterHeaderAtStart(std::string_view text, TPDFObjectId id) {
+    if (TakeNumber(text) != id.ObjNum || TakeNumber(text) != id.GenNum) return std::nullopt;
+    SkipWhiteSpace(text);
+    return text.starts_with(kObj) ? std::optional(text.substr(kObj.size())) : std::nullopt;
+}
+
+/// The text from the first byte of the stream data on; nothing when the object ends first.
+std::optional<std::string_view> StreamStart(std::string_view afterDictionary) {
+    const std::string_view near = afterDictionary.substr(0, kMaxGap);
+    const size_t keyword = near.substr(0, near.find(kObj)).find("stream");
+    return keyword != kNotFound ? AfterStreamKeyword(afterDictionary.substr(keyword)) : std::nullopt;
+}
+
+bool EndsAt(std::string_view text, int64_t length) {
+    if (length < 0 || length > std::ssize(text)) return false;
+    text.remove_prefix(length);
+    SkipWhiteSpace(text);
+    return text.starts_with(kEndStream);
+}
+
+/// The data before "endstream", without the line end and the indentation of that keyword.
+std::optional<std::string_view> UpToEndStream(std::string_view text) {
+    const size_t keyword = text.substr(0, text.find("endobj")).find(kEndStream);
+    if (keyword == kNotFound) return std::nullopt;
+    text = text.substr(0, keyword);
+    text = text.substr(0, text.find_last_not_of(" \t"sv) + 1);
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary, std::string_view afterDictionary) {
+    const std::optional<std::string_view> text = StreamStart(afterDictionary);
+    if (!text) return std::nullopt;
+    const auto* length = dictionary.Get<TPDFNumeric>("Length");
+    if (length != nullptr && EndsAt(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
+    return UpToEndStream(*text);
+}
+
+}  // namespace
+
+std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id) {
+    constexpr size_t kReach = 6;
+    if (position >= file.size()) return std::nullopt;
+    if (const auto body = AfterHeaderAtStart(file.substr(position), id)) return body;
+
+    const size_t end = std::min(position + kReach, file.size());
+    for (size_t start = position - std::min(position, kReach); start < end; ++start) {
+        if (const auto body = AfterHeaderAtStart(file.substr(start), id)) return body;
+    }
+    return std::nullopt;
+}
+
+TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text) {
+    const TPDFDecoded decoded = store.DecodeWithLength(text);
+    auto* dictionary = As<TPDFDictionary>(decoded.Object);
+    const auto data = dictionary != nullptr ? FindStreamData(*dictionary, text.substr(decoded.Length)) : std::nullopt;
+    if (!data) return decoded.Object;
+
+    TPDFStream* stream = store.NewStreamWithDict({}, dictionary);
+    stream->SetStream(std::string(*data));
+    SetStreamChanged(*stream, false);
+    return stream;
+}
+
+void SetStreamChanged(TPDFStream& stream, bool hasChanged) {
+    stream.SetChanged(hasChanged);
+    stream.Dictionary()->SetChanged(hasChanged);
+    if (TPDFObject* length = stream.Dictionary()->GetRaw("Length")) length->SetChanged(hasChanged);
+}
+
+void AppendIndirectObject(std::string& text, TPDFObjectId id, const TPDFObject& object) {
+    text += std::to_string(id.ObjNum) + ' ' + std::to_string(id.GenNum) + " obj\n";
+    object.AppendTo(text);
+    if (!text.ends_with('\n')) text += '\n';
+    text += "endobj\n";
+}
+
+ExactNumbers::ExactNumbers(TPDFStructure& store) : FStore(store), FUsualDecimals(store.PDFPrecNum) {
+    FStore.PDFPrecNum = std::max(FUsualDecimals, kExactDecimals);
+}
+
+TPDFObject* CopyObject(TPDFStructure& store, const TPDFObject& object) {
+    if (const auto* stream = As<TPDFStream>(&object)) {
+        return store.NewStreamWithDict(stream->Stream(), As<TPDFDictionary>(CopyObject(store, *stream->Dictionary())));
+    }
+    const ExactNumbers exact(object.Owner() != nullptr ? *object.Owner() : store);
+    return store.Decode(object.Output() + '\n');
+}
+
+}  // namespace quorio::pdf

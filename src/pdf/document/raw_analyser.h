@@ -1,0 +1,27 @@
+// The last resort for a file whose cross-reference data is damaged: a search of all its bytes for the headers of
+// objects, "12 0 obj", and for trailers.
+
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "pdf/document/object_table.h"
+
+namespace quorio::pdf {
+
+class TEngineRawAnalyser {
+public:
+    /// The file must outlive the analyser.
+    explicit TEngineRawAnalyser(std::string_view file) : FFile(file) {}
+
+    /// Every object header, the last of the file first: a number that occurs twice belongs to several revisions.
+    std::vector<TPDFXRefEntry> Objects() const;
+    /// The last trailer that names a catalogue, or null. In a linearized file that is not the last of all.
+    TPDFDictionary* Trailer(TPDFStructure& store) const;
+
+private:
+    std::string_view FFile;
+};
+
+}  // namespace quorio::pdf
