@@ -1,0 +1,148 @@
+// Runs a content stream: reads its operators, keeps the graphics state, and draws on the canvas.
+//
+// One interpreter serves one run. A form, a Type 3 glyph or an annotation's appearance gets an interpreter of its own,
+// which starts from a copy of a state and leaves the clip and the selected font as it found them. An error ends only
+// the run in which it occurs; its text is kept, and the content that asked for that run goes on.
+//
+// The operators are in files by subject: state_operators.cpp, path_operators.cpp, colour_operators.cpp,
+// text_operators.cpp and object_operators.cpp.
+
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/render/content_lexer.h"
+#include "pdf/render/graphics_state.h"
+#include "pdf/render/renderer.h"
+#include "pdf/render/text_layout.h"
+
+namespace quorio::pdf {
+
+class TPDFImageDecoder;
+class TPDFType3Rasterizer;
+
+/// What all the runs of one rendering share.
+struct RenderContext {
+    TPDFRenderer& Renderer;
+    DEZORoredez& Canvas;
+    TPDFFontCollection& Fonts;
+    ResourceCache& Cache;
+    NestedRuns& Runs;
+    std::string& ErrorDesc;
+};
+
+/// An operator's one to three letters as a number, so that operators can be the cases of a switch.
+constexpr uint32_t Op(std::string_view name) {
+    uint32_t code = 0;
+    for (const char letter : name) code = code << 8 | static_cast<uint8_t>(letter);
+    return code;
+}
+
+class ContentInterpreter {
+public:
+    /// `resources` serve content that has none of its own.
+    ContentInterpreter(const RenderContext& context, TPDFGraphicsState state, TPDFDictionary* resources);
+
+    // Call one of these, once.
+
+    void RunPage(const TPDFDictionary& page);
+
+    /// A form, a pattern cell or an appearance, or a reference to one.
+    void RunStream(TPDFObject* source);
+
+    void RunText(std::string_view text);
+
+    /// The procedure must stay where it is for as long as the renderer lives: its images are remembered by address.
+    void RunGlyph(std::string_view procedure);
+
+private:
+    struct Painting {
+        bool Closes = false;
+        bool Strokes = false;
+        TPDFFillMode FillMode = TPDFFillMode::pfUnknown;  ///< `pfUnknown` does not fill
+    };
+
+    // interpreter.cpp
+    void InterpretContent(const void* source, const std::function<std::string_view()>& getContentText);
+    void RunTokens();
+    bool RunOperator(std::string_view token);
+    void ReadArray();
+    std::span<const std::string_view> PopArray();
+    void ReportProgress();
+    void BeginMarkedContent(std::string_view tag, std::string_view properties);
+    void EndMarkedContent();
+    TPDFObject* Resource(std::string_view category, std::string_view operand) const;
+
+    // state_operators.cpp. Like its siblings below, the first gives false for an operator of another subject.
+    bool RunStateOperator(uint32_t code);
+    void PushGraphicsState();
+    void PopGraphicsState();
+    void SetExtGState(std::string_view name);
+
+    // path_operators.cpp
+    bool RunPathOperator(uint32_t code);
+    PointF PopDevicePoint() { return FOperands.PopPoint() * FState.CTM; }
+    void BeginFigure(PointF start);
+    void AddLine();
+    void AddCurve(uint32_t code);
+    void AddRectangle();
+    void PaintPath(const Painting& painting);
+    void PaintCanvasPath(const Painting& painting);
+
+    // colour_operators.cpp
+    bool RunColorOperator(uint32_t code);
+    ContentColorSpace SetColorSpace(std::string_view name);
+    void SetColor(PaintState& paint);
+    void SetDeviceColor(PaintState& paint, PlainColorSpace space);
+    void SetPattern(PaintState& paint);
+    void PaintShading(std::string_view name);
+
+    // text_operators.cpp
+    bool RunTextOperator(uint32_t code);
+    void SelectTextFont(TPDFObject* font);
+    void MoveToLine(PointF offset);
+    void ShowOnNextLine(bool setsSpacing);
+    void ShowText(std::span<const std::string_view> operands);
+    void PaintOutlineGlyphs(const TPDFXForm& textToDevice);
+    void PaintType3Glyphs(TPDFType3Rasterizer& font, const TPDFXForm& textToDevice);
+    void EndText();
+
+    // object_operators.cpp
+    void DoXObject(std::string_view name);
+    void DrawForm(TPDFObject* reference, const TPDFDictionary& form);
+    void DrawImageObject(TPDFObject* reference, TPDFStream& stream);
+    void DrawInlineImage();
+    std::shared_ptr<TPDFImageDecoder> LoadInlineImage();
+    void DrawImage(TPDFImageDecoder& image, TPDFIndRef* reference);
+    std::shared_ptr<TPDFImageDecoder> LoadImage(const std::function<void(TPDFImageDecoder&)>& load) const;
+
+    const RenderContext& FContext;
+    DEZORoredez& FCanvas;
+    const ObjectReader& FObjects;
+    TPDFDictionary* FResources;
+    const TPDFXForm FStartMatrix;  ///< patterns lie in this space, whatever the content does to the matrix
+    bool FIsGlyph = false;
+
+    ContentLexer FLexer;
+    ContentOperands FOperands;
+    size_t FShowOperandCount = 0;  ///< the length of the last array
+    int FLastProgress = -1;
+
+    TPDFGraphicsState FState;
+    std::vector<TPDFGraphicsState> FSavedStates;
+    bool FPathOpen = false;
+    PointF FFigureStart;
+    bool FUncolouredGlyph = false;  ///< after `d1`, a glyph keeps the colour of its text
+
+    bool FContentVisible = true;
+    std::vector<bool> FOuterVisibilities;  ///< one for each open marked-content sequence
+
+    TextLayout FLayout;
+    CanvasPath FSparePath;  ///< takes the place of a path under construction while text is shown
+    CanvasPath FTextClip;
+};
+
+}  // namespace quorio::pdf

@@ -1,0 +1,109 @@
+// The operators that save, restore and set the general graphics state, singly or from a parameter dictionary.
+
+#include <algorithm>
+#include <array>
+
+#include "base/numbers.h"
+#include "pdf/fonts/font_collection.h"
+#include "pdf/render/interpreter.h"
+
+namespace quorio::pdf {
+namespace {
+
+constexpr double kWidestLine = 1000;
+
+/// A saved state is some hundred times the size of the `q` that asks for it.
+constexpr size_t kMostSavedStates = 200'000;
+
+/// In the order of `TPDFBlendMode`. The four modes that follow there mix the channels, and are not drawn.
+constexpr std::array<std::string_view, 12> kBlendModeNames{"Normal",    "Multiply",  "Screen",     "Overlay",
+                                                           "Darken",    "Lighten",   "ColorDodge", "ColorBurn",
+                                                           "HardLight", "SoftLight", "Difference", "Exclusion"};
+
+void ReadLineStyle(const TPDFDictionary& parameters, const ObjectReader& objects, TPDFGraphicsState& state) {
+    state.LineWidth = objects.Number(parameters.GetRaw("LW")).value_or(state.LineWidth);
+    state.LineCap = objects.Integer(&parameters, "LC").value_or(state.LineCap);
+    state.LineJoin = objects.Integer(&parameters, "LJ").value_or(state.LineJoin);
+    state.MiterLimit = objects.Number(parameters.GetRaw("ML")).value_or(state.MiterLimit);
+
+    const auto* dash = objects.Get<TPDFArray>(&parameters, "D");
+    if (!dash) return;
+    state.DashArray.clear();
+    if (const auto* lengths = objects.Get<TPDFArray>(dash->GetItem(0))) {
+        for (TPDFObject* length : lengths->Items()) state.DashArray.push_back(objects.Number(length).value_or(0));
+    }
+    state.DashPhase = objects.Number(dash->GetItem(1)).value_or(state.DashPhase);
+}
+
+void ReadTransparency(const TPDFDictionary& parameters, const ObjectReader& objects, TPDFGraphicsState& state) {
+    const auto readAlpha = [&](std::string_view key, PaintState& paint) {
+        paint.Alpha = std::clamp(objects.Number(parameters.GetRaw(key)).value_or(paint.Alpha), 0.0, 1.0);
+    };
+    readAlpha("CA", state.Stroke);
+    readAlpha("ca", state.Fill);
+
+    const std::string name = objects.Name(&parameters, "BM");
+    const auto mode = std::find(kBlendModeNames.begin(), kBlendModeNames.end(), name == "Compatible" ? "Normal" : name);
+    if (mode != kBlendModeNames.end()) state.BlendMode = static_cast<TPDFBlendMode>(mode - kBlendModeNames.begin());
+}
+
+}  // namespace
+
+bool ContentInterpreter::RunStateOperator(uint32_t code) {
+    switch (code) {
+        case Op("q"): PushGraphicsState(); break;
+        case Op("Q"): PopGraphicsState(); break;
+        case Op("cm"): FState.CTM = FOperands.PopMatrix() * FState.CTM; break;
+        case Op("w"): {
+            const double width = FOperands.PopNumber();
+            FState.LineWidth = width == 0 || width > kWidestLine ? 1 : width;
+            break;
+        }
+        case Op("J"): FState.LineCap = RoundSaturated(FOperands.PopNumber()); break;
+        case Op("j"): FState.LineJoin = RoundSaturated(FOperands.PopNumber()); break;
+        case Op("M"): FState.MiterLimit = FOperands.PopNumber(); break;
+        case Op("d"):
+            FState.DashPhase = FOperands.PopNumber();
+            FState.DashArray.clear();
+            for (const std::string_view length : PopArray()) FState.DashArray.push_back(ParsePDFReal(length));
+            break;
+        case Op("ri"): FOperands.PopOperand(); break;
+        case Op("gs"): SetExtGState(FOperands.PopOperand()); break;
+        case Op("d1"): FUncolouredGlyph = true; break;
+        default: return false;
+    }
+    return true;
+}
+
+void ContentInterpreter::PushGraphicsState() {
+    if (FSavedStates.size() == kMostSavedStates) throw ELimitError("The content saves too many graphics states");
+    FState.Clip = FCanvas.GetCurrentClipRegion();
+    FSavedStates.push_back(FState);
+    FCanvas.SaveState();
+}
+
+void ContentInterpreter::PopGraphicsState() {
+    if (!FSavedStates.empty()) {
+        FState = std::move(FSavedStates.back());
+        FSavedStates.pop_back();
+        FCanvas.RestoreState();
+    }
+    FCanvas.SetClippingRegion(FState.Clip);
+    if (FState.Text.TextFont) FContext.Fonts.SelectFontData(FState.Text.TextFont);
+}
+
+void ContentInterpreter::SetExtGState(std::string_view name) {
+    const auto* parameters = FObjects.Get<TPDFDictionary>(Resource("ExtGState", name));
+    if (!parameters || (parameters->Has("Type") && FObjects.Name(parameters, "Type") != "ExtGState")) return;
+    ReadLineStyle(*parameters, FObjects, FState);
+    ReadTransparency(*parameters, FObjects, FState);
+
+    const auto* font = FObjects.Get<TPDFArray>(parameters, "Font");
+    if (!font || font->Count() != 2 || !Is<TPDFIndRef>(font->GetItem(0))) return;
+    if (const auto size = FObjects.Number(font->GetItem(1))) {
+        FState.Text.TextSize = *size;
+        SelectTextFont(font->GetItem(0));
+    }
+}
+
+}  // namespace quorio::pdf
