@@ -55,6 +55,34 @@ int CompareTextA(std::string_view left, std::string_view right) {
         }));
 }
 
+std::vector<std::string> SplitDelimitedText(char delimiter, std::string_view text) {
+    const auto accept = [&](char wanted) {
+        const bool found = text.starts_with(wanted);
+        if (found) text.remove_prefix(1);
+        return found;
+    };
+    const auto atBlank = [&] { return static_cast<unsigned char>(text.front()) <= ' ' && text.front() != delimiter; };
+    const auto skipBlanks = [&] {
+        while (!text.empty() && atBlank()) text.remove_prefix(1);
+    };
+    const auto endsItem = [&](bool isQuoted) {
+        if (!isQuoted) return atBlank() || text.front() == delimiter;
+        return accept('"') && !text.starts_with('"');
+    };
+
+    std::vector<std::string> items;
+    skipBlanks();
+    for (bool itemFollows = !text.empty(); itemFollows; skipBlanks()) {
+        std::string& item = items.emplace_back();
+        for (const bool isQuoted = accept('"'); !text.empty() && !endsItem(isQuoted); text.remove_prefix(1)) {
+            item += text.front();
+        }
+        skipBlanks();
+        itemFollows = accept(delimiter) || !text.empty();
+    }
+    return items;
+}
+
 int CountFields(std::string_view text, char delimiter) {
     return static_cast<int>(std::count(text.begin(), text.end(), delimiter)) + 1;
 }

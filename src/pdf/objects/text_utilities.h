@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 
@@ -38,6 +39,9 @@ inline std::string ReplaceAllA(std::string_view text, std::string_view oldPatter
 int CompareStrA(std::string_view left, std::string_view right);
 int CompareTextA(std::string_view left, std::string_view right);
 
+/// The items of a list such as `a,"b, c" d`: white space separates them like the delimiter, except between double
+/// quotes, where a doubled quote stands for one.
+std::vector<std::string> SplitDelimitedText(char delimiter, std::string_view text);
 /// The number of delimiters plus one.
 int CountFields(std::string_view text, char delimiter);
 /// Empty when there is no such field. A delimiter in the very first place belongs to field 1.

@@ -195,6 +195,7 @@ void TPDFPainter::DrawPathEvenOdd(Paint paint) {
 }
 
 void TPDFPainter::PaintShape(Paint paint) {
+    if (paint == Paint::Fill || paint == Paint::FillAndOutline) SetPending(StateLine::FontColor);
     Add(PaintOperator(paint, FillRule::NonZero));
     Changed();
 }
