@@ -1,0 +1,300 @@
+#include "pdf/document/document.h"
+
+#include <gmock/gmock.h>
+
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "base/unicode.h"
+#include "pdf/document/document_info.h"
+#include "pdf/document/document_writer.h"
+#include "pdf/document/features/optional_content_state.h"
+#include "pdf/document/features/tiling_patterns.h"
+#include "pdf/document/object_access.h"
+#include "support/pdf_text.h"
+#include "support/run_tool.h"
+#include "support/scratch_folder.h"
+
+namespace quorio::pdf {
+namespace {
+
+using enum TEngineLoadResult;
+using enum TPDFEncryptionStrength;
+using namespace quorio::testing;
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr std::string_view kContent = "0 0 m 50 50 l S";
+
+/// Five objects and any further ones, from number 6 on. The page ends in a layer of ours, so loading changes nothing.
+std::string SampleFile(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents [4 0 R] >>",
+                                     StreamText(kContent, "/LC /vARA"), "<< /Title (Secret title) >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return PDFText(objects, "/Info 5 0 R /ID [(first) (second)]");
+}
+
+void ExpectSample(TPDFDocument& document, std::u16string_view title = u"Secret title") {
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(document.PageTree().PageWidth(), 200);
+    EXPECT_EQ(document.PageTree().ExtractContent(), kContent);
+    EXPECT_EQ(GetInfo(document, "Title"), title);
+}
+
+void ExpectSample(std::string file, std::u16string_view password = {}, std::u16string_view title = u"Secret title") {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(std::move(file), password), lrOkay);
+    ExpectSample(document, title);
+}
+
+/// What qpdf makes of the file; it must have nothing to complain of.
+std::string ThroughQpdf(const std::string& file, std::vector<std::string> options = {}) {
+    const ScratchFolder folder;
+    options.insert(options.begin(), {"qpdf", "--allow-weak-crypto"});
+    options.insert(options.end(), {folder.Write("in.pdf", file), folder.Path("out.pdf")});
+    EXPECT_EQ(RunTool(options).Output, "");
+    return ReadFile(folder.Path("out.pdf"));
+}
+
+TEST(DocumentWriter, SavesABlankDocumentThatQpdfAccepts) {
+    TPDFDocument document;
+    document.CreateBlank();
+    document.SetHeaderComments("% scanned");
+    const std::string file = SaveToString(document);
+    EXPECT_TRUE(file.starts_with("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n% scanned\n1 0 obj\n<<\n/Type /Pages\n"));
+    EXPECT_THAT(file, HasSubstr("3 0 obj\n<<\n/Type /Catalog\n/Pages 1 0 R\n>>\nendobj\n4 0 obj\n<<\n>>\nendobj\n"));
+    EXPECT_TRUE(
+        file.ends_with("startxref\n" + std::to_string(file.find("xref\n0 6\n0000000000 65535 f \n")) + "\n%%EOF\n"));
+    EXPECT_EQ(GetDocID(document, 0, IDFormat::Hexadecimal).size(), 32U);
+
+    ASSERT_EQ(document.LoadFromString(ThroughQpdf(file)), lrOkay);
+    EXPECT_EQ(document.PageTree().PageHeight(), 792);
+}
+
+TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
+    for (const auto strength : {esStd, es128Bit, esAES128Bit, esAES256Bit, esAES256BitAcroX}) {
+        SCOPED_TRACE(static_cast<int>(strength));
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(ThroughQpdf(SampleFile(), {"--object-streams=generate"})), lrOkay);
+        ASSERT_TRUE(document.Security().Encrypt({u"owner", u"user", strength}));
+        EXPECT_EQ(AppendToString(document, AppendMode::UpdateAlone), "");
+        const std::string file = SaveToString(document);
+        ExpectSample(document);
+
+        EXPECT_THAT(file, Not(HasSubstr("Secret")));
+        ExpectSample(ThroughQpdf(file, {"--password=user", "--decrypt"}));
+        ExpectSample(file, u"owner");
+        EXPECT_EQ(document.LoadFromString(file, u"wrong"), lrWrongPassword);
+        EXPECT_EQ(document.PageCount(), 0);
+
+        ASSERT_EQ(document.LoadFromString(file, u"user"), lrOkay);
+        EXPECT_TRUE(document.Security().IsUserPassword() && !document.Security().IsOwnerPassword());
+        ASSERT_TRUE(document.Security().Decrypt());
+        ExpectSample(ThroughQpdf(SaveToString(document)));
+    }
+}
+
+TEST(Document, LoadsSavesAndUpdatesWhatQpdfWrites) {
+    const std::vector<std::string> layouts[] = {
+        {},
+        {"--object-streams=generate"},
+        {"--linearize"},
+        {"--linearize", "--object-streams=generate"},
+        {"--encrypt", "", "owner", "40", "--"},
+        {"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--"},
+        {"--linearize", "--object-streams=generate", "--encrypt", "", "owner", "256", "--"},
+    };
+    for (const std::vector<std::string>& layout : layouts) {
+        SCOPED_TRACE(::testing::PrintToString(layout));
+        const std::string file = ThroughQpdf(SampleFile(), layout);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        ExpectSample(document);
+        EXPECT_FALSE(document.Layout().Repaired);
+        EXPECT_EQ(document.Layout().Linearized, Contains(file, "/Linearized"));
+        EXPECT_FALSE(document.Objects().ObjectsChanged());
+
+        SetRawInfo(document, "Title", "New");
+        const std::string updated = AppendToString(document, AppendMode::SourceAndUpdate);
+        ASSERT_TRUE(updated.starts_with(file));
+        EXPECT_EQ(Contains(updated.substr(file.size()), "/XRef"), document.Layout().HasXRefStream);
+        ExpectSample(updated, {}, u"New");
+        ExpectSample(ThroughQpdf(updated), {}, u"New");
+
+        const std::string whole = SaveToString(document);
+        EXPECT_FALSE(Contains(whole, "/ObjStm") || Contains(whole, "/Linearized"));
+        EXPECT_THAT(whole.substr(whole.rfind("trailer")), Not(ContainsRegex("/Prev|/W|/Filter")));
+        ExpectSample(ThroughQpdf(whole), {}, u"New");
+    }
+}
+
+TEST(DocumentWriter, UpdatesOnlyWhatChangedAndKeepsTheFileOnFailure) {
+    const ScratchFolder folder;
+    const std::string file = "junk before the header\n" + SampleFile();
+    const std::string path = folder.Write("a.pdf", file);
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromFile(Utf8ToUtf16(path)), lrOkay);
+    DictionaryOf(document.Objects().Obj(4))->AddName("Note", "Changed");
+    ASSERT_TRUE(AppendToFile(document, Utf8ToUtf16(path)));
+    const std::string updated = ReadFile(path);
+    EXPECT_THAT(updated.substr(file.size()), ContainsRegex("^4 0 obj.*xref\n0 1\n.{20}4 1\n.{20}trailer"));
+    EXPECT_THAT(ThroughQpdf(updated), HasSubstr("/Note /Changed"));
+
+    struct Failing final : DocumentFeature {
+        void BeforeSave() override { throw Exception("No font"); }
+    };
+    document.Feature<Failing>();
+    EXPECT_FALSE(SaveToFile(document, Utf8ToUtf16(path)));
+    EXPECT_EQ(document.LastSaveError, "No font");
+    EXPECT_EQ(ReadFile(path), updated);
+
+    document.CreateBlank();
+    EXPECT_EQ(document.FindFeature<Failing>(), nullptr);
+    EXPECT_FALSE(AppendToFile(document, Utf8ToUtf16(path)));
+    EXPECT_EQ(ReadFile(path), updated);
+}
+
+TEST(DocumentWriter, LeavesAnUntouchedBlankPageOutOfAnUpdate) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(ReplaceAll(SampleFile(), "/Contents", "/Unneeded")), lrOkay);
+    EXPECT_THAT(AppendToString(document, AppendMode::UpdateAlone), Not(HasSubstr("3 0 obj")));
+    document.PageTree().SetContent("n");
+    EXPECT_THAT(AppendToString(document, AppendMode::UpdateAlone), HasSubstr("3 0 obj"));
+}
+
+TEST(DocumentWriter, KeepsTheDecimalsOfALoadedFile) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(SampleFile({"<< /FontMatrix [0.000488281] >>"})), lrOkay);
+    EXPECT_THAT(SaveToString(document), HasSubstr("0.000488281"));
+    document.Security().Encrypt({u"owner", u"", es128Bit});
+    EXPECT_THAT(SaveToString(document), HasSubstr("0.000488281"));
+}
+
+TEST(DocumentLoader, ReadsDamagedFiles) {
+    const std::string sound = SampleFile();
+    const std::string unlinked = sound.substr(0, sound.rfind("startxref"));
+    const size_t body = sound.find("1 0 obj");
+    const std::tuple<const char*, std::string, bool> cases[] = {
+        {"far garbage", std::string(3000, 'x') + sound, false},
+        {"offsets early", std::string(sound).insert(body, "  "), false},
+        {"offsets far off", std::string(sound).insert(body, "%" + std::string(99, '7') + "\n"), true},
+        {"no startxref", unlinked, true},
+        {"last trailer without a root", unlinked + "trailer << /Size 6 >>", true},
+        {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},
+        {"huge number", unlinked + "2147483647 0 obj 1 endobj\n", true},
+    };
+    for (const auto& [name, file, isRepaired] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        ExpectSample(document);
+        EXPECT_EQ(document.Layout().Repaired, isRepaired);
+        EXPECT_EQ(AppendToString(document, AppendMode::UpdateAlone).empty(), isRepaired);
+        EXPECT_EQ(document.Objects().MaxObjNum(), 5);
+        ExpectSample(ThroughQpdf(SaveToString(document)));
+    }
+    for (const std::string& file : {std::string(), sound.substr(1), sound.substr(0, sound.find("xref")),
+                                    ReplaceAll(sound, "/Pages 2", "/Pages 9")}) {
+        TPDFDocument document;
+        EXPECT_EQ(document.LoadFromString(file), lrError);
+        EXPECT_FALSE(document.IsLoaded());
+    }
+}
+
+TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
+    for (const std::string length : {"10", "3", "99999", "-1", "6 0 R", "7 0 R", "(x)"}) {
+        // Object 7 begins a chain of lengths that would overflow the stack if it were followed to its end.
+        std::vector<std::string> objects{"<< /Length " + length + " >>\nstream\r\n0123456789\r\nendstream"};
+        for (int next = 8; length == "7 0 R" && next < 50'000; ++next) {
+            objects.push_back("<< /Length " + std::to_string(next) + " 0 R >>\nstream\nx\nendstream");
+        }
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(SampleFile(objects)), lrOkay);
+        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
+    }
+}
+
+TEST(Document, DecodesOnFirstUseAndNumbersNewObjectsAboveAll) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(ReplaceAll(SampleFile({"(six)", "(seven)"}), "6 0 obj", "9 0 obj")), lrOkay);
+    EXPECT_THAT(Utf16ToUtf8(IndObjSummary(document)), HasSubstr("7 ------- --------  ------- \r\n"));
+    EXPECT_THAT(document.Objects().FindObj(7)->Source(), ContainsRegex("^7 0 obj.\\(seven\\).endobj$"));
+    EXPECT_TRUE(GetObjectDecodeError(document, 6));
+    EXPECT_EQ(GetObjectSource(document, 6), "null");
+    EXPECT_EQ(NewStream(document, "no dictionary", "data"), 8);
+    EXPECT_EQ(document.Trailer()->IntValue("Size"), 9);
+}
+
+TEST(Document, CompactsIntoTheDataStoreWithoutLosingChanges) {
+    const ScratchFolder folder;
+    {
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(SampleFile()), lrOkay);
+        EXPECT_FALSE(document.Objects().Store().SetTempFileName(Utf8ToUtf16(folder.Path("no/such"))));
+        ASSERT_TRUE(document.Objects().Store().SetTempFileName(Utf8ToUtf16(folder.Path("store"))));
+        const int number = NewStream(document, "", "");
+        for (const char fill : {'a', 'b'}) {
+            As<TPDFStream>(document.Objects().Obj(number))->SetStream(std::string(2000, fill));
+            ASSERT_TRUE(document.Compact());
+            EXPECT_FALSE(document.Objects().FindObj(number)->IsDecoded());
+            EXPECT_THAT(ReadFile(folder.Path("store")), HasSubstr(std::string(2000, fill)));
+            EXPECT_THAT(AppendToString(document, AppendMode::UpdateAlone), HasSubstr(std::string(2000, fill)));
+        }
+        ExpectSample(document);
+        document.Feature<TilingPatterns>();
+        EXPECT_FALSE(document.Compact());
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(Document, WritesBackWhatAnUnknownHandlerEncrypted) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(ReplaceAll(SampleFile(), "/Info", "/Encrypt << /Filter /Other >> /Info")),
+              lrOkay);
+    EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peUnknownEncryption);
+    EXPECT_FALSE(document.Security().Decrypt() || document.Security().Encrypt({}));
+    EXPECT_THAT(SaveToString(document), ContainsRegex("Secret title.*/Filter /Other"));
+}
+
+TEST(Document, RaisesItsVersionButNeverLowersIt) {
+    TPDFDocument document;
+    document.CreateBlank();
+    for (const char* version : {"1.6", "1.5", "1.10", "17"}) document.SetMinimumVersion(version);
+    EXPECT_EQ(document.Version(), "1.6");
+}
+
+TEST(Document, MakesATilingPatternOfAFormOnce) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(SampleFile({StreamText("n", "/Subtype /Form /BBox [1 2 11 22]")})), lrOkay);
+    const TPDFStream& form = *As<TPDFStream>(document.Objects().Obj(6));
+    const TPDFTilingPattern* pattern = document.Feature<TilingPatterns>().NewTilingPattern("dots", form);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(NumberOf(Find(pattern->CS, "YStep")), 20);
+    EXPECT_TRUE(Find(pattern->CS, "Subtype") == nullptr && form.Dictionary()->Has("Subtype"));
+    EXPECT_EQ(document.Feature<TilingPatterns>().NewTilingPattern("dots", form), nullptr);
+}
+
+TEST(Document, TellsWhetherOptionalContentIsShown) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"/OFF [6 0 R]", false},
+        {"/BaseState /OFF", false},
+        {"/BaseState /OFF /ON [6 0 R]", true},
+        {"/OFF [6 0 R] /AS [<< /Event /View /OCGs [6 0 R] >>]", true},
+        {"/OFF [6 0 R] /AS [<< /Event /Print /OCGs [6 0 R] >>]", false},
+    };
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(SampleFile({"<< /Name (A) /Usage << /Print << /PrintState /OFF >> >> >>"})),
+              lrOkay);
+    TPDFIndRef* group = document.Structure().NewIndirectRef(6);
+    for (const auto& [config, isVisible] : cases) {
+        document.RootDict()->Add("OCProperties", document.Structure().Decode("<< /D << " + config + " >> >>"));
+        EXPECT_EQ(GetOCGVisible(document, group), isVisible) << config;
+    }
+    EXPECT_FALSE(GetOCGPrintable(document, group));
+}
+
+}  // namespace
+}  // namespace quorio::pdf
