@@ -180,6 +180,7 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         {"far garbage", std::string(3000, 'x') + sound, false},
         {"offsets early", std::string(sound).insert(body, "  "), false},
         {"offsets far off", std::string(sound).insert(body, "%" + std::string(99, '7') + "\n"), true},
+        {"blanks before the table", std::string(sound).insert(sound.find("xref"), 40, ' '), false},
         {"no startxref", unlinked, true},
         {"last trailer without a root", unlinked + "trailer << /Size 6 >>", true},
         {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},

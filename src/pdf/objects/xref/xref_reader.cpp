@@ -60,7 +60,7 @@ std::optional<SectionStart> FindKeywordNear(FileWindow& file, int64_t position) 
 std::optional<SectionStart> FindSection(FileWindow& file, int64_t position) {
     constexpr int64_t kMaxPadding = 20 * 1024;
     if (const auto section = FindKeywordNear(file, position)) return section;
-    const size_t padding = file.Read(position, kMaxPadding).find_first_not_of("\0\n"sv);
+    const size_t padding = file.Read(position, kMaxPadding).find_first_not_of("\0\t\n\f\r "sv);
     if (padding == kNotFound) return std::nullopt;
     return FindKeywordNear(file, position + static_cast<int64_t>(padding) + 1);
 }
