@@ -1,0 +1,96 @@
+#include "pdf/document/features/metadata.h"
+
+#include "pdf/document/document_info.h"
+#include "pdf/document/features/xmp_packet.h"
+#include "support/loaded_document.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace quorio::testing;
+
+using enum XMPProperty;
+
+TEST(XMPPacket, RoundTripsWithinItsWrapper) {
+    TVavezuPDFLibraryXMP packet;
+    packet.Set(Title, u"R&D <\u03A9>");
+    packet.Set(DCSubject, u"gone");
+    packet.Set(DCSubject, u"");
+    packet.SetIsZugferd(true);
+    packet.SetIsZugferd(false);
+    packet.SetIsZugferd(true);
+    const std::string text = packet.SaveToString();
+    EXPECT_TRUE(text.starts_with("<?xpacket begin=\"\xEF\xBB\xBF\""));
+    EXPECT_TRUE(text.ends_with(">\n" + std::string(1023, ' ') + "\n<?xpacket end=\"w\"?>"));
+    EXPECT_TRUE(Contains(text, "<rdf:li xml:lang=\"x-default\">R&amp;D &lt;\xCE\xA9&gt;</rdf:li>"));
+    EXPECT_FALSE(Contains(text, "dc:subject"));
+    EXPECT_EQ(text.find("<pdfaSchema:prefix>"), text.rfind("<pdfaSchema:prefix>"));
+
+    TVavezuPDFLibraryXMP reread;
+    reread.LoadFromString(text);
+    reread.LoadFromString("<damaged");
+    EXPECT_EQ(reread.Get(Title), u"R&D <\u03A9>");
+    EXPECT_TRUE(reread.IsZugferd());
+    EXPECT_EQ(reread.SaveToString(), text);
+}
+
+TEST(XMPPacket, ConvertsTheFieldsThatADateHas) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"D:20240131154500+01'30'", u"2024-01-31T15:45:00+01:30"},
+        {u"D:20240131154500Z00'00'", u"2024-01-31T15:45:00Z"},
+        {u"D:20240131154500", u"2024-01-31T15:45:00"},
+        {u"D:2024013115-05", u"2024-01-31T15:00-05:00"},
+        {u"D:20240131Z", u"2024-01-31"},
+        {u"D:2020", u"2020"},
+        {u"yesterday", u"yesterday"},
+    };
+    TVavezuPDFLibraryXMP packet;
+    for (const auto& [given, stored] : cases) {
+        packet.Set(ModDate, given);
+        EXPECT_EQ(packet.Get(ModDate), stored);
+    }
+}
+
+TEST(Metadata, AForeignPacketKeepsItsContentAndGetsNoPropertyTwice) {
+    const std::string packet =
+        "<r:RDF xmlns:r='http://www.w3.org/1999/02/22-rdf-syntax-ns#' xmlns:p='http://ns.adobe.com/pdf/1.3/'>"
+        "<r:Description "
+        "p:Producer='Old'><p:Keywords>Old</p:Keywords><p:Trapped>Kept</p:Trapped></r:Description></r:RDF>";
+    LoadedDocument document("/Metadata 4 0 R", "", {StreamText(packet, "/Type/Metadata/Subtype/XML")});
+    EXPECT_EQ(XMP(document).Get(Producer), u"Old");
+    SetInfo(document, "Producer", u"New");
+    SetInfo(document, "Keywords", u"New");
+    EXPECT_FALSE(Contains(document.StreamData(4), "Old"));
+    EXPECT_TRUE(Contains(document.StreamData(4), "<pdf:Producer>New<"));
+    EXPECT_TRUE(Contains(document.StreamData(4), "Kept"));
+
+    SetMetadata(document, "mine", true);
+    SetInfo(document, "Title", u"Later");
+    EXPECT_EQ(GetMetadata(document), "mine");
+}
+
+TEST(Metadata, PDFAModesAndWhatTheyForbid) {
+    using enum TEnginePDFAFeature;
+    TPDFDocument document;
+    document.CreateBlank();
+    EXPECT_FALSE(SetPDFAMode(document, 1));
+    EXPECT_TRUE(PDFAModeFeature(document, pfEncryption));
+    EXPECT_TRUE(SetPDFAMode(document, kPDFA1b));
+    EXPECT_TRUE(Contains(GetMetadata(document), "<pdfaid:part>1<"));
+    EXPECT_FALSE(PDFAModeFeature(document, pfEmbeddedFiles));
+    AddOutputIntent(document);
+    AddOutputIntent(document);
+    const auto* intents = document.RootDict()->Get<TPDFArray>("OutputIntents");
+    ASSERT_EQ(intents->Count(), 1);
+    EXPECT_EQ(Find<TPDFStream>(intents->Get(0), "DestOutputProfile")->Stream().substr(36, 4), "acsp");
+
+    LoadedDocument loaded("", "", {});
+    EXPECT_FALSE(SetPDFAMode(loaded, kPDFA1b));
+    EXPECT_TRUE(SetPDFAMode(loaded, kPDFA3bLoaded));
+    EXPECT_EQ(XMP(loaded).PDFAID(), u"3B");
+    EXPECT_TRUE(PDFAModeFeature(loaded, pfEmbeddedFiles));
+    EXPECT_FALSE(PDFAModeFeature(loaded, pfEncryption));
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,66 @@
+#include "pdf/document/features/optional_content_configs.h"
+#include "pdf/document/features/optional_content_groups.h"
+#include "support/loaded_document.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace quorio::testing;
+
+TEST(OptionalContent, GroupsAreSwitchedForViewingAndPrintingApart) {
+    LoadedDocument document("", "", {"<</Type/OCG/Usage 7>>"});
+    EXPECT_FALSE(SetOCGAutoState(document, document.Ref(4), "View", true));
+    TPDFIndRef* hidden = NewOCG(document, u"hidden");
+    TPDFIndRef* unprinted = NewOCG(document, u"unprinted");
+    EXPECT_FALSE(SetOCGPrintable(document, document.Ref(4), OCGPrinting::Never));
+    SetOCGVisible(document, hidden, false);
+    SetOCGVisible(document, hidden, false);
+    EXPECT_TRUE(SetOCGPrintable(document, unprinted, OCGPrinting::Never));
+    EXPECT_EQ(GetOptionalContentConfigDict(document, 1)->Get<TPDFArray>("OFF")->Count(), 1);
+
+    const auto viewed = GetViewOCGList(document);
+    const auto printed = GetPrintOCGList(document);
+    EXPECT_TRUE(!viewed.at(0).Show && viewed.at(1).Show);
+    EXPECT_TRUE(printed.at(0).Show && !printed.at(1).Show);
+
+    EXPECT_TRUE(DeleteOCG(document, hidden));
+    EXPECT_EQ(OCGName(OCGRef(document, 1)), u"unprinted");
+    EXPECT_EQ(OCGRef(document, 2), nullptr);
+}
+
+TEST(OptionalContent, AnAutomaticStateShowsAGroupUnlessItsUsageSaysOff) {
+    LoadedDocument document("/OCProperties<</D<</BaseState/OFF/AS[<</Event/View/OCGs[4 0 R 5 0 R]>>]>>>>", "",
+                            {"<</Name(a)>>", "<</Name(b)/Usage<</View<</ViewState/OFF>>>>>>", "<</Name(c)>>"});
+    EXPECT_TRUE(GetOCGVisible(document, document.Ref(4)));
+    EXPECT_FALSE(GetOCGVisible(document, document.Ref(5)));
+    EXPECT_FALSE(GetOCGVisible(document, document.Ref(6)));
+}
+
+TEST(OptionalContent, EveryConfigurationReadsBackTheStateItWasGiven) {
+    LoadedDocument document("/OCProperties<</D<<>>/Configs[<</BaseState/OFF>><</BaseState/Unchanged>>]>>", "",
+                            {"<<>>"});
+    TPDFIndRef* group = document.Ref(4);
+    for (const int config : {1, 2, 3}) {
+        for (const OCGState state : {OCGState::On, OCGState::Off, OCGState::On}) {
+            EXPECT_TRUE(SetOptionalContentConfigState(document, config, group, state));
+            EXPECT_EQ(GetOptionalContentConfigState(document, config, group), state);
+        }
+        EXPECT_EQ(SetOptionalContentConfigState(document, config, group, OCGState::Unchanged), config == 3);
+    }
+    EXPECT_EQ(GetOptionalContentConfigState(document, 4, group), OCGState::None);
+    SetOptionalContentConfigLocked(document, 2, group, true);
+    EXPECT_TRUE(GetOptionalContentConfigLocked(document, 2, group));
+    EXPECT_FALSE(GetOptionalContentConfigLocked(document, 1, group));
+}
+
+TEST(OptionalContent, OrderIsFlattenedWithoutFollowingACycle) {
+    LoadedDocument document("/OCProperties<</D<</Order 5 0 R>>>>", "", {"<</Name(g)>>", "[(L) 4 0 R [4 0 R 5 0 R] 9]"});
+    std::u16string lines;
+    for (const auto& item : BuildOptionalContentConfigOrderArray(document, 1)) {
+        lines += item.ItemLabel + static_cast<char16_t>('0' + item.ItemLevel) + u' ';
+    }
+    EXPECT_EQ(lines, u"L1 g2 g3 2 ");
+}
+
+}  // namespace
+}  // namespace quorio::pdf
