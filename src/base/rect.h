@@ -17,6 +17,11 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
+struct TPointD {
+    double X = 0;
+    double Y = 0;
+};
+
 struct TRect {
     int Left = 0;
     int Top = 0;
@@ -34,6 +39,11 @@ constexpr TRect Intersection(const TRect& a, const TRect& b) {
 /// The smallest rectangle around both, in either convention.
 constexpr TRect BoundingRect(const TRect& a, const TRect& b) {
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+/// With its edges in order, left before right and top before bottom.
+constexpr TRect Ordered(const TRect& rect) {
+    return BoundingRect(rect, {rect.Right, rect.Bottom, rect.Left, rect.Top});
 }
 
 /// Whether no edge of `inner` lies outside `outer`, in either convention.

@@ -30,10 +30,6 @@ bool Meets(Extent a, Extent b) {
     return b.HoldsAnEndOf(a) || a.Spans(b) || b.Spans(a);
 }
 
-int64_t Area(const TRect& rect) {
-    return (int64_t{Columns(rect).Reach()} + 1) * (int64_t{Rows(rect).Reach()} + 1);
-}
-
 }  // namespace
 
 bool HorizontalOverlap(const TRect& a, const TRect& b) {
@@ -64,7 +60,8 @@ bool RectsTouchHorizontally(const TRect& a, const TRect& b) {
 double RectOverlapPercent(const TRect& a, const TRect& b) {
     const TRect common = Intersection(a, b);
     if (IsEmptyHalfOpen(common)) return 0;
-    return static_cast<double>(CheckedMul(Area(common), 100)) / static_cast<double>(std::min(Area(a), Area(b)));
+    return static_cast<double>(CheckedMul(RectArea(common), 100)) /
+           static_cast<double>(std::min(RectArea(a), RectArea(b)));
 }
 
 TRect SquareFromTopEdge(const TRect& rect) {
@@ -81,6 +78,10 @@ TRect SquareFromLeftEdge(const TRect& rect) {
 
 TRect SquareFromRightEdge(const TRect& rect) {
     return {CheckedSub(rect.Right, Rows(rect).Reach()), rect.Top, rect.Right, rect.Bottom};
+}
+
+int64_t RectArea(const TRect& rect) {
+    return (int64_t{Columns(rect).Reach()} + 1) * (int64_t{Rows(rect).Reach()} + 1);
 }
 
 int RectCenterX(const TRect& rect) {

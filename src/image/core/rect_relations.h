@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <cstdint>
+
 #include "base/rect.h"
 
 namespace quorio {
@@ -11,6 +13,10 @@ constexpr bool RectsEqual(const TRect& a, const TRect& b) {
 }
 constexpr bool IsNullRect(const TRect& rect) {
     return rect == TRect{};
+}
+
+constexpr bool PointInRect(const TRect& rect, TPoint point) {
+    return ContainsInclusive(rect, point);
 }
 
 /// Whether they share a column, a row, or a pixel.
@@ -45,6 +51,7 @@ TRect SquareFromBottomEdge(const TRect& rect);
 TRect SquareFromLeftEdge(const TRect& rect);
 TRect SquareFromRightEdge(const TRect& rect);
 
+int64_t RectArea(const TRect& rect);
 int RectCenterX(const TRect& rect);
 
 /// Whether it is wider than high.

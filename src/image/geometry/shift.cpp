@@ -31,8 +31,7 @@ void ShiftVertical(TDIB& image, int delta, int background) {
 }
 
 void Crop(TDIB& image, const TRect& area) {
-    const TRect ordered = BoundingRect(area, {area.Right, area.Bottom, area.Left, area.Top});
-    const TRect kept = Intersection(ordered, image.ImageRect());
+    const TRect kept = Intersection(Ordered(area), image.ImageRect());
     if (kept != image.ImageRect()) image.ReplaceContent(GetSubImage(image, IsEmptyInclusive(kept) ? TRect{} : kept));
 }
 

@@ -1,10 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "base/errors.h"
@@ -18,14 +15,7 @@ using enum BitmapFormat;
 constexpr int kGreyLevels = 256;
 
 uint8_t* AllocateZeros(size_t size) {
-    auto* bytes = static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1));
-    if (!bytes) throw std::bad_alloc();
-
-    // Touching a fresh page costs more than filling it, and a huge page is touched only once.
-    constexpr size_t kHugePage = size_t{2} << 20;
-    void* aligned = bytes;
-    if (std::align(kHugePage, kHugePage, aligned, size)) madvise(aligned, size / kHugePage * kHugePage, MADV_HUGEPAGE);
-    return bytes;
+    return static_cast<uint8_t*>(AllocateZeroedBuffer(size));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/page_buffers.h"
 #include "platform/graphics/argb.h"
 
 namespace quorio::platform {
@@ -113,7 +113,7 @@ private:
         Resolution Dpi;
     };
     struct FreeBytes {
-        void operator()(uint8_t* bytes) const { std::free(bytes); }
+        void operator()(uint8_t* bytes) const { FreeBuffer(bytes); }
     };
 
     uint8_t* RowStart(int y) const { return FBytes.get() + Stride() * y; }

@@ -1,0 +1,50 @@
+#include "image/filters/elements.h"
+
+#include <gtest/gtest.h>
+
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using testing::ImageOf;
+using testing::Picture;
+
+template <class Remove>
+Picture After(const Picture& picture, Remove remove) {
+    TDIB image = ImageOf(picture);
+    remove(image);
+    return testing::PictureOf(image);
+}
+
+TEST(Elements, AreRemovedBySizeOrWeight) {
+    const Picture page = {"#.#..##", "#......", "###...."};
+    const Picture onlyTheCorner = {"#......", "#......", "###...."};
+    EXPECT_EQ(After(page, [](TDIB& image) { RemoveSmallElements(image, 2, 3, -1, Erase::Pixels); }), onlyTheCorner);
+    EXPECT_EQ(After(page, [](TDIB& image) { RemoveLightElements(image, 2, Erase::Pixels); }), onlyTheCorner);
+    EXPECT_EQ(After(page, [](TDIB& image) { RemoveLargeElements(image, 3, 2, Erase::Pixels); }), page);
+    EXPECT_EQ(After(page, [](TDIB& image) { RemoveLargeElements(image, 2, 2, Erase::Pixels); })[0], "..#..##");
+    EXPECT_EQ(After(page, [](TDIB& image) { RemoveDarkElements(image, 5, Erase::BoundBox); })[0], ".....##");
+}
+
+TEST(Elements, IntrusionsTouchAnEdgeAndStayNearIt) {
+    const Picture field = {"#.#..", "#.#.#", "..#..", "..#..", ".....", "....."};
+    EXPECT_EQ(After(field, [](TDIB& image) { EXPECT_EQ(RemoveIntrusions(image, 34), 2); }),
+              (Picture{"..#..", "..#.#", "..#..", "..#..", ".....", "....."}));
+}
+
+TEST(Wires, AreOnePixelWide) {
+    const Picture lines = {"#.#.##.", "#.#.##."};
+    EXPECT_EQ(After(lines, [](TDIB& image) { EXPECT_EQ(RemoveBlackWires(image, true, true), 2); })[0], "#...##.");
+    EXPECT_EQ(After(lines, [](TDIB& image) { RemoveWhiteWires(image, false, true); })[0], "######.");
+    EXPECT_EQ(After(lines, [](TDIB& image) { RemoveWires(image, false, true); })[0], "##.###.");
+}
+
+TEST(Background, HandsItsDarknessToItsNeighbours) {
+    TDIB image = ImageOf(3, 3, pf8bit, [](int x, int y) { return x == 1 && y == 1 ? 215 : 100 * x; });
+    RemoveBackground(image);
+    EXPECT_EQ(testing::ValuesOf(image)[1], (std::vector{0, 255, 195}));
+}
+
+}  // namespace
+}  // namespace quorio
