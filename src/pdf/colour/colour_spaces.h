@@ -1,0 +1,127 @@
+// The special colour spaces, whose values need more than the colour manager's formulas to become a colour.
+//
+// Each reads the array that describes it. A description that is damaged is no error: the space then gives black, or
+// white for an Indexed one.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pdf/colour/colour_manager.h"
+#include "pdf/colour/function.h"
+
+namespace quorio::pdf {
+
+class TPDFArray;
+
+/// The name that a colour space is or begins with; for ICCBased, that of the device space which stands in for it.
+std::string_view PlainSpaceName(TPDFObject* space);
+
+/// The sRGB profile that PDF/A documents embed.
+const std::string& GetSRGBProfile();
+
+class TPDFLabColorSpace {
+public:
+    void LoadFromArray(const TPDFArray& source);
+
+    /// Leaves this space's white point and range in a simple manager.
+    TColor GetColor(const TPDFLabColor& input, TPDFColorManager& manager) const;
+
+    /// An image sample from 0 to `maxInput` as a value of a* or b*.
+    double ScaleA(int input, double maxInput) const {
+        return FLabRange[0] + (FLabRange[1] - FLabRange[0]) * input / maxInput;
+    }
+    double ScaleB(int input, double maxInput) const {
+        return FLabRange[2] + (FLabRange[3] - FLabRange[2]) * input / maxInput;
+    }
+
+private:
+    std::array<double, 3> FWhitePoint{};
+    std::array<double, 4> FLabRange{};
+};
+
+/// Named inks. A function, the tint transform, turns their amounts into a colour of an alternate space that we know.
+class TintedColorSpace {
+public:
+    const std::string& Alternate() const { return FAlternate; }
+    const std::string& ResName() const { return FResName; }
+
+    /// The inks of the latest colour, where the alternate space is CMYK.
+    const TPDFCMYKColor& CMYKColor() const { return FCMYKColor; }
+
+    /// The PostScript that sets the latest colour which was not asked for `fast`.
+    const std::string& ResultName() const { return FResultName; }
+
+protected:
+    explicit TintedColorSpace(const TPDFColorManager& manager) : FColorManager(&manager) {}
+
+    void Load(const TPDFArray& source, std::string_view resName);
+
+    /// `fullTints` are those at which the PostScript text describes the inks.
+    TColor Convert(std::span<const double> tints, std::span<const double> fullTints, bool fast);
+
+    std::string FInkNames;
+
+private:
+    std::string CustomInkText(std::span<const double> tints, std::span<const double> fullTints);
+
+    const TPDFColorManager* FColorManager;
+    std::string FAlternate;
+    std::string FResName;
+    std::unique_ptr<TPDFFunction> FTintTransform;
+    TPDFDoubleArray FOutputs;
+    TPDFCMYKColor FCMYKColor;
+    std::string FResultName;
+};
+
+class TPDFSeparationColorSpace : public TintedColorSpace {
+public:
+    explicit TPDFSeparationColorSpace(const TPDFColorManager& manager) : TintedColorSpace(manager) {}
+
+    void LoadFromArray(const TPDFArray& source, std::string_view resName = "");
+    const std::string& SeparationName() const { return FInkNames; }
+
+    /// Throws `EMathError` for an arithmetic fault of the tint transform.
+    TColor GetColor(double tint, bool fast = true);
+};
+
+class TPDFDeviceNColorSpace : public TintedColorSpace {
+public:
+    explicit TPDFDeviceNColorSpace(const TPDFColorManager& manager) : TintedColorSpace(manager) {}
+
+    void LoadFromArray(const TPDFArray& source, std::string_view resName = "");
+    int ComponentCount() const { return FComponentCount; }
+
+    /// "[Cyan,Gold]"
+    const std::string& ColorNames() const { return FInkNames; }
+
+    /// Throws `EMathError` for an arithmetic fault of the tint transform.
+    TColor GetColor(std::span<const double> tints, bool fast = true) { return Convert(tints, tints, fast); }
+
+private:
+    int FComponentCount = 0;
+};
+
+class TPDFIndexedColorSpace {
+public:
+    void LoadFromArray(const TPDFArray& source);
+
+    const std::string& BaseColorSpace() const { return FBaseColorSpace; }
+    int HiVal() const { return FHiVal; }
+    const std::string& ColorTable() const { return FColorTable; }
+
+    /// White unless the base is grey, RGB or CMYK and the table holds the entry.
+    TColor GetColor(uint8_t index, const TPDFColorManager& manager) const;
+
+private:
+    std::string FBaseColorSpace;
+    int FHiVal = 0;
+    std::string FColorTable;
+};
+
+}  // namespace quorio::pdf
