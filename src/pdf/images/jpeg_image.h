@@ -103,13 +103,14 @@ public:
 
 private:
     struct TJPEGData {
-        std::optional<std::string> Bytes;
+        std::string Bytes;
         int Width = 0;
         int Height = 0;
         bool Grayscale = false;
     };
     class ProgressReporter;
 
+    std::string_view Bytes() const { return FImage->Bytes; }
     void DropDecodedBitmap();
     void DecodeColours(codecs::JpegDecoder& decoder, platform::TBitmap& picture, ProgressReporter& progress) const;
     void DecodeInks(codecs::JpegDecoder& decoder, platform::TBitmap& picture, ProgressReporter& progress) const;

@@ -146,7 +146,7 @@ private:
     bool NewImageFromJPEG(std::string file);
     bool NewImageFromBMP(std::string_view file);
     bool NewImageFromPNG(std::string_view file, PngImport import);
-    bool NewImageFromTIFF(std::string_view file, int page);
+    bool NewImageFromTIFF(std::string_view file, int frame);
     bool NewImageFromRendering(std::string_view file, int frame);
     bool NewImageFromBitmap(const platform::TBitmap& bitmap, const TTIFFPage* page, Deflation deflation);
     void Register(TPDFStream* stream, TPDFImageType type, int width, int height);

@@ -1,5 +1,7 @@
 #include "pdf/objects/stream.h"
 
+#include <algorithm>
+
 #include "base/stream.h"
 #include "pdf/objects/filters.h"
 #include "pdf/objects/structure.h"
@@ -115,6 +117,11 @@ std::string TPDFStream::GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lo
     }
     if (!decoded) return FStream;
     return std::move(*decoded);
+}
+
+bool TPDFStream::DecodesFully() const {
+    const std::vector<FilterStep> chain = ReadFilterChain(*FDictionary, {});
+    return std::all_of(chain.begin(), chain.end(), [](const FilterStep& step) { return Decode(step, "").has_value(); });
 }
 
 std::u16string TPDFStream::GetDecodedTextStream() const {

@@ -44,6 +44,8 @@ public:
     std::string GetDecodedStream() const { return GetDecodedStreamWithLookup({}); }
     std::string GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lookup) const;
     std::u16string GetDecodedTextStream() const;
+    /// Whether no filter would be passed over.
+    bool DecodesFully() const;
 
     bool HasChild(const TPDFObject* object) const override;
     void AppendTo(std::string& text) const override;

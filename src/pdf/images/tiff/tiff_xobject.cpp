@@ -1,0 +1,259 @@
+#include "pdf/images/tiff/tiff_xobject.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+
+#include "base/byte_reader.h"
+#include "base/numbers.h"
+#include "pdf/images/image_xobject.h"
+#include "pdf/images/pdf_image.h"
+#include "pdf/objects/filters.h"
+#include "pdf/objects/numbers.h"
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+namespace {
+
+using enum TTIFFCompression;
+using enum TTIFFPhotometricInterpretation;
+
+constexpr size_t kMaxPiecesAsObjects = 4;
+constexpr double kMaxInlineSize = 4096;
+constexpr int kMaxIndexBits = 8;
+constexpr int kWordBits = 16;
+constexpr int kPlacementDecimals = 6;
+
+/// A rectangle of the page, in pixels from its upper left corner. A tile may reach beyond the page.
+struct Cell {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+struct Piece {
+    Cell Place;
+    ImageXObject Image;
+};
+
+/// The size of a whole strip or tile.
+Cell FirstCell(const TTIFFPage& page) {
+    if (page.StripsAreTiles) return {0, 0, page.ColumnsPerTile, page.RowsPerTile};
+    const auto evenShare = static_cast<int>(page.Height / page.Strips.size());
+    return {0, 0, page.Width, page.RowsPerStrip > 0 ? page.RowsPerStrip : evenShare};
+}
+
+/// The places of the strips or tiles, in their order. Those below the page have none.
+std::vector<Cell> CellsOf(const TTIFFPage& page) {
+    std::vector<Cell> cells;
+    Cell cell = FirstCell(page);
+    while (cell.Width > 0 && cell.Height > 0 && cell.Top < page.Height && cells.size() < page.Strips.size()) {
+        if (!page.StripsAreTiles) cell.Height = std::min(cell.Height, static_cast<int>(page.Height - cell.Top));
+        cells.push_back(cell);
+        cell.Left += cell.Width;
+        if (cell.Left >= page.Width) cell = {0, cell.Top + cell.Height, cell.Width, cell.Height};
+    }
+    return cells;
+}
+
+std::string PaletteSpace(const TTIFFPage& page) {
+    const size_t count = page.PaletteValues.size() / 3;
+    std::string colours;
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t channel = 0; channel < 3; ++channel)
+            AppendU8(colours, page.PaletteValues[channel * count + i] >> 8);
+    }
+    colours.resize(size_t{3} << page.BitsPerSample);
+    return IndexedSpace(PaletteText(colours));
+}
+
+/// Empty where PDF has no space for the samples.
+std::string ColorSpaceOf(const TTIFFPage& page) {
+    const auto upTo = [&](int components, std::string_view space) {
+        return std::string(page.SamplesPerPixel <= components ? space : "");
+    };
+    switch (page.PhotometricInterpretation) {
+        case piWhiteIsZero:
+        case piBlackIsZero: return upTo(1, kGraySpace);
+        case piRGB: return upTo(3, kRGBSpace);
+        case piCMYK: return upTo(4, kCMYKSpace);
+        case piRGBPalette: return page.BitsPerSample <= kMaxIndexBits ? upTo(1, PaletteSpace(page)) : "";
+        default: return "";
+    }
+}
+
+bool HasSwappedWords(const TTIFFPage& page) {
+    return page.BitsPerSample == kWordBits && page.LowByteFirst;
+}
+
+/// What all pieces have in common; nothing for samples that PDF cannot take.
+std::optional<ImageXObject> DescribeSamples(const TTIFFPage& page) {
+    const int bits = page.BitsPerSample;
+    if (bits > kWordBits || bits < 1 || !std::has_single_bit(static_cast<unsigned>(bits))) return std::nullopt;
+    if (HasSwappedWords(page) && page.Compression != ttNone) return std::nullopt;
+    ImageXObject image;
+    image.BitsPerComponent = bits;
+    image.ColorSpace = ColorSpaceOf(page);
+    if (image.ColorSpace.empty()) return std::nullopt;
+    if (page.PhotometricInterpretation == piWhiteIsZero) image.Decode = InvertedDecode(1);
+    return image;
+}
+
+std::string PredictorParms(const TTIFFPage& page, int columns) {
+    if (page.Predictor < kTiffPredictor) return "";
+    const std::string depth = page.BitsPerSample != 8 ? " /BitsPerComponent " + std::to_string(page.BitsPerSample) : "";
+    return "<< /Predictor " + std::to_string(page.Predictor) + " /Colors " + std::to_string(page.SamplesPerPixel) +
+           depth + " /Columns " + std::to_string(columns) + " >>";
+}
+
+std::string FaxParms(const TTIFFPage& page, int columns, int rows) {
+    const int coding = page.Compression == ttCCITT4 ? -1 : page.Compression == ttCCITT32d ? 1 : 0;
+    return "<< /K " + std::to_string(coding) + " /Columns " + std::to_string(columns) + " /Rows " +
+           std::to_string(rows) + " /BlackIs1 true" +
+           (page.EncodedByteAlign ? " /EncodedByteAlign true /EndOfLine true >>" : " >>");
+}
+
+void SwapWordBytes(std::string& samples) {
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) std::swap(samples[i], samples[i + 1]);
+}
+
+/// For fax, LZW, Deflate and uncompressed pages.
+std::vector<Piece> StripPieces(const TTIFFPage& page, const ImageXObject& samples) {
+    std::vector<Piece> pieces;
+    for (const Cell& cell : CellsOf(page)) {
+        ImageXObject image = samples;
+        image.Width = cell.Width;
+        image.Height = cell.Height;
+        image.Data = page.StripData(pieces.size());
+        if (IsCCITT(page.Compression)) {
+            image.Filter = "/CCITTFaxDecode";
+            image.DecodeParms = FaxParms(page, cell.Width, cell.Height);
+        } else if (page.Compression != ttNone) {
+            image.Filter = page.Compression == ttComp ? "/LZWDecode" : kFlateFilter;
+            image.DecodeParms = PredictorParms(page, cell.Width);
+        } else if (HasSwappedWords(page)) {
+            SwapWordBytes(image.Data);
+        }
+        pieces.push_back({cell, std::move(image)});
+    }
+    return pieces;
+}
+
+/// The two codings differ in one code: PackBits passes over 128, where PDF's run lengths end.
+void AppendAsRunLengths(std::string_view packBits, std::string& runs) {
+    constexpr uint8_t kNoOperation = 128;
+    for (ByteReader reader(packBits); !reader.AtEnd();) {
+        const uint8_t code = reader.U8();
+        if (code == kNoOperation) continue;
+        const size_t size = code < kNoOperation ? code + 1 : 1;
+        if (!reader.Has(size)) return;  // it would swallow the start of the next strip
+        AppendU8(runs, code);
+        runs += reader.Take(size);
+    }
+}
+
+/// One piece for each column of tiles, or one of all strips.
+std::vector<Piece> PackBitsPieces(const TTIFFPage& page, const ImageXObject& samples) {
+    Cell cell{0, 0, page.Width, page.Height};
+    size_t rows = page.Strips.size();
+    if (page.StripsAreTiles) {
+        if (page.ColumnsPerTile <= 0 || page.RowsPerTile <= 0) return {};
+        rows = CeilDiv(page.Height, page.RowsPerTile);
+        if (!std::in_range<int>(rows * page.RowsPerTile)) return {};
+        cell = {0, 0, page.ColumnsPerTile, static_cast<int>(rows) * page.RowsPerTile};
+    }
+    const size_t columns = CeilDiv(page.Width, cell.Width);
+    if (rows * columns > page.Strips.size()) return {};
+
+    std::vector<Piece> pieces;
+    for (size_t column = 0; column < columns; ++column, cell.Left += cell.Width) {
+        std::string runs;
+        for (size_t row = 0; row < rows; ++row) AppendAsRunLengths(page.StripData(row * columns + column), runs);
+        ImageXObject image = samples;
+        image.Width = cell.Width;
+        image.Height = cell.Height;
+        image.Filter = "[ /FlateDecode /RunLengthDecode ]";
+        image.Data = FlateEncode(runs);
+        pieces.push_back({cell, std::move(image)});
+    }
+    return pieces;
+}
+
+std::vector<Piece> JPEGPieces(const TTIFFPage& page) {
+    std::vector<Piece> pieces;
+    for (const Cell& cell : CellsOf(page)) {
+        ImageXObject image = DescribeJPEG(page.Strips[pieces.size()]);
+        if (image.Width == 0 || image.Height == 0) return {};
+        // Unlike a JPEG file, a TIFF page has no ink at 0.
+        if (page.PhotometricInterpretation == piCMYK) image.Decode.clear();
+        pieces.push_back({cell, std::move(image)});
+    }
+    return pieces;
+}
+
+std::vector<Piece> PiecesOf(const TTIFFPage& page) {
+    if (page.Width <= 0 || page.Height <= 0 || page.Strips.empty() || page.Compression == ttUnknown) return {};
+    if (page.Compression == ttJPEG) return JPEGPieces(page);
+    const std::optional<ImageXObject> samples = DescribeSamples(page);
+    if (!samples) return {};
+    return page.Compression == ttPackbits ? PackBitsPieces(page, *samples) : StripPieces(page, *samples);
+}
+
+bool GoesInline(const TTIFFPage& page, size_t pieceCount, bool forceInline) {
+    if (pieceCount <= kMaxPiecesAsObjects || page.Compression == ttNone) return false;
+    if (forceInline || page.Compression == ttPackbits) return true;
+    const Cell cell = FirstCell(page);
+    const double pixels = static_cast<double>(cell.Width) * cell.Height;
+    if (page.Compression == ttJPEG) return pixels <= kMaxInlineSize;
+    return std::floor(pixels * page.BitsPerSample * page.SamplesPerPixel / 8) <= kMaxInlineSize;
+}
+
+/// The matrix that takes the unit square to the cell's share of it.
+std::string PlacementText(const Cell& cell, const TTIFFPage& page) {
+    const auto share = [](int64_t part, int whole) {
+        return PDFRealToStr(static_cast<double>(part) / whole, kPlacementDecimals);
+    };
+    return share(cell.Width, page.Width) + " 0 0 " + share(cell.Height, page.Height) + " " +
+           share(cell.Left, page.Width) + " " + share(page.Height - cell.Top - cell.Height, page.Height);
+}
+
+/// Enters the image into the form's resources, and gives its name there.
+std::string AddResource(TPDFStructure& structure, TPDFDictionary& form, ImageXObject image) {
+    TPDFDictionary* images = form.EnsureDictionary("Resources")->EnsureDictionary("XObject");
+    std::string name = NewImageName();
+    while (images->Has(name)) name = NewImageName();
+    images->Add(name, structure.MakeIndirect(NewImageStream(structure, std::move(image))));
+    return name;
+}
+
+TPDFStream* NewForm(TPDFStructure& structure, const TTIFFPage& page, std::vector<Piece> pieces, bool forceInline) {
+    TPDFStream* form = structure.NewStream(std::string(), false);
+    TPDFDictionary& dictionary = *form->Dictionary();
+    dictionary.AddName("Subtype", "Form");
+    dictionary.AddNumbers("BBox", {0, 0, 1, 1});
+
+    const bool isInline = GoesInline(page, pieces.size(), forceInline);
+    std::string content;
+    for (Piece& piece : pieces) {
+        content += "q " + PlacementText(piece.Place, page) + " cm";
+        content += isInline ? "\n" + InlineImageText(std::move(piece.Image)) + "\nQ\n"
+                            : " /" + AddResource(structure, dictionary, std::move(piece.Image)) + " Do Q\n";
+    }
+    form->SetTo(std::move(content), page.Compression != ttJPEG && page.Compression != ttPackbits);
+    return form;
+}
+
+}  // namespace
+
+TPDFStream* NewStreamFromTIFFPage(TPDFStructure& structure, const TTIFFPage& page, bool forceInline) {
+    std::vector<Piece> pieces = PiecesOf(page);
+    if (pieces.empty()) return nullptr;
+    // A lone tile with padding goes through a form too, whose box cuts the padding off.
+    const Cell& first = pieces.front().Place;
+    const bool isPadded = first.Width > page.Width || first.Height > page.Height;
+    if (pieces.size() == 1 && !isPadded) return NewImageStream(structure, std::move(pieces.front().Image));
+    return NewForm(structure, page, std::move(pieces), forceInline);
+}
+
+}  // namespace quorio::pdf
