@@ -26,9 +26,11 @@
 namespace quorio::pdf {
 
 class DEZORoredez;
+class FilteredImage;
 struct ColouredImage;
 struct ImageDictionary;
 struct SampleBuffer;
+enum class ImageCodec : uint8_t;
 
 enum class TPDFImageDecodeMode : uint8_t {
     dmToBitmap,  ///< a picture to draw
@@ -108,8 +110,11 @@ public:
     /// The format of `NativeImageData`; with `nitUnknown` that gives the same as `BitmapAsString`.
     TPDFImageListItemType NativeType() const { return FNativeType; }
 
-    /// In a stencil's PNG file the painted pixels are white, unless it is fax data and `IsImageExtraction` is set.
     std::string NativeImageData() const;
+
+    /// Whether `NativeImageData` has to be inverted to look like the page: the PNG file of a stencil that is white
+    /// where it paints, or a TIFF file whose fax data has black runs where the page is white (whatever its tags say).
+    bool NativeIsNegative() const { return FNativeIsNegative; }
 
     /// A BMP file; empty without a bitmap. It has 1 bit for fax data, stencils and 1-bit grey, 8 bits for JBIG2, the
     /// file's own depth for plain JPEG 2000, and otherwise 24 bits.
@@ -124,11 +129,14 @@ public:
 
 private:
     void Load(TPDFStream& source, TPDFObject* colorSpace);
-    void ReadMasks(ImageDictionary& image);
+    ImageDictionary ReadImageDictionary(TPDFStream& source, TPDFObject* colorSpace);
+    void ReadMasks(TPDFStream& source, ImageDictionary& image);
     bool LoadMask(TPDFObject* mask);
-    void DecodeFilters(const ImageDictionary& image);
-    void Keep(ColouredImage picture);
-    platform::TBitmap BitmapForFile() const;
+    void DecodeFilters(TPDFStream& source, const ImageDictionary& image);
+    bool KeepNativeFile(const FilteredImage& filtered, const ImageDictionary& image);
+    void Keep(ColouredImage picture, const ImageDictionary& image);
+    bool DeliversPng(ImageCodec codec) const;
+    int PaintedBit() const;
     std::string EncodePng() const;
 
     std::unique_ptr<TPDFColorManager> FPrivateColorManager;
@@ -151,7 +159,7 @@ private:
     std::unique_ptr<SampleBuffer> FSamples;
     TPDFImageListItemType FNativeType = TPDFImageListItemType::nitUnknown;
     std::string FNativeData;  ///< a JPEG or TIFF file
-    bool FStencilPngIsWhite = true;
+    bool FNativeIsNegative = false;
 };
 
 }  // namespace quorio::pdf

@@ -7,7 +7,7 @@
 
 #include "base/byte_reader.h"
 #include "codecs/zlib.h"
-#include "pdf/images/decoding/image_context.h"
+#include "pdf/images/decoding/image_colour_space.h"
 #include "pdf/objects/numbers.h"
 #include "pdf/objects/syntax.h"
 
@@ -88,19 +88,13 @@ private:
     size_t FPosition;
 };
 
-/// The name that a colour space is or begins with.
-std::string_view FamilyOf(TPDFObject* space, const ImageContext& context) {
-    const auto* array = As<TPDFArray>(space);
-    return NameOf(array != nullptr ? context.FindObject(array->GetItem(0)) : space);
-}
-
 void ResolveColorSpace(TPDFInlineImage& image, const ImageContext& context, TPDFObject* resources) {
     if (!image.ColorSpace.starts_with('/')) return;
     const std::string name = UnescapeName(std::string_view(image.ColorSpace).substr(1));
     image.ColorSpaceObj = context.Value(context.Value(resources, "ColorSpace"), name);
     if (name == "DeviceGray" || name == "DeviceRGB" || name == "DeviceCMYK" || name == "Indexed") {
         image.ColorSpace = name;
-    } else if (const std::string_view family = FamilyOf(image.ColorSpaceObj, context); !family.empty()) {
+    } else if (const std::string_view family = ColorSpaceFamily(image.ColorSpaceObj, context); !family.empty()) {
         image.ColorSpace = family == "CalRGB" ? "DeviceRGB" : family;
     } else if (resources != nullptr) {
         image.ColorSpace = "/DeviceRGB";

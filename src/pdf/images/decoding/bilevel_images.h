@@ -1,0 +1,43 @@
+// Images that are coded as fax or JBIG2 data: the usual scanned page.
+//
+// Both codecs set the bits of black pixels, where PDF takes a sample of 0 for black. The bits are left as they come,
+// and the palette makes up for it, as it does for /BlackIs1 and the decode array.
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdf/images/decoding/image_filters.h"
+#include "pdf/images/decoding/image_samples.h"
+
+namespace quorio::pdf {
+
+/// Fax data with the parameters of its filter. The number of rows is always the image's height.
+struct FaxData {
+    static constexpr int kDefaultColumns = 1728;
+
+    FaxData(const FilteredImage& filtered, const ImageContext& context);
+
+    /// TIFF cannot hold Group 4 rows that start on byte boundaries, nor Group 3 rows without end-of-line codes.
+    bool FitsTiff() const;
+
+    /// The data, untouched, in a TIFF file. `reversed` says that its white runs are to be shown black.
+    std::string ToTiff(int height, bool reversed) const;
+
+    std::string_view Data;
+    int K;  ///< below 0 Group 4; 0 one-dimensional Group 3; above 0 two-dimensional Group 3
+    int Columns;
+    bool EncodedByteAlign;
+    bool BlackIs1;
+};
+
+/// Data that our decoder refuses gets a second chance with the TIFF reader, which passes over damaged rows.
+/// Damaged two-dimensional Group 3 data throws.
+std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictionary& image);
+
+/// The picture has the size of the JBIG2 page. Data that makes no sense throws.
+std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image);
+
+}  // namespace quorio::pdf

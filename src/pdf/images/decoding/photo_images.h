@@ -1,0 +1,24 @@
+// Images that are coded as JPEG or JPEG 2000.
+//
+// Such data knows its own size and number of components, and is believed where the dictionary disagrees. Data that
+// ends early gives what there is of the picture; data that cannot be decoded gives nothing.
+
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "pdf/images/decoding/image_samples.h"
+
+namespace quorio::pdf {
+
+/// The JPEG file in the data, without the line feed that some writers leave in front of it.
+std::string_view JpegFileOf(std::string_view data);
+
+/// A profile in the file itself counts before that of the colour space.
+std::optional<ColouredImage> DecodeDCT(std::string_view data, ImageDictionary image, const ImageContext& context);
+
+/// No profile is applied, and the decode array counts only for a mask.
+std::optional<ColouredImage> DecodeJPX(std::string_view data, ImageDictionary image, const ImageContext& context);
+
+}  // namespace quorio::pdf
