@@ -195,7 +195,8 @@ bool TPDFImageDecoder::DeliversPng(ImageCodec codec) const {
     const bool extractsMask = IsImageExtraction && FMaskType != mtNone;
     const bool prefersPng = DecodeMode == dmToBitmap && !ChildMask;
     switch (codec) {
-        case ImageCodec::None: return extractsMask || (prefersPng && (isStencil || (FMaskType == mtNone && FFileFormat != pf1bit)));
+        case ImageCodec::None:
+            return extractsMask || (prefersPng && (isStencil || (FMaskType == mtNone && FFileFormat != pf1bit)));
         case ImageCodec::DCT: return extractsMask;
         case ImageCodec::CCITT: return isStencil && (prefersPng || IsImageExtraction);
         case ImageCodec::JBIG2: return isStencil;
@@ -215,7 +216,8 @@ void TPDFImageDecoder::Draw(DEZORoredez& canvas, const TPDFXForm& matrix, uint32
         canvas.DrawAnyImagePoints(corners, file);
     } else if (FBitmap && FMaskType == mtStencil) {
         if (FSamples) FSamples->FillStencilColor(fillColor);
-        canvas.DrawPicture(platform::Picture::Stencil(*FBitmap, PaintedBit(), platform::FromColorRef(fillColor)), corners);
+        canvas.DrawPicture(platform::Picture::Stencil(*FBitmap, PaintedBit(), platform::FromColorRef(fillColor)),
+                           corners);
     } else if (FBitmap) {
         platform::Picture picture(*FBitmap);
         picture.Mask = MaskBitmap();
@@ -251,7 +253,9 @@ std::string TPDFImageDecoder::EncodePng() const {
 
 std::string TPDFImageDecoder::BitmapAsString() const {
     if (!FBitmap) return {};
-    const auto encode = [](const TBitmap& bitmap) { return platform::EncodeImage(bitmap, platform::ImageEncoder::Bmp); };
+    const auto encode = [](const TBitmap& bitmap) {
+        return platform::EncodeImage(bitmap, platform::ImageEncoder::Bmp);
+    };
     if (FBitmap->PixelFormat() == FFileFormat) return encode(*FBitmap);
     return encode(FFileFormat == pf8bit ? WithByteIndices(*FBitmap) : FBitmap->Converted(FFileFormat));
 }
@@ -261,7 +265,8 @@ uint32_t TPDFImageDecoder::GetCenterColor() const {
 }
 
 size_t TPDFImageDecoder::ImageDataSize() const {
-    return SizeOf(FBitmap) + SizeOf(FMaskBitmap) + FNativeData.size() + (FSamples ? FSamples->Image.DataSizeBytes() : 0);
+    return SizeOf(FBitmap) + SizeOf(FMaskBitmap) + FNativeData.size() +
+           (FSamples ? FSamples->Image.DataSizeBytes() : 0);
 }
 
 }  // namespace quorio::pdf

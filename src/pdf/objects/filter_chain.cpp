@@ -6,13 +6,11 @@
 namespace quorio::pdf {
 namespace {
 
-
 /// /Filter and /DecodeParms each hold one value, or an array of them.
 std::vector<TPDFObject*> ValueOrItems(TPDFObject* value) {
     const auto* array = As<TPDFArray>(value);
     return array != nullptr ? array->Items() : std::vector{value};
 }
-
 
 std::string DecodeFlate(std::string_view data, const TPDFDictionary* decodeParms) {
     const TPDFFlateParms parms = ReadPredictorParms(decodeParms);
@@ -23,7 +21,6 @@ std::string DecodeLZW(std::string_view data, const TPDFDictionary* decodeParms) 
     const bool earlyChange = decodeParms == nullptr || decodeParms->IntValue("EarlyChange", 1) == 1;
     return TPDFLZWDecompressor{.EarlyChange = earlyChange}.Decompress(data, ReadPredictorParms(decodeParms));
 }
-
 
 }  // namespace
 

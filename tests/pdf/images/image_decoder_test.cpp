@@ -32,7 +32,8 @@ const std::string kGroup4 = Hex("2EE0");
 const std::string kGroup3 = Hex("76E0");
 const std::string kGroup3WithEndOfLine = Hex("00176E");
 const std::string kJbig2 = Hex("00000000 30 00 01 00000013 00000008 00000001 00000000 00000000 00 0000"
-                               "00000001 26 00 01 00000014 00000008 00000001 00000000 00000000 00 01") + kGroup4;
+                               "00000001 26 00 01 00000014 00000008 00000001 00000000 00000000 00 01") +
+                           kGroup4;
 const std::string kRow = "/Width 8 /Height 1 /BitsPerComponent 1 ";
 const std::string kGrey = "/ColorSpace /DeviceGray ";
 const std::string kRgb = "/ColorSpace /DeviceRGB /BitsPerComponent 8 ";
@@ -146,7 +147,8 @@ TEST_F(ImageDecoder, RunsTheFilterChain) {
     ExpectDrawn({
         {kRow + kGrey + "/Filter [/AHx /flatedecode 7 /Fl]", hexOfFlate, "..####.."},
         {kRow + kGrey + "/Filter /LZW", Hex("8030E020"), "..####.."},
-        {kRow + kGrey + "/Filter [/Fl /CCF] /DecodeParms [null << /K -1 /Columns 8 >>]", FlateEncode(kGroup4), "..####.."},
+        {kRow + kGrey + "/Filter [/Fl /CCF] /DecodeParms [null << /K -1 /Columns 8 >>]", FlateEncode(kGroup4),
+         "..####.."},
     });
 }
 
@@ -177,7 +179,8 @@ TEST_F(ImageDecoder, GivesBilevelDataTheSameSenseAsPlainSamples) {
         {kRow + Fax("/K -1") + kGrey + "/Width 3", kGroup4, "..#"},
         {kRow + Fax("/K -1") + kGrey + "/Height 3", kGroup4, "..####.."},
     });
-    EXPECT_EQ(Load("/Width 1 /Height 1 /BitsPerComponent 8 " + kGrey + Fax("/K -1"), kGroup4)->GetCenterColor(), 0xC3C3C3);
+    EXPECT_EQ(Load("/Width 1 /Height 1 /BitsPerComponent 8 " + kGrey + Fax("/K -1"), kGroup4)->GetCenterColor(),
+              0xC3C3C3);
 }
 
 TEST_F(ImageDecoder, LeavesOutKeyedColours) {
@@ -232,8 +235,9 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
     for (const Expected& image : cases) {
         const auto decoder = Load(image.Entries, image.Data, dmToNative);
         const TBitmap file = DecodeImage(decoder->NativeImageData());
-        EXPECT_EQ(std::tuple(decoder->NativeType(), file.BitsPerPixel(), SketchOf(file)[0], decoder->NativeIsNegative()),
-                  std::tuple(image.Type, image.Bits, image.Row, image.IsNegative))
+        EXPECT_EQ(
+            std::tuple(decoder->NativeType(), file.BitsPerPixel(), SketchOf(file)[0], decoder->NativeIsNegative()),
+            std::tuple(image.Type, image.Bits, image.Row, image.IsNegative))
             << image.Entries;
     }
     const std::string jpeg = "/Width 16 /Height 1 /Filter /DCTDecode " + kGrey;
@@ -281,9 +285,9 @@ TEST_F(ImageDecoder, ReadsReferredStreamsInPlainText) {
 }
 
 TEST_F(ImageDecoder, RefusesWhatCannotBe) {
-    for (const std::string& entries : {kRgb + "/Width -1 /Height 1", kRgb + "/Width 2000000000 /Height 2000000000",
-                                       kRow + "/ColorSpace /DeviceCMYK /Width 2000000000",
-                                       kRow + Fax("/Columns 2000000000") + "/Height 100"}) {
+    for (const std::string& entries :
+         {kRgb + "/Width -1 /Height 1", kRgb + "/Width 2000000000 /Height 2000000000",
+          kRow + "/ColorSpace /DeviceCMYK /Width 2000000000", kRow + Fax("/Columns 2000000000") + "/Height 100"}) {
         const auto decoder = Load(entries, "data");
         EXPECT_TRUE(decoder->LoadException() && !decoder->ValidImage()) << entries;
     }
@@ -294,7 +298,8 @@ TEST_F(ImageDecoder, RefusesWhatCannotBe) {
     FObjects[2] = Stream(kRow + kGrey + "/SMask 2 0 R", "");
     const auto circular = Load(kRow + "/ColorSpace 1 0 R /SMask 2 0 R", "");
     EXPECT_EQ(circular->ColorSpace(), "");
-    EXPECT_EQ(circular->GetFormatDesc(nullptr, 0), "W:8;H:1;BPC:1;CS:;C:Uncompressed;M:Soft;MW:8;MH:1;MBPC:1;MC:Uncompressed;");
+    EXPECT_EQ(circular->GetFormatDesc(nullptr, 0),
+              "W:8;H:1;BPC:1;CS:;C:Uncompressed;M:Soft;MW:8;MH:1;MBPC:1;MC:Uncompressed;");
 }
 
 TEST_F(ImageDecoder, DescribesTheFormat) {
@@ -303,11 +308,13 @@ TEST_F(ImageDecoder, DescribesTheFormat) {
     const auto describe = [&](const std::string& entries, int options) {
         return Load("/Width 8 /Height 1 " + entries, kGroup4)->GetFormatDesc(nullptr, options);
     };
-    EXPECT_EQ(describe(kRgb + "/Mask 1 0 R /Decode [1 0]", 1), "8x1 24-bit Uncompressed RGBInverse  ExplicitMask 8x1 1-bit Flate ");
+    EXPECT_EQ(describe(kRgb + "/Mask 1 0 R /Decode [1 0]", 1),
+              "8x1 24-bit Uncompressed RGBInverse  ExplicitMask 8x1 1-bit Flate ");
     EXPECT_EQ(describe("/ImageMask true " + Fax("/K -1"), 0), "W:8;H:1;BPC:1;CS:;C:CCITT;M:Stencil;");
     EXPECT_EQ(describe("/ColorSpace [/Indexed [/ICCBased 2 0 R] 0 ()] /Filter [/FlateDecode]", 0),
               "W:8;H:1;BPC:0;CS:Indexed[ICC[CMYK]];C:Unknown;");
-    EXPECT_EQ(describe("/ColorSpace [/Separation /A [/ICCBased 2 0 R] null]", 1), "8x1 0-bit Uncompressed Separation[CMYK]");
+    EXPECT_EQ(describe("/ColorSpace [/Separation /A [/ICCBased 2 0 R] null]", 1),
+              "8x1 0-bit Uncompressed Separation[CMYK]");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(InlineImage, ReadsKeysInBothForms) {
     TPDFInlineImage image;
     size_t position = 0;
     ASSERT_TRUE(ReadInlineImage("/W 4/Height 2/IM true/F[/AHx/CCF]/D[1 0]/DP<</K -1>> ID 00> EI", position, image));
-    EXPECT_EQ(std::tuple(image.Width, image.Height, image.BitsPerComponent, image.ImageMask), std::tuple(4, 2, 1, true));
+    EXPECT_EQ(std::tuple(image.Width, image.Height, image.BitsPerComponent, image.ImageMask),
+              std::tuple(4, 2, 1, true));
     EXPECT_EQ(image.Filter, "[ /ASCIIHexDecode /CCITTFaxDecode ]");
     EXPECT_EQ(image.Decode, "[ 1 0 ]");
     EXPECT_EQ(image.DecodeParms, "[ <</K -1>> ]");

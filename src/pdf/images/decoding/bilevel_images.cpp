@@ -58,7 +58,8 @@ std::optional<codecs::ZeroedBytes> DecodeFaxRows(const FaxData& fax, int rowCoun
     if (fax.FitsTiff()) return DecodeRowsAsTiff(fax, rowCount, bytes) ? std::optional(std::move(rows)) : std::nullopt;
 
     // The one-dimensional rows before the damage are sound, and all that anybody could recover.
-    const bool hasSoundRows = fax.K == 0 && std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
+    const bool hasSoundRows =
+        fax.K == 0 && std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
     return hasSoundRows ? std::optional(std::move(rows)) : std::nullopt;
 }
 

@@ -24,7 +24,8 @@ std::string DescribeFamily(std::string_view family, TPDFArray& space, const Imag
         const auto* names = As<TPDFArray>(item(1));
         return "DeviceN[" + std::to_string(names != nullptr ? names->Count() : 0) + "]";
     }
-    if (family == "Separation") return PlainSpaceName(item(2)) == "DeviceCMYK" ? "Separation[CMYK]" : "Separation[Unknown]";
+    if (family == "Separation")
+        return PlainSpaceName(item(2)) == "DeviceCMYK" ? "Separation[CMYK]" : "Separation[Unknown]";
     return family == "Lab" ? "Lab" : "";
 }
 

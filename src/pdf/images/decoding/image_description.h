@@ -21,7 +21,7 @@ ColorSpaceDescription ColorSpaceDesc(TPDFObject* space, const ImageContext& cont
 
 struct DescribedImage {
     TPDFDictionary* Dictionary = nullptr;
-    bool IsMask = false;         ///< a mask is described without its colours
+    bool IsMask = false;        ///< a mask is described without its colours
     std::string_view MaskDesc;  ///< the description of the image's own mask, in the same form
 };
 

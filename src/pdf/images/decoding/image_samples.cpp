@@ -37,7 +37,8 @@ void WidenRow(ByteSpan packed, int bits, int factor, MutableByteSpan samples) {
     if (bits == 16) {
         for (size_t i = 0; i < count; ++i) samples[i] = packed[2 * i];
     } else {
-        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint8_t>(platform::IndexAt(packed, bits, i) * factor);
+        for (size_t i = 0; i < count; ++i)
+            samples[i] = static_cast<uint8_t>(platform::IndexAt(packed, bits, i) * factor);
     }
 }
 
@@ -135,7 +136,8 @@ TBitmap ConvertEachPixel(const ImageSamples& samples, const ImageColorSpace& spa
     std::vector<Argb> colours(bitmap.Width());
     for (int y = 0; y < bitmap.Height(); ++y) {
         const ByteSpan row = samples.Row(y, scratch);
-        for (size_t x = 0; x < colours.size(); ++x) colours[x] = cache.ColourOf(row.subspan(x * components, components));
+        for (size_t x = 0; x < colours.size(); ++x)
+            colours[x] = cache.ColourOf(row.subspan(x * components, components));
         bitmap.WriteColours(y, colours);
     }
     return bitmap;

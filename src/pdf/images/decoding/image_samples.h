@@ -24,9 +24,9 @@ struct ImageDictionary {
     int Width = 0;
     int Height = 0;
     int BitsPerComponent = 0;
-    ImageColorSpace ColorSpace;  ///< grey for an image mask
-    bool Inverted = false;       ///< the decode array runs from high to low
-    bool IsMask = false;         ///< of another image
+    ImageColorSpace ColorSpace;     ///< grey for an image mask
+    bool Inverted = false;          ///< the decode array runs from high to low
+    bool IsMask = false;            ///< of another image
     std::vector<double> ColourKey;  ///< the lowest and highest transparent value of each component
 };
 
@@ -44,7 +44,7 @@ struct ImageSamples {
     ByteSpan Row(int y, std::vector<uint8_t>& scratch) const;
 
     int Components;
-    int Bits;                  ///< the depth that the samples had: 1, 2, 4, 8 or 16, of which the high byte is kept
+    int Bits;                   ///< the depth that the samples had: 1, 2, 4, 8 or 16, of which the high byte is kept
     bool Complemented = false;  ///< 1-bit samples are stored the other way round, as the bilevel codecs give them
     platform::TBitmap Storage;
 };

@@ -27,7 +27,8 @@ int JpegComponents(const codecs::JpegInfo& info, const ImageColorSpace& space) {
 /// The codec scales samples to a byte, which an index must not be.
 void RestoreIndices(ImageSamples& samples, int precision) {
     const int maxIndex = (1 << precision) - 1;
-    for (uint8_t& sample : samples.Storage.Bytes()) sample = static_cast<uint8_t>(RoundedQuotient(sample * maxIndex, 255));
+    for (uint8_t& sample : samples.Storage.Bytes())
+        sample = static_cast<uint8_t>(RoundedQuotient(sample * maxIndex, 255));
 }
 
 ColouredImage DecodeWithOpacity(const codecs::Jpeg2000Decoder& decoder) {

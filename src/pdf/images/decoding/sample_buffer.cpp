@@ -80,7 +80,8 @@ TEngineImage WithOpacity(const TBitmap& bitmap, const TBitmap& mask) {
 
 void SampleBuffer::FillStencilColor(uint32_t color) {
     const auto colour = PaletteBytes(std::array{FromColorRef(color)});
-    for (size_t entry = 0; entry < Palette.size(); entry += sizeof(Argb)) std::copy_n(colour.begin(), kRgb, &Palette[entry]);
+    for (size_t entry = 0; entry < Palette.size(); entry += sizeof(Argb))
+        std::copy_n(colour.begin(), kRgb, &Palette[entry]);
 }
 
 SampleBuffer MakeSampleBuffer(const TBitmap& bitmap, const TBitmap* mask) {
