@@ -75,7 +75,8 @@ std::string TPDFStream::GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lo
 
 bool TPDFStream::DecodesFully() const {
     const std::vector<FilterStep> chain = ReadFilterChain(*FDictionary, {});
-    return std::all_of(chain.begin(), chain.end(), [](const FilterStep& step) { return Decode(step, "").has_value(); });
+    return std::all_of(chain.begin(), chain.end(),
+                       [](const FilterStep& step) { return UndoFilter(step, "").has_value(); });
 }
 
 std::u16string TPDFStream::GetDecodedTextStream() const {
