@@ -28,15 +28,16 @@ std::optional<BitmapFormat> FormatOf(const TTIFFPage& page) {
     return std::nullopt;
 }
 
-/// A bitmap has the colour samples of each pixel in the opposite order.
+/// A bitmap has the colour samples of each pixel in the opposite order. The row may be short.
 void PlaceRow(ByteSpan samples, size_t samplesPerPixel, TBitmap& bitmap, int y) {
     const MutableByteSpan row = bitmap.ScanLine(y);
+    std::fill(row.begin(), row.end(), 0xFF);
     if (bitmap.IsIndexed()) {
         std::copy(samples.begin(), samples.end(), row.begin());
         return;
     }
     const size_t pixelBytes = bitmap.BitsPerPixel() / 8;
-    for (size_t x = 0; x < static_cast<size_t>(bitmap.Width()); ++x) {
+    for (size_t x = 0; x < samples.size() / samplesPerPixel; ++x) {
         const ByteSpan pixel = samples.subspan(x * samplesPerPixel, pixelBytes);
         std::reverse_copy(pixel.begin(), pixel.end(), &row[x * pixelBytes]);
     }
@@ -53,11 +54,10 @@ std::optional<TBitmap> DecodeStrips(const TTIFFPage& page, const StripDecoder& d
     const int rowsPerStrip = page.RowsPerStrip > 0 ? page.RowsPerStrip : page.Height;
     int y = 0;
     for (size_t strip = 0; strip < page.Strips.size() && y < page.Height; ++strip) {
-        const int rows = std::min(rowsPerStrip, page.Height - y);
-        std::string samples = decode(page.StripData(strip), rowBytes);
-        samples.resize(rows * rowBytes, '\xFF');
-        for (ByteReader reader(samples); !reader.AtEnd(); ++y) {
-            PlaceRow(AsBytes(reader.Take(rowBytes)), page.SamplesPerPixel, bitmap, y);
+        const int end = y + std::min(rowsPerStrip, page.Height - y);
+        const std::string samples = decode(page.StripData(strip), rowBytes);
+        for (ByteReader reader(samples); y < end; ++y) {
+            PlaceRow(AsBytes(reader.TakeUpTo(rowBytes)), page.SamplesPerPixel, bitmap, y);
         }
     }
     return bitmap;

@@ -109,9 +109,12 @@ std::string PredictorParms(const TTIFFPage& page, int columns) {
 
 std::string FaxParms(const TTIFFPage& page, int columns, int rows) {
     const int coding = page.Compression == ttCCITT4 ? -1 : page.Compression == ttCCITT32d ? 1 : 0;
-    return "<< /K " + std::to_string(coding) + " /Columns " + std::to_string(columns) + " /Rows " +
-           std::to_string(rows) + " /BlackIs1 true" +
-           (page.EncodedByteAlign ? " /EncodedByteAlign true /EndOfLine true >>" : " >>");
+    std::string parms = "<< /K " + std::to_string(coding) + " /Columns " + std::to_string(columns) + " /Rows " +
+                        std::to_string(rows) + " /BlackIs1 true";
+    if (page.EncodedByteAlign) parms += " /EncodedByteAlign true /EndOfLine true";
+    // A Group 3 strip has no end mark. A reader that looked for one behind inline data would swallow the next piece.
+    if (IsGroup3(page.Compression) && page.Strips.size() > kMaxPiecesAsObjects) parms += " /EndOfBlock false";
+    return parms + " >>";
 }
 
 void SwapWordBytes(std::string& samples) {
