@@ -179,7 +179,7 @@ private:
 
     bool CompileWord(std::string_view word) {
         if (word.front() < 'a' || word.front() > 'z') {
-            FSteps.push_back({.What = Push, .Number = PDFStrToFloatExp(word)});
+            FSteps.push_back({.What = Push, .Number = PDFStrToFloat(word)});
             return true;
         }
         const auto* found = std::find_if(std::begin(kOperators), std::end(kOperators),

@@ -1,0 +1,65 @@
+#include "pdf/colour/colour_spaces.h"
+
+#include <gtest/gtest.h>
+
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+namespace {
+
+class ColourSpaces : public ::testing::Test {
+protected:
+    TPDFArray& Array(const std::string& items) { return *As<TPDFArray>(store.Decode("[" + items + "]")); }
+
+    TPDFStructure store;
+    TPDFSimpleColorManager manager;
+};
+
+TEST_F(ColourSpaces, TintsGoThroughTheirAlternateSpace) {
+    const std::tuple<std::string, TColor, std::string> cases[] = {
+        {"/DeviceGray <</FunctionType 2 /Domain [0 1] /C1 [.5]>>", 0x404040, "0.25 0.25 0.25 setrgbcolor"},
+        {"/DeviceRGB <</FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 -1 0]>>", 0x8000FF, "1 0 0.5 setrgbcolor"},
+        {"/DeviceCMYK <</FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1]>>", 0x808080,
+         "0 0 0 1 (Gold) findcmykcustomcolor 0.5 setcustomcolor"},
+        {"/DeviceCMYK <</FunctionType 2 /Domain [0 1]>>", 0, "0.5 setgray"},
+        {"/DeviceGray null", 0, "0.5 setgray"},
+    };
+    manager.FixedGamma = false;
+    for (const auto& [rest, colour, text] : cases) {
+        TPDFSeparationColorSpace separation(manager);
+        separation.LoadFromArray(Array("/Separation /Gold " + rest));
+        EXPECT_EQ(separation.GetColor(0.5, false), colour) << rest;
+        EXPECT_EQ(separation.ResultName(), text);
+
+        TPDFDeviceNColorSpace deviceN(manager);
+        deviceN.LoadFromArray(Array("/DeviceN [/Gold] " + rest));
+        EXPECT_EQ(deviceN.GetColor(std::array{0.5}), colour) << rest;
+        EXPECT_EQ(deviceN.GetColor(std::array{0.5, 0.5}), 0U);
+    }
+}
+
+TEST_F(ColourSpaces, AnIndexStaysInsideItsTable) {
+    const std::pair<const char*, TColor> cases[] = {{"/DeviceRGB 1 <000000 010203>", 0x030201},
+                                                    {"/DeviceGray 9 <00 01 02>", 0x020202},
+                                                    {"/DeviceRGB 2 <000000 010203 04>", 0xFFFFFF},
+                                                    {"/DeviceRGB -1 <000000>", 0xFFFFFF},
+                                                    {"/Lab 0 <000000>", 0xFFFFFF}};
+    for (const auto& [rest, colour] : cases) {
+        TPDFIndexedColorSpace space;
+        space.LoadFromArray(Array(std::string("/Indexed ") + rest));
+        EXPECT_EQ(space.GetColor(2, manager), colour) << rest;
+    }
+    TPDFArray& profiled = Array("/ICCBased");
+    profiled.Add(store.NewStreamWithDict("", As<TPDFDictionary>(store.Decode("<</N 4>>"))));
+    EXPECT_EQ(PlainSpaceName(&profiled), "DeviceCMYK");
+}
+
+TEST_F(ColourSpaces, LabKeepsToItsRange) {
+    TPDFLabColorSpace space;
+    space.LoadFromArray(Array("/Lab <</WhitePoint [.9505 1 1.089] /Range [0 0 -10 30]>>"));
+    EXPECT_EQ(space.GetColor({50, 80, 0}, manager), 0x777777U);
+    EXPECT_EQ(space.ScaleB(51, 255), -2);
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,97 @@
+#include "pdf/colour/function.h"
+
+#include <gmock/gmock.h>
+
+#include "base/errors.h"
+#include "pdf/colour/soft_mask.h"
+#include "pdf/objects/structure.h"
+
+namespace quorio::pdf {
+namespace {
+
+using Numbers = TPDFDoubleArray;
+using ::testing::DoubleNear;
+using ::testing::Pointwise;
+
+class Functions : public ::testing::Test {
+protected:
+    TPDFDictionary* Dictionary(const std::string& entries) {
+        return As<TPDFDictionary>(store.Decode("<<" + entries + ">>"));
+    }
+
+    std::unique_ptr<TPDFFunction> Build(const std::string& entries, const std::string& data = "") {
+        return TPDFFunction::FunctionFactory(store.NewStreamWithDict(data, Dictionary(entries)));
+    }
+
+    Numbers Evaluate(const std::string& entries, const std::string& data, const Numbers& inputs) {
+        Numbers outputs;
+        if (const auto function = Build(entries, data)) function->RunFunction(inputs, outputs);
+        return outputs;
+    }
+
+    Numbers Calculate(const std::string& program) {
+        return Evaluate("/FunctionType 4 /Domain [0 1] /Range [-999 999 -999 999]", program, {0.7});
+    }
+
+    TPDFStructure store;
+};
+
+TEST_F(Functions, InterpolateAndStitch) {
+    const std::string ramp = "<</FunctionType 2 /Domain [0 1] /C0 [1 0] /C1 [0 1] /N 2>>";
+    const std::string stitched =
+        "/FunctionType 3 /Domain [0 1] /Bounds [.5] /Encode [0 1 0 1] /Functions [" + ramp + ramp + "]";
+    const std::string table = "/FunctionType 0 /Range [0 255] ";
+    const std::tuple<std::string, std::string, Numbers, Numbers> cases[] = {
+        {table + "/Domain [0 1] /Size [2] /BitsPerSample 4", "\x0F", {0.2}, {51}},
+        {table + "/Domain [0 1 0 1 0 1] /Size [2 2 2] /BitsPerSample 8", "\1\2\3\4\5\6\7\x18", {1, 0.5, 9}, {15}},
+        {table + "/Domain [0 1] /Size [4000000000] /BitsPerSample 8", "\1", {1}, {0}},
+        {stitched, "", {0.5}, {0, 1}},
+        {stitched, "", {0.75}, {0.75, 0.25}},
+        {stitched, "", {-3}, {1, 0}},
+    };
+    for (const auto& [entries, data, inputs, outputs] : cases)
+        EXPECT_THAT(Evaluate(entries, data, inputs), Pointwise(DoubleNear(1e-9), outputs)) << entries;
+}
+
+TEST_F(Functions, UnsoundOnesAreNotBuilt) {
+    for (const char* entries :
+         {"/FunctionType 1", "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2]",
+          "/FunctionType 0 /Domain [0 1 0 1] /Range [0 1] /Size [2] /BitsPerSample 8", "/FunctionType 2 /C0 [0 0]",
+          "/FunctionType 3 /Domain [0 1] /Functions [null]", "/FunctionType 3 /Domain [0 1]"}) {
+        EXPECT_EQ(Build(entries), nullptr) << entries;
+    }
+    EXPECT_EQ(Build("/FunctionType 4", std::string(100'000, '{')), nullptr);
+
+    TPDFDictionary* circular = Dictionary("/FunctionType 3 /Domain [0 1] /Functions []");
+    circular->Get<TPDFArray>("Functions")->Add(circular);
+    EXPECT_EQ(TPDFFunction::FunctionFactory(circular), nullptr);
+}
+
+TEST_F(Functions, ProgramsCalculate) {
+    const std::pair<const char*, Numbers> cases[] = {
+        {" \n{dup .5 gt{1}{0}ifelse}", {0.7, 1}}, {"{ false {5} {6 true {1 add} if} ifelse false not }", {7, 1}},
+        {"{ -1 1 atan 90 sin }", {315, 1}},       {"{ 16 -2 bitshift -7 2 mod }", {4, -1}},
+        {"{ 1 2 3 3 -2147483647 roll }", {3, 1}}, {"{ 1 2 2 copy 2 index exch }", {2, 2}},
+        {"{ 2.5 round 5000 }", {2, 999}},         {"{ 3 misspelt 4 }", {0.7, 3}},
+        {"{ 3 true {4} ifelse }", {3, 1}},        {"{ pop pop }", {0, 0}},
+    };
+    for (const auto& [program, outputs] : cases)
+        EXPECT_THAT(Calculate(program), Pointwise(DoubleNear(1e-9), outputs)) << program;
+    for (const char* program :
+         {"{0 div}", "{0 ln}", "{1 0 idiv}", "{pop dup}", "{-1 copy}", "{5 1 roll}", "{1 index}"}) {
+        EXPECT_THROW(Calculate(program), EMathError) << program;
+    }
+}
+
+TEST_F(Functions, ASoftMaskKeepsOnlyWhatFitsIt) {
+    TEngineSoftmask mask;
+    mask.Populate(Dictionary("/S /Luminosity /BC [0 .5] /TR <</FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0]>>"));
+    EXPECT_EQ(mask.GetBCArray(1), 0.5);
+    EXPECT_EQ(mask.GetFunctionValue(0.25), 0.75);
+    mask.Populate(Dictionary("/S /Alpha /BC [1] /TR <</FunctionType 2 /Domain [0 1] /C0 [1 1] /C1 [0 0]>>"));
+    EXPECT_EQ(mask.GetBCLength(), 0);
+    EXPECT_EQ(mask.GetFunctionValue(0.25), 0.25);
+}
+
+}  // namespace
+}  // namespace quorio::pdf
