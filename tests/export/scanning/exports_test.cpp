@@ -1,6 +1,7 @@
 // Drives the exports against the virtual scanner that comes with SANE. Its feeder holds ten sheets.
 
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include <cstdlib>
 #include <future>
@@ -10,7 +11,14 @@
 #include "quorio/host.h"
 #include "support/scratch_folder.h"
 
-// The virtual scanner cancels its own reader thread, which loses that thread's buffer. By the time that LeakSanitizer
+// The virtual scanner cancels its own reader thread at any instruction, now and then one inside malloc, and then hangs
+// on the lock that the thread held. With this in place of the C library's function, it is cancelled at a safe point.
+extern "C" QUORIO_API int pthread_setcanceltype(int /*type*/, int* oldType) {
+    if (oldType) *oldType = PTHREAD_CANCEL_DEFERRED;
+    return 0;
+}
+
+// The cancelled thread also loses its buffer. By the time that LeakSanitizer
 // looks, the driver has been unloaded and has no name.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" QUORIO_API const char* __lsan_default_suppressions() {
