@@ -1,0 +1,53 @@
+// The fonts in which text can be written on a document's pages. The document owns them, gives each a resource name
+// of its own, and before every save has the subsets completed with the characters that were used.
+//
+// Each creator builds the font as the TPDFFont maker of the same name does, compressed if the
+// document's settings say so. When that fails it gives null and the list of fonts stays as it was.
+
+#pragma once
+
+#include <string_view>
+
+#include "pdf/fonts/standard_fonts.h"
+
+namespace quorio {
+class Stream;
+}
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+class TPDFFont;
+class TPDFIndRef;
+
+TPDFFont* NewStdFont(TPDFDocument& document, StandardFontIndex stdFont);
+TPDFFont* NewTrueTypeFont(TPDFDocument& document, std::string_view fontName, bool embed, bool loadKernPairs);
+TPDFFont* NewTrueTypeFontFromStream(TPDFDocument& document, Stream& source);
+TPDFFont* NewType1Font(TPDFDocument& document, std::u16string_view fileName);
+TPDFFont* NewOpenTypeFont(TPDFDocument& document, Stream& source);
+TPDFFont* NewUnicodeFont(TPDFDocument& document, std::u16string_view fontFileOrName, int encodingOptions,
+                         bool useFontName);
+TPDFFont* NewSubsettedFont(TPDFDocument& document, std::string_view fontName, int charSet,
+                           std::u16string_view subsetChars);
+TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view fontName,
+                                   std::u16string_view subsetChars, int options);
+TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& source, std::u16string_view subsetChars);
+
+/// A standard font for the fields of the interactive form, under its customary name such as "Helv". The IDs run from
+/// 0 for Courier to 13 for ZapfDingbats; any other means Helvetica.
+TPDFIndRef* StandardFont(TPDFDocument& document, int standardFontID);
+
+/// Adds the simple fonts of a loaded file that the list lacks. The result counts the composite ones too.
+int FindFonts(TPDFDocument& document);
+/// Brings the objects of every font up to date. Saving does so by itself.
+void UpdateFonts(TPDFDocument& document);
+
+int FontCount(TPDFDocument& document);
+/// Counted from 0; null out of range.
+TPDFFont* GetFont(TPDFDocument& document, int fontIndex);
+bool IsFont(TPDFDocument& document, const TPDFFont* font);
+
+/// Whether that page, or for 0 any page, has a dictionary of fonts of its own, or the root of the page tree has fonts.
+bool HasFontResources(TPDFDocument& document, int pageNumber);
+
+}  // namespace quorio::pdf

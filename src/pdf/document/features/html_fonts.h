@@ -1,0 +1,28 @@
+// The four fonts in which a document's HTML-styled text is set, and the tags that the caller has added to the known
+// ones. They are kept by the document, since the painter forgets its settings whenever a page is selected.
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+class TPDFFont;
+
+enum class HTMLFontStyle { Normal = 1, Bold, Italic, BoldItalic };
+
+/// The first font that is given serves every style, until the others are set.
+void SetHTMLFont(TPDFDocument& document, HTMLFontStyle style, TPDFFont* font);
+/// The four styles of Helvetica, unless fonts have been set already.
+void AddDefaultHTMLFonts(TPDFDocument& document);
+
+/// Each entry is a new tag, "=" and the tag that it stands for.
+std::vector<std::string>& HTMLEquivalentTags(TPDFDocument& document);
+
+/// Hands fonts and tags to the painter and enters the fonts on the selected page. Call it before HTML text is drawn or
+/// measured.
+void SetHTMLFonts(TPDFDocument& document);
+
+}  // namespace quorio::pdf
