@@ -1,0 +1,14 @@
+#include "image/filters/linear.h"
+#include "image/filters/median.h"
+#include "image/filters/morphology.h"
+#include "toolbox.h"
+
+namespace quorio::bench {
+namespace {
+
+const bool registered = AddToolboxBenchmark("mean", Page::Grey, [](TDIB& page) { MeanFilter(page, 15, 15); }) &&
+                        AddToolboxBenchmark("median", Page::Grey, [](TDIB& page) { MedianFilter(page, 5, 5, 0); }) &&
+                        AddToolboxBenchmark("dilate", Page::Bilevel, DilateAscent);
+
+}  // namespace
+}  // namespace quorio::bench

@@ -1,0 +1,28 @@
+// Filters that pick one of a window's own values, which removes specks and leaves edges sharp. All work in place and
+// are meant for small windows. An even size is raised by one, and the medians repeat the image's edges.
+//
+// The operations that name a depth throw for any other; the first two leave one that is not 8 or 24 bits as it is.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+void MedianFilter(TDIB& image, int width, int height, int bias);
+void MedianFilterSelective(TDIB& image, int width, int height, int bias);
+
+/// `bias` picks a value that many ranks lighter than the median, at most half the window's width.
+void MedianFilter8bit(TDIB& image, int width, int height, int bias);
+
+/// Never mixes ink with paper: it looks only at the pixels of the centre's own class, and only where they make up more
+/// than 85% of the window.
+void MedianFilterSelective8bit(TDIB& image, int width, int height, int bias);
+
+/// The colour of the window that is nearest to all the others. An even height stays, with its extra row above.
+void MedianFilter24bit(TDIB& image, int width, int height);
+
+/// Whitens the pixels whose window is mostly white; it never darkens one. A size of 0 or less is 3.
+void MajorityFilter(TDIB& image, int width, int height);
+
+}  // namespace quorio

@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "base/errors.h"
+#include "image/core/whole_image.h"
+#include "image/filters/arithmetic.h"
+#include "image/filters/linear.h"
+#include "image/filters/median.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::ImageOf;
+using testing::RandomImage;
+using testing::ValuesOf;
+using Values = std::vector<int>;
+
+TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
+    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
+}
+
+template <class Filter>
+Values After(const Values& values, Filter filter, TPixelFormat format = pf8bit) {
+    TDIB image = Row(values, format);
+    filter(image);
+    return ValuesOf(image)[0];
+}
+
+TEST(Arithmetic, RoundsAndSaturates) {
+    const TDIB other = Row({200, 0, 0, 255});
+    const std::pair<std::function<void(TDIB&)>, Values> cases[] = {
+        {[&](TDIB& image) { AddDiv(image, other, 255); }, {128, 0, 255, 255}},
+        {[&](TDIB& image) { AddDiv(image, other, -9); }, {0, 0, 255, 0}},
+        {[&](TDIB& image) { AddMul(image, other, 255); }, {78, 0, 0, 255}},
+        {[&](TDIB& image) {
+             AddDiv2(image, other, Row({28, 1, 255, 0, 0}));
+         },
+         {100, 0, 0, 255}},
+        {[&](TDIB& image) { AddSub(image, other, INT32_MAX); }, {255, 255, 255, 255}},
+        {[&](TDIB& image) { AddSum(image, other, 50); }, {250, 0, 0, 255}},
+        {[&](TDIB& image) { AddAvg(image, other, -255); }, {73, 0, 0, 255}},
+        {[&](TDIB& image) { AddMix(image, other, 50, 50); }, {150, 0, 0, 255}},
+        {[&](TDIB& image) {
+             AddMin(image, Row({1, 1, 0, 1}, pf1bit));
+         },
+         {1, 0, 0, 1}},
+        {[&](TDIB& image) { MulConst(image, 1.5); }, {150, 0, 2, 255}},
+    };
+    for (const auto& [combine, expected] : cases) EXPECT_EQ(After({100, 0, 1, 255}, combine), expected);
+    TDIB image = Row({1, 2, 3, 4});
+    EXPECT_THROW(AddOr(image, Row({1})), EQuorvaleException);
+    EXPECT_THROW(AddMul(image, other, 0), EZeroDivide);
+}
+
+TEST(Linear, ConvolutionRepeatsTheEdgesAndIsNotMirrored) {
+    const TKernel ones{3, 3, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+    EXPECT_THAT(After({0, 255, 255}, [&](TDIB& image) { Convolve(image, ones, 9, 0, false); }),
+                ElementsAre(85, 170, 255));
+    EXPECT_THAT(After({5, 8, 1},
+                      [](TDIB& image) {
+                          Convolve(image, {2, 1, {{1}, {-1}}}, 2, 0, true);
+                      }),
+                ElementsAre(0, 2, 4));
+    EXPECT_THROW(After({1}, [&](TDIB& image) { Convolve(image, ones, 0, 0, false); }), EZeroDivide);
+}
+
+TEST(Linear, BlursAndSharpens) {
+    const Values blurred = After({0, 0, 0, 255, 0, 0, 0}, [](TDIB& image) { GaussianBlur(image, 1); });
+    EXPECT_THAT(blurred, ::testing::Pointwise(::testing::DoubleNear(1), {0, 13, 62, 102, 62, 13, 0}));
+    EXPECT_EQ(blurred[0], 0);
+    EXPECT_THAT(After({100, 100, 160}, [](TDIB& image) { Sharpen(image, 1, 1); }), ElementsAre(100, 90, 175));
+    EXPECT_THAT(After({9, 200}, [](TDIB& image) { GaussianSharpen(image, 0); }), ElementsAre(9, 200));
+    for (const TPixelFormat format : {pf1bit, pf4bit, pf32bit}) {
+        EXPECT_THAT(After(
+                        {1, 0},
+                        [](TDIB& image) {
+                            Sharpen(image, 3, 3);
+                            GaussianHighPass(image, 2, 127);
+                            GaussianSharpen(image, 2);
+                        },
+                        format),
+                    ElementsAre(1, 0));
+    }
+}
+
+TEST(Median, AgreesWithSorting) {
+    const TDIB source = RandomImage(41, 9, pf8bit);
+    for (const auto& [width, height, bias] : {std::tuple{3, 3, 0}, {4, 1, 9}, {5, 3, -1}, {-2, 2, 0}, {17, 17, 0}}) {
+        TDIB image = Duplicate(source);
+        MedianFilter(image, width, height, bias);
+        const int reachX = std::max(width, 0) / 2, reachY = height / 2, shift = std::clamp(bias, -reachX, reachX);
+        EXPECT_EQ(
+            ValuesOf(image), ValuesOf(ImageOf(41, 9, pf8bit, [&](int x, int y) {
+                Values window;
+                for (int dx = -reachX; dx <= reachX; ++dx) {
+                    for (int dy = -reachY; dy <= reachY; ++dy)
+                        window.push_back(source.GetPixelValue(std::clamp(x + dx, 0, 40), std::clamp(y + dy, 0, 8)));
+                }
+                std::sort(window.begin(), window.end());
+                return window[window.size() / 2 + shift];
+            })));
+    }
+}
+
+TEST(Median, SelectiveColourAndMajorityForms) {
+    EXPECT_THAT(After({10, 30, 12, 240, 200, 210, 255}, [](TDIB& image) { MedianFilterSelective(image, 3, 1, 0); }),
+                ElementsAre(10, 12, 12, 240, 210, 210, 255));
+    EXPECT_THAT(After(
+                    {0x000010, 0xFF0000, 0x000020}, [](TDIB& image) { MedianFilter(image, 3, 0, -9); }, pf24bit),
+                ElementsAre(0x10, 0x10, 0x20));
+
+    TDIB page = ImageOf({".......", ".#.###.", "...###.", "...###.", "......."});
+    MajorityFilter(page, 0, 0);
+    EXPECT_THAT(testing::PictureOf(page), ElementsAre(".......", "....#..", "...###.", "....#..", "......."));
+}
+
+}  // namespace
+}  // namespace quorio

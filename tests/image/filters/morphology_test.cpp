@@ -1,0 +1,81 @@
+#include "image/filters/morphology.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "base/errors.h"
+#include "image/core/palette.h"
+#include "image/core/whole_image.h"
+#include "image/filters/hough.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using testing::ImageOf;
+using testing::PictureOf;
+
+TEST(Morphology, AgreesWithThePlainRulesWhicheverValueIsBlack) {
+    constexpr int kWidth = 130, kHeight = 9;
+    TDIB source = testing::RandomImage(kWidth, kHeight, pf1bit);
+    const auto ink = [&](int x, int y) {
+        return source.Contains(x, y) && source.GetPixelValue(x, y) == source.GetBlackValue();
+    };
+    const auto sides = [&](int x, int y) { return ink(x - 1, y) + ink(x + 1, y) + ink(x, y - 1) + ink(x, y + 1); };
+    const auto square = [&](int x, int y, int reach) {
+        int count = 0;
+        for (int dx = -reach; dx <= reach; ++dx) {
+            for (int dy = -reach; dy <= reach; ++dy) count += ink(x + dx, y + dy);
+        }
+        return count;
+    };
+    const auto isInner = [](int x, int y) { return x > 0 && y > 0 && x < kWidth - 1 && y < kHeight - 1; };
+    const auto expect = [&](const std::function<void(TDIB&)>& change, const std::function<bool(int, int)>& isBlack) {
+        TDIB image = Duplicate(source);
+        change(image);
+        EXPECT_EQ(PictureOf(image),
+                  PictureOf(ImageOf(kWidth, kHeight, pf1bit, [&](int x, int y) { return !isBlack(x, y); })));
+    };
+
+    for (int round = 0; round < 2; ++round, FixMonoPalette(source)) {
+        expect([](TDIB& image) { image = Erode(image); }, [&](int x, int y) { return ink(x, y) && sides(x, y) == 4; });
+        expect([](TDIB& image) { image = Dilate(image); }, [&](int x, int y) { return ink(x, y) || sides(x, y) > 0; });
+        expect([](TDIB& image) { image = Darkize(image); },
+               [&](int x, int y) { return ink(x, y - 1) || ink(x, y) || ink(x, y + 1); });
+        expect(DilateAscent, [&](int x, int y) { return isInner(x, y) ? square(x, y, 1) > 0 : ink(x, y); });
+        expect(ErodeAscent, [&](int x, int y) { return isInner(x, y) ? square(x, y, 1) == 9 : ink(x, y); });
+        expect([](TDIB& image) { Outline(image, true); }, [&](int x, int y) { return ink(x, y) && sides(x, y) < 4; });
+        expect([](TDIB& image) { Outline(image, false); },
+               [&](int x, int y) { return ink(x, y) && square(x, y, 1) < 9; });
+        for (int least = 0; least <= 5; ++least) {
+            expect([&](TDIB& image) { Smooth(image, least, false); },
+                   [&](int x, int y) { return ink(x, y) ? sides(x, y) >= least : 4 - sides(x, y) < least; });
+        }
+    }
+}
+
+TEST(Morphology, ThickensAndReduces) {
+    TDIB image = ImageOf({".......", "......#", ".......", ".......", "#......"});
+    EXPECT_THAT(PictureOf(ReduceDark(image, 3, 1)), ::testing::ElementsAre("..", "..", "..", "..", "#."));
+    Thick(image, 2);
+    EXPECT_THAT(PictureOf(image), ::testing::ElementsAre("....###", "....###", "###.###", "###.###", "###...."));
+    EXPECT_THROW(ReduceDark(image, 0, 1), EDivByZero);
+    EXPECT_THROW(Darkize(TDIB(3, 3, pf8bit)), EQuorvaleException);
+}
+
+TEST(Hough, ShapesShowAsPeaks) {
+    const TDIB line = ImageOf(100, 100, pf1bit, [](int x, int y) { return y != 10 || x >= 50; });
+    EXPECT_EQ(HoughtTransform(line, 0, 179).Height(), 283);
+    EXPECT_EQ(HoughtTransform(line, 0, 179).GetPixelValue(90, 152), 50);
+    EXPECT_EQ(HoughtTransform(line, -630, -270).GetPixelValue(90, 152), 150);
+
+    const TDIB ring =
+        ImageOf(30, 30, pf8bit, [](int x, int y) { return std::abs(std::hypot(x - 14, y - 16) - 8) < 0.8 ? 0 : 255; });
+    const TDIB votes = HoughtTransformCircle(ring, 8, 8, {-1, 10, 999, -1});
+    EXPECT_GT(votes.GetPixelValue(14, 16), 44);
+    EXPECT_LT(votes.GetPixelValue(17, 16), 25);
+}
+
+}  // namespace
+}  // namespace quorio
