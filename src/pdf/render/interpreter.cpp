@@ -1,0 +1,160 @@
+// A run from its start to its end: the token loop, its error trap, and marked content.
+
+#include "pdf/render/interpreter.h"
+
+#include <utility>
+
+#include "base/errors.h"
+#include "base/limits.h"
+#include "pdf/fonts/font_collection.h"
+#include "pdf/render/nested_runs.h"
+#include "pdf/render/resource_cache.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorio::pdf {
+namespace {
+
+constexpr size_t kLongestOperator = 3;
+
+/// Tells the progress of content from that of whole pages, which is sent as a plain percentage.
+constexpr int kContentProgressBase = 2000;
+
+/// Most tokens are numbers, names and strings, which this spares the search among the operators.
+bool MayBeOperator(std::string_view token) {
+    return token.size() <= kLongestOperator && (token.front() >= 'A' || token == "'" || token == "\"");
+}
+
+/// Each of several streams is followed by a blank, because a stream may end in the middle of a line.
+std::string GetContentText(const TPDFDictionary& page, const ObjectReader& objects) {
+    TPDFObject* contents = page.GetRaw("Contents");
+    const auto* parts = objects.Get<TPDFArray>(contents);
+    if (!parts) return objects.DecodedStream(contents).value_or("");
+    std::string text;
+    for (TPDFObject* part : parts->Items()) {
+        if (const auto decoded = objects.DecodedStream(part)) text.append(*decoded).append(" ");
+        if (std::ssize(text) > kMaxStreamBytes) throw ELimitError("The content of the page is too large");
+    }
+    return text;
+}
+
+}  // namespace
+
+ContentInterpreter::ContentInterpreter(const RenderContext& context, TPDFGraphicsState state, TPDFDictionary* resources)
+    : FContext(context),
+      FCanvas(context.Canvas),
+      FObjects(context.Renderer.Objects),
+      FResources(resources),
+      FStartMatrix(state.CTM),
+      FState(std::move(state)) {
+    FState.Text.TM = FState.Text.TLM = kIdentityXForm;
+    FState.Clip = FCanvas.GetCurrentClipRegion();
+}
+
+void ContentInterpreter::RunPage(const TPDFDictionary& page) {
+    std::string text;
+    InterpretContent(&page, [&]() -> std::string_view { return text = GetContentText(page, FObjects); });
+}
+
+void ContentInterpreter::RunStream(TPDFObject* source) {
+    const auto* stream = FObjects.Get<TPDFStream>(source);
+    if (!stream) return;
+    const TPDFDictionary* dictionary = stream->Dictionary();
+    if (auto* own = As<TPDFDictionary>(FObjects.GetInheritedValue(dictionary, "Resources"))) {
+        FResources = own;
+    } else if (const std::string_view type = dictionary->DictType(); !type.empty() && type != "XObject") {
+        FResources = nullptr;
+    }
+    std::shared_ptr<const std::string> text;
+    InterpretContent(stream, [&]() -> std::string_view { return *(text = FContext.Cache.ContentOf(source)); });
+}
+
+void ContentInterpreter::RunText(std::string_view text) {
+    if (!text.empty()) InterpretContent(text.data(), [&] { return text; });
+}
+
+void ContentInterpreter::RunGlyph(std::string_view procedure) {
+    FIsGlyph = true;
+    RunText(procedure);
+}
+
+void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
+    const ClipScope clip(FCanvas);
+    TPDFFontCollectionData* outerFont = FContext.Fonts.FoundFontData();
+    try {
+        const NestedRuns::Entry entry(FContext.Runs, source);
+        FLexer = ContentLexer(getContentText());
+        RunTokens();
+    } catch (const std::exception& error) {
+        FContext.ErrorDesc = "Rendering exception: " + std::string(error.what()) + "\r\nToken position " +
+                             std::to_string(FLexer.Position() + 1);
+    }
+    FCanvas.NullPath();
+    while (!FSavedStates.empty()) PopGraphicsState();
+    FContext.Fonts.SelectFontData(outerFont);
+}
+
+void ContentInterpreter::RunTokens() {
+    const bool reportsProgress = FContext.Renderer.GDIPlusSettings.ProgressWindow != 0;
+    for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
+        if (reportsProgress) ReportProgress();
+        if (!MayBeOperator(token) || !RunOperator(token)) FOperands.PushOperand(token);
+    }
+}
+
+bool ContentInterpreter::RunOperator(std::string_view token) {
+    switch (const uint32_t code = Op(token)) {
+        case Op("["): ReadArray(); break;
+        case Op("Do"): DoXObject(FOperands.PopOperand()); break;
+        case Op("BI"): DrawInlineImage(); break;
+        case Op("BMC"): BeginMarkedContent(FOperands.PopOperand(), {}); break;
+        case Op("BDC"): {
+            const std::string_view properties = FOperands.PopOperand();
+            BeginMarkedContent(FOperands.PopOperand(), properties);
+            break;
+        }
+        case Op("EMC"): EndMarkedContent(); break;
+        default:
+            return RunPathOperator(code) || RunTextOperator(code) || RunStateOperator(code) || RunColorOperator(code);
+    }
+    return true;
+}
+
+void ContentInterpreter::ReadArray() {
+    FShowOperandCount = 0;
+    for (auto token = FLexer.NextContentToken(); !token.empty() && token != "]"; token = FLexer.NextContentToken()) {
+        FOperands.PushOperand(token);
+        ++FShowOperandCount;
+    }
+}
+
+std::span<const std::string_view> ContentInterpreter::PopArray() {
+    return FOperands.PopOperands(std::exchange(FShowOperandCount, 0));
+}
+
+void ContentInterpreter::ReportProgress() {
+    const size_t length = FLexer.Text().size();
+    const auto percent = static_cast<int>(std::min(FLexer.Position() + 1, length) * 100 / length);
+    if (percent <= FLastProgress) return;
+    FLastProgress = percent;
+    const TGDIPlusSettings& settings = FContext.Renderer.GDIPlusSettings;
+    platform::SendWindowMessage(
+        {settings.ProgressWindow, settings.ProgressMessage, settings.ProgressData, kContentProgressBase + percent});
+}
+
+void ContentInterpreter::BeginMarkedContent(std::string_view tag, std::string_view properties) {
+    FOuterVisibilities.push_back(FContentVisible);
+    if (tag != "/OC" || !FContentVisible) return;
+    FContentVisible = IsContentVisible(Resource("Properties", properties), FContext.Renderer.OCGStateList, FObjects);
+}
+
+void ContentInterpreter::EndMarkedContent() {
+    if (FOuterVisibilities.empty()) return;
+    FContentVisible = FOuterVisibilities.back();
+    FOuterVisibilities.pop_back();
+}
+
+TPDFObject* ContentInterpreter::Resource(std::string_view category, std::string_view operand) const {
+    return FObjects.Resource(FResources, category, operand);
+}
+
+}  // namespace quorio::pdf

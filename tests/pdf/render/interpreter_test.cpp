@@ -1,0 +1,140 @@
+#include "pdf/render/content_lexer.h"
+#include "pdf/render/page_fixture.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace quorio::pdf {
+namespace {
+
+using testing::RowCase;
+using testing::Sketch;
+using Interpreter = testing::PageFixture;
+
+TEST(ContentLexer, CutsTokens) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/F1/F2 1.5[(a)-2<41>]TJ", "/F1|/F2|1.5|[|(a)|-2|<41>|]|TJ|"},
+        {"(a(b)\\)c)'", "(a(b)\\)c)|'|"},
+        {"<</A<41>>>BDC <</B<</C(>>)>>>>Q", "<</A<41>>>|BDC|<</B<</C(>>)>>>>|Q|"},
+        {"Q%note\rq %", "Q|q|"},
+        {"(open", "(open|"},
+        {"<</A <4", "<</A <4|"},
+    };
+    for (const auto& [text, expected] : cases) {
+        ContentLexer lexer(text);
+        std::string tokens;
+        for (auto token = lexer.NextContentToken(); !token.empty(); token = lexer.NextContentToken()) {
+            tokens.append(token).append("|");
+        }
+        EXPECT_EQ(tokens, expected);
+    }
+}
+
+TEST_F(Interpreter, PaintsAndClipsUnderTheGraphicsState) {
+    Resources = "/ExtGState << /A#20B << /LW 4 /D [[2 1] 1] >> /Odd << /Type /Pattern /ca 0 >> /Over << /ca 7 >> >>";
+    const std::vector<RowCase> cases{
+        {"q 1 0 0 1 4 0 cm 0 0 2 1 re f Q 0 0 1 1 re f", "#...##.."},
+        {"7 7 xx 2 0 1 1 re f", "..#....."},
+        {"0 0 6 1 re 2 0 2 1 re f", "######.."},
+        {"0 0 6 1 re 2 0 2 1 re f*", "##..##.."},
+        {"q 2 0 3 1 re W n 0 0 8 1 re f Q 1 0 0 rg 7 0 1 1 re f", "..###..R"},
+        {"1 0 0 rg Q 0 0 2 1 re f", "RR......"},
+        {"1 0 0 rg 0 0 1 RG 2 w 2 -5 4 10 re B", ".BBRRBB."},
+        {"0 w 2.5 -1 m 2.5 2 l S 1500 w 5.5 -1 m 5.5 2 l S", "..#..#.."},
+        {"[2 1] 1 d 0 .5 m 8 .5 l S", "#.##.##."},
+        {"[2 1] 1 d [] 0 d 0 .5 m 8 .5 l S", "########"},
+        {"/A#20B gs 0 -1 m 8 -1 l S", "#.##.##."},
+        {"/Odd gs /Missing gs 0 0 1 1 re f /Over gs 2 0 1 1 re f", "#.#....."},
+        {"2 w 4 -9 m 9 -9 l h 4 0 4 9 v S", "...##..."},
+        {"2 w 4 -9 m 4 0 4 9 y S", "...##..."},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
+    EXPECT_NE(Row("1 J 4 w 4 .5 m 4 .5 l S").find('#'), std::string::npos);
+}
+
+TEST_F(Interpreter, FadesByTheAlphaOfItsSide) {
+    Resources = "/ExtGState << /G << /ca 0.25 /CA 0.5 >> >>";
+    Draw("/G gs 0 0 1 1 re f 1.5 -1 m 1.5 2 l S");
+    EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(0, 0)), 191, 1);
+    EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(1, 0)), 127, 1);
+}
+
+TEST_F(Interpreter, JoinsTheStreamsOfAPageWithBlanks) {
+    DefineStream(1, "", "2 0 3");
+    DefineStream(2, "", "1 re f");
+    EXPECT_EQ(Row("", "/Contents [1 0 R 7 0 R 2 0 R]"), "..###...");
+}
+
+TEST_F(Interpreter, DrawsFormsInTheCallersStateAndKeepsItApart) {
+    DefineStream(1, "/Subtype /Form /BBox [0 0 1 1] /Matrix [2 0 0 1 3 0]",
+                 "Q Q /Inner Do 0 1 0 rg q q 0 0 0 0 re W n");
+    DefineStream(2, "/Subtype /Form", "-9 0 99 1 re f");
+    Resources = "/XObject << /Outer 1 0 R /Inner 2 0 R >>";
+    EXPECT_EQ(Row("1 0 0 rg /Outer Do /Missing Do 0 0 1 1 re f"), "R..RR...");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+TEST_F(Interpreter, EndsRecursionAndGoesOn) {
+    DefineStream(1, "/Subtype /Form", "/A Do /A Do 0 0 1 1 re f");
+    DefineStream(2, "/Subtype /Form", "2 0 1 1 re f");
+    Resources = "/XObject << /A 1 0 R /B 2 0 R >>";
+    EXPECT_EQ(Row("/A Do /B Do"), "#.#.....");
+    EXPECT_EQ(Renderer.ErrorDesc(), "Rendering exception: The content draws itself\r\nToken position 1");
+    Draw("/B Do");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+TEST_F(Interpreter, EndsFormsThatBranchAtEveryLevel) {
+    for (int level = 1; level < 50; ++level) {
+        DefineStream(level, "/Subtype /Form /Resources << /XObject << /X " + std::to_string(level + 1) + " 0 R >> >>",
+                     "/X Do /X Do");
+    }
+    Resources = "/XObject << /X 1 0 R >>";
+    EXPECT_EQ(Row("/X Do 0 0 1 1 re f"), "#.......");
+    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many"));
+}
+
+TEST_F(Interpreter, ReportsWhereAnErrorEndedTheContent) {
+    Renderer.Objects.OnFindObject = [this](TPDFIndRef& reference) {
+        if (reference.ObjNum == 1) throw Exception("Unreadable");
+        return Objects[reference.ObjNum];
+    };
+    Resources = "/XObject << /X 1 0 R >>";
+    EXPECT_EQ(Row("0 0 1 1 re f /X Do 2 0 1 1 re f"), "#.......");
+    EXPECT_EQ(Renderer.ErrorDesc(), "Rendering exception: Unreadable\r\nToken position 19");
+}
+
+TEST_F(Interpreter, HidesOptionalContent) {
+    Define(1, "<< /Type /OCG >>");
+    Define(2, "<< /Type /OCG >>");
+    Renderer.OCGStateList = {{Store.NewIndirectRef(1), false}};
+    DefineStream(4, "/Subtype /Form /OC 3 0 R", "1 0 1 1 re f");
+    Resources = "/Properties << /Off 1 0 R /On 2 0 R /Mix 3 0 R >> /XObject << /X 4 0 R >>";
+    EXPECT_EQ(Row("/OC /Off BDC /OC /On BDC 0 0 1 1 re f EMC /P BMC EMC 1 0 1 1 re f EMC EMC 2 0 1 1 re f"),
+              "..#.....");
+
+    const std::vector<std::pair<std::string, bool>> memberships{
+        {"", true},
+        {"/OCGs 1 0 R", false},
+        {"/OCGs [1 0 R 2 0 R]", true},
+        {"/OCGs [1 0 R 2 0 R] /P /AllOn", false},
+        {"/OCGs [1 0 R 2 0 R] /P /AnyOff", true},
+        {"/OCGs [1 0 R 2 0 R] /P /AllOff", false},
+        {"/OCGs [1 0 R] /P /AllOff", true},
+    };
+    for (const auto& [entries, isVisible] : memberships) {
+        Define(3, "<< /Type /OCMD " + entries + ">>");
+        EXPECT_EQ(Row("/OC /Mix BDC 0 0 1 1 re f EMC /X Do"), isVisible ? "##......" : "........") << entries;
+    }
+}
+
+TEST_F(Interpreter, SendsRisingProgressToTheWindow) {
+    std::vector<int> reports;
+    platform::SetWindowMessageHook([&](const auto& message) { reports.push_back(message.SecondParameter); });
+    Draw("q Q");
+    Renderer.GDIPlusSettings.ProgressWindow = 1;
+    Draw("q q Q Q  n");
+    platform::SetWindowMessageHook({});
+    EXPECT_EQ(reports, (std::vector{2020, 2040, 2060, 2080, 2100}));
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,156 @@
+#include "pdf/render/page_fixture.h"
+#include "pdf/render/printer_boxes.h"
+#include "platform/gdi/objects.h"
+
+namespace quorio::pdf {
+namespace {
+
+using enum TPDFRenderDest;
+using testing::Sketch;
+using Rendering = testing::PageFixture;
+
+TEST_F(Rendering, SizesThePageByItsBoxes) {
+    struct Case {
+        std::string Entries;
+        double Dpi;
+        int CropType;
+        TPoint Size;
+    };
+    Define(1, "<< /Rotate 450 /MediaBox [0 0 30 20] /Parent 1 0 R >>");
+    const std::vector<Case> cases{
+        {"", 100, 2, {850, 1100}},
+        {"/MediaBox [0 0 100.4 100.6]", 72, 2, {101, 101}},
+        {"/MediaBox [50 40 0 0] /CropBox [10 -5 90 30]", 72, 5, {40, 30}},
+        {"/MediaBox [0 0 50 40] /CropBox [0 0 9 9] /ArtBox [0 0 7 7]", 72, 5, {7, 7}},
+        {"/MediaBox [0 0 50 40] /CropBox [0 0 9 9]", 72, 1, {50, 40}},
+        {"/MediaBox [0 0 50 40] /CropBox [60 0 70 9]", 72, 2, {1, 9}},
+        {"/MediaBox [0 0 700 900] /CropBox [0 0 9]", 72, 2, {700, 900}},
+        {"/Parent 1 0 R", 72, 2, {20, 30}},
+        {"/MediaBox [0 0 144 72]", 0, 2, {2, 1}},
+    };
+    for (const auto& [entries, dpi, cropType, size] : cases) {
+        Renderer.PageDict = Dictionary(entries);
+        Renderer.DPI = dpi;
+        Renderer.CropType = cropType;
+        Renderer.Render();
+        EXPECT_EQ((TPoint{Renderer.Bitmap().Width(), Renderer.Bitmap().Height()}), size) << entries;
+    }
+    Renderer.DPI = 1e7;
+    EXPECT_THROW(Renderer.Render(), ELimitError);
+    Renderer.DPI = -1;
+    EXPECT_THROW(Renderer.Render(), ERangeError);
+}
+
+TEST_F(Rendering, TurnsThePageClockwise) {
+    const auto turned = [&](const std::string& degrees) {
+        return Draw("10 21 1 1 re f", "/MediaBox [10 20 13 22] /Rotate " + degrees);
+    };
+    EXPECT_EQ(turned("45"), (Sketch{"#..", "..."}));
+    EXPECT_EQ(turned("90"), (Sketch{".#", "..", ".."}));
+    EXPECT_EQ(turned("540"), (Sketch{"...", "..#"}));
+    EXPECT_EQ(turned("-90"), (Sketch{"..", "..", "#."}));
+}
+
+TEST_F(Rendering, ShowsOnlyTheInitialClip) {
+    Width = Height = 50;
+    Renderer.AddInitialClip(10, 40, 3, 2);
+    EXPECT_EQ(Draw("10 39 1 1 re f"), (Sketch{"....", "#...", "...."}));
+}
+
+TEST_F(Rendering, DrawsCellsAtAResolutionThatSuitsThem) {
+    DefineStream(1, "", "1 0 0 rg 2 2 1 1 re f");
+    RenderedCell cell = Renderer.RenderSourceToBitmap(Objects[1], {2, 2, 5, 5});
+    EXPECT_EQ(cell.Bitmap.Width(), 50);
+    EXPECT_DOUBLE_EQ(cell.Scale, 0.1);
+    EXPECT_EQ(cell.Bitmap.Pixel(9, 40), testing::kRed);
+    EXPECT_EQ(cell.Bitmap.Pixel(10, 39), platform::kTransparent);
+
+    Renderer.DPI = 300;
+    EXPECT_EQ(Renderer.RenderSourceToBitmap(Objects[1], {0, 0, 1000, 1}).Bitmap.Width(), 3000);
+    EXPECT_TRUE(Renderer.RenderSourceToBitmap(Objects[1], {0, 0, 0, 5}).Bitmap.IsEmpty());
+}
+
+TEST_F(Rendering, StaysWithinItsPlaceOnADeviceContext) {
+    Width = 3;
+    for (const TPDFRenderDest destination : {rdDeviceContext, rdCairo}) {
+        const auto surface = std::make_shared<platform::Bitmap>(6, 1, 24);
+        const DeviceTarget target{platform::CreateDeviceContext(surface), true, 2, 0};
+        Renderer.Destination = destination;
+        Renderer.SetDeviceContextTarget(target);
+        Renderer.SetCairoTarget("cairo.dll", target);
+        Draw("Q 1 0 0 rg 2 0 9 1 re f");
+        std::vector<platform::Colour> row(6);
+        surface->View().ReadColours(0, 0, row);
+        EXPECT_EQ(row, (std::vector<platform::Colour>{0, 0, 0xFFFFFF, 0xFFFFFF, 0xFF0000, 0}));
+        platform::DeleteGdiObject(target.DeviceContext);
+        EXPECT_THROW(Renderer.Render(), Exception);
+    }
+}
+
+TEST_F(Rendering, FadesAGroupAsAWholeInTheCairoModel) {
+    DefineStream(1, "/Subtype /Form /Group << /S /Transparency >>", "0 0 2 1 re f 1 0 2 1 re f");
+    Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
+    Renderer.Destination = rdCairoBitmap;
+    Renderer.SetCairoTarget("cairo.dll");
+    EXPECT_EQ(Row("q 7 0 1 1 re W n Q /G gs /X Do"), "???.....");
+    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), Renderer.Bitmap().Pixel(1, 0));
+}
+
+TEST_F(Rendering, FitsThePageToThePaperAndPrintsWhatIsMeantForIt) {
+    struct Printer final : TEnginePrinter {
+        platform::TBitmap Sheet = testing::WhitePage(4, 4);
+        double GetDPI() const override { return 72; }
+        platform::DrawingTarget Canvas() override { return &Sheet; }
+        TPoint PageSize() const override { return {4, 4}; }
+        void NewPage() override {}
+    } printer;
+    Height = 4;
+    DefineStream(1, "/BBox [0 0 1 1]", "1 0 0 rg 0 0 1 1 re f");
+    Define(2, "<< /Rect [6 2 8 4] /AP << /N 1 0 R >> /F 36 >>");
+    Define(3, "<< /Rect [6 0 8 2] /AP << /N 1 0 R >> >>");
+    Renderer.Destination = rdPrinter;
+    Renderer.VUDPrinter = &printer;
+    Renderer.PrintOptions = {TPDFPageScaling::psShrinkLargePages, true, false};
+    Draw("0 0 8 4 re f", "/Annots [2 0 R 3 0 R]");
+    EXPECT_EQ(testing::SketchOf(printer.Sheet), (Sketch{".R#.", ".##.", ".##.", ".##."}));
+}
+
+TEST_F(Rendering, WritesScriptsAndOutlines) {
+    const std::string content = "1 0 0 rg 1 0 m 5 0 l 3 1 l f";
+    MemoryStream script;
+    Renderer.Destination = rdHTML5;
+    Renderer.SetHTML5Target(script);
+    Draw(content);
+    EXPECT_TRUE(Contains(script.Data(), "lineTo(5") && Contains(script.Data(), "FF0000")) << script.Data();
+
+    Renderer.Destination = rdEPS;
+    Draw(content);
+    EXPECT_TRUE(Renderer.EPS().starts_with("%!PS-Adobe-3.0 EPSF"));
+    EXPECT_TRUE(Contains(Renderer.EPS(), "1 0 0 rg") && Contains(Renderer.EPS(), " 5 ")) << Renderer.EPS();
+}
+
+TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {
+    Renderer.Destination = rdVIZOBitmap;
+    EXPECT_NO_THROW(Renderer.Render());
+    Renderer.VIZOFileName = "library";
+    for (const TPDFRenderDest destination : {rdVIZOBitmap, rdWMF, rdEMFPlus, rdHTML5, rdPrinter, rdImageList}) {
+        Renderer.Destination = destination;
+        EXPECT_THROW(Renderer.Render(), Exception);
+    }
+}
+
+TEST(PrinterBoxes, StayApartAndMergeWithTheirNeighbours) {
+    TPrinterBBoxArray boxes({100, 100});
+    EXPECT_EQ(boxes.AdjustBBox({120, 9.5, 2.5, -4}), (TRect{2, 0, 100, 10}));
+    EXPECT_TRUE(boxes.IsBBoxInPrinterArray({-9, 0, -1, 9}));
+
+    boxes.AddToPrinterBBoxArray({0, 0, 10, 10});
+    boxes.AddToPrinterBBoxArray({11, 0, 20, 10});
+    EXPECT_EQ(boxes.Boxes(), (std::vector<TRect>{{0, 0, 20, 10}}));
+    boxes.AddToPrinterBBoxArray({15, 0, 18, 90});
+    EXPECT_TRUE(boxes.IsBBoxInPrinterArray({1, 1, 14, 9}));
+    EXPECT_FALSE(boxes.IsBBoxInPrinterArray({1, 1, 14, 11}));
+}
+
+}  // namespace
+}  // namespace quorio::pdf
