@@ -55,8 +55,8 @@ std::string_view PlainSpaceName(TPDFObject* space) {
     if (!array) return NameOf(space);
     const auto* profile = array->Get<TPDFStream>(1);
     if (array->NameAt(0) != "ICCBased" || !profile) return array->NameAt(0);
-    if (const std::string_view alternate = profile->Dictionary()->NameValue("Alternate"); !alternate.empty())
-        return alternate;
+    const std::string_view alternate = profile->Dictionary()->NameValue("Alternate");
+    if (alternate == "DeviceGray" || alternate == "DeviceRGB" || alternate == "DeviceCMYK") return alternate;
     switch (profile->Dictionary()->IntValue("N")) {
         case 1: return "DeviceGray";
         case 3: return "DeviceRGB";

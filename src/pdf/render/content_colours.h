@@ -19,6 +19,11 @@ uint32_t DeviceColor(TPDFColorManager& manager, std::span<const double> componen
 /// The space of a name that needs no resource, given without its slash.
 std::optional<PlainColorSpace> PlainColorSpaceOf(std::string_view name);
 
+size_t ComponentCountOf(const ContentColorSpace& space);
+
+/// There must be `ComponentCountOf(space)` components. Values outside their range are brought into it.
+uint32_t ColorIn(const ContentColorSpace& space, std::span<const double> components, TPDFColorManager& manager);
+
 /// Builds each special colour space once, and owns it.
 class ColorSpaceCache {
 public:
@@ -29,7 +34,6 @@ public:
 
 private:
     ContentColorSpace Build(TPDFArray& array, std::string_view name);
-    PlainColorSpace EquivalentOfProfile(const TPDFStream* profile) const;
 
     template <class Space, class... Arguments>
     Space* Make(Arguments&... arguments);

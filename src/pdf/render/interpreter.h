@@ -99,6 +99,7 @@ private:
     void SetDeviceColor(PaintState& paint, PlainColorSpace space);
     void SetPattern(PaintState& paint);
     void PaintShading(std::string_view name);
+    const CanvasPattern* FindPattern(TPDFObject* resource, const TPDFXForm& toDevice);
 
     // text_operators.cpp
     bool RunTextOperator(uint32_t code);
@@ -128,7 +129,8 @@ private:
 
     ContentLexer FLexer;
     ContentOperands FOperands;
-    size_t FShowOperandCount = 0;  ///< the length of the last array
+    size_t FShowOperandCount = 0;     ///< the length of the last array
+    std::vector<double> FComponents;  ///< of the last colour; kept for its memory
     int FLastProgress = -1;
 
     TPDFGraphicsState FState;

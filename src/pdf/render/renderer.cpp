@@ -198,10 +198,13 @@ void TPDFRenderer::RenderSource(TPDFObject* source, const PageBox& box) {
     const RenderContext context = ContextFor(canvas);
     const TPDFGraphicsState state(Translation(-box.Left, -box.Bottom) *
                                   Scaling(size.X / box.Width, -size.Y / box.Height) * Translation(0, size.Y));
+    const auto* stream = Objects.Get<TPDFStream>(source);
+    const ClipScope clip(canvas, Objects.Box(stream ? stream->Dictionary()->GetRaw("BBox") : nullptr), state.CTM);
     ContentInterpreter(context, state, nullptr).RunStream(source);
 }
 
-RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBox& box) {
+RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBox& box,
+                                                std::optional<double> wantedDPI) {
     if (!(box.Width > 0 && box.Height > 0)) return {};
     const double dpi = DPI == 0 ? 1 : DPI;
     TPDFRenderer cell(FFontCol);
@@ -210,7 +213,7 @@ RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBo
     cell.Objects = Objects;
     cell.PageDict = PageDict;
     cell.FNestedRuns = FNestedRuns;
-    cell.DPI = CellResolution(box, dpi);
+    cell.DPI = CellResolution(box, wantedDPI.value_or(dpi));
     cell.RenderSource(source, box);
     return {cell.TakeBitmap(), dpi / cell.DPI};
 }

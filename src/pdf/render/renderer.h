@@ -93,7 +93,8 @@ public:
 
     /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell. It may be called
     /// while a page is rendered. Errors in the content are not reported, and an empty box gives an empty picture.
-    RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBox& box);
+    /// `wantedDPI` replaces the renderer's resolution for a cell that is scaled on its way to the page.
+    RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBox& box, std::optional<double> wantedDPI = {});
 
     /// The same as a BMP file. Gives the scale, and leaves the stream at its start.
     double RenderSourceToStream(TPDFObject* source, Stream& target, const PageBox& box);

@@ -5,7 +5,9 @@
 namespace quorio::pdf {
 
 ResourceCache::ResourceCache(TPDFRenderer& renderer)
-    : ColorSpaces(ColorManager, renderer.Objects), FObjects(renderer.Objects) {}
+    : ColorSpaces(ColorManager, renderer.Objects),
+      Patterns(renderer, ColorSpaces, ColorManager),
+      FObjects(renderer.Objects) {}
 
 std::shared_ptr<const std::string> ResourceCache::ContentOf(TPDFObject* source) {
     const TPDFObject* stream = FObjects.FindObject(source);

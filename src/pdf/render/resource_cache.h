@@ -10,6 +10,7 @@
 
 #include "pdf/images/decoding/image_context.h"
 #include "pdf/render/content_colours.h"
+#include "pdf/render/patterns.h"
 
 namespace quorio::pdf {
 
@@ -63,6 +64,7 @@ public:
 
     TPDFSimpleColorManager ColorManager;
     ColorSpaceCache ColorSpaces;
+    PatternCache Patterns;
     BoundedCache<std::shared_ptr<TPDFImageDecoder>> Images{kMostImages};
     BoundedCache<GlyphImage> GlyphImages{kMostSmallItems};  ///< by the address of their text
     IccProfileCache LastICCProfile;

@@ -1,0 +1,112 @@
+#include "pdf/render/patterns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/errors.h"
+#include "pdf/colour/function.h"
+#include "pdf/render/renderer.h"
+
+namespace quorio::pdf {
+namespace {
+
+constexpr int kTilingPattern = 1;
+constexpr int kShadingPattern = 2;
+constexpr int kLastTilingType = 3;
+constexpr int kAxialShading = 2;
+
+constexpr int kFewestStops = 2;
+constexpr int kMostStops = 1024;
+
+/// Of all tiles together.
+constexpr int64_t kMostTilePixels = int64_t{1} << 28;
+
+/// A step of more boxes than this is how a file says "once only". Its gap would take up all the tile's pixels.
+constexpr double kWidestStep = 16;
+
+const TPDFDictionary* DictionaryOf(TPDFObject* object, const ObjectReader& objects) {
+    const auto* stream = objects.Get<TPDFStream>(object);
+    return stream ? stream->Dictionary() : objects.Get<TPDFDictionary>(object);
+}
+
+/// The distance at which a cell repeats along one axis.
+double CellSide(std::optional<double> step, double boxSide) {
+    const double side = std::abs(step.value_or(0));
+    return side == 0 || side > boxSide * kWidestStep ? boxSide : side;
+}
+
+}  // namespace
+
+PatternCache::PatternCache(TPDFRenderer& renderer, ColorSpaceCache& spaces, TPDFColorManager& manager)
+    : FRenderer(renderer), FObjects(renderer.Objects), FSpaces(spaces), FManager(manager) {}
+
+const CanvasPattern* PatternCache::FindPattern(TPDFObject* resource, const TPDFXForm* toDevice) {
+    const TPDFDictionary* source = DictionaryOf(resource, FObjects);
+    if (!source) return nullptr;
+    if (const auto known = FPatterns.find(source); known != FPatterns.end()) return &known->second;
+    return &(FPatterns[source] = Populate(resource, *source, toDevice));
+}
+
+CanvasPattern PatternCache::Populate(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm* toDevice) {
+    CanvasPattern pattern;
+    pattern.PatternMatrix = FObjects.Matrix(source.GetRaw("Matrix"));
+    const std::optional<int> type = FObjects.Integer(&source, "PatternType");
+    if (!type) ReadAxialShading(&source, pattern);
+    if (type == kShadingPattern) ReadAxialShading(DictionaryOf(source.GetRaw("Shading"), FObjects), pattern);
+    if (type == kTilingPattern && toDevice) RenderTile(resource, source, *toDevice, pattern);
+    return pattern;
+}
+
+void PatternCache::ReadAxialShading(const TPDFDictionary* shading, CanvasPattern& pattern) {
+    if (FObjects.Integer(shading, "ShadingType") != kAxialShading) return;
+    const std::vector<double> axis = FObjects.Numbers(shading->GetRaw("Coords"));
+    const auto function = TPDFFunction::FunctionFactory(FObjects.FindObject(shading->GetRaw("Function")));
+    if (axis.size() != 4 || !function || function->InputValueCount() != 1) return;
+
+    std::vector<double> domain = FObjects.Numbers(shading->GetRaw("Domain"));
+    if (domain.size() != 2) domain = {0, 1};
+    const ContentColorSpace space = FSpaces.Find(shading->GetRaw("ColorSpace"), "");
+    const int stopCount = std::clamp(function->Steps(), kFewestStops, kMostStops);
+    TPDFDoubleArray components;
+    for (int i = 0; i < stopCount; ++i) {
+        const double position = std::lerp(domain[0], domain[1], i / (stopCount - 1.0));
+        function->RunFunction({&position, 1}, components);
+        if (components.size() != ComponentCountOf(space)) return;
+        pattern.Stops.push_back(platform::FromColorRef(ColorIn(space, components, FManager)));
+    }
+
+    pattern.PatternType = TEnginePatternType::ptAxial;
+    pattern.AxisStart = {axis[0], axis[1]};
+    pattern.AxisEnd = {axis[2], axis[3]};
+    const auto* extend = FObjects.Get<TPDFArray>(shading, "Extend");
+    for (int end = 0; extend && end < 2; ++end) {
+        const auto* flag = FObjects.Get<TPDFBoolean>(extend->GetItem(end));
+        pattern.Extend[end] = flag && flag->AsBoolean();
+    }
+}
+
+void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm& toDevice,
+                              CanvasPattern& pattern) {
+    const int tilingType = FObjects.Integer(&source, "TilingType").value_or(0);
+    const std::optional<BoxF> box = FObjects.Box(source.GetRaw("BBox"));
+    if (tilingType < 1 || tilingType > kLastTilingType || !box || !FObjects.Get<TPDFStream>(resource)) return;
+    if (FTilePixels > kMostTilePixels) throw ELimitError("The patterns of the page are too large");
+
+    const PageBox cell{box->Left, box->Top, CellSide(FObjects.Number(source.GetRaw("XStep")), box->Width()),
+                       CellSide(FObjects.Number(source.GetRaw("YStep")), box->Height())};
+    const TPDFXForm onDevice = pattern.PatternMatrix * toDevice;
+    const double pixelsPerUnit =
+        std::max(std::hypot(onDevice.eM11, onDevice.eM12), std::hypot(onDevice.eM21, onDevice.eM22));
+    if (!std::isnormal(pixelsPerUnit)) return;
+    RenderedCell picture = FRenderer.RenderSourceToBitmap(resource, cell, pixelsPerUnit * kPointsPerInch);
+    if (picture.Bitmap.IsEmpty()) return;
+
+    FTilePixels += int64_t{picture.Bitmap.Width()} * picture.Bitmap.Height();
+    pattern.PatternType = TEnginePatternType::ptColorTile;
+    pattern.Tile = std::make_shared<const platform::TBitmap>(std::move(picture.Bitmap));
+    pattern.CellOrigin = {cell.Left, cell.Bottom};
+    pattern.CellWidth = cell.Width;
+    pattern.CellHeight = cell.Height;
+}
+
+}  // namespace quorio::pdf

@@ -1,0 +1,113 @@
+#include "page_fixture.h"
+#include "pdf/render/stamps.h"
+
+namespace quorio::testing {
+namespace {
+
+class ContentColours : public PageFixture {
+protected:
+    void ExpectRows(std::initializer_list<RowCase> cases) {
+        for (const auto& [content, expected] : cases) {
+            EXPECT_EQ(Row(content), expected) << content;
+            EXPECT_EQ(Renderer.ErrorDesc(), "") << content;
+        }
+    }
+
+    const std::string RedToBlue = "<</FunctionType 2 /Domain [0 1] /N 1 /C0 [1 0 0] /C1 [0 0 1]>>";
+};
+
+TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
+    Width = 1;
+    DefineStream(1, "/N 1 /Alternate /Lab1", "");
+    Resources =
+        "/ColorSpace <</Grey [/ICCBased 1 0 R] /Cal [/CalRGB <<>>] /Table [/Indexed /DeviceRGB 1 <FF000000FF00>]"
+        "/Spot#20Ink [/Separation /Gold /DeviceRGB " +
+        RedToBlue + "] /Inks [/DeviceN [/Gold] /DeviceRGB " + RedToBlue +
+        "] /Lab [/Lab <</WhitePoint [0.9505 1 1.089]>>]>>";
+    const std::vector<RowCase> cases{
+        {"1 0 0 rg", "R"},
+        {"1 0 0 rg 7 g", "."},
+        {"1 g -1 g", "#"},
+        {"0 0 0 0 k", "."},
+        {"0 1 0 rg /Grey cs", "G"},
+        {"/Grey cs 1 scn", "."},
+        {"/Cal cs 0 0 1 sc", "B"},
+        {"/Missing cs 0 1 0 sc", "G"},
+        {"/Table cs 0.9 sc", "R"},
+        {"/Table cs 256 sc", "G"},
+        {"/Spot#20Ink cs 1 scn", "B"},
+        {"/Inks cs 0 scn", "R"},
+        {"1 g /Lab cs 0 0 0 sc", "#"},
+        {"1 0 0 RG", "#"},
+        {"0 0 0 0 0 0 d1 1 0 0 rg", "#"},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content + " 0 0 1 1 re f"), expected) << content;
+    Row("0.5 g 0 0 1 1 re f");
+    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), platform::MakeGrey(128));
+}
+
+TEST_F(ContentColours, AxialShadingsPaintAndOthersDoNot) {
+    const std::string common = "/ColorSpace /DeviceRGB /Function " + RedToBlue;
+    Define(1, "<</ShadingType 2 /Coords [3 0 5 0] /Extend [true true]" + common + ">>");
+    Resources =
+        "/Pattern <</Moved <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 1 0 R>> >> /Shading <</Axial 1 0 R"
+        "/Short <</ShadingType 2 /Coords [3 0 5 0] /Domain [1 1]" +
+        common +
+        ">>"
+        "/Radial <</ShadingType 3 /Coords [0 0 0 0 0 9]" +
+        common + ">> >>";
+    ExpectRows({
+        {"/Axial sh", "RRR??BBB"},
+        {"/Short sh", "...BB..."},
+        {"0 1 0 rg /Axial sh 0 0 1 1 re f", "GRR??BBB"},
+        {"0 0 2 1 re f /Missing sh /Radial sh", "##......"},
+        {"2 0 0 1 0 0 cm /Pattern cs /Moved scn 0 0 4 1 re f", "RRRRR??B"},
+    });
+}
+
+TEST_F(ContentColours, TilesRepeatAtTheirStep) {
+    Width = 24;
+    const auto tiled = [&](const std::string& entries, const std::string& cell) {
+        DefineStream(1, "/PatternType 1 /TilingType 1 /Resources <</Pattern <</Self 1 0 R>> >>" + entries, cell);
+        Resources = "/ColorSpace <</Tiles /Pattern>> /Pattern <</Tile 1 0 R>>";
+        return Row("0 1 0 rg 0 0 24 1 re f /Tiles cs /Tile scn 0 0 24 1 re f");
+    };
+    const std::string red = "1 0 0 rg 0 0 9 12 re f";
+    EXPECT_EQ(tiled("/BBox [4 12 0 0] /XStep -12", red), "RRRRGGGGGGGGRRRRGGGGGGGG");
+    EXPECT_EQ(tiled("/BBox [0 0 12 12] /XStep 0", red + " /Pattern cs /Self scn"), "RRRRRRRRRGGGRRRRRRRRRGGG");
+    EXPECT_EQ(tiled("/BBox [0 0 1 1] /Matrix [12 0 0 12 0 0]", "0 0 0.25 1 re f"), "###GGGGGGGGG###GGGGGGGGG");
+    EXPECT_EQ(tiled("/BBox [0 0 0 0]", red), std::string(24, 'G'));
+}
+
+TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
+    DefineStream(
+        1, "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /ASCIIHexDecode",
+        "FF00000000FF>");
+    Resources = "/XObject <</Image 1 0 R>>";
+    ExpectRows({
+        {"4 0 0 1 2 0 cm /Image Do", "..RRBB.."},
+        {"0 1 0 rg 8 0 0 1 0 0 cm BI /W 8 /H 1 /IM true /F /AHx ID 3C> EI", "GG....GG"},
+    });
+}
+
+TEST_F(ContentColours, StampsStayInTheirBoxAndHaveTheirColour) {
+    Width = pdf::kStampWidth + 2;
+    Height = pdf::kStampHeight + 2;
+    for (const char* name :
+         {"NotApproved", "AsIs", "Expired", "NotForPublicRelease", "Confidential", "Final", "TopSecret"}) {
+        const Sketch sketch = Draw("1 0 0 1 1 1 cm " + pdf::GetStampAppearance(name));
+        EXPECT_EQ(sketch.front() + sketch.back(), std::string(2 * Width, '.')) << name;
+        EXPECT_TRUE(sketch[Height / 2].starts_with(".?R") && sketch[Height / 2].ends_with('.')) << name;
+        EXPECT_NE(pdf::GetStampAppearance(name), pdf::GetStampAppearance("Draft"));
+    }
+    for (const char* name : {"Approved", "ForComment", "ForPublicRelease"}) {
+        EXPECT_NE(pdf::GetStampAppearance(name).find("0.25 0.95 0.00 rg"), std::string::npos) << name;
+    }
+    for (const char* name : {"Experimental", "Sold", "Departmental"}) {
+        EXPECT_NE(pdf::GetStampAppearance(name).find("0.00 0.50 1.00 rg"), std::string::npos) << name;
+    }
+    EXPECT_EQ(pdf::GetStampAppearance("approved"), pdf::GetStampAppearance("Draft"));
+}
+
+}  // namespace
+}  // namespace quorio::testing
