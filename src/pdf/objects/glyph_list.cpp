@@ -22,6 +22,14 @@ public:
         return found != FGlyphs.end() && found->Name == name ? found->Unicode : 0;
     }
 
+    std::vector<std::string_view> NamesOf(char16_t character) const {
+        std::vector<std::string_view> names;
+        for (const Glyph& glyph : FGlyphs) {
+            if (glyph.Unicode == character) names.push_back(glyph.Name);
+        }
+        return names;
+    }
+
 private:
     struct Glyph {
         std::string_view Name;
@@ -32,6 +40,11 @@ private:
     std::vector<Glyph> FGlyphs;
 };
 
+const GlyphList& AdobeGlyphList() {
+    static const GlyphList glyphs("glyphs");
+    return glyphs;
+}
+
 }  // namespace
 
 char16_t GlyphNameToUnicode(std::string_view name) {
@@ -39,8 +52,11 @@ char16_t GlyphNameToUnicode(std::string_view name) {
         const auto appendDigit = [](char16_t value, char digit) -> char16_t { return value * 10 + (digit - '0'); };
         return std::accumulate(name.begin() + 1, name.end(), char16_t{0}, appendDigit);
     }
-    static const GlyphList glyphs("glyphs");
-    return glyphs.Find(name);
+    return AdobeGlyphList().Find(name);
+}
+
+std::vector<std::string_view> GlyphNamesOf(char16_t character) {
+    return AdobeGlyphList().NamesOf(character);
 }
 
 char16_t DingbatNameToUnicode(std::string_view name) {

@@ -184,10 +184,13 @@ std::string GenerateCmap(std::vector<CodeAndGlyph> characters) {
 }  // namespace
 
 TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view characters) {
+    return SubsetByGlyphs(source, MapCharacters(source, characters));
+}
+
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped) {
     TrueTypeSubset subset;
     if (!HasTrueTypeOutlines(source)) return subset;
 
-    std::vector<CodeAndGlyph> mapped = MapCharacters(source, characters);
     const GlyphList list = BuildGlyphList(source, mapped);
     for (CodeAndGlyph& character : mapped) {
         subset.widths.push_back(character.glyph == 0 ? 0 : source.GetWidth(character.glyph));

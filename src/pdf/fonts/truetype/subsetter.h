@@ -27,4 +27,7 @@ struct TrueTypeSubset {
 /// characters (beyond U+FFFF, or more than 8,188) does a complete one of encoding 10 join it.
 TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view characters);
 
+/// The same for characters whose glyphs the caller has found; each must be below the source's glyph count.
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped);
+
 }  // namespace quorio::pdf

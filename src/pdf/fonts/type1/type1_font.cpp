@@ -1,7 +1,6 @@
 #include "pdf/fonts/type1/type1_font.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "base/text.h"
@@ -70,14 +69,18 @@ void ReadEncoding(PostScriptTokens& tokens, TPDFCharsetNames& names) {
 
 bool ReadPFBSegments(std::string_view file, Type1Portions& portions) {
     constexpr int kSegmentMark = 128;
+    constexpr int kBinary = 2;
     constexpr int kEndOfFile = 3;
-    const std::array targets = {&portions.ClearText, &portions.Encrypted, &portions.FixedContent};
+    portions = {};
     try {
         ByteReader reader(file);
         for (size_t index = 0; reader.U8() == kSegmentMark; ++index) {
-            if (reader.U8() == kEndOfFile) return true;
+            const int type = reader.U8();
+            if (type == kEndOfFile) return true;
             const std::string_view segment = reader.Take(reader.U32LE());
-            if (index < targets.size()) *targets[index] = segment;
+            // The encrypted portion may be cut into several binary segments.
+            std::string& later = index == 1 || type == kBinary ? portions.Encrypted : portions.FixedContent;
+            (index == 0 ? portions.ClearText : later) += segment;
         }
     } catch (const EReadError&) {
         // The segments before the cut still serve.

@@ -1,0 +1,152 @@
+#include "pdf/fonts/writing/subset_font.h"
+
+#include "base/bytes.h"
+#include "pdf/fonts/truetype/subsetter.h"
+#include "pdf/fonts/writing/font_sources.h"
+#include "pdf/fonts/writing/makers.h"
+#include "platform/crypto/secure_random.h"
+
+namespace quorio::pdf {
+namespace {
+
+using platform::InstalledFace;
+
+/// Six random capitals and a plus sign, which keep readers from taking one subset for another.
+std::string NewSubsetTag() {
+    constexpr int kLength = 6;
+    constexpr int kLetterCount = 26;
+    std::string tag = platform::SecureRandomBytes(kLength);
+    for (uint8_t& letter : AsMutableBytes(tag)) letter = 'A' + letter % kLetterCount;
+    return tag + "+";
+}
+
+FontRecord NewSubsetRecord(const std::string& family, bool embed) {
+    FontRecord font{.FontType = TPDFFontType::ftTrueTypeCID,
+                    .FontName = embed ? NewSubsetTag() + family : family,
+                    .FontFamily = family,
+                    .IsEmbedded = embed,
+                    .IsSubsetted = true};
+    font.EncodingCMap.SetIdentityMapping();
+    return font;
+}
+
+/// Enters the font's objects into the document, still without their contents.
+SubsetObjects NewSubsetObjects(TPDFStructure& store, FontRecord& font, const DescriptorValues& values) {
+    const auto newStream = [&] { return store.NewStream(std::string(), false); };
+    const SubsetObjects objects{.ToUnicode = newStream(),
+                                .CIDToGIDMap = newStream(),
+                                .Program = font.IsEmbedded ? newStream() : nullptr,
+                                .CIDFont = NewCIDFont(store, "CIDFontType2", font.FontName)};
+    DescribeCMap(*objects.ToUnicode, "Adobe-Identity-0");
+    TPDFIndRef* toUnicode = store.MakeIndirect(objects.ToUnicode);
+    objects.CIDFont->Add("CIDToGIDMap", store.MakeIndirect(objects.CIDToGIDMap));
+    TPDFDictionary* descriptor = NewDescriptor(store, font.FontName, font.Metrics, values);
+    TPDFIndRef* descriptorRef = store.MakeIndirect(descriptor);
+    if (objects.Program) descriptor->Add("FontFile2", store.MakeIndirect(objects.Program));
+    FinishCompositeFont(store, font, {.ToUnicode = toUnicode, .Descriptor = descriptorRef, .CIDFont = objects.CIDFont});
+    return objects;
+}
+
+/// The glyphs of `subset` are in the order of the characters of `widths`.
+void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& widths, const TrueTypeSubset& subset) {
+    std::vector<TPDFCMapEntry> texts;
+    std::string glyphMap;
+    for (const auto& [code, width] : widths) {
+        glyphMap.resize(sizeof(uint16_t) * code);
+        AppendU16BE(glyphMap, subset.glyphs[texts.size()]);
+        texts.push_back(CodeText(code, static_cast<char16_t>(code)));
+    }
+    objects.ToUnicode->SetTo(ToUnicodeText(ToUnicodeKind::Subset, texts), false);
+    objects.CIDToGIDMap->SetTo(std::move(glyphMap), true);
+    objects.CIDFont->Add("W", NewWArray(*objects.CIDFont->Owner(), widths));
+    if (objects.Program) SetTrueTypeProgram(*objects.Program, subset.font, true);
+}
+
+/// True when some of the characters were new.
+bool AddCharacters(const InstalledFace& face, std::u16string_view characters, TVavezUZOWidthLookup& widths) {
+    const size_t oldCount = widths.size();
+    for (const char16_t character : characters) {
+        if (!widths.contains(character)) widths[character] = face.CharWidth(character);
+    }
+    return widths.size() > oldCount;
+}
+
+/// A font that is not embedded is shown with the whole face, so then the glyphs keep their numbers.
+TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& widths, bool embed) {
+    TrueTypeSubset whole;
+    std::vector<CodeAndGlyph> characters;
+    for (const auto& [character, width] : widths) {
+        whole.glyphs.push_back(face.GlyphIndex(character));
+        characters.push_back({static_cast<char32_t>(character), static_cast<uint16_t>(whole.glyphs.back())});
+    }
+    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters)) : whole;
+}
+
+std::vector<uint16_t> CharactersOfGlyphs(const InstalledFace& face) {
+    std::vector<uint16_t> characters;
+    for (uint16_t character = 0; character < kNoCode; ++character) {
+        const size_t glyph = face.GlyphIndex(character);
+        if (glyph == 0) continue;
+        if (glyph >= characters.size()) characters.resize(glyph + 1, kNoCode);
+        characters[glyph] = character;
+    }
+    return characters;
+}
+
+}  // namespace
+
+void GrowingSubset::Add(std::u16string_view characters, TVavezUZOWidthLookup& widths) {
+    if (AddCharacters(FFace, characters, widths)) FNeedsUpdate = true;
+}
+
+void GrowingSubset::Update(const TVavezUZOWidthLookup& widths) {
+    FillObjects(FObjects, widths, CutFace(FFace, widths, FObjects.Program != nullptr));
+    FNeedsUpdate = false;
+}
+
+std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_view fontName,
+                                              std::u16string_view characters, const SubsetOptions& options) {
+    constexpr int kFirstGrowingOption = 2;
+    constexpr int kFirstSelfGrowingOption = 4;
+    constexpr int kLastOption = 5;
+    const InstalledFace* face = InstalledFace::Find(ParseStyledName(fontName, options.Charset));
+    if (!face || face->HasCFFOutlines()) return std::nullopt;
+
+    FontRecord font = NewSubsetRecord(std::string(fontName), options.Embed);
+    AddCharacters(*face, characters, font.WidthLookup);
+    const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed);
+    if (options.Embed && subset.font.empty()) return std::nullopt;
+
+    font.Metrics = MetricsOf(*face);
+    font.GIDToCID = CharactersOfGlyphs(*face);
+    DescriptorValues values = DescriptorValuesOf(*face);
+    values.CapHeight = font.Metrics.Ascent;
+    const SubsetObjects objects = NewSubsetObjects(store, font, values);
+    FillObjects(objects, font.WidthLookup, subset);
+    if (options.Options >= kFirstGrowingOption && options.Options <= kLastOption) {
+        font.Subset = std::make_shared<GrowingSubset>(*face, objects, options.Options >= kFirstSelfGrowingOption);
+    }
+    return font;
+}
+
+std::optional<FontRecord> MakeFileSubset(TPDFStructure& store, std::string_view file, std::u16string_view characters) {
+    const TPDFTrueTypeParser parser = OpenFontFile(file);
+    FontRecord font = NewSubsetRecord(FullNameOf(parser), true);
+    for (const char16_t character : characters) font.WidthLookup[character] = 0;
+    std::u32string ascending;
+    for (const auto& [character, width] : font.WidthLookup) ascending += static_cast<char32_t>(character);
+
+    const TrueTypeSubset subset = doSubset(parser, ascending);
+    if (subset.font.empty()) return std::nullopt;
+    for (size_t i = 0; i < ascending.size(); ++i) font.WidthLookup[static_cast<int>(ascending[i])] = subset.widths[i];
+
+    const TPDFTTMetrics metrics = parser.GetMetrics();
+    font.Metrics = MetricsOf(metrics);
+    const DescriptorValues values{.Flags = {.Fixed = metrics.IsFixedPitch, .Symbolic = true},
+                                  .ItalicAngle = static_cast<double>(metrics.ItalicAngle),
+                                  .CapHeight = metrics.CapHeight};
+    FillObjects(NewSubsetObjects(store, font, values), font.WidthLookup, subset);
+    return font;
+}
+
+}  // namespace quorio::pdf
