@@ -1,0 +1,83 @@
+// Turns the pages of a document into pictures: a bitmap, an image file in a stream, one file for each page, or a
+// drawing on a device context. Every call sets up a renderer of its own, renders, and writes. Only the fonts stay
+// loaded, with the document, from one call to the next.
+//
+//     const RenderedPage page = RenderPageToBitmap(document.PageTree(), 1, {.DPI = 300});
+//
+// Faulty content does not throw: the picture holds what could be drawn, and the render error, which is empty after a
+// clean page, says what went wrong. A page that is too large, a destination that this system lacks and a failed write
+// throw. Pages count from 1, a number that names none gives a blank page, and the selected page stays selected.
+
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pdf/document/pages/page_tree.h"
+#include "pdf/render/renderer.h"
+
+namespace quorio::pdf {
+
+/// The values are the option codes that callers pass. With any other, the page is rendered and nothing is written.
+enum class RenderFormat : int {
+    Bmp = 0,
+    Jpeg = 1,
+    Wmf = 2,
+    Emf = 3,
+    Eps = 4,
+    Png = 5,
+    Gif = 6,
+    Tiff = 7,
+    EmfPlus = 8,
+    Html5 = 9,
+    TiffGroup4 = 10,
+};
+
+struct PageRenderSettings {
+    double DPI = kPointsPerInch;
+    TGDIPlusSettings GDIPlusSettings;
+    int CropType = kCropBoxType;
+    TEngineOCGStateList OCGStateList;
+    TEngineFloatRect Clip;  ///< the part of the page to render; all of it unless width and height are above 0
+
+    int JPEGQuality = 75;
+    std::optional<uint32_t> PNGTransparencyColor;  ///< 0x00BBGGRR
+
+    /// A name chooses that library for bitmaps and device contexts. Cairo adds blend modes and groups to what is drawn;
+    /// the external renderer does not exist on this system, so naming it makes the call throw.
+    std::string CairoFileName;
+    std::string VIZOFileName;
+};
+
+struct RenderedPage {
+    platform::TBitmap Bitmap;  ///< 32 bits, of which the fourth byte means nothing
+    std::string RenderError;
+};
+
+/// The resolution as a rendered BMP file states it: cut off, not rounded.
+int RenderedPixelsPerMetre(double dpi);
+
+RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings);
+
+// These three give the render error.
+
+/// Writes from the stream's position on.
+std::string RenderPageToStream(TPDFPageTree& pages, int page, RenderFormat format, const PageRenderSettings& settings,
+                               Stream& target);
+
+/// The page number replaces every "%p" of the name, or else goes in front of its extension. The error is that of the
+/// first page which has one.
+std::string RenderPageToFile(TPDFPageTree& pages, int startPage, int endPage, RenderFormat format,
+                             const PageRenderSettings& settings, std::u16string_view fileName);
+
+std::string RenderPageToDC(TPDFPageTree& pages, int page, const PageRenderSettings& settings,
+                           const DeviceTarget& target);
+
+/// The images that the selected page draws. The document keeps the list.
+TPDFImageList& GetImageList(TPDFPageTree& pages);
+bool IsImageList(const TPDFDocument& document, const TPDFImageList* list);
+
+/// The fonts that renderers of this document share.
+TPDFFontCollection& RenderFontCol(TPDFDocument& document);
+
+}  // namespace quorio::pdf
