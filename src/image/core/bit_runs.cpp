@@ -1,7 +1,10 @@
 #include "image/core/bit_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "base/fast_loop.h"
 
 namespace quorio {
 namespace {
@@ -59,6 +62,23 @@ void FillBits(uint8_t* target, size_t firstBit, size_t count, uint8_t pattern) {
     MergeBits(target, firstBit, parts.headBits, pattern);
     std::memset(target + (firstBit + parts.headBits) / 8, pattern, parts.wholeBytes);
     MergeBits(target, firstBit + parts.tailOffset, parts.tailBits, pattern);
+}
+
+QUORIO_FAST_LOOP int CountSetBits(const uint8_t* source, size_t firstBit, size_t count) {
+    if (count == 0) return 0;
+    const size_t lastBit = firstBit + count - 1;
+    const size_t end = lastBit / 8 + 1;
+    size_t at = firstBit / 8;
+
+    // Whole bytes are counted, less the bits before the run in the first and those behind it in the last.
+    int ones = -std::popcount<unsigned>(source[at] >> (8 - firstBit % 8)) -
+               std::popcount<unsigned>(source[end - 1] & 0x7F >> lastBit % 8);
+    for (uint64_t word = 0; at + sizeof word <= end; at += sizeof word) {
+        std::memcpy(&word, source + at, sizeof word);
+        ones += std::popcount(word);
+    }
+    for (; at < end; ++at) ones += std::popcount(source[at]);
+    return ones;
 }
 
 }  // namespace quorio

@@ -27,6 +27,8 @@ void CopyBits(uint8_t* target, size_t targetBit, const uint8_t* source, size_t s
 /// Every bit of the run takes the bit that `pattern` has at the same place of a byte.
 void FillBits(uint8_t* target, size_t firstBit, size_t count, uint8_t pattern);
 
+int CountSetBits(const uint8_t* source, size_t firstBit, size_t count);
+
 constexpr uint8_t BytePattern(int value, int bitsPerPixel) {
     if (bitsPerPixel == 1) return (value & 1) != 0 ? 0xFF : 0x00;
     return static_cast<uint8_t>(bitsPerPixel == 4 ? (value & 0xF) * 0x11 : value);

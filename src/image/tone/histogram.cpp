@@ -1,9 +1,9 @@
 #include "image/tone/histogram.h"
 
-#include <bit>
 #include <vector>
 
 #include "image/core/bin_counter.h"
+#include "image/core/bit_runs.h"
 #include "image/core/gray.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/requirements.h"
@@ -16,13 +16,7 @@ void CountBytes(const uint8_t* bytes, int count, BinCounter& counter) {
 }
 
 void CountBits(const uint8_t* row, int left, int right, BinCounter& counter) {
-    const PixelRow<1, const uint8_t> pixels{row};
-    int ones = 0;
-    for (int x = left; x <= right;) {
-        const bool isWholeByte = x % 8 == 0 && right - x >= 7;
-        ones += isWholeByte ? std::popcount(row[x / 8]) : pixels.Get(x);
-        x += isWholeByte ? 8 : 1;
-    }
+    const int ones = CountSetBits(row, left, right - left + 1);
     counter.Add(1, ones);
     counter.Add(0, right - left + 1 - ones);
 }

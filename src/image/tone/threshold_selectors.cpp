@@ -163,4 +163,26 @@ int KneeThreshold(const THistoValues& histo) {
     return knee;
 }
 
+int MinimumErrorThreshold(const THistoValues& histo) {
+    const double pixels = PopulationOf(histo).count;
+    const auto errorOf = [pixels](const Population& population) {
+        const double share = population.count / pixels;
+        return share * std::log(std::sqrt(population.Variance()) / share);
+    };
+    const auto isSpread = [](const Population& population) { return !population.Empty() && population.Variance() > 0; };
+
+    int threshold = kMiddleLevel + 1;
+    double leastError = std::numeric_limits<double>::max();
+    for (int level = 0; level < kTopLevel; ++level) {
+        const Population dark = PopulationOf(histo, 0, level);
+        const Population light = PopulationOf(histo, level + 1);
+        if (!isSpread(dark) || !isSpread(light)) continue;
+        const double error = errorOf(dark) + errorOf(light);
+        if (error >= leastError) continue;
+        leastError = error;
+        threshold = level;
+    }
+    return threshold;
+}
+
 }  // namespace quorio

@@ -38,4 +38,8 @@ int MinMaxThreshold(const THistoValues& histo, uint8_t* minLevel = nullptr, uint
 /// later bin exceeds more than threefold. Throws for an empty histogram.
 int KneeThreshold(const THistoValues& histo);
 
+/// Kittler and Illingworth's minimum error: the level at which two normal distributions fit the classes best, the
+/// lowest of equals. 128 when no level leaves both classes with some spread.
+int MinimumErrorThreshold(const THistoValues& histo);
+
 }  // namespace quorio

@@ -1,0 +1,31 @@
+// Projections: the amount of ink in every `step`th row (horizontal) or column (vertical) of a whole image.
+//
+// There are Round(lines / step) entries, and entry i is line Round(i * step). Ink is counted in black pixels at 1 bit,
+// and at 8 bits in levels away from white; other depths have none. A `cumulative` projection holds the running sums.
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+std::vector<int64_t> CalcHorzProjections(const TDIB& image, double step, bool cumulative);
+std::vector<int64_t> CalcVertProjections(const TDIB& image, double step, bool cumulative);
+
+struct Projections {
+    std::vector<int64_t> Horizontal;
+    std::vector<int64_t> Vertical;
+};
+
+Projections CalcProjections(const TDIB& image, double horzStep, double vertStep, bool cumulative);
+
+/// Into the start of a buffer, whose entries stay as they were for the depths without ink.
+/// They throw `ERangeError` when it is too short.
+void CalcHorzProjectionsIntoBuffer(const TDIB& image, double step, bool cumulative, std::span<int64_t> buffer);
+void CalcVertProjectionsIntoBuffer(const TDIB& image, double step, bool cumulative, std::span<int64_t> buffer);
+
+}  // namespace quorio
