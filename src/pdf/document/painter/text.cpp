@@ -1,0 +1,97 @@
+#include "pdf/document/painter/text.h"
+
+#include <cstdlib>
+
+#include "pdf/document/painter/text_run.h"
+#include "pdf/fonts/writing/font.h"
+
+namespace quorio::pdf {
+namespace {
+
+/// One of the selected font's measures, in points.
+template <class Measure>
+double InPoints(const TPDFPainter& painter, Measure measure) {
+    const PainterState& state = painter.State();
+    return state.Font != nullptr ? measure(*state.Font) * state.TextSize / kGlyphUnitsPerEm : 0;
+}
+
+int EdgeOf(const TRect& bound, FontEdge edge) {
+    switch (edge) {
+        case FontEdge::Left: return bound.Left;
+        case FontEdge::Top: return bound.Top;
+        case FontEdge::Right: return bound.Right;
+        case FontEdge::Bottom: return bound.Bottom;
+    }
+    return 0;
+}
+
+}  // namespace
+
+double TextWidth(const TPDFPainter& painter, std::string_view text) {
+    return TextMeasure(painter, TextKind::Bytes).Width(ToUnits(painter, text));
+}
+
+double WideTextWidth(const TPDFPainter& painter, std::u16string_view text) {
+    return TextMeasure(painter, TextKind::Wide).Width(text);
+}
+
+double TextAscent(const TPDFPainter& painter) {
+    return InPoints(painter, [](const TPDFFont& font) { return font.Ascent(); });
+}
+
+double TextDescent(const TPDFPainter& painter) {
+    return InPoints(painter, [](const TPDFFont& font) { return font.Descent(); });
+}
+
+double TextAscentTM(const TPDFPainter& painter) {
+    return InPoints(painter, [](const TPDFFont& font) { return font.AscentTM(); });
+}
+
+double TextDescentTM(const TPDFPainter& painter) {
+    return InPoints(painter, [](const TPDFFont& font) { return font.DescentTM(); });
+}
+
+double TextHeight(const TPDFPainter& painter) {
+    return InPoints(painter, [](const TPDFFont& font) { return static_cast<double>(font.Bound().Top) - font.Bound().Bottom; });
+}
+
+double TextBound(const TPDFPainter& painter, FontEdge edge) {
+    return InPoints(painter, [edge](const TPDFFont& font) { return EdgeOf(font.Bound(), edge); });
+}
+
+int GetTextMetrics(const TPDFPainter& painter, TextMetric metric) {
+    const TPDFFont* font = painter.State().Font;
+    if (font == nullptr) return 0;
+    switch (metric) {
+        case TextMetric::Ascent: return font->Ascent();
+        case TextMetric::Descent: return font->Descent();
+        case TextMetric::InternalLeading: return font->InternalLeading();
+        case TextMetric::ExternalLeading: return font->ExternalLeading();
+        case TextMetric::CharHeight: return std::abs(font->Descent()) + font->Ascent() - font->InternalLeading();
+        case TextMetric::AveCharWidth: return font->AveCharWidth();
+    }
+    return 0;
+}
+
+void DrawText(TPDFPainter& painter, double x, double y, std::string_view text) {
+    DrawRun(painter, TextKind::Bytes, {x, y}, ToUnits(painter, text));
+}
+
+void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view text) {
+    DrawRun(painter, TextKind::Wide, {x, y}, text);
+}
+
+void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text) {
+    DrawRotatedRun(painter, TextKind::Bytes, {x, y}, angle, ToUnits(painter, text));
+}
+
+void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle, std::u16string_view text) {
+    DrawRotatedRun(painter, TextKind::Wide, {x, y}, angle, text);
+}
+
+void AppendText(TPDFPainter& painter, std::u16string_view text) {
+    const AlignmentScope left(painter, TPDFAlignment::paLeft);
+    DrawRun(painter, TextKind::Wide, painter.TextEnd, text);
+}
+
+}  // namespace quorio::pdf
