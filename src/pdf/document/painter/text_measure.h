@@ -15,10 +15,10 @@ namespace quorio::pdf {
 
 enum class TextKind { Bytes, Wide };
 
-inline constexpr char16_t kNoBreakSpace = 0xA0;
 inline constexpr double kGlyphUnitsPerEm = 1000;
 
-constexpr bool IsSpace(char16_t unit) { return unit == u' ' || unit == kNoBreakSpace; }
+/// The blank or the no-break space.
+constexpr bool IsSpace(char16_t unit) { return unit == u' ' || unit == u'\u00A0'; }
 
 /// Between byte text in the selected font and its units.
 std::u16string ToUnits(const TPDFPainter& painter, std::string_view text);
