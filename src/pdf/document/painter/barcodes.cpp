@@ -14,7 +14,9 @@ using platform::ModuleGrid;
 using platform::TBarArray;
 using enum TBarcodeRotation;
 
-bool IsQuarterTurn(TBarcodeRotation rotate) { return rotate == brClockwise || rotate == brAntiClockwise; }
+bool IsQuarterTurn(TBarcodeRotation rotate) {
+    return rotate == brClockwise || rotate == brAntiClockwise;
+}
 
 /// Saves the state, and turns the axes so that the bars stand upright on the origin's right.
 void OpenBarFrame(TPDFPainter& painter, const PageBox& box, TBarcodeRotation rotate) {
@@ -49,7 +51,7 @@ TBarArray EncodeBars(std::string_view text, Symbology symbology) {
 
 /// Where the 13 digits of a retail symbol are printed. Lengths are modules.
 struct DigitLayout {
-    size_t Leading;     ///< the digit before the bars; a group follows it under each half
+    size_t Leading;  ///< the digit before the bars; a group follows it under each half
     size_t GroupSize;
     double GroupWidth;
     double LeftMiddle;
@@ -64,8 +66,12 @@ constexpr double kGuardBarExtension = 5;
 /// Draws a linear symbol in its upright frame.
 class LinearSymbol {
 public:
-    LinearSymbol(TPDFPainter& painter, const PageBox& box, const TBarArray& bars, Symbology symbology, const BarcodeOptions& options)
-        : FPainter(painter), FBars(bars), FSymbology(symbology), FOptions(options),
+    LinearSymbol(TPDFPainter& painter, const PageBox& box, const TBarArray& bars, Symbology symbology,
+                 const BarcodeOptions& options)
+        : FPainter(painter),
+          FBars(bars),
+          FSymbology(symbology),
+          FOptions(options),
           FWidth(IsQuarterTurn(options.Rotate) ? box.Height : box.Width),
           FHeight(IsQuarterTurn(options.Rotate) ? box.Width : box.Height) {
         int modules = 0;
@@ -100,7 +106,8 @@ private:
         for (size_t i = 0; i < FBars.size(); ++i) {
             const double width = FBars[i].Width * FModule;
             const double height = FHeight + (IsGuardBar(i) ? kGuardBarExtension * FModule : 0);
-            if (FBars[i].Filled) FPainter.AddOperator({x + width * reduction / 2, FHeight, width * (1 - reduction), -height}, "re");
+            if (FBars[i].Filled)
+                FPainter.AddOperator({x + width * reduction / 2, FHeight, width * (1 - reduction), -height}, "re");
             x += width;
         }
     }
@@ -134,7 +141,8 @@ private:
         DrawLabel(digits.substr(right, layout.GroupSize), layout.RightMiddle * FModule, paCenter);
         if (Has(EANExtras::QuietZoneSign)) {
             const std::string_view sign = IsUPC() ? digits.substr(right + layout.GroupSize) : ">";
-            DrawLabel(sign, FWidth + std::max(kTrailingSignEnd * FModule, TextWidth(FPainter, sign) + FModule), paRight);
+            DrawLabel(sign, FWidth + std::max(kTrailingSignEnd * FModule, TextWidth(FPainter, sign) + FModule),
+                      paRight);
         }
         FPainter.State().Text.Align = paLeft;
     }
@@ -183,7 +191,8 @@ bool DrawGrid(TPDFPainter& painter, const ModuleGrid& grid, const SymbolPlace& p
         std::swap(moduleWidth, moduleHeight);
     }
     painter.Add("1 1 1 rg");
-    painter.AddOperator({area.Left - margin, area.Bottom() - margin, area.Width + 2 * margin, area.Height + 2 * margin}, "re");
+    painter.AddOperator({area.Left - margin, area.Bottom() - margin, area.Width + 2 * margin, area.Height + 2 * margin},
+                        "re");
     painter.Add("f");
 
     painter.WriteLine(StateLine::FillColor);
@@ -191,7 +200,8 @@ bool DrawGrid(TPDFPainter& painter, const ModuleGrid& grid, const SymbolPlace& p
         for (int column = 0; column < grid.Columns; ++column) {
             if (!grid.IsDark(row, column)) continue;
             const auto [x, y] = TurnedPosition(grid, row, column, place.Rotate);
-            painter.AddOperator({area.Left + x * moduleWidth, area.Top - (y + 1) * moduleHeight, moduleWidth, moduleHeight}, "re");
+            painter.AddOperator(
+                {area.Left + x * moduleWidth, area.Top - (y + 1) * moduleHeight, moduleWidth, moduleHeight}, "re");
         }
     }
     painter.PaintShape(Paint::Fill);
@@ -200,7 +210,8 @@ bool DrawGrid(TPDFPainter& painter, const ModuleGrid& grid, const SymbolPlace& p
 
 }  // namespace
 
-bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology, const BarcodeOptions& options) {
+bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology,
+                 const BarcodeOptions& options) {
     const TBarArray bars = EncodeBars(text, symbology);
     if (bars.empty()) return false;
     OpenBarFrame(painter, box, options.Rotate);
@@ -209,8 +220,8 @@ bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text
     return true;
 }
 
-bool DrawIntelligentMailBarcode(TPDFPainter& painter, PagePoint topLeft, const MailBarSizes& sizes, std::string_view digits,
-                                TBarcodeRotation rotate) {
+bool DrawIntelligentMailBarcode(TPDFPainter& painter, PagePoint topLeft, const MailBarSizes& sizes,
+                                std::string_view digits, TBarcodeRotation rotate) {
     const std::string bars = platform::EncodeIntelligentMail(digits);
     if (bars.empty()) return false;
     const double pitch = sizes.BarWidth + sizes.SpaceWidth;
@@ -238,7 +249,8 @@ bool DrawPDF417Symbol(TPDFPainter& painter, const SymbolPlace& place, std::strin
 
 bool DrawDataMatrixSymbol(TPDFPainter& painter, const SymbolPlace& place, std::string_view text, double moduleSize,
                           int quietZone, const platform::DataMatrixOptions& options) {
-    return DrawGrid(painter, platform::EncodeDataMatrix(text, options), place, moduleSize, moduleSize, quietZone * moduleSize);
+    return DrawGrid(painter, platform::EncodeDataMatrix(text, options), place, moduleSize, moduleSize,
+                    quietZone * moduleSize);
 }
 
 bool DrawQRCode(TPDFPainter& painter, const SymbolPlace& place, std::string_view text, double symbolSize,

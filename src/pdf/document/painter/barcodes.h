@@ -34,7 +34,8 @@ struct BarcodeOptions {
 
 /// Digits are set in the selected font, and left out without one. The size that they need stays selected, and the
 /// alignment is left afterwards.
-bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology, const BarcodeOptions& options = {});
+bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology,
+                 const BarcodeOptions& options = {});
 
 struct MailBarSizes {
     double BarWidth = 0;
@@ -43,8 +44,8 @@ struct MailBarSizes {
     double SpaceWidth = 0;
 };
 
-bool DrawIntelligentMailBarcode(TPDFPainter& painter, PagePoint topLeft, const MailBarSizes& sizes, std::string_view digits,
-                                TBarcodeRotation rotate = TBarcodeRotation::brNormal);
+bool DrawIntelligentMailBarcode(TPDFPainter& painter, PagePoint topLeft, const MailBarSizes& sizes,
+                                std::string_view digits, TBarcodeRotation rotate = TBarcodeRotation::brNormal);
 
 /// The two-dimensional symbols lie on a white ground, below and to the right of this corner however they are turned.
 struct SymbolPlace {

@@ -95,7 +95,10 @@ THTMLRenderer::Line THTMLRenderer::Measure(Pieces pieces) {
         SelectFont(FRuler, font, FRuler.State().TextSize);
         const std::u16string text = font->FixWideText(piece.Text);
         const double width = WideTextWidth(FRuler, text);
-        line.Append({{{text, font, piece.Style.Underline > 0, width}}, width, TextBound(FRuler, FontEdge::Top), -TextBound(FRuler, FontEdge::Bottom)});
+        line.Append({{{text, font, piece.Style.Underline > 0, width}},
+                     width,
+                     TextBound(FRuler, FontEdge::Top),
+                     -TextBound(FRuler, FontEdge::Bottom)});
     }
     return line;
 }

@@ -22,9 +22,12 @@ void DrawHTMLTextMatrix(TPDFPainter& painter, double width, std::u16string_view 
     DrawThroughMatrix(painter, matrix, [&] { DrawHTMLText(painter, {}, width, markup); });
 }
 
-std::u16string DrawHTMLTextBoxMatrix(TPDFPainter& painter, double width, double height, std::u16string_view markup, const PageMatrix& matrix) {
+std::u16string DrawHTMLTextBoxMatrix(TPDFPainter& painter, double width, double height, std::u16string_view markup,
+                                     const PageMatrix& matrix) {
     std::u16string rest(markup);
-    DrawBoxThroughMatrix(painter, width, height, matrix, [&] { rest = DrawHTMLTextBox(painter, {0, height, width, height}, markup); });
+    DrawBoxThroughMatrix(painter, width, height, matrix, [&] {
+        rest = DrawHTMLTextBox(painter, {0, height, width, height}, markup);
+    });
     return rest;
 }
 

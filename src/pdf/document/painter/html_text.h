@@ -10,10 +10,18 @@
 
 namespace quorio::pdf {
 
-inline void SetHTMLNormalFont(TPDFPainter& painter, TPDFFont* font) { painter.HTMLSettings.NormalFont = font; }
-inline void SetHTMLBoldFont(TPDFPainter& painter, TPDFFont* font) { painter.HTMLSettings.BoldFont = font; }
-inline void SetHTMLItalicFont(TPDFPainter& painter, TPDFFont* font) { painter.HTMLSettings.ItalicFont = font; }
-inline void SetHTMLBoldItalicFont(TPDFPainter& painter, TPDFFont* font) { painter.HTMLSettings.BoldItalicFont = font; }
+inline void SetHTMLNormalFont(TPDFPainter& painter, TPDFFont* font) {
+    painter.HTMLSettings.NormalFont = font;
+}
+inline void SetHTMLBoldFont(TPDFPainter& painter, TPDFFont* font) {
+    painter.HTMLSettings.BoldFont = font;
+}
+inline void SetHTMLItalicFont(TPDFPainter& painter, TPDFFont* font) {
+    painter.HTMLSettings.ItalicFont = font;
+}
+inline void SetHTMLBoldItalicFont(TPDFPainter& painter, TPDFFont* font) {
+    painter.HTMLSettings.BoldItalicFont = font;
+}
 /// From now on `newTag` means what `existingTag` does. Both are given without their brackets.
 void SetHTMLTagEquivalent(TPDFPainter& painter, std::string_view newTag, std::string_view existingTag);
 
@@ -23,7 +31,8 @@ std::u16string DrawHTMLTextBox(TPDFPainter& painter, const PageBox& box, std::u1
 /// The text hangs from the matrix's origin.
 void DrawHTMLTextMatrix(TPDFPainter& painter, double width, std::u16string_view markup, const PageMatrix& matrix);
 /// The matrix places the box as it would the unit square.
-std::u16string DrawHTMLTextBoxMatrix(TPDFPainter& painter, double width, double height, std::u16string_view markup, const PageMatrix& matrix);
+std::u16string DrawHTMLTextBoxMatrix(TPDFPainter& painter, double width, double height, std::u16string_view markup,
+                                     const PageMatrix& matrix);
 
 /// Down to the last baseline.
 double GetHTMLTextHeight(const TPDFPainter& painter, double width, std::u16string_view markup);

@@ -8,7 +8,9 @@ namespace {
 
 constexpr size_t kNowhere = std::u16string_view::npos;
 
-int CountWords(std::u16string_view line) { return 1 + static_cast<int>(std::count(line.begin(), line.end(), u' ')); }
+int CountWords(std::u16string_view line) {
+    return 1 + static_cast<int>(std::count(line.begin(), line.end(), u' '));
+}
 
 int CountWideWords(std::u16string_view line) {
     return line.empty() ? 0 : 1 + static_cast<int>(std::count_if(line.begin(), line.end(), IsSpace));
@@ -16,8 +18,14 @@ int CountWideWords(std::u16string_view line) {
 
 class LineBreaker {
 public:
-    LineBreaker(const TPDFPainter& painter, TextKind kind, std::u16string_view text, std::u16string_view breakString, double width)
-        : FMeasure(painter, kind), FKind(kind), FText(text), FBreakString(breakString), FWidth(width), FLastBlank(text.rfind(u' ')) {}
+    LineBreaker(const TPDFPainter& painter, TextKind kind, std::u16string_view text, std::u16string_view breakString,
+                double width)
+        : FMeasure(painter, kind),
+          FKind(kind),
+          FText(text),
+          FBreakString(breakString),
+          FWidth(width),
+          FLastBlank(text.rfind(u' ')) {}
 
     TextLines Run() && {
         while (FPosition < FText.size()) {
@@ -38,7 +46,8 @@ private:
     }
 
     size_t EndOfWord(size_t start) const {
-        const bool endsAtSemicolon = FKind == TextKind::Wide && FLastBlank != kNowhere && !FText.substr(start).starts_with(u';');
+        const bool endsAtSemicolon =
+            FKind == TextKind::Wide && FLastBlank != kNowhere && !FText.substr(start).starts_with(u';');
         size_t end = start;
         while (end < FText.size() && FText[end] != u' ' && !IsBreakAt(end)) {
             if (FText[end++] == u';' && endsAtSemicolon && end <= FLastBlank) break;
@@ -46,7 +55,9 @@ private:
         return end;
     }
 
-    bool IsTooWide(const TextExtent& extent) const { return extent.Characters > 1 && FMeasure.VisibleWidth(extent) > FWidth; }
+    bool IsTooWide(const TextExtent& extent) const {
+        return extent.Characters > 1 && FMeasure.VisibleWidth(extent) > FWidth;
+    }
 
     void PlaceNextWord() {
         const size_t start = std::min(FText.find_first_not_of(u' ', FPosition), FText.size());
@@ -106,8 +117,8 @@ private:
 
 }  // namespace
 
-TextLines BreakLines(const TPDFPainter& painter, TextKind kind, std::u16string_view text, std::u16string_view breakString,
-                     double width) {
+TextLines BreakLines(const TPDFPainter& painter, TextKind kind, std::u16string_view text,
+                     std::u16string_view breakString, double width) {
     return LineBreaker(painter, kind, text, breakString, width).Run();
 }
 

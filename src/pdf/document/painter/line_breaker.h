@@ -29,8 +29,8 @@ struct TextLines {
     int Count() const { return static_cast<int>(Texts.size()); }
 };
 
-TextLines BreakLines(const TPDFPainter& painter, TextKind kind, std::u16string_view text, std::u16string_view breakString,
-                     double width);
+TextLines BreakLines(const TPDFPainter& painter, TextKind kind, std::u16string_view text,
+                     std::u16string_view breakString, double width);
 
 /// Cuts the text at every delimiter, whatever the widths. The lines take over `flags`, but for the word counts.
 TextLines SplitAtDelimiter(std::u16string_view text, std::u16string_view delimiter, TPDFTextBlockFlags flags);

@@ -14,7 +14,8 @@ TextLines WrapText(const TPDFPainter& painter, double width, std::string_view te
     return BreakLines(painter, TextKind::Bytes, ToUnits(painter, text), MarkerUnits(breakString), width);
 }
 
-TextLines WrapWideText(const TPDFPainter& painter, double width, std::u16string_view text, std::u16string_view breakString) {
+TextLines WrapWideText(const TPDFPainter& painter, double width, std::u16string_view text,
+                       std::u16string_view breakString) {
     return BreakLines(painter, TextKind::Wide, text, breakString, width);
 }
 
@@ -39,37 +40,43 @@ BlockPlacement PlaceInWidth(const TPDFPainter& painter, PagePoint start, double 
 
 }  // namespace
 
-int GetWrappedTextLineCount(const TPDFPainter& painter, double width, std::string_view text, std::string_view breakString) {
+int GetWrappedTextLineCount(const TPDFPainter& painter, double width, std::string_view text,
+                            std::string_view breakString) {
     return WrapText(painter, width, text, breakString).Count();
 }
 
-int GetWrappedWideTextLineCount(const TPDFPainter& painter, double width, std::u16string_view text, std::u16string_view breakString) {
+int GetWrappedWideTextLineCount(const TPDFPainter& painter, double width, std::u16string_view text,
+                                std::u16string_view breakString) {
     return WrapWideText(painter, width, text, breakString).Count();
 }
 
-double GetWrappedTextHeight(const TPDFPainter& painter, double width, std::string_view text, std::string_view breakString,
-                            TPDFTextBlockFlags* flags) {
-    return BlockHeight(painter, ReportFlags(WrapText(painter, width, text, breakString), flags).Count(), LineMeasure::BoundingBox);
+double GetWrappedTextHeight(const TPDFPainter& painter, double width, std::string_view text,
+                            std::string_view breakString, TPDFTextBlockFlags* flags) {
+    return BlockHeight(painter, ReportFlags(WrapText(painter, width, text, breakString), flags).Count(),
+                       LineMeasure::BoundingBox);
 }
 
-double GetWrappedWideTextHeight(const TPDFPainter& painter, double width, std::u16string_view text, std::u16string_view breakString,
-                                LineMeasure measure, TPDFTextBlockFlags* flags) {
+double GetWrappedWideTextHeight(const TPDFPainter& painter, double width, std::u16string_view text,
+                                std::u16string_view breakString, LineMeasure measure, TPDFTextBlockFlags* flags) {
     return BlockHeight(painter, ReportFlags(WrapWideText(painter, width, text, breakString), flags).Count(), measure);
 }
 
 std::string GetWrappedText(const TPDFPainter& painter, double width, std::string_view text, std::string_view delimiter,
                            std::string_view breakString, TPDFTextBlockFlags* flags) {
-    return FromUnits(painter, Join(ReportFlags(WrapText(painter, width, text, breakString), flags), MarkerUnits(delimiter)));
+    return FromUnits(painter,
+                     Join(ReportFlags(WrapText(painter, width, text, breakString), flags), MarkerUnits(delimiter)));
 }
 
-std::u16string GetWrappedWideText(const TPDFPainter& painter, double width, std::u16string_view text, std::u16string_view delimiter,
-                                  std::u16string_view breakString, TPDFTextBlockFlags* flags) {
+std::u16string GetWrappedWideText(const TPDFPainter& painter, double width, std::u16string_view text,
+                                  std::u16string_view delimiter, std::u16string_view breakString,
+                                  TPDFTextBlockFlags* flags) {
     return Join(ReportFlags(WrapWideText(painter, width, text, breakString), flags), delimiter);
 }
 
-std::string GetWrappedTextBreakString(const TPDFPainter& painter, double width, std::string_view text, std::string_view delimiter,
-                                      std::string_view breakString) {
-    return FromUnits(painter, Join(WrapText(painter, width, text, breakString), MarkerUnits(delimiter), MarkerUnits(breakString)));
+std::string GetWrappedTextBreakString(const TPDFPainter& painter, double width, std::string_view text,
+                                      std::string_view delimiter, std::string_view breakString) {
+    return FromUnits(
+        painter, Join(WrapText(painter, width, text, breakString), MarkerUnits(delimiter), MarkerUnits(breakString)));
 }
 
 std::u16string GetWrappedWideTextBreakString(const TPDFPainter& painter, double width, std::u16string_view text,
@@ -77,11 +84,14 @@ std::u16string GetWrappedWideTextBreakString(const TPDFPainter& painter, double 
     return Join(WrapWideText(painter, width, text, breakString), delimiter, breakString);
 }
 
-void DrawWrappedText(TPDFPainter& painter, PagePoint start, double width, std::string_view text, std::string_view breakString) {
-    DrawBlock(painter, TextKind::Bytes, WrapText(painter, width, text, breakString), PlaceInWidth(painter, start, width));
+void DrawWrappedText(TPDFPainter& painter, PagePoint start, double width, std::string_view text,
+                     std::string_view breakString) {
+    DrawBlock(painter, TextKind::Bytes, WrapText(painter, width, text, breakString),
+              PlaceInWidth(painter, start, width));
 }
 
-void DrawWrappedWideText(TPDFPainter& painter, PagePoint start, double width, std::u16string_view text, std::u16string_view breakString) {
+void DrawWrappedWideText(TPDFPainter& painter, PagePoint start, double width, std::u16string_view text,
+                         std::u16string_view breakString) {
     const bool isFlushLeft = AnchorShare(painter.State().Text.Align) == 0;
     BlockPlacement placement = PlaceInWidth(painter, start, width);
     placement.TextDrop = TextHeight(painter) * (isFlushLeft ? kFlushLeftDrop : kAlignedDrop);
@@ -91,18 +101,20 @@ void DrawWrappedWideText(TPDFPainter& painter, PagePoint start, double width, st
 
 void DrawMultiLineText(TPDFPainter& painter, PagePoint anchor, std::string_view delimiter, std::string_view text,
                        double width, const TPDFTextBlockFlags& flags) {
-    DrawBlock(painter, TextKind::Bytes, SplitAtDelimiter(ToUnits(painter, text), MarkerUnits(delimiter), flags), {anchor, width});
+    DrawBlock(painter, TextKind::Bytes, SplitAtDelimiter(ToUnits(painter, text), MarkerUnits(delimiter), flags),
+              {anchor, width});
 }
 
-void DrawMultiLineWideText(TPDFPainter& painter, PagePoint anchor, std::u16string_view delimiter, std::u16string_view text,
-                           double width, const TPDFTextBlockFlags& flags) {
+void DrawMultiLineWideText(TPDFPainter& painter, PagePoint anchor, std::u16string_view delimiter,
+                           std::u16string_view text, double width, const TPDFTextBlockFlags& flags) {
     DrawBlock(painter, TextKind::Wide, SplitAtDelimiter(text, delimiter, flags), {anchor, width});
 }
 
 void DrawMultiLineWideTextMatrix(TPDFPainter& painter, double width, double height, std::u16string_view delimiter,
                                  std::u16string_view text, const PageMatrix& matrix) {
-    DrawBoxThroughMatrix(painter, width, height, matrix,
-                         [&] { DrawMultiLineWideText(painter, {0, height - TextHeight(painter)}, delimiter, text); });
+    DrawBoxThroughMatrix(painter, width, height, matrix, [&] {
+        DrawMultiLineWideText(painter, {0, height - TextHeight(painter)}, delimiter, text);
+    });
 }
 
 void DrawRotatedMultiLineWideText(TPDFPainter& painter, PagePoint anchor, double angle, std::u16string_view delimiter,

@@ -16,12 +16,15 @@ namespace {
 constexpr double kRegularUnderline = 0.04;
 constexpr double kBoldUnderline = 0.08;
 
-std::string TwoByteCode(int code) { return {static_cast<char>(code >> 8), static_cast<char>(code)}; }
+std::string TwoByteCode(int code) {
+    return {static_cast<char>(code >> 8), static_cast<char>(code)};
+}
 
 /// One advance for each unit of the text.
 std::vector<double> Advances(const TextMeasure& measure, std::u16string_view text, std::span<const double> offsets) {
     std::vector<double> advances(text.size());
-    for (size_t i = 0; i < text.size(); ++i) advances[i] = i < offsets.size() ? offsets[i] : measure.Width(text.substr(i, 1));
+    for (size_t i = 0; i < text.size(); ++i)
+        advances[i] = i < offsets.size() ? offsets[i] : measure.Width(text.substr(i, 1));
     return advances;
 }
 
@@ -36,7 +39,8 @@ void AddCharactersAt(TPDFPainter& painter, std::u16string_view text, std::span<c
 }
 
 /// Without advances the text is shown as one string.
-void DrawSpacedRun(TPDFPainter& painter, const TextSpan& span, std::u16string_view text, std::span<const double> advances) {
+void DrawSpacedRun(TPDFPainter& painter, const TextSpan& span, std::u16string_view text,
+                   std::span<const double> advances) {
     DrawHighlights(painter, {&span, 1});
     OpenText(painter);
     AddTextOrigin(painter, span.X, span.Y);
@@ -67,8 +71,9 @@ void DrawOnArc(TPDFPainter& painter, TextKind kind, const TextArc& arc, std::u16
         const double width = measure.Width(character);
         const double middle = angle + width * degreesPerPoint / 2;
         const double rotation = (isClockwise ? 0 : 180) - middle;
-        const PagePoint start{arc.Center.X + arc.Radius * std::sin(Radians(middle)) - width / 2 * std::cos(Radians(rotation)),
-                              arc.Center.Y + arc.Radius * std::cos(Radians(middle)) - width / 2 * std::sin(Radians(rotation))};
+        const PagePoint start{
+            arc.Center.X + arc.Radius * std::sin(Radians(middle)) - width / 2 * std::cos(Radians(rotation)),
+            arc.Center.Y + arc.Radius * std::cos(Radians(middle)) - width / 2 * std::sin(Radians(rotation))};
         DrawRotatedRun(painter, kind, start, rotation, character);
         angle += width * degreesPerPoint;
     }
@@ -83,7 +88,8 @@ void DrawSpacedText(TPDFPainter& painter, PagePoint anchor, double tenthsOfDegre
 
     const TextMeasure measure(painter, TextKind::Wide);
     std::vector<double> advances = Advances(measure, text, offsets);
-    const double width = offsets.empty() ? measure.VisibleWidth(text) : std::accumulate(advances.begin(), advances.end(), 0.0);
+    const double width =
+        offsets.empty() ? measure.VisibleWidth(text) : std::accumulate(advances.begin(), advances.end(), 0.0);
     if (offsets.size() < 2) advances.clear();
 
     const double angle = tenthsOfDegree / 10;

@@ -52,7 +52,8 @@ double TextDescentTM(const TPDFPainter& painter) {
 }
 
 double TextHeight(const TPDFPainter& painter) {
-    return InPoints(painter, [](const TPDFFont& font) { return static_cast<double>(font.Bound().Top) - font.Bound().Bottom; });
+    return InPoints(painter,
+                    [](const TPDFFont& font) { return static_cast<double>(font.Bound().Top) - font.Bound().Bottom; });
 }
 
 double TextBound(const TPDFPainter& painter, FontEdge edge) {

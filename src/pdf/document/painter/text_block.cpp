@@ -26,7 +26,12 @@ struct Spacing {
 class BlockWriter {
 public:
     BlockWriter(TPDFPainter& painter, TextKind kind, const TextLines& lines, const BlockPlacement& placement)
-        : FPainter(painter), FFormat(painter.State().Text), FKind(kind), FMeasure(painter, kind), FLines(lines), FPlacement(placement),
+        : FPainter(painter),
+          FFormat(painter.State().Text),
+          FKind(kind),
+          FMeasure(painter, kind),
+          FLines(lines),
+          FPlacement(placement),
           FLeading(TextHeight(painter) + FFormat.LineSpacing) {}
 
     void Draw() {

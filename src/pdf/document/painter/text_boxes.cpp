@@ -20,7 +20,9 @@ struct BoxText {
     std::u16string Units;
     std::u16string BreakString;
 
-    TextLines Wrap(const TPDFPainter& painter, double width) const { return BreakLines(painter, Kind, Units, BreakString, width); }
+    TextLines Wrap(const TPDFPainter& painter, double width) const {
+        return BreakLines(painter, Kind, Units, BreakString, width);
+    }
 };
 
 BoxText ByteText(const TPDFPainter& painter, std::string_view text, std::string_view breakString) {
@@ -54,7 +56,8 @@ int LinesThatFit(const TPDFPainter& painter, double height) {
     return TruncSaturated(height >= TextHeight(painter) + whole * leading ? whole + 1 : whole);
 }
 
-TextLines VisibleLines(const TPDFPainter& painter, const PageBox& box, const BoxText& text, const TextBoxOptions& options) {
+TextLines VisibleLines(const TPDFPainter& painter, const PageBox& box, const BoxText& text,
+                       const TextBoxOptions& options) {
     TextLines lines = text.Wrap(painter, box.Width);
     const bool isTooHigh = BlockHeight(painter, lines.Count(), options.Measure) > box.Height;
     if (text.Kind == TextKind::Bytes && FromUnits(painter, u" ").size() == 1) lines = SplitAtControlBytes(lines);
@@ -97,7 +100,12 @@ int DrawBox(TPDFPainter& painter, const PageBox& box, const BoxText& text, const
 class SizeSearch {
 public:
     SizeSearch(TPDFPainter& painter, const PageBox& box, const BoxText& text, const FitOptions& options)
-        : FPainter(painter), FBox(box), FText(text), FOptions(options), FFormerSize(painter.State().TextSize), FSize(FFormerSize) {}
+        : FPainter(painter),
+          FBox(box),
+          FText(text),
+          FOptions(options),
+          FFormerSize(painter.State().TextSize),
+          FSize(FFormerSize) {}
 
     void Draw() {
         if (FOptions.Box.SingleLine) StepDown([&] { return IsTooWide(); });
@@ -127,7 +135,8 @@ private:
     bool IsTooWide() const { return TextMeasure(FPainter, FText.Kind).Width(FText.Units) > FBox.Width; }
 
     Fit Try() const {
-        if (FOptions.Box.SingleLine) return IsTooWide() || TextHeight(FPainter) > FBox.Height ? Fit::TooLarge : Fit::Fits;
+        if (FOptions.Box.SingleLine)
+            return IsTooWide() || TextHeight(FPainter) > FBox.Height ? Fit::TooLarge : Fit::Fits;
         const TextLines lines = FText.Wrap(FPainter, FBox.Width);
         for (size_t i = 0; FOptions.KeepWordsWhole && i + 1 < lines.Flags.size(); ++i) {
             if (lines.Flags[i].WordBreak) return Fit::CutsWord;
@@ -179,7 +188,8 @@ void FitBox(TPDFPainter& painter, const PageBox& box, const BoxText& text, const
     if (painter.State().Font != nullptr) SizeSearch(painter, box, text, options).Draw();
 }
 
-void DrawInRotatedBox(TPDFPainter& painter, const PageBox& box, double angle, const std::function<void(const PageBox&)>& draw) {
+void DrawInRotatedBox(TPDFPainter& painter, const PageBox& box, double angle,
+                      const std::function<void(const PageBox&)>& draw) {
     DrawInRotatedFrame(painter, {box.Left, box.Top}, angle, [&] { draw({0, 0, box.Width, box.Height}); });
 }
 
@@ -194,17 +204,20 @@ void DrawComb(TPDFPainter& painter, TextKind kind, const PageBox& box, std::u16s
     const AlignmentScope centred(painter, TPDFAlignment::paCenter);
     for (const std::u16string_view character : characters) {
         const double width = box.Width / blocks;
-        FitBox(painter, {box.Left + width * cell++, box.Top, width, box.Height}, {kind, std::u16string(character), {}}, {});
+        FitBox(painter, {box.Left + width * cell++, box.Top, width, box.Height}, {kind, std::u16string(character), {}},
+               {});
     }
 }
 
 }  // namespace
 
-int DrawTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const TextBoxOptions& options, std::string_view breakString) {
+int DrawTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const TextBoxOptions& options,
+                std::string_view breakString) {
     return DrawBox(painter, box, ByteText(painter, text, breakString), options);
 }
 
-int DrawWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const TextBoxOptions& options, std::u16string_view breakString) {
+int DrawWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const TextBoxOptions& options,
+                    std::u16string_view breakString) {
     return DrawBox(painter, box, WideText(text, breakString), options);
 }
 
@@ -220,7 +233,9 @@ int DrawWideTextBoxMatrix(TPDFPainter& painter, double width, double height, std
 int DrawRotatedTextBox(TPDFPainter& painter, const PageBox& box, double angle, std::string_view text,
                        const TextBoxOptions& options, std::string_view breakString) {
     int lineCount = 0;
-    DrawInRotatedBox(painter, box, angle, [&](const PageBox& upright) { lineCount = DrawTextBox(painter, upright, text, options, breakString); });
+    DrawInRotatedBox(painter, box, angle, [&](const PageBox& upright) {
+        lineCount = DrawTextBox(painter, upright, text, options, breakString);
+    });
     return lineCount;
 }
 
@@ -230,7 +245,8 @@ int DrawRotatedWideTextBox(TPDFPainter& painter, const PageBox& box, double angl
 }
 
 int DrawRotatedWideTextBoxEx(TPDFPainter& painter, const PageBox& box, double angle, std::u16string_view text,
-                             const TextBoxOptions& options, std::u16string_view breakString, const TextBoxBorder& border) {
+                             const TextBoxOptions& options, std::u16string_view breakString,
+                             const TextBoxBorder& border) {
     int lineCount = 0;
     DrawInRotatedBox(painter, box, angle, [&](const PageBox& upright) {
         if (border.Shape == BorderShape::Square) Rectangle(painter, upright, border.Painting);
@@ -240,22 +256,26 @@ int DrawRotatedWideTextBoxEx(TPDFPainter& painter, const PageBox& box, double an
     return lineCount;
 }
 
-void FitTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const FitOptions& options, std::string_view breakString) {
+void FitTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const FitOptions& options,
+                std::string_view breakString) {
     FitBox(painter, box, ByteText(painter, text, breakString), options);
 }
 
-void FitWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const FitOptions& options, std::u16string_view breakString) {
+void FitWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const FitOptions& options,
+                    std::u16string_view breakString) {
     FitBox(painter, box, WideText(text, breakString), options);
 }
 
 void FitRotatedTextBox(TPDFPainter& painter, const PageBox& box, double angle, std::string_view text,
                        const FitOptions& options, std::string_view breakString) {
-    DrawInRotatedBox(painter, box, angle, [&](const PageBox& upright) { FitTextBox(painter, upright, text, options, breakString); });
+    DrawInRotatedBox(painter, box, angle,
+                     [&](const PageBox& upright) { FitTextBox(painter, upright, text, options, breakString); });
 }
 
 void FitRotatedWideTextBox(TPDFPainter& painter, const PageBox& box, double angle, std::u16string_view text,
                            const FitOptions& options, std::u16string_view breakString) {
-    DrawInRotatedBox(painter, box, angle, [&](const PageBox& upright) { FitWideTextBox(painter, upright, text, options, breakString); });
+    DrawInRotatedBox(painter, box, angle,
+                     [&](const PageBox& upright) { FitWideTextBox(painter, upright, text, options, breakString); });
 }
 
 void Comb(TPDFPainter& painter, const PageBox& box, std::string_view text, int blocks) {

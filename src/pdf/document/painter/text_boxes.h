@@ -20,8 +20,10 @@ struct TextBoxOptions {
 };
 
 /// Each gives the number of lines that were drawn.
-int DrawTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const TextBoxOptions& options, std::string_view breakString);
-int DrawWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const TextBoxOptions& options, std::u16string_view breakString);
+int DrawTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const TextBoxOptions& options,
+                std::string_view breakString);
+int DrawWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const TextBoxOptions& options,
+                    std::u16string_view breakString);
 /// The matrix places the box as it would the unit square.
 int DrawWideTextBoxMatrix(TPDFPainter& painter, double width, double height, std::u16string_view text,
                           const TextBoxOptions& options, std::u16string_view breakString, const PageMatrix& matrix);
@@ -39,7 +41,8 @@ struct TextBoxBorder {
 };
 
 int DrawRotatedWideTextBoxEx(TPDFPainter& painter, const PageBox& box, double angle, std::u16string_view text,
-                             const TextBoxOptions& options, std::u16string_view breakString, const TextBoxBorder& border);
+                             const TextBoxOptions& options, std::u16string_view breakString,
+                             const TextBoxBorder& border);
 
 struct FitOptions {
     TextBoxOptions Box;
@@ -49,8 +52,10 @@ struct FitOptions {
 };
 
 /// Each draws the text as large as fits, and then selects the former size again.
-void FitTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const FitOptions& options, std::string_view breakString);
-void FitWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const FitOptions& options, std::u16string_view breakString);
+void FitTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const FitOptions& options,
+                std::string_view breakString);
+void FitWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const FitOptions& options,
+                    std::u16string_view breakString);
 void FitRotatedTextBox(TPDFPainter& painter, const PageBox& box, double angle, std::string_view text,
                        const FitOptions& options, std::string_view breakString);
 void FitRotatedWideTextBox(TPDFPainter& painter, const PageBox& box, double angle, std::u16string_view text,

@@ -17,7 +17,8 @@ bool HasFontOfType(const PainterState& state, TPDFFontType type) {
 std::u16string ToUnits(const TPDFPainter& painter, std::string_view text) {
     std::u16string units = MarkerUnits(text);
     if (!HasFontOfType(painter.State(), TPDFFontType::ftCJK)) return units;
-    for (size_t i = 0; i < units.size() / 2; ++i) units[i] = static_cast<char16_t>(units[2 * i] << 8 | units[2 * i + 1]);
+    for (size_t i = 0; i < units.size() / 2; ++i)
+        units[i] = static_cast<char16_t>(units[2 * i] << 8 | units[2 * i + 1]);
     units.resize(units.size() / 2);
     return units;
 }

@@ -18,7 +18,9 @@ enum class TextKind { Bytes, Wide };
 inline constexpr double kGlyphUnitsPerEm = 1000;
 
 /// The blank or the no-break space.
-constexpr bool IsSpace(char16_t unit) { return unit == u' ' || unit == u'\u00A0'; }
+constexpr bool IsSpace(char16_t unit) {
+    return unit == u' ' || unit == u'\u00A0';
+}
 
 /// Between byte text in the selected font and its units.
 std::u16string ToUnits(const TPDFPainter& painter, std::string_view text);

@@ -44,7 +44,9 @@ void SelectUnderlinePen(TPDFPainter& painter, double lineWidth) {
     }
 }
 
-bool StrokesGlyphs(int textMode) { return textMode % 4 == 1 || textMode % 4 == 2; }
+bool StrokesGlyphs(int textMode) {
+    return textMode % 4 == 1 || textMode % 4 == 2;
+}
 
 void AddKernedText(TPDFPainter& painter, TextKind kind, std::u16string_view text) {
     painter.Add("[");

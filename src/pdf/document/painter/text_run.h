@@ -37,7 +37,8 @@ void DrawRotatedRun(TPDFPainter& painter, TextKind kind, PagePoint anchor, doubl
 /// Gives a painter another alignment for as long as it lives.
 class AlignmentScope {
 public:
-    AlignmentScope(TPDFPainter& painter, TPDFAlignment alignment) : FAlign(painter.State().Text.Align), FFormer(FAlign) {
+    AlignmentScope(TPDFPainter& painter, TPDFAlignment alignment)
+        : FAlign(painter.State().Text.Align), FFormer(FAlign) {
         FAlign = alignment;
     }
     ~AlignmentScope() { FAlign = FFormer; }

@@ -78,7 +78,8 @@ void SetUnderlineDash(TPDFPainter& painter, double dashOn, double dashOff) {
 }
 
 void SetUnderlineCustomDash(TPDFPainter& painter, std::string_view dashPattern, double dashPhase) {
-    SetUnderlineCustomDashFull(painter, "[ " + std::string(dashPattern) + " ] " + painter.FormatOperator({dashPhase}, "d"));
+    SetUnderlineCustomDashFull(painter,
+                               "[ " + std::string(dashPattern) + " ] " + painter.FormatOperator({dashPhase}, "d"));
 }
 
 void SetUnderlineCustomDashFull(TPDFPainter& painter, std::string_view dashLine) {
