@@ -49,7 +49,7 @@ std::string PostScriptNameOf(const TPDFTrueTypeParser& parser) {
 }  // namespace
 
 UnicodeGlyphs::UnicodeGlyphs(const TPDFTrueTypeParser& parser, const UnicodeChars& characters,
-                             TEngineUnicodeEncoding encoding, TPDFDictionary& cidFont, TPDFStream& toUnicode)
+                             TEngineUnicodeEncoding encoding, TPDFDictionary& cidFont, TPDFStream* toUnicode)
     : FEncoding(encoding), FCIDFont(cidFont), FToUnicode(toUnicode), FGlyphMap{.Entries = characters.UnicodeToGlyph} {
     for (int glyph = 0; glyph < parser.GlyphCount(); ++glyph) FGlyphs.push_back({.Width = parser.GetWidth(glyph)});
     for (const auto& [character, glyph] : characters.GlyphToUnicode) {
@@ -110,7 +110,7 @@ std::string UnicodeGlyphs::Encode(std::u16string_view text) const {
 void UnicodeGlyphs::Update() {
     if (!std::exchange(FChanged, false)) return;
     UpdateUnicodeWidths();
-    if (FEncoding == ueIdentity_H) UpdateUnicodeToUnicode();
+    if (FToUnicode) UpdateUnicodeToUnicode();
 }
 
 /// Of equally common widths, the one that gets there first.
@@ -152,7 +152,7 @@ void UnicodeGlyphs::UpdateUnicodeToUnicode() {
         glyphs.push_back(static_cast<uint16_t>(glyph));
         characters += FGlyphs[glyph].UnicodeChar;
     }
-    FToUnicode.SetTo(BuildToUnicodeCMap(glyphs, characters), false);
+    FToUnicode->SetTo(BuildToUnicodeCMap(glyphs, characters), false);
 }
 
 std::optional<FontRecord> MakeUnicodeFont(TPDFStructure& store, std::string_view file,
@@ -173,10 +173,11 @@ std::optional<FontRecord> MakeUnicodeFont(TPDFStructure& store, std::string_view
         .ItalicAngle = static_cast<double>(metrics.ItalicAngle),
         .CapHeight = metrics.CapHeight};
 
-    TPDFStream* toUnicode = store.NewStream(std::string(), false);
+    // Readers know the characters of the Chinese collections, but an empty ToUnicode CMap would override them.
+    TPDFStream* toUnicode = encoding == ueIdentity_H ? store.NewStream(std::string(), false) : nullptr;
     TPDFDictionary* cidFont = NewCIDFont(store, "CIDFontType2", font.FontName, FactsOf(encoding).Collection);
     cidFont->AddArray("W");
-    font.Unicode = std::make_shared<UnicodeGlyphs>(parser, characters, encoding, *cidFont, *toUnicode);
+    font.Unicode = std::make_shared<UnicodeGlyphs>(parser, characters, encoding, *cidFont, toUnicode);
     FinishCompositeFont(store, font,
                         {.Encoding = FactsOf(encoding).CMapName,
                          .ToUnicode = store.MakeIndirect(toUnicode),

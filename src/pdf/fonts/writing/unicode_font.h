@@ -17,9 +17,9 @@ class TPDFStream;
 
 class UnicodeGlyphs {
 public:
-    /// `Update` writes into `cidFont` and `toUnicode`.
+    /// `Update` writes into `cidFont` and, unless that is null, `toUnicode`.
     UnicodeGlyphs(const TPDFTrueTypeParser& parser, const UnicodeChars& characters, TEngineUnicodeEncoding encoding,
-                  TPDFDictionary& cidFont, TPDFStream& toUnicode);
+                  TPDFDictionary& cidFont, TPDFStream* toUnicode);
 
     std::optional<int> GlyphOf(char32_t character) const;
     /// 0 for a character without a glyph.
@@ -50,7 +50,7 @@ private:
 
     TEngineUnicodeEncoding FEncoding;
     TPDFDictionary& FCIDFont;
-    TPDFStream& FToUnicode;
+    TPDFStream* FToUnicode;
     std::vector<TEngineUnicodeChar> FGlyphs;
     TPDFTTEncodingRecord FGlyphMap;
     std::map<char32_t, int> FCIDMap;  ///< empty where the CIDs are the glyph numbers
