@@ -8,8 +8,8 @@ namespace quorio::pdf {
 
 class TPDFPageTree;
 
-/// Whatever it draws lands in the current layer at once. Selecting a page or a layer clears its font and settings.
-/// It lives until the document is loaded again or made blank.
+/// Whatever it draws lands in the current layer at once. Selecting a page or a layer clears its font and settings,
+/// and so does saving. It lives until the document is loaded again or made blank.
 TPDFPainter& Painter(TPDFPageTree& pages);
 
 }  // namespace quorio::pdf

@@ -148,17 +148,20 @@ private:
     template <class Predicate>
     void StepDown(Predicate isTooLarge) {
         double step = kFirstStep;
+        double good = 0;
         for (int round = 0; round < kMaxRounds; ++round) {
             if (isTooLarge()) {
                 if (FSize < step) step = FSize / 4;
                 Select(FSize - step);
             } else if (step / 10 >= kFinestStep) {
+                good = FSize;
                 Select(FText.Kind == TextKind::Wide ? FSize + step : std::min(FSize + step, FFormerSize));
                 step /= 10;
             } else {
                 return;
             }
         }
+        if (good > 0 && isTooLarge()) Select(good);
     }
 
     /// Grows until a size is too large, and then halves the gap between that and the last one that fitted.

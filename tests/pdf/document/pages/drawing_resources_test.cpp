@@ -1,0 +1,73 @@
+#include "pdf/document/pages/drawing_resources.h"
+
+#include <gmock/gmock.h>
+
+#include "pdf/document/pages/page_references.h"
+#include "pdf/document/pages/resources.h"
+#include "pdf/document/pages/text_layer.h"
+#include "pdf/document/painter/graphics_state.h"
+#include "pdf/document/painter/page_painter.h"
+#include "pdf/images/pdf_image.h"
+#include "pdf/objects/text_utilities.h"
+#include "support/loaded_document.h"
+
+namespace quorio::pdf {
+namespace {
+
+using testing::LoadedDocument;
+using testing::StreamText;
+using testing::Syntax;
+
+TEST(DrawingResources, AGroupHasOneNameAndOneEntry) {
+    LoadedDocument document("", "", {"<</Type/OCG/Name(A)>>", "<</Type/OCG/Name(A)>>"});
+    TPDFPageTree& pages = document.PageTree();
+    const std::string name = UseOCG(pages, document.Ref(4));
+    EXPECT_THAT(name, ::testing::MatchesRegex("Quor_PDFOCG[0-9a-f]{8}"));
+    EXPECT_EQ(UseOCG(pages, document.Ref(4)), name);
+    EXPECT_NE(UseOCG(pages, document.Ref(5)), name);
+    EXPECT_EQ(Find<TPDFDictionary>(Resources(pages), "Properties")->Entries().size(), 2U);
+    EXPECT_EQ(Syntax(PageRef(pages)), Syntax(GetPageRef(pages, 1)));
+    EXPECT_EQ(CreatePageRef(pages, 2), nullptr);
+}
+
+TEST(DrawingResources, ReplacesAnImageInsideAFormThatListsItself) {
+    const std::string pixel = StreamText("x", "/Subtype/Image");
+    LoadedDocument document("", "/Resources<</XObject<</Im 7 0 R/Form 4 0 R>>>>",
+                            {StreamText("", "/Resources<</XObject<</Self 4 0 R/Im 5 0 R>>>>"), pixel, pixel, pixel});
+    TPDFImage original(document.Structure(), "Old");
+    TPDFImage replacement(document.Structure(), "New");
+    original.Populate(5, 0, 1, 1);
+    replacement.Populate(6, 0, 1, 1);
+
+    EXPECT_TRUE(ReplaceImage(document.PageTree(), original, replacement));
+    EXPECT_EQ(replacement.Name(), "Im");
+    EXPECT_EQ(Find(Find(Find(document.Ref(4), "Resources"), "XObject"), "Im")->IndObjNum(), 6);
+    EXPECT_EQ(Find(Find(Resources(document.PageTree()), "XObject"), "Im")->IndObjNum(), 7);
+    EXPECT_FALSE(ReplaceImage(document.PageTree(), original, replacement));
+}
+
+TEST(TextLayer, TheTextGoesOnTopAndSurvivesFurtherDrawing) {
+    LoadedDocument document("", "/Contents[4 0 R 5 0 R]",
+                            {StreamText("1 g 0 0 9 9 re W f BT (ET \\) f) Tj <66> Tj ET"),
+                             StreamText("/Im Do BI /W 4/H 1/BPC 8/CS/G ID ( Tj EI")});
+    TPDFPageTree& pages = document.PageTree();
+    TPDFPainter& painter = Painter(pages);
+    SplitPageText(pages);
+    ASSERT_EQ(pages.LayerCount(), 2);
+    EXPECT_TRUE(VavezUZOLayer(pages));
+    EXPECT_EQ(pages.Layers()[0]->Dictionary()->NameValue("Filter"), "FlateDecode");
+
+    SaveState(painter);
+    EXPECT_THAT(pages.Layers()[0]->GetDecodedStream(),
+                ::testing::HasSubstr("1 g\n0 0 9 9 re\nW\nf\n/Im Do\nBI /W 4/H 1/BPC 8/CS/G ID ( Tj EI\nQ"));
+    EXPECT_THAT(pages.ExtractContent(),
+                ::testing::HasSubstr("1 g\n0 0 9 9 re\nW\nn\nBT\n(ET \\) f) Tj\n<66> Tj\nET\nQ"));
+}
+
+TEST(DelimitedText, QuotesProtectDelimitersAndBlanks) {
+    EXPECT_THAT(SplitDelimitedText(';', R"( a;"b; ""c""" d ;;)"), ::testing::ElementsAre("a", "b; \"c\"", "d", "", ""));
+    EXPECT_THAT(SplitDelimitedText(';', " "), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace quorio::pdf

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "pdf/document/painter/graphics_state.h"
+#include "pdf/document/painter/shapes.h"
+#include "pdf/document/painter/xobjects.h"
+#include "pdf/images/pdf_image.h"
+#include "support/painted_page.h"
+
+namespace quorio::pdf {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using Painting = testing::PaintedPage;
+
+TEST_F(Painting, WritesStateLinesOnlyWhenTheStreamLacksThem) {
+    SetFillColor(Pen, RGBColor{2, NAN, 0.25});
+    SetLineColor(Pen, TintColor{"my cs", 0.5});
+    SetLineWidth(Pen, -0.5);
+    SetLineDash(Pen, 3, 2);
+    Rectangle(Pen, {1, 20, 3, 4}, Paint::FillAndOutline);
+    EXPECT_EQ(Written(), "/my#20cs CS 0.5 SCN|1 0 0.25 rg|10 M 0.5 w 0 J 0 j|[ 3 2 ] 0 d|1 16 3 4 re|B");
+
+    SetLineDash(Pen, 0.05, 3);
+    SaveState(Pen);
+    DrawLine(Pen, {10, 20}, {30, 20});
+    LoadState(Pen);
+    EXPECT_EQ(Written(), "q|[] 0 d|10 20 m 30 20 l S|Q");
+    Circle(Pen, {0, 0}, 10, Paint::Fill);
+    EXPECT_THAT(Written(), ::testing::StartsWith("1 0 0.25 rg|-10 0 m|-10 -5.5228 -5.5228 -10 0 -10 c|"));
+}
+
+TEST_F(Painting, DashTextsCannotSmuggleOperators) {
+    for (const char* text : {"3 x", "3] 0 d Q [1", "1e3", "3 %"}) EXPECT_FALSE(SetLineDashEx(Pen, text)) << text;
+    EXPECT_EQ(Pen.State().Line(StateLine::LineDash), "[] 0 d");
+    EXPECT_TRUE(SetLineDashEx(Pen, "3 .5"));
+    EXPECT_EQ(Pen.State().Line(StateLine::LineDash), "[ 3 .5] 0 d");
+}
+
+TEST_F(Painting, AnOpaqueBackgroundComesFirstAndKeepsTheFillColour) {
+    SetFillColor(Pen, CMYKColor{0, 0, 0, 1});
+    Pen.DrawPathEvenOdd(Paint::Fill);  // without a path
+    Rectangle(Pen, {}, Paint::Fill);
+    EXPECT_THAT(Written(), HasSubstr("0 0 0 1 k"));
+
+    Pen.SetBkMode(TPDFPainter::kOpaqueBackground);
+    SetBkColor(Pen, {1, 1, 0});
+    Pen.StartPath({1, 2});
+    Pen.AddLineToPath({3, 4});
+    Pen.DrawPathEvenOdd(Paint::Fill);
+    Pen.SetClippingPath();
+    EXPECT_EQ(Written(), "1 1 0 rg|1 2 m|3 4 l|f*|0 0 0 1 k|1 2 m|3 4 l|f*");
+}
+
+TEST_F(Painting, ArcsFollowTheirConventionsAndSurviveDegenerateInput) {
+    HideLineProperties(Pen);
+    Arc(Pen, {0, 0}, 10, {0, 90, ArcClosure::Pie}, Paint::Outline);
+    EXPECT_EQ(Written(), "0 0 m|0 10 l|5.5228 10 10 5.5228 10 0 c|h|S");
+    EllipticArc(Pen, {0, 0}, 20, 10, {0, 90}, Paint::Outline);
+    EXPECT_EQ(Written(), "10 0 m|10 2.7614 5.5228 5 0 5 c|S");
+    Pen.StartPath({0, -10});
+    AddArcToPath(Pen, {0, 0}, -90);
+    AddArcToPath(Pen, {10, 0}, 0);
+    AddArcToPath(Pen, {0, 0}, INFINITY);
+    Pen.DrawPath(Paint::Nothing);
+    EXPECT_EQ(Written(), "0 -10 m|5.5228 -10 10 -5.5228 10 0 c|n");
+
+    const auto curves = [&] { return Split(Written(), 'c').size() - 1; };
+    Arc(Pen, {}, 10, {350, 10}, Paint::Outline);
+    EXPECT_EQ(curves(), 1U);
+    Arc(Pen, {}, 10, {30, 30}, Paint::Outline);
+    Arc(Pen, {}, 0, {0, 90}, Paint::Outline);
+    EXPECT_EQ(curves(), 0U);
+    EllipticArc(Pen, {}, 10, 5, {30, 30}, Paint::Outline);
+    EXPECT_EQ(curves(), 4U);
+}
+
+TEST_F(Painting, BoxesTurnAboutTheirLowerLeftCorner) {
+    RotatedRectangle(Pen, {100, 100, 20, 10, 90}, Paint::Fill);
+    EXPECT_THAT(Written(), EndsWith("100 100 m|90 100 l|90 120 l|100 120 l|h|f"));
+    RoundedRect(Pen, {0, 10, 20, 10}, 99, 2, Paint::Outline);
+    EXPECT_THAT(Written(), HasSubstr("1 w|0 2 m|0 0.8954 4.4772 0 10 0 c|10 0 l|15.5228 0 20 0.8954 20 2 c|20 8 l|"));
+}
+
+TEST_F(Painting, PlacesImagesAndForms) {
+    TPDFImage image(Document.Structure(), "Im 1");
+    ASSERT_TRUE(image.NewImageDirectFromString("x", 8, 1, 1, u"/DeviceGray", u"", u"", false));
+    DrawImage(Pen, image, {0, 792, 612, 792});
+    EXPECT_EQ(Written(), "q|612 0 0 792 0 0 cm|/Im#201 Do|Q");
+    ASSERT_TRUE(image.SetImageAsMask(TPDFImage::TPDFMaskType::mtStencilMask));
+    DrawShearedImage(Pen, image, {5, 30, 20, 10}, 0.5, 0);
+    EXPECT_EQ(Written(), "q|1 1 1 rg|1 -0.5 0 1 5 20 cm|20 0 0 10 0 0 cm|/Im#201 Do|Q");
+
+    DrawXObject(Pen, {nullptr, "X", 612, 792, 10, 20}, {0, 396, 306, 396});
+    EXPECT_EQ(Written(), "q|5 0 0 5 -5 -10 cm|0.1 0 0 0.1 0 0 cm|/X Do|Q");
+    DrawXObjectMatrix(Pen, {"X", 612, 792}, {612, 0, 0, 792, 0, 0});
+    DrawXObjectAngle(Pen, {"X", 0, 792}, {}, 1, 1, 0);
+    EXPECT_EQ(Written(), "q|612 0 0 792 0 0 cm|0.00163399 0 0 0.00126263 0 0 cm|/X Do|Q");
+}
+
+TEST_F(Painting, FollowsTheLayerThroughEditsAndSelections) {
+    TPDFPageTree& pages = Document.PageTree();
+    SetFillColor(Pen, RGBColor{1, 0, 0});
+    Rectangle(Pen, {1, 1, 1, 1}, Paint::Fill);
+    pages.SetContent("replaced");
+    pages.Compress();
+    Circle(Pen, {}, 0, Paint::Fill);
+    EXPECT_THAT(pages.ExtractContent(), ::testing::StartsWith("replaced 1 0 0 rg\n0 0 m"));
+
+    const std::string first = pages.ExtractContent();
+    pages.NewPages(2, 1, 100, 100);
+    Pen.BeginUpdate();
+    SaveState(Pen);
+    EXPECT_EQ(pages.ExtractContent(), "");
+    Pen.EndUpdate();
+    EXPECT_EQ(pages.ExtractContent(), "q\n");
+    EXPECT_EQ(Pen.State().Font, nullptr);
+
+    pages.SetPage(1);
+    SaveState(Pen);
+    EXPECT_EQ(pages.ExtractContent(), first + " q\n");
+}
+
+}  // namespace
+}  // namespace quorio::pdf

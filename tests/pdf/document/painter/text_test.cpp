@@ -1,0 +1,131 @@
+#include "pdf/document/painter/text.h"
+
+#include <gmock/gmock.h>
+
+#include "pdf/document/painter/graphics_state.h"
+#include "pdf/document/painter/placed_text.h"
+#include "pdf/document/painter/shapes.h"
+#include "support/painted_page.h"
+
+namespace quorio::pdf {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using TextRuns = testing::PaintedPage;
+
+TEST_F(TextRuns, ShareATextObjectUntilTheStateChanges) {
+    SetTextMode(Pen, 3);
+    DrawWideText(Pen, 72, 700, u"ab");
+    AppendSpace(Pen, 3);
+    AppendText(Pen, u"(\\");
+    SetTextScaling(Pen, 50);
+    Pen.State().Text.Align = TPDFAlignment::paRight;
+    DrawText(Pen, 72, 600, "cd");
+    EXPECT_EQ(
+        Written(),
+        "3 Tr|/F1 10 Tf|0 0 0 rg|100 Tz|0 Ts|0 Tw 0 Tc|BT|1 0 0 1 72 700 Tm|(ab)Tj|1 0 0 1 87 700 Tm|(\\(\\\\)Tj|ET|"
+        "50 Tz|BT|1 0 0 1 66 600 Tm|(cd)Tj|ET");
+}
+
+TEST_F(TextRuns, AreMeasuredWithSpacingAndScaling) {
+    SetTextWordSpacing(Pen, 2);
+    SetTextCharSpacing(Pen, 1);
+    SetTextScaling(Pen, 200);
+    EXPECT_DOUBLE_EQ(TextWidth(Pen, "a b"), 46);
+    EXPECT_DOUBLE_EQ(WideTextWidth(Pen, u"a\u00A0b"), 46);
+    EXPECT_DOUBLE_EQ(WideTextWidth(Pen, u""), 0);
+
+    SelectFont(Pen, AddFont([](TPDFFont& font) { font.NewCJKFont(1); }), 10);
+    ClearTextFormatting(Pen);
+    EXPECT_DOUBLE_EQ(TextWidth(Pen, "\x30\x42\x30\x44"), 20);
+
+    Pen.Clear();
+    DrawText(Pen, 0, 0, "no font");
+    EXPECT_EQ(TextWidth(Pen, "a") + TextHeight(Pen), 0);
+    EXPECT_EQ(Written(), "");
+}
+
+TEST_F(TextRuns, LeaveTheStyleOfShapesAlone) {
+    SetFillColor(Pen, RGBColor{1, 0, 0});
+    Rectangle(Pen, {}, Paint::Fill);
+    DrawText(Pen, 0, 0, "a");
+    Rectangle(Pen, {}, Paint::Fill);
+    EXPECT_THAT(Written(), EndsWith("ET|1 0 0 rg|0 0 0 0 re|f"));
+
+    SetTextShader(Pen, "scn");
+    SetUnderlineCustomDash(Pen, "4 1", 0);
+    SetLineDash(Pen, 3, 2);
+    Pen.State().Text.Underline.Style = TPDFUnderlineStyle::usDouble;
+    Pen.State().Text.Highlight.Style = TPDFHighlightStyle::hsSquare;
+    DrawText(Pen, 10, 100, "ab");
+    const std::string decorated = Written();
+    EXPECT_THAT(decorated, ::testing::ContainsRegex(
+                               "^0.5 0.5 0.5 rg.*\\|9.5 [0-9.]+ 13 [0-9.]+ re\\|f\\|/Pattern cs /scn scn\\|BT"));
+    EXPECT_THAT(
+        decorated,
+        EndsWith(
+            "ET|/Pattern CS /scn SCN|10 M 0.625 w 0 J 0 j|[ 4 1 ] 0 d|10 98.75 m 22 98.75 l S|10 97.5 m 22 97.5 l S"));
+    Rectangle(Pen, {}, Paint::Fill);
+    EXPECT_EQ(Written(), "0 0 0 RG|1 0 0 rg|10 M 1 w 0 J 0 j|[ 3 2 ] 0 d|0 0 0 0 re|f");
+}
+
+TEST_F(TextRuns, KeepTwoByteCodesWhole) {
+    TPDFFont* font = TwoByteFont(u"a \u0100\u2020");
+    SelectFont(Pen, font, 10);
+    SetTextWordSpacing(Pen, 2);
+    DrawWideText(Pen, 0, 0, u"\u0100\u2020 a");
+    EXPECT_THAT(Written(), HasSubstr("|[(\1\0\x20\x20\0 )-200(\0a)]TJ|"s));
+
+    font->SetKernAmount(u'\u0100', u'a', -80);
+    Pen.State().UseKerning = true;
+    Pen.ChangeAll();
+    DrawWideText(Pen, 0, 0, u"\u0100a");
+    EXPECT_THAT(Written(), HasSubstr("|[|(\1\0)|-80 (\0a)] TJ|"s));
+
+    Pen.ChangeAll();
+    const double offsets[] = {7, 9};
+    DrawSpacedText(Pen, {}, 0, u"\u0100aa", offsets);
+    EXPECT_THAT(Written(), EndsWith("0 0 Td|(\1\0)Tj|7 0 Td|(\0a)Tj|9 0 Td|(\0a)Tj|ET"s));
+    EXPECT_DOUBLE_EQ(Pen.TextEnd.X, 16 + WideTextWidth(Pen, u"a"));
+}
+
+TEST_F(TextRuns, RotatedOnesLeaveTheAxesAsTheyWere) {
+    DrawRotatedWideText(Pen, 300, 400, 90, u"up");
+    DrawSpacedText(Pen, {100, 100}, 333, u"slanted", {});
+    DrawText(Pen, 500, 700, "level");
+    const auto words = Words();
+    EXPECT_NEAR(words.front().Bottom, 400, 0.01);
+    EXPECT_NEAR(words.front().Top, 412, 0.01);
+    EXPECT_NEAR(words.back().Left, 500, 0.01);
+    EXPECT_NEAR(words.back().Right, 530, 0.01);
+    EXPECT_EQ(Pen.PDFPrecNum, 4);
+}
+
+TEST_F(TextRuns, FollowArcsAndGlyphAdvances) {
+    Pen.State().Text.Align = TPDFAlignment::paCenter;
+    DrawTextArc(Pen, {{100, 100}, 50, 90}, "a");
+    EXPECT_THAT(Written(), ::testing::StartsWith("0 -1 1 0  150 103 cm|"));
+    DrawWideTextArc(Pen, {{100, 100}, 50, 180, ArcDirection::CounterClockwise}, u"a");
+    EXPECT_THAT(Written(), ::testing::StartsWith("1 0 0 1  97 50 cm|"));
+    DrawWideTextArc(Pen, {{100, 100}, 0}, u"a");
+
+    const TEngineGlyphItem glyphs[] = {{0x4142, 600}, {0x4344, 400}};
+    DrawGlyphList(Pen, {100, 20}, glyphs);
+    EXPECT_EQ(Written(), "BT|1 0 0 1 95 20 Tm|[|(AB)|-600 (CD)|-400 ] TJ|ET");
+}
+
+TEST_F(TextRuns, ARestoredStateIsWrittenAgain) {
+    const PainterState saved = Pen.GetState();
+    SetTextRise(Pen, 5);
+    SelectFont(Pen, StandardFont("Helvetica"), 0);
+    DrawText(Pen, 0, 0, "a");
+    EXPECT_THAT(Written(), HasSubstr("/F2 1 Tf|0 0 0 rg|100 Tz|5 Ts"));
+    Pen.SetState(saved);
+    DrawText(Pen, 0, 0, "a");
+    EXPECT_THAT(Written(), HasSubstr("/F1 10 Tf|0 0 0 rg|100 Tz|0 Ts"));
+}
+
+}  // namespace
+}  // namespace quorio::pdf
