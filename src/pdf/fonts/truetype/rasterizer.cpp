@@ -65,7 +65,8 @@ std::optional<int> TPDFTrueTypeRasterizer2::BySymbolCode(std::string_view charNa
         const TPDFTTEncodingRecord* cmap = FParser.Findcmap(id);
         if (const auto glyph = cmap ? cmap->FindByLowByte(code) : std::nullopt) return glyph;
     }
-    return std::nullopt;
+    const TPDFTTEncodingRecord* lastResort = FParser.FindUnicodecmap();
+    return lastResort ? lastResort->FindByLowByte(code) : std::nullopt;
 }
 
 std::optional<int> TPDFTrueTypeRasterizer2::ByGlyphList(std::string_view charName) const {

@@ -8,6 +8,20 @@
 #include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
+namespace {
+
+/// A clear text that was measured too short may end inside "eexec". The whole word then goes in front of the encrypted
+/// portion, where it is looked for.
+void JoinLastClearWord(Type1Portions& portions) {
+    constexpr std::string_view kWord = "eexec";
+    for (size_t cut = 1; cut < kWord.size(); ++cut) {
+        if (portions.ClearText.ends_with(kWord.substr(0, cut)) && portions.Encrypted.starts_with(kWord.substr(cut))) {
+            portions.Encrypted.insert(0, kWord.substr(0, cut));
+        }
+    }
+}
+
+}  // namespace
 
 bool TPDFType1Decoder::LoadPFBFromFile(const std::string& fileName) {
     try {
@@ -35,6 +49,7 @@ bool TPDFType1Decoder::LoadPFBFromPDFStream(const TPDFStream& stream) {
         *portion = reader.TakeUpTo(std::max(length, 0));
         isWhole = isWhole && std::ssize(*portion) == length;
     }
+    JoinLastClearWord(FPortions);
     return isWhole && !FPortions.ClearText.empty() && !FPortions.Encrypted.empty();
 }
 

@@ -36,8 +36,8 @@ std::string_view MethodName(TPDFEncryptionAlgorithm algorithm) {
 /// The crypt filter that serves both strings and streams, or null.
 const TPDFDictionary* CommonCryptFilter(const TPDFDictionary& dictionary) {
     if (NameIn(dictionary, "StrF") != kCryptFilter || NameIn(dictionary, "StmF") != kCryptFilter) return nullptr;
-    const auto* filters = As<TPDFDictionary>(dictionary.GetRaw("CF"));
-    return filters ? As<TPDFDictionary>(filters->GetRaw(kCryptFilter)) : nullptr;
+    const auto* filters = ResolveAs<TPDFDictionary>(dictionary.GetRaw("CF"));
+    return filters ? ResolveAs<TPDFDictionary>(filters->GetRaw(kCryptFilter)) : nullptr;
 }
 
 void SetRC4Length(TPDFEncryption& encryption, std::optional<int> bits) {

@@ -78,6 +78,7 @@ TEST(TrueTypeRasterizer, FindsGlyphsByEveryFormOfName) {
         {Cmap(kUnicodeBmpCmap, CodeRun(0, {3})), 0, "another", std::nullopt},
         {Cmap({kUnicodePlatform, 3}, CodeRun('A', {3})), 0, "A", 3},
         {Cmap(kSymbolCmap, CodeRun(0xF041, {3})), 4, "CID:65", 3},
+        {Cmap({kUnicodePlatform, 0}, CodeRun(65, {3})), 4, "CID:65", 3},
         {Cmap(kSymbolCmap, CodeRun(0xF041, {3})), 32, "CID:65", std::nullopt},
         {Cmap(kMacRomanCmap, Words({0, 262, 0}) + macGlyphs), 0, "Adieresis", 3},
         {Cmap(kMacRomanCmap, CodeRun('A', {3, 3})), 0, "A", 2},

@@ -106,6 +106,7 @@ TEST(Type1Font, SplitsAFontFileStreamByItsLengths) {
     };
     EXPECT_EQ(load(clear.size(), encrypted.size(), 0), std::pair(true, true));
     EXPECT_EQ(load(clear.size() - 9, encrypted.size() + 9, 0), std::pair(true, true));
+    EXPECT_EQ(load(clear.size() - 4, encrypted.size() + 4, 0), std::pair(true, true));
     EXPECT_EQ(load(clear.size(), encrypted.size(), 532), std::pair(false, true));
     EXPECT_EQ(load(clear.size(), 0, 0), std::pair(false, false));
 

@@ -28,6 +28,16 @@ TEST(SecurityHandler, LearnsTheKeyLengthWhenItIsOddOrUnstated) {
     }
 }
 
+TEST(SecurityHandler, FollowsReferencesToTheCryptFilter) {
+    const auto written = StandardSecurityHandler::ForNewEncryption({u"owner", u"user", esAES128Bit}, "id").Encryption();
+    TPDFStructure structure;
+    TPDFDictionary* dictionary = NewEncryptionDictionary(structure, written);
+    TPDFObject* filters = dictionary->GetRaw("CF");
+    structure.OnIndObjLookup = [&](int, int) { return filters; };
+    dictionary->Add("CF", structure.NewIndirectRef(1));
+    EXPECT_EQ(ReadEncryptionDictionary(*dictionary).Algorithm, written.Algorithm);
+}
+
 TEST(SecurityHandler, RefusesEntriesThatAreTooShort) {
     for (const auto strength : {esStd, esAES128Bit, esAES256BitAcroX}) {
         const auto sound = StandardSecurityHandler::ForNewEncryption({u"owner", u"user", strength}, "id").Encryption();
