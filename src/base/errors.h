@@ -36,6 +36,7 @@ public:
 
 class EDivByZero : public EMathError {
 public:
+    using EMathError::EMathError;
     EDivByZero() : EMathError("Division by zero") {}
 };
 
