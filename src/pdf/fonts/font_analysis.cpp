@@ -147,6 +147,7 @@ struct FontAnalysis {
             Data.Embedded = true;
             decoder = std::make_unique<TPDFType1Decoder>();
             decoder->LoadCFFFromString(*program);
+            if (decoder->CharStringCount() == 0) decoder.reset();
         }
         if (!decoder) return SubstituteCIDFont(FontTechnology::Type1);
         if (!HasEncodingName) Data.Encoding = decoder->GetEncoding();
@@ -297,7 +298,13 @@ struct FontAnalysis {
             if (origin && advance) std::tie(Data.DW2_v, Data.DW2_w1) = std::pair(*origin, *advance);
         }
         Data.W2 = ReadVerticalMetrics(Objects.Get<TPDFArray>(&Font, "W2"), Objects);
-        if (Data.SubType == "CIDFontType2") ReadCIDToGIDMap();
+        if (Data.SubType == "CIDFontType2" || HasOpenTypeProgram()) ReadCIDToGIDMap();
+    }
+
+    /// Some writers number the glyphs of such a program as they would those of TrueType, whatever its outlines are.
+    bool HasOpenTypeProgram() const {
+        const auto* program = Objects.Get<TPDFStream>(Descriptor, "FontFile3");
+        return program && Objects.Name(program->Dictionary(), "Subtype") == "OpenType";
     }
 
     void ReadCIDToGIDMap() {

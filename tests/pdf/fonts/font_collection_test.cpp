@@ -165,6 +165,22 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
 
+TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
+    AddStream(1, "");
+    EXPECT_TRUE(Select("/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>").Substituted);
+}
+
+TEST_F(FontCollection, MapsTheGlyphsOfOpenTypeButNotOfABareCompactProgram) {
+    AddStream(2, "\1\2");
+    for (const std::string kind : {"OpenType", "CIDFontType0C"}) {
+        AddStream(1, "", "<< /Subtype /" + kind + " >>");
+        const auto& font =
+            SelectComposite("/Encoding /Identity-H",
+                            "/Subtype /CIDFontType0 /CIDToGIDMap 2 0 R /FontDescriptor << /FontFile3 1 0 R >>");
+        EXPECT_EQ(font.HasOwnCIDToGIDMap, kind == "OpenType");
+    }
+}
+
 TEST_F(FontCollection, CutsStringsByAnEmbeddedCMap) {
     AddStream(1, "begincmap 1 begincidchar <20> 1 endcidchar endcmap ", "<< /CMapName /Own >>");
     const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
