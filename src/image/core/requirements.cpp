@@ -23,6 +23,15 @@ void ThrowUnsupportedDepth() {
     throw EQuorvaleException("Unsupported bit depth...");
 }
 
+bool IsMonoGrayOrColor(const TDIB& image) {
+    const TPixelFormat format = image.PixelFormat();
+    return format == pf1bit || format == pf8bit || format == pf24bit;
+}
+
+void RequireMonoGrayOrColor(const TDIB& image) {
+    if (!IsMonoGrayOrColor(image)) ThrowUnsupportedDepth();
+}
+
 void RequireSameSize(const TDIB& a, const TDIB& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) {
         throw EQuorvaleException("This operation requires same size bitmaps !");

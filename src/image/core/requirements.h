@@ -16,6 +16,10 @@ void RequirePixels(const TDIB& image);
 /// "Unsupported bit depth..."
 [[noreturn]] void ThrowUnsupportedDepth();
 
+/// 1, 8 or 24 bits, the depths that the toolbox measures. The second throws "Unsupported bit depth..." for any other.
+bool IsMonoGrayOrColor(const TDIB& image);
+void RequireMonoGrayOrColor(const TDIB& image);
+
 /// "This operation requires same size bitmaps !"
 void RequireSameSize(const TDIB& a, const TDIB& b);
 

@@ -149,8 +149,7 @@ int CountVPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int h
 }
 
 int CountBlackPixels(const TDIB& image, const TRect& rect) {
-    const TPixelFormat format = image.PixelFormat();
-    if (format != pf1bit && format != pf8bit && format != pf24bit) ThrowUnsupportedDepth();
+    RequireMonoGrayOrColor(image);
     const std::vector<int> rows = CreateXHistBlack(image, rect, true);
     return Narrow<int>(std::accumulate(rows.begin(), rows.end(), int64_t{0}));
 }
