@@ -39,12 +39,6 @@ void Append(TPointElementsList& points, const TPointElementsList& more) {
     for (int i = 0, count = more.Count(); i < count; ++i) points.Add(more.GetPoint(i));
 }
 
-int64_t SquaredDistance(TPoint a, TPoint b) {
-    const int64_t dx = CheckedSub(a.X, b.X);
-    const int64_t dy = CheckedSub(a.Y, b.Y);
-    return CheckedAdd(dx * dx, dy * dy);
-}
-
 void RequirePoints(const TPointElementsList& points) {
     if (points.Count() == 0) throw EQuorvaleException("No points in the blob point list!");
 }

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "image/core/gray.h"
+#include "image/core/pixel_maps.h"
+
 namespace quorio {
 namespace {
 
@@ -45,6 +48,18 @@ THSLByte GetPixelHSLByte(const TDIB& image, int x, int y) {
 uint8_t GetPixelGray(const TDIB& image, int x, int y, TGrayConversionMode modeIfColor) {
     const RGBQUAD color = GetPixelRGB(image, x, y);
     return image.Colors() > 0 ? color.Red : ColorToGray(color, modeIfColor);
+}
+
+TDIB GetPixelGrays(const TDIB& image, TGrayConversionMode modeIfColor) {
+    if (image.PixelFormat() == pf24bit) return GrayCopy(image, modeIfColor);
+    return VisitDepth(image.StorageBits(), [&](auto bits) {
+        if constexpr (bits() <= 8) {
+            return MapEntries<bits(), 8>(image, [](RGBQUAD entry) { return entry.Red; });
+        } else {
+            return MapValues<bits(), 8>(
+                image, [&](int value) { return ColorToGray(ValueToColor(image, value), modeIfColor); });
+        }
+    });
 }
 
 int GetPixelThresholded(const TDIB& image, int x, int y, uint8_t threshold, uint8_t loVal, uint8_t hiVal) {

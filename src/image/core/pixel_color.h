@@ -19,6 +19,9 @@ THSLByte GetPixelHSLByte(const TDIB& image, int x, int y);
 /// A colour table is taken to hold greys: the result is then the entry's red, and the mode is not used.
 uint8_t GetPixelGray(const TDIB& image, int x, int y, TGrayConversionMode modeIfColor);
 
+/// The same for every pixel, as a new 8-bit image.
+TDIB GetPixelGrays(const TDIB& image, TGrayConversionMode modeIfColor);
+
 /// For an 8-bit image: `loVal` when the pixel is below the threshold, else `hiVal`.
 int GetPixelThresholded(const TDIB& image, int x, int y, uint8_t threshold, uint8_t loVal, uint8_t hiVal);
 

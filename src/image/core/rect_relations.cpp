@@ -97,4 +97,10 @@ TRect OffsetRect(const TRect& rect, int dx, int dy) {
             CheckedAdd(rect.Bottom, dy)};
 }
 
+int64_t SquaredDistance(TPoint a, TPoint b) {
+    const int64_t dx = CheckedSub(a.X, b.X);
+    const int64_t dy = CheckedSub(a.Y, b.Y);
+    return CheckedAdd(dx * dx, dy * dy);
+}
+
 }  // namespace quorio

@@ -60,4 +60,6 @@ bool IsHorizontalRect(const TRect& rect);
 /// Moved by (dx, dy); throws on overflow.
 TRect OffsetRect(const TRect& rect, int dx, int dy);
 
+int64_t SquaredDistance(TPoint a, TPoint b);
+
 }  // namespace quorio

@@ -4,6 +4,7 @@
 
 #include "image/core/bin_counter.h"
 #include "image/core/bit_runs.h"
+#include "image/core/drawing.h"
 #include "image/core/gray.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/requirements.h"
@@ -85,6 +86,18 @@ void FindHistoBounds(const THistoValues& histo, int limit, int& first, int& last
     if (lowest == histo.end()) return;
     first = static_cast<int>(lowest - histo.begin());
     last = static_cast<int>(histo.rend() - std::find_if(histo.rbegin(), histo.rend(), exceeds)) - 1;
+}
+
+void DrawHistoNormalized(TDIB& image, const THistoValues& histo) {
+    const double scale =
+        CheckedRatio(image.Width(), static_cast<double>(*std::max_element(histo.begin(), histo.end())));
+    const int black = image.GetBlackValue();
+    BlankAll(image);
+    for (int level = 0; level < std::min<int>(image.Height(), histo.size()); ++level) {
+        if (histo[level] <= 0) continue;
+        const int end = std::min(Trunc(static_cast<double>(histo[level]) * scale), image.Width() - 1);
+        DrawLine(image, 0, level, end, level, black);
+    }
 }
 
 }  // namespace quorio

@@ -38,4 +38,8 @@ HSLHistos CalcHSLHisto(const TDIB& image);
 /// The lowest and the highest level with more than `limit` pixels. When there is none, both keep their values.
 void FindHistoBounds(const THistoValues& histo, int limit, int& first, int& last);
 
+/// Clears the image and draws a bar in row i for level i, the longest across the whole width. Throws, before anything
+/// changes, for an empty histogram.
+void DrawHistoNormalized(TDIB& image, const THistoValues& histo);
+
 }  // namespace quorio

@@ -12,6 +12,7 @@
 #include "base/fast_loop.h"
 #include "image/core/axis.h"
 #include "image/core/dib.h"
+#include "image/core/pixel_maps.h"
 
 namespace quorio {
 
@@ -25,6 +26,12 @@ struct LevelRange {
 
 inline constexpr LevelRange kDarkLevels{0, 127};
 inline constexpr LevelRange kLightLevels{128, 255};
+
+/// The truncated mean of the channels of pixel x in a row of 24 bits.
+inline int MeanLevel(const uint8_t* row, size_t x) {
+    const RGBQUAD color = ColorAt(row, x);
+    return (color.Blue + color.Green + color.Red) / 3;
+}
 
 /// "Unsupported bit depth..." when the pixels are narrower than the `bits` that are about to be read for each.
 void RequireDepthOfAtLeast(const TDIB& image, int bits);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "image/core/bit_plane.h"
-#include "image/core/pixel_maps.h"
+#include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/tone/line_sums.h"
@@ -26,11 +26,6 @@ void RequireEndsWithin(const TDIB& image, Axis axis, const TRect& rect) {
     const std::string unit = axis == Horizontal ? "column" : "line";
     if (seen.Left >= LineLength(image, axis)) throw EQuorvaleException("Invalid start " + unit);
     if (seen.Right >= LineLength(image, axis)) throw EQuorvaleException("Invalid end " + unit);
-}
-
-int MeanLevel(const uint8_t* row, size_t x) {
-    const RGBQUAD color = ColorAt(row, x);
-    return (color.Blue + color.Green + color.Red) / 3;
 }
 
 template <class Scale>

@@ -1,0 +1,230 @@
+#include "image/tone/profiles.h"
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "image/core/drawing.h"
+#include "image/core/pixel_color.h"
+#include "image/core/whole_image.h"
+#include "image/tone/blank_page.h"
+#include "image/tone/counters.h"
+#include "image/tone/profile_tools.h"
+#include "image/tone/projections.h"
+#include "image/tone/threshold_selectors.h"
+#include "support/failures.h"
+#include "support/images.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+using Ints = std::vector<int>;
+using Longs = std::vector<int64_t>;
+
+/// For each row, or column, `scale` of the sum of `term(x, y)`.
+Ints PlainProfile(Axis axis, const TRect& rect, const std::function<int(int, int)>& term,
+                  const std::function<int(int)>& scale = std::identity()) {
+    Ints sums(InclusiveHeight(SeenAlong(axis, rect)));
+    for (int y = rect.Top; y <= rect.Bottom; ++y) {
+        for (int x = rect.Left; x <= rect.Right; ++x)
+            sums[axis == Axis::Horizontal ? y - rect.Top : x - rect.Left] += term(x, y);
+    }
+    std::transform(sums.begin(), sums.end(), sums.begin(), scale);
+    return sums;
+}
+
+constexpr TRect kAreas[] = {{0, 0, 138, 299}, {3, 2, 4, 2}, {7, 5, 8, 290}, {9, 1, 135, 6}};
+
+TEST(Profiles, CountBlackLikeThePlainRule) {
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        const TDIB image = RandomImage(139, 300, format);
+        const auto isDark = [&](int x, int y) { return GetPixelGray(image, x, y, gcAverage) < 128; };
+        const auto isTruncatedDark = [&](int x, int y) {
+            const RGBQUAD color = GetPixelRGB(image, x, y);
+            return (color.Red + color.Green + color.Blue) / 3 < 128;
+        };
+        for (const TRect& area : kAreas) {
+            EXPECT_EQ(CreateXHistBlack(image, area, true), PlainProfile(Axis::Horizontal, area, isTruncatedDark));
+            EXPECT_EQ(CreateYHistBlack(image, area, true), PlainProfile(Axis::Vertical, area, isTruncatedDark));
+            EXPECT_EQ(CountHBlackPixelSegment(image, area.Left, area.Top, InclusiveWidth(area)),
+                      PlainProfile(Axis::Horizontal, area, isDark)[0]);
+            EXPECT_EQ(CountVBlackPixelSegment(image, area.Left, area.Top, InclusiveHeight(area)),
+                      PlainProfile(Axis::Vertical, area, isDark)[0]);
+        }
+    }
+    const TDIB solid = ImageOf(9, 600, pf1bit, [](int, int) { return 1; });
+    EXPECT_EQ(CreateYHist1Bit(solid, 1, solid.ImageRect()), Ints(9, 600));
+    EXPECT_EQ(CreateXHistBrightness(solid, {1, 0, 4, 1}), Ints(2, 4 * 255));
+    EXPECT_EQ(CountBlackPixelsPercentage(ImageOf({"#..#", "...#"}), {2, 0, 3, 1}), 50);
+}
+
+TEST(Profiles, SumLevelsOnTheirOwnScales) {
+    TDIB image = RandomImage(139, 300, pf8bit);
+    const auto level = [&](int x, int y) { return image.GetPixelValue(x, y); };
+    const auto darkness = [&](int x, int y) { return 255 - level(x, y); };
+    const auto whole = [](int sum) { return sum / 255; };
+    const TDIB color = ImageOf(139, 300, pf24bit, [&](int x, int y) { return ColorToValue24(Gray(level(x, y))); });
+    const TRect area = kAreas[2];
+    for (const TDIB* each : {&std::as_const(image), &color}) {
+        EXPECT_EQ(CreateXHistBrightness(*each, area),
+                  PlainProfile(Axis::Horizontal, area, level, [](int sum) { return Round(sum / 255.0); }));
+        EXPECT_EQ(CreateYHistBrightness(*each, area),
+                  PlainProfile(Axis::Vertical, area, level, [](int sum) { return Round(sum / 256.0); }));
+    }
+    EXPECT_EQ(CreateXHistBlack(image, area, false), PlainProfile(Axis::Horizontal, area, darkness, whole));
+
+    InvertPaletteAnPixels(image);
+    EXPECT_EQ(CreateXHistBlack(image, area, false), PlainProfile(Axis::Horizontal, area, level, whole));
+    EXPECT_EQ(CreateYHistBlack(image, area, false), PlainProfile(Axis::Vertical, area, darkness, whole));
+    EXPECT_EQ(CreateYHistBlack(image, area, true),
+              PlainProfile(Axis::Vertical, area, [&](int x, int y) { return level(x, y) >= 128; }));
+}
+
+TEST(Profiles, RefuseWhatWouldReadOutside) {
+    TDIB bits(20, 10, pf1bit);
+    const TDIB grey(20, 10, pf8bit);
+    for (const auto& action :
+         std::vector<std::function<void()>>{[&] { CountHPixelSegment1Bit(bits, 15, 0, 6, 1); },
+                                            [&] { CountVPixelSegmentInRange8Bit(grey, 0, 5, INT32_MAX, 0, 9); },
+                                            [&] { SetHOnePixelSegment(bits, -1, 0, 3); },
+                                            [&] {
+                                                CreateXHist1Bit(bits, true, {5, 0, 4, 3});
+                                            },
+                                            [&] {
+                                                CreateXHist8bitThresholded(grey, 0, 9, {0, 0, 4, 10});
+                                            }}) {
+        EXPECT_EQ(ErrorOf(action), "Invalid rect !");
+    }
+    for (const auto& action :
+         std::vector<std::function<void()>>{[&] { CountHPixelSegmentInRange8Bit(bits, 0, 0, 20, 0, 9); },
+                                            [&] { CreateYHist24BitBrightness(grey, grey.ImageRect()); },
+                                            [&] {
+                                                CountBlackPixels(TDIB(4, 4, pf4bit), {0, 0, 3, 3});
+                                            }}) {
+        EXPECT_EQ(ErrorOf(action), "Unsupported bit depth...");
+    }
+    EXPECT_EQ(ErrorOf([&] { CreateXHistBlack(grey, {0, 0, 20, 9}, true); }), "Invalid end column");
+    EXPECT_EQ(ErrorOf([&] { CreateYHistBlack(grey, {0, 10, 5, 12}, true); }), "Invalid start line");
+    EXPECT_EQ(CountHPixelSegment1Bit(bits, 99, 99, 0, 0), 0);
+    EXPECT_EQ(CreateXHistBlack(grey, {5, 0, 4, 2}, true), Ints(3, 0));
+    EXPECT_TRUE(CreateXHistBlack(TDIB(4, 4, pf32bit), {0, 0, 3, 3}, true).empty());
+}
+
+TEST(Profiles, RunLengthsEndAtTheEdges) {
+    const TDIB bits = ImageOf({"###.###", "#.#...#"});
+    EXPECT_EQ(CreateHorzSizesHist1Bit(bits, false, {1, 0, 6, 1}), (Ints{0, 2, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(CreateVertSizesHist1Bit(bits, true, bits.ImageRect()), (Ints{0, 3, 1}));
+    const TDIB grey = ImageOf({"#..#", "####"}, pf8bit);
+    EXPECT_EQ(CreateYRLHist8bit(grey, -5, 5), (Ints{0, 2, 1, 0, 1}));
+    EXPECT_EQ(CreateXRLHist8bit(grey, 1, 9), (Ints{0, 4, 1}));
+}
+
+TEST(Profiles, TiltedBandIsCutToTheImage) {
+    const TDIB black(41, 30, pf1bit);
+    // The top edge runs from (0, -6) to (40, 14), and enters the image at column 12.
+    Ints expected(41, 5);
+    std::fill_n(expected.begin(), 12, 0);
+    EXPECT_EQ(CreateYHist1BitRotated(black, 0, {0, 4, 40, 8}, 30), expected);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(CreateYHist1BitRotated(black, 0, {0, 4, 40, 8}, -30), expected);
+    EXPECT_EQ(ErrorOf([&] {
+                  CreateYHist1BitRotated(black, 0, {0, 90, 40, 95}, 5);
+              }),
+              "ForceLineInRect logical error!!! 0000");
+}
+
+TEST(Projections, SampleInkAndAccumulateIt) {
+    const Picture picture{"##.", "...", "#..", "###", "###"};
+    EXPECT_EQ(CalcHorzProjections(ImageOf(picture), 2, false), (Longs{2, 1}));
+    EXPECT_EQ(CalcVertProjections(ImageOf(picture), 1, true), (Longs{4, 7, 9}));
+    EXPECT_EQ(CalcHorzProjections(ImageOf(picture, pf8bit), 1, false), (Longs{510, 0, 255, 765, 765}));
+    EXPECT_EQ(CalcVertProjections(ImageOf(picture), 0.25, false).back(), 2);
+    Longs buffer{7, 7};
+    EXPECT_THROW(CalcVertProjectionsIntoBuffer(ImageOf(picture), 1, false, buffer), ERangeError);
+}
+
+TEST(BlankPage, AllowsSpecksLinesAndWhateverIsInTheMargin) {
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        TDIB page(100, 100, format);
+        BlankAll(page);
+        EXPECT_TRUE(IsBlank(page, 100, 1, 0));
+        EXPECT_FALSE(IsBlack(page, 1, 0, 0));
+        FillRect(page, {0, 50, 99, 52}, page.GetBlackValue());
+        FillRect(page, {81, 81, 90, 90}, page.GetBlackValue());
+        EXPECT_TRUE(IsBlank(page, 96, 10, 0));
+        EXPECT_FALSE(IsBlank(page, 96.1F, 0, 0));
+        EXPECT_FALSE(IsBlank(page, 90, 9, 10));
+        EXPECT_TRUE(IsBlank(page, 90, 9, -11));
+        Invert(page);
+        EXPECT_TRUE(IsBlack(page, 96, 10, 0));
+        EXPECT_FALSE(IsBlack(page, 96, 9, 0));
+    }
+    EXPECT_TRUE(IsBlank(ImageOf({"..", ".."}), 100, 1, 5));
+}
+
+TEST(BlankPage, CoveredRectanglesGoButOneOfTwinsStays) {
+    TBlobList blobs;
+    for (const TRect& rect : {TRect{0, 0, 9, 19}, {10, 0, 19, 19}, {0, 2, 19, 9}, {50, 50, 60, 60}, {50, 50, 60, 60}})
+        blobs.AddRectWithTag(rect, blobs.Count());
+    RemoveBigRectsBuiltBySmallRects(blobs);
+    Ints tags;
+    for (const TBlobItem& blob : blobs) tags.push_back(blob.Tag);
+    EXPECT_EQ(tags, (Ints{0, 1, 3}));
+}
+
+TEST(ProfileTools, Smoothing) {
+    Ints box{90, 3, 6, 12, 90};
+    SmoothHist(box, 1);
+    EXPECT_EQ(box, (Ints{3, 4, 7, 9, 12}));
+    Ints triangle{10, 0, 0, 0, 10};
+    SmoothHistGaussian(triangle);
+    EXPECT_EQ(triangle, (Ints{4, 3, 3, 3, 4}));
+
+    const Longs large(6, int64_t{1} << 40);
+    Longs smoothed = large;
+    SmoothHist(smoothed, 4);
+    SmoothHistGaussian(smoothed);
+    EXPECT_EQ(smoothed, large);
+    THistoValues histo{};
+    histo[100] = 10;
+    SmoothHistoGaussian(histo);
+    EXPECT_EQ(Longs(&histo[96], &histo[101]), (Longs{0, 1, 1, 2, 2}));
+}
+
+TEST(ProfileTools, PeaksAndValleysAlternate) {
+    EXPECT_EQ(FindHistPicksAndValley(Ints{0, 1, 5, 4, 5, 1, 0}, false), (Ints{-1, 0, 1, 0, 0, 0, -1}));
+    EXPECT_EQ(FindHistPicksAndValley(Ints{0, 1, 5, 5, 1, 0, 0}, false), (Ints{-1, 0, 0, 1, 0, 0, -1}));
+    EXPECT_EQ(FindHistPicksAndValley(Ints{0, 5, 0, 5, 0}, false), Ints(5, 0));
+    const Ints withFoothill{0, 1, 4, 2, 1, 9, 50, 9, 0};
+    EXPECT_EQ(FindHistPicksAndValley(withFoothill, false), (Ints{-1, 0, 1, 0, -1, 0, 1, 0, -1}));
+    EXPECT_EQ(FindHistPicksAndValley(Ints{0, 1, 4, 50, 30, 20, 21, 40, 0}, true)[5], kValley);
+    EXPECT_EQ(FindHistPicksAndValley(Ints{4, 2, 1, 9, 50, 9, 0}, true), (Ints{0, 0, -1, 0, 1, 0, -1}));
+}
+
+TEST(ProfileTools, Summaries) {
+    Ints hist{3, 5, 7, 7, 2};
+    EXPECT_EQ(FindHistMedValue(hist), 4);
+    EXPECT_EQ(HistoFrequencies(hist), (Ints{0, 0, 1, 1, 0, 1, 0, 2}));
+    RasterizeHist(hist, 5, 0, 1);
+    EXPECT_EQ(QuantizeBiLevelHist(hist), (Ints{-2, 2, -1}));
+    DerivateHist(hist);
+    const ScratchFolder folder;
+    SaveHist(hist, folder.Path("hist.txt"));
+    EXPECT_EQ(ReadFile(folder.Path("hist.txt")), "0\r\n0\r\n1\r\n0\r\n-1\r\n");
+    EXPECT_EQ(ErrorOf([&] { HistoFrequencies(hist); }), "Invalid negative histo value !");
+    EXPECT_EQ(ErrorOf([] { FindHistMaxValue({}); }), "Invalid histo size");
+}
+
+TEST(ProfileTools, MinimumErrorNeedsSpreadOnBothSides) {
+    THistoValues histo{};
+    histo[41] = 7;
+    histo[203] = 930;
+    EXPECT_EQ(MinimumErrorThreshold(histo), 128);
+    histo[38] = histo[45] = 5;
+    histo[190] = histo[215] = 400;
+    EXPECT_EQ(MinimumErrorThreshold(histo), 45);
+}
+
+}  // namespace
+}  // namespace quorio
