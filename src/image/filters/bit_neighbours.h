@@ -19,8 +19,29 @@ struct BitNeighbours {
     BitPlane::Word AnySide() const { return North | South | West | East; }
     BitPlane::Word AllSides() const { return North & South & West & East; }
     BitPlane::Word AnyCorner() const { return NorthWest | NorthEast | SouthWest | SouthEast; }
-    BitPlane::Word AllCorners() const { return NorthWest & NorthEast & SouthWest & SouthEast; }
+
+    /// The pixels that have their own value in at least `count` of their side, or corner, neighbours.
+    BitPlane::Word SidesAgree(int count) const { return Agree(count, North, South, West, East); }
+    BitPlane::Word CornersAgree(int count) const { return Agree(count, NorthWest, NorthEast, SouthWest, SouthEast); }
+
+private:
+    BitPlane::Word Agree(int count, BitPlane::Word a, BitPlane::Word b, BitPlane::Word c, BitPlane::Word d) const {
+        for (BitPlane::Word* neighbour : {&a, &b, &c, &d}) *neighbour ^= ~Centre;
+        switch (count) {
+            case 1: return a | b | c | d;
+            case 2: return (a & b) | (c & d) | ((a | b) & (c | d));
+            case 3: return (a & b & (c | d)) | (c & d & (a | b));
+            case 4: return a & b & c & d;
+            default: return count < 1 ? ~BitPlane::Word{0} : 0;
+        }
+    }
 };
+
+/// Gives the outermost pixels of `target` the values that they have in `source`, a plane of the same size.
+void CopyBorder(const BitPlane& source, BitPlane& target);
+
+/// Flips the pixels that are set in `flips`, and tells how many those are.
+int FlipPixels(BitPlane& plane, const BitPlane& flips);
 
 /// The plane whose words are `rule(neighbours)`.
 template <class Rule>

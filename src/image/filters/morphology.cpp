@@ -26,14 +26,6 @@ TDIB MappedCopy(const TDIB& image, Rule rule) {
     return result;
 }
 
-void CopyBorder(const BitPlane& source, BitPlane& target) {
-    for (const int y : {0, source.Height() - 1})
-        std::copy(source.Row(y).begin(), source.Row(y).end(), target.Row(y).begin());
-    for (int y = 0; y < source.Height(); ++y) {
-        for (const int x : {0, source.Width() - 1}) source.Get(x, y) ? target.Set(x, y) : target.Clear(x, y);
-    }
-}
-
 void SpreadInside(TDIB& image, int value) {
     if (image.PixelFormat() != pf1bit || image.IsEmpty()) return;
     const BitPlane plane = BitPlane::Matching(image, value);
@@ -53,22 +45,6 @@ BitPlane WidenedAndTurned(const BitPlane& plane, int radius) {
         });
     }
     return widened.Transposed();
-}
-
-/// The pixels that agree with at least `count` of their side neighbours.
-Word AgreeWith(Around around, int count) {
-    const Word north = ~(around.North ^ around.Centre);
-    const Word south = ~(around.South ^ around.Centre);
-    const Word west = ~(around.West ^ around.Centre);
-    const Word east = ~(around.East ^ around.Centre);
-    switch (std::clamp(count, 0, 5)) {
-        case 0: return ~Word{0};
-        case 1: return north | south | west | east;
-        case 2: return (north & south) | (west & east) | ((north | south) & (west | east));
-        case 3: return (north & south & (west | east)) | (west & east & (north | south));
-        case 4: return north & south & west & east;
-        default: return 0;
-    }
 }
 
 }  // namespace
@@ -135,13 +111,9 @@ int Smooth(TDIB& image, int minStrongConnections, bool onlyBlack) {
     if (image.PixelFormat() != pf1bit) return 0;
     BitPlane ink = BitPlane::Ink(image);
     const BitPlane flips = MapNeighbourhoods(ink, [&](Around around) {
-        return ~AgreeWith(around, minStrongConnections) & (onlyBlack ? around.Centre : ~Word{0});
+        return ~around.SidesAgree(minStrongConnections) & (onlyBlack ? around.Centre : ~Word{0});
     });
-    int count = 0;
-    for (int y = 0; y < image.Height(); ++y) {
-        count += flips.Count(y, 0, image.Width() - 1);
-        for (int i = 0; i < ink.WordsPerRow(); ++i) ink.Row(y)[i] ^= flips.Row(y)[i];
-    }
+    const int count = FlipPixels(ink, flips);
     ink.StoreInto(image, image.GetBlackValue());
     return count;
 }

@@ -1,0 +1,15 @@
+// The complementary hulling filter of Crimmins, for speckle in grey images.
+//
+// Along each of four directions, a pixel darker than its neighbours is raised and a lighter one lowered, by one level
+// a pass. A speck has no support in any direction and fades by 16 levels an iteration; an edge has some, and stays.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// For an 8-bit image.
+void DespeckleCrimmins(TDIB& image, int iterations);
+
+}  // namespace quorio
