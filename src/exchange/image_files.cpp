@@ -4,6 +4,8 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "exchange/pdf_export.h"
+#include "exchange/pdf_import.h"
 #include "exchange/pdf_page_count.h"
 #include "image/formats/bmp.h"
 #include "image/formats/gif.h"
@@ -39,8 +41,12 @@ FileFormat FormatOf(Stream& stream, const char* complaint) {
     throw EQuorvaleException(complaint);
 }
 
-[[noreturn]] void RefusePDF() {
-    throw EQuorvaleException("PDF content cannot be exchanged with images");
+void LoadPDF(TDIB& image, Stream& stream, const LoadOptions& options) {
+    if (options.RenderingResolution > 0) {
+        PDFLoadPageFromStream(stream, image, options.Page, options.PDFInfo, options.RenderingResolution, options.AutoColorReduction);
+    } else {
+        PDFLoadImageFromStream(stream, image, options.Page, options.PDFInfo);
+    }
 }
 
 /// With its dot; empty when the last part of the name has none.
@@ -66,7 +72,7 @@ LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& option
             LoadJPEG2000FromStream(image, stream);
             result.Storage.Compression = tcJPEG2000;
             break;
-        case FileFormat::PDF: RefusePDF();
+        case FileFormat::PDF: LoadPDF(image, stream, options); break;
     }
     return result;
 }
@@ -80,8 +86,7 @@ int CountPagesFromStream(Stream& stream, bool onlyImagesInPDF) {
     switch (FormatOf(stream, "Invalid graphic file type !")) {
         case FileFormat::TIFF: return CountTIFFPages(stream);
         case FileFormat::PDF:
-            if (onlyImagesInPDF) RefusePDF();
-            return PDFCountPagesFromStream(stream);
+            return onlyImagesInPDF ? PDFCountImagesFromStream(stream) : PDFCountPagesFromStream(stream);
         default: return 1;
     }
 }
@@ -107,7 +112,7 @@ void SaveToFile(const TDIB& image, const std::string& fileName, std::string_view
     } else if (kind == ".jpg" || kind == ".jpeg") {
         SaveJPEGToFile(image, fileName, /*progressive=*/false, kJpegQuality);
     } else if (kind == ".pdf") {
-        RefusePDF();
+        PDFSaveToFile(fileName, image, SaveMode::Append, {.JPEGQFactor = kJpegQuality});
     } else {
         throw EQuorvaleException(std::string(extension) + " is unknown extension type!");
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "pdf/document/facade.h"
 
 namespace quorio {
 namespace {
@@ -39,9 +40,17 @@ const char* ErrorText(int errorCode) {
 
 }  // namespace
 
-void RaisePDFError(int errorCode, std::string_view renderError) {
+void RaisePDFError(int errorCode, std::string_view detail) {
     throw EQuorvaleException("PDF parsing error code: " + std::to_string(errorCode) + " (" + ErrorText(errorCode) +
-                             ") " + std::string(renderError));
+                             ") " + std::string(detail));
+}
+
+void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf) {
+    if (!succeeded) RaisePDFError(pdf.LastErrorCode(), pdf.LastRenderError() + pdf.LastSaveError());
+}
+
+void RequireReadable(const pdf::TVavezUZO& pdf) {
+    if (!pdf.IsReadable()) throw EQuorvaleException("PDF is encrypted by an unsupported security handler");
 }
 
 }  // namespace quorio

@@ -6,7 +6,17 @@
 
 namespace quorio {
 
-/// Throws the `EQuorvaleException` for one of the engine's error codes, with what the renderer had to say.
-[[noreturn]] void RaisePDFError(int errorCode, std::string_view renderError = {});
+namespace pdf {
+class TVavezUZO;
+}
+
+/// Throws the `EQuorvaleException` for one of the engine's error codes, with what else it had to say.
+[[noreturn]] void RaisePDFError(int errorCode, std::string_view detail = {});
+
+/// Raises the facade's error unless its operation succeeded.
+void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf);
+
+/// Throws for a document that we cannot decipher: its pages would show noise, and ours would spoil it.
+void RequireReadable(const pdf::TVavezUZO& pdf);
 
 }  // namespace quorio

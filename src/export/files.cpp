@@ -2,7 +2,9 @@
 
 #include "base/files.h"
 
+#include "base/errors.h"
 #include "exchange/image_files.h"
+#include "exchange/pdf_export.h"
 #include "export/frame.h"
 #include "image/formats/bmp.h"
 #include "image/formats/jpeg.h"
@@ -47,6 +49,7 @@ auto TiffPageReader(int page) {
 auto AnyPageReader(int page, int resolution) {
     return [=](TDIB& image, Stream& stream) {
         LoadFromStream(image, stream, {.Page = page, .RenderingResolution = resolution, .AutoColorReduction = true});
+        if (image.Handle() == 0) throw EQuorvaleException("PDF has no embedded image " + std::to_string(page));
     };
 }
 
@@ -115,5 +118,11 @@ void IO_SaveTIFImage(quorio_instance io, quorio_image image, const char* fileNam
     WithImage(io, image, [&](const TDIB& page) {
         SaveTIFFToFile(page, HostText(fileName), SaveMode::Append,
                        {.Compression = TTiffCompression{static_cast<uint8_t>(compression)}, .Author = kLibraryAuthor});
+    });
+}
+
+void IO_SavePDFImage(quorio_instance io, quorio_image image, const char* fileName, int jpegQuality) {
+    WithImage(io, image, [&](const TDIB& page) {
+        PDFSaveToFile(HostText(fileName), page, SaveMode::Append, {.JPEGQFactor = jpegQuality});
     });
 }

@@ -18,4 +18,7 @@ using enum TPageType;
 /// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is.
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent);
 
+/// The type of a 24-bit page of pure greys, from the number of pixels at each level.
+TPageType GetGrayPageType(std::span<const int64_t, 256> levels);
+
 }  // namespace quorio

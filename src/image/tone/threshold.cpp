@@ -12,7 +12,6 @@ namespace quorio {
 namespace {
 
 constexpr uint8_t kMiddleLevel = 127;
-constexpr double kSafeMargin = 0.25;
 
 void SplitLevels(TDIB& image, uint8_t value, uint8_t loVal, uint8_t hiVal) {
     for (int y = image.ImageRect().Bottom; y >= 0; --y) {
@@ -57,7 +56,7 @@ int SelectThreshold(const TDIB& image, TThresholdMethod method) {
         case tmSigma: return SigmaThreshold(CalcHisto(image));
         case tmFBC: return FBCThreshold(CalcHisto(image));
         case tmMinMax: return MinMaxThreshold(CalcHisto(image));
-        case tmOtsuSafe: return OtsuThreshold(CalcHisto(image), kSafeMargin);
+        case tmOtsuSafe: return OtsuThreshold(CalcHisto(image), kOtsuSafeMargin);
     }
     return kMiddleLevel;
 }

@@ -16,6 +16,8 @@ namespace quorio {
 /// share of the levels at either end that is not considered. 127 when no level parts the pixels, 128 for an empty
 /// histogram.
 int OtsuThreshold(const THistoValues& histo, double margin = 0.0);
+/// The margin of `tmOtsuSafe`.
+inline constexpr double kOtsuSafeMargin = 0.25;
 
 /// Lloyd's minimum-error iteration: the middle of the class means, moved towards the smaller class.
 /// 127 for an empty histogram and in place of 0 and 255.

@@ -184,8 +184,12 @@ std::string SaveToString(TPDFDocument& document) {
 }
 
 bool SaveToFile(TPDFDocument& document, std::u16string_view fileName) {
+    return SaveToFile(document, Utf16ToUtf8(fileName));
+}
+
+bool SaveToFile(TPDFDocument& document, const std::string& fileName) {
     return Succeeds(document, [&] {
-        ReplaceFile(Utf16ToUtf8(fileName), [&](Stream& output) { Save(document, output, SaveMode::Full); });
+        ReplaceFile(fileName, [&](Stream& output) { Save(document, output, SaveMode::Full); });
     });
 }
 

@@ -25,6 +25,7 @@ std::string SaveToString(TPDFDocument& document);
 
 /// A failure of either leaves an existing file as it was.
 bool SaveToFile(TPDFDocument& document, std::u16string_view fileName);
+bool SaveToFile(TPDFDocument& document, const std::string& fileName);
 bool AppendToFile(TPDFDocument& document, std::u16string_view fileName);
 
 enum class AppendMode {

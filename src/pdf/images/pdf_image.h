@@ -135,6 +135,7 @@ public:
     // What is known of the picture: set by building, or by whoever found the image in a document.
     TPDFImageType ImageType = TPDFImageType::itUnknown;
     std::string ImageData;
+    bool ImageDataIsNegative = false;  ///< it has to be inverted to look like the page
     int HDPI = 0;
     int VDPI = 0;
     ResolutionUnit DPIUnits = ResolutionUnit::Unknown;

@@ -63,6 +63,7 @@ void Decode(ImageEntry& entry, const TGDIPlusSettings& settings) {
         if (!entry.FullConvert) image.ImageType = ImageTypeOf(decoder.NativeType());
         image.ImageData =
             image.ImageType == TPDFImageType::itBMP ? decoder.BitmapAsString() : decoder.NativeImageData();
+        image.ImageDataIsNegative = image.ImageType != TPDFImageType::itBMP && decoder.NativeIsNegative();
         image.FillColor = decoder.GetCenterColor();
     } catch (const Exception&) {
         // A damaged image keeps its place in the list; saving it fails for lack of data.

@@ -1,0 +1,39 @@
+#include "exchange/image_pages.h"
+
+#include "base/files.h"
+#include "exchange/image_files.h"
+#include "exchange/pdf_errors.h"
+#include "image/formats/bmp.h"
+#include "image/formats/jpeg.h"
+
+namespace quorio {
+
+bool LoadForAppending(pdf::TVavezUZO& pdf, const std::string& fileName) {
+    if (!FileExists(fileName) || FileStream(fileName).Size() == 0) return false;
+    CheckPDFResult(pdf.LoadFromFile(fileName), pdf);
+    return true;
+}
+
+void AppendPage(pdf::TVavezUZO& pdf) {
+    RequireReadable(pdf);
+    if (pdf.NewPage() == 0) throw EQuorvaleException("Unable to add a page to the PDF");
+}
+
+void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality) {
+    MemoryStream file;
+    if (image.PixelFormat() == pf1bit) {
+        SaveTIFFToStream(image, file, SaveMode::Replace, {.Compression = tcGroup4, .Author = kLibraryAuthor});
+    } else if (image.PixelFormat() == pf4bit) {
+        SaveBMPToStream(image, file);
+    } else {
+        SaveJPEGToStream(image, file, /*progressive=*/false, static_cast<uint8_t>(jpegQuality));
+    }
+    file.Seek(0);
+    if (pdf.AddImageFromStream(file, 0) == 0) throw EQuorvaleException("Unable to add the image to the PDF");
+}
+
+void ResizePage(pdf::TVavezUZO& pdf, double width, double height) {
+    if (!pdf.SetPageDimensions(width, height)) throw EQuorvaleException("Unable to set the size of the PDF page");
+}
+
+}  // namespace quorio

@@ -1,0 +1,102 @@
+#include "exchange/pdf_import.h"
+
+#include "base/unicode.h"
+#include "exchange/image_files.h"
+#include "exchange/pdf_errors.h"
+#include "exchange/rendered_page.h"
+#include "image/core/flip_rotate.h"
+#include "image/core/whole_image.h"
+#include "pdf/document/facade.h"
+
+namespace quorio {
+namespace {
+
+using pdf::InfoKey;
+using pdf::TVavezUZO;
+
+void Open(TVavezUZO& pdf, Stream& inStream, std::vector<std::string>* pdfInfo) {
+    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
+    RequireReadable(pdf);
+    if (pdfInfo == nullptr) return;
+    pdfInfo->clear();
+    for (int key = static_cast<int>(InfoKey::Author); key <= static_cast<int>(InfoKey::Producer); ++key) {
+        pdfInfo->push_back(Utf16ToUtf8(pdf.GetInformation(InfoKey{key})));
+    }
+    pdfInfo->push_back(Utf16ToUtf8(pdf.GetDocumentMetadata()));
+}
+
+TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduction) {
+    if (page < 0 || page >= pdf.PageCount()) throw Exception("PDF invalid page number " + std::to_string(page));
+    const platform::TBitmap bitmap = pdf.RenderPageToBitmap(resolution, page + 1);
+    if (!pdf.LastRenderError().empty()) throw Exception("PDF " + pdf.LastRenderError());
+    TDIB image = autoColorReduction ? ReducedImage(bitmap) : TrueColorImage(bitmap);
+    image.SetXResolution(resolution);
+    image.SetYResolution(resolution);
+    return image;
+}
+
+TDIB LoadSelectedImage(TVavezUZO& pdf) {
+    MemoryStream file;
+    if (!pdf.SaveImageToStream(file)) throw EQuorvaleException("PDF image cannot be decoded");
+    file.Seek(0);
+    TDIB image;
+    LoadFromStream(image, file);
+    if (pdf.ImageIsNegative()) Invert(image);
+    return image;
+}
+
+int ResolutionOver(int pixels, double points) {
+    return points > 0 ? Round(pixels / (points / pdf::kPointsPerInch)) : 0;
+}
+
+/// Turns the image as the selected page is displayed, and gives it the resolution that it has there.
+void FitToPage(TDIB& image, TVavezUZO& pdf) {
+    double pageWidth = pdf.PageWidth();
+    double pageHeight = pdf.PageHeight();
+    const int rotation = (pdf.PageRotation() % 360 + 360) % 360;
+    if (rotation == 90) Rotate90(image);
+    if (rotation == 180) Rotate180(image);
+    if (rotation == 270) Rotate270(image);
+    if (rotation == 90 || rotation == 270) std::swap(pageWidth, pageHeight);
+
+    const bool liesCrosswise = (image.Width() - image.Height()) * (pageWidth - pageHeight) < 0;
+    if (liesCrosswise) Rotate270(image);
+
+    image.SetXResolution(pdf.ImageHorizontalResolution());
+    image.SetYResolution(pdf.ImageVerticalResolution());
+    if (image.XResolution() != 0 && image.YResolution() != 0) return;
+    image.SetXResolution(ResolutionOver(image.Width(), pageWidth));
+    image.SetYResolution(ResolutionOver(image.Height(), pageHeight));
+}
+
+}  // namespace
+
+int PDFCountImagesFromStream(Stream& inStream) {
+    TVavezUZO pdf;
+    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
+    return pdf.FindImages();
+}
+
+int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo,
+                          int renderingResolution, bool autoColorReduction) {
+    TVavezUZO pdf;
+    Open(pdf, inStream, pdfInfo);
+    image.ReplaceContent(RenderPDFPage(pdf, page, renderingResolution, autoColorReduction));
+    return pdf.PageCount();
+}
+
+int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo) {
+    TVavezUZO pdf;
+    Open(pdf, inStream, pdfInfo);
+    const int found = pdf.FindImages();
+    if (page < 0 || page >= pdf.ImageCount()) return found;
+
+    pdf.SelectImage(pdf.GetImageID(page + 1));
+    TDIB embedded = LoadSelectedImage(pdf);
+    pdf.SelectPage(page + 1);
+    FitToPage(embedded, pdf);
+    image.ReplaceContent(std::move(embedded));
+    return found;
+}
+
+}  // namespace quorio

@@ -1,0 +1,19 @@
+// From the bitmap that a page was rendered on to the image that the host receives.
+//
+// Most pages hold nothing but greys. They go straight to 8 bits, and one histogram tells both whether they are black
+// and white and where to split them; the result is that of the long way over a 24-bit image.
+
+#pragma once
+
+#include "image/core/dib.h"
+#include "platform/graphics/bitmap.h"
+
+namespace quorio {
+
+/// Both take a 32-bit bitmap. This one gives a 24-bit image.
+TDIB TrueColorImage(const platform::TBitmap& page);
+
+/// 1 bit for a page that looks black and white, 8 bits for a grey one, and 24 bits for a coloured or an empty one.
+TDIB ReducedImage(const platform::TBitmap& page);
+
+}  // namespace quorio

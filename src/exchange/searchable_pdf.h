@@ -1,0 +1,55 @@
+// Makes a searchable PDF of a scan and the words that were recognised in it.
+//
+// Each page shows its image, and each word lies over its place as invisible text, sized and stretched to fill its box:
+// the page looks like the scan, but can be searched, selected and copied. The boxes are in pixels from the top left:
+//
+//     <document>
+//       <page> <word x="120" y="80" w="310" h="42">Invoice</word> ... </page>
+//       <page> ... </page>
+//     </document>
+//
+// Only the root's name matters: under any other than "document" stand the words of the first page.
+
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "image/core/dib.h"
+#include "platform/xml/xml.h"
+
+namespace quorio {
+
+/// Texts are UTF-8.
+struct TPDFInfo {
+    std::string Title;
+    std::string Author;
+    std::string Subject;
+    std::string Keyword;
+    std::string Creator;
+
+    /// PDF/A-1b, which rules out encryption and embeds the font. A document that is appended to does not become one.
+    bool FullPDFA = false;
+    std::string FontForHiddenText;
+
+    /// Encrypts with 40-bit RC4.
+    bool Security = false;
+    std::string OwnerPassword;
+    std::string UserPassword;
+    bool AllowPrint = false;
+    bool AllowCopy = false;
+    bool AllowEdit = false;
+
+    /// The engine's setting; the page images are always stored at quality 80.
+    int JpegQFactor = 0;
+};
+
+/// May change a page's image before it is stored.
+using TPageImageEvent = std::function<void(TDIB& image)>;
+
+/// Builds the output file, or appends to it. `xml` and `info` may be null. A failure throws, and changes no file.
+void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
+                         const platform::XmlDocument* xml, const TPDFInfo* info,
+                         const TPageImageEvent& onPageImage = {});
+
+}  // namespace quorio

@@ -1,0 +1,35 @@
+// The export that makes a searchable PDF.
+
+#include "base/files.h"
+#include "base/text.h"
+#include "exchange/searchable_pdf.h"
+#include "export/frame.h"
+
+using namespace quorio;
+
+namespace {
+
+TPDFInfo ParseInfo(const std::string& text) {
+    enum Line { Title, Author, Subject, Keywords, Creator, FullPDFA, LineCount };
+    std::vector<std::string_view> lines = SplitLines(text);
+    lines.resize(LineCount);
+    TPDFInfo info;
+    info.Title = lines[Title];
+    info.Author = lines[Author];
+    info.Subject = lines[Subject];
+    info.Keyword = lines[Keywords];
+    info.Creator = lines[Creator];
+    info.FullPDFA = lines[FullPDFA] == "1";
+    return info;
+}
+
+}  // namespace
+
+void IO_MakeSearchablePDF(quorio_instance io, const char* imageFile, const char* wordsFile, const char* pdfFile,
+                          const char* infoText) {
+    WithInstance(io, [&] {
+        const TPDFInfo info = ParseInfo(HostText(infoText));
+        const auto words = platform::XmlDocument::Parse(ReadFile(HostText(wordsFile)));
+        CreateSearchablePDF(HostText(pdfFile), HostText(imageFile), &words, &info);
+    });
+}
