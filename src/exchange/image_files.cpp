@@ -43,7 +43,8 @@ FileFormat FormatOf(Stream& stream, const char* complaint) {
 
 void LoadPDF(TDIB& image, Stream& stream, const LoadOptions& options) {
     if (options.RenderingResolution > 0) {
-        PDFLoadPageFromStream(stream, image, options.Page, options.PDFInfo, options.RenderingResolution, options.AutoColorReduction);
+        PDFLoadPageFromStream(stream, image, options.Page, options.PDFInfo, options.RenderingResolution,
+                              options.AutoColorReduction);
     } else {
         PDFLoadImageFromStream(stream, image, options.Page, options.PDFInfo);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "image/core/dib.h"
 #include "pdf/document/facade.h"
 

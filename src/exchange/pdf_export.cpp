@@ -76,7 +76,8 @@ void AddImagePage(TVavezUZO& pdf, bool isLoaded, const TDIB& image, const PDFSav
     pdf.SetInformation(InfoKey::Producer, u"Quorvale PDF Input/Output Library");
 
     AddPageImage(pdf, image, options.JPEGQFactor);
-    ResizePage(pdf, SideInPoints(image.Width(), image.XResolution()), SideInPoints(image.Height(), image.YResolution()));
+    ResizePage(pdf, SideInPoints(image.Width(), image.XResolution()),
+               SideInPoints(image.Height(), image.YResolution()));
     pdf.DrawImage(0, pdf.PageHeight(), pdf.PageWidth(), pdf.PageHeight());
     AddBookmarks(pdf, options.PDFBookmark);
 }

@@ -17,7 +17,8 @@ namespace quorio {
 /// Texts are UTF-8.
 struct PDFSaveOptions {
     int JPEGQFactor = 80;
-    /// For a new document: the list that pdf_import.h describes, or its beginning. Creator and producer are always ours.
+    /// For a new document: the list that pdf_import.h describes, or its beginning. Creator and producer are always
+    /// ours.
     std::vector<std::string> PDFInfo;
     /// The path of an outline item for the page, such as "Invoices|2024{1,0,0.8,0,0}|March". The braces hold bold,
     /// italic, red, green and blue. Titles that exist already, in any letter case, are followed and not made again.

@@ -1,5 +1,6 @@
 #include "exchange/pdf_import.h"
 
+#include "base/numbers.h"
 #include "base/unicode.h"
 #include "exchange/image_files.h"
 #include "exchange/pdf_errors.h"

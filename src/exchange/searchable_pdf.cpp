@@ -58,7 +58,8 @@ std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
 TDIB LoadPage(Stream& input, int page) {
     TDIB image;
     input.Seek(0);
-    LoadFromStream(image, input, {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
+    LoadFromStream(image, input,
+                   {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
     if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
     if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
     return image;
@@ -89,7 +90,8 @@ void DrawWords(TVavezUZO& pdf, const XmlElement& page, const TDIB& image) {
 
         pdf.SetTextSize(std::abs(height));
         const double naturalWidth = pdf.GetTextWidth(text) * kNaturalScaling / scaling;
-        const double wanted = width != 0 && naturalWidth != 0 ? width * kNaturalScaling / naturalWidth : kNaturalScaling;
+        const double wanted =
+            width != 0 && naturalWidth != 0 ? width * kNaturalScaling / naturalWidth : kNaturalScaling;
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
 

@@ -66,10 +66,9 @@ bool AreNeighbours(RGBQUAD a, RGBQUAD b) {
     return std::max({std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)}) <= kBinSide;
 }
 
-std::vector<Cluster> FindClusters(const TDIB& page) {
-    const double pixels = CheckedMul(page.Width(), page.Height());
+std::vector<Cluster> FindClusters(const BinCounter& counter, double pixels) {
     std::vector<Cluster> clusters;
-    for (const Bin& bin : FullestBins(CountColors(page))) {
+    for (const Bin& bin : FullestBins(counter)) {
         const double share = static_cast<double>(bin.Pixels * 100 * kOnePercent) / pixels;
         const auto near = std::find_if(clusters.begin(), clusters.end(),
                                        [&](const Cluster& cluster) { return AreNeighbours(cluster.Color, bin.Color); });
@@ -84,12 +83,21 @@ std::vector<Cluster> FindClusters(const TDIB& page) {
     return clusters;
 }
 
+TPageType TypeWithoutColor(const std::vector<Cluster>& clusters) {
+    const Cluster& paper = clusters.front();
+    if (paper.Coverage <= kPaperCoverage) return ptGrayscale;
+    const bool hasInk = std::any_of(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+        return cluster.Coverage > kInkCoverage && SquaredDistance(cluster.Color, paper.Color) > kInkDistance;
+    });
+    return hasInk ? ptMonochrome : ptEmpty;
+}
+
 }  // namespace
 
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent) {
     if (page.PixelFormat() == pf1bit) return ptMonochrome;
     if (IsPaletteGray(page)) return ptGrayscale;
-    const std::vector<Cluster> clusters = FindClusters(page);
+    const std::vector<Cluster> clusters = FindClusters(CountColors(page), CheckedMul(page.Width(), page.Height()));
     if (clusters.empty()) return ptEmpty;
 
     int colorCoverage = 0;
@@ -98,12 +106,18 @@ TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double
     }
     if (colorCoverage > RoundSaturated(minColorsCoveragePercent * kOnePercent)) return ptColor;
 
-    const Cluster& paper = clusters.front();
-    if (paper.Coverage <= kPaperCoverage) return ptGrayscale;
-    const bool hasInk = std::any_of(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
-        return cluster.Coverage > kInkCoverage && SquaredDistance(cluster.Color, paper.Color) > kInkDistance;
-    });
-    return hasInk ? ptMonochrome : ptEmpty;
+    return TypeWithoutColor(clusters);
+}
+
+TPageType GetGrayPageType(std::span<const int64_t, 256> levels) {
+    BinCounter counter(kBins);
+    double pixels = 0;
+    for (int level = 0; level < 256; ++level) {
+        counter.Add(BinOf(Gray(level)), static_cast<uint32_t>(levels[level]));
+        pixels += static_cast<double>(levels[level]);
+    }
+    const std::vector<Cluster> clusters = FindClusters(counter, pixels);
+    return clusters.empty() ? ptEmpty : TypeWithoutColor(clusters);
 }
 
 }  // namespace quorio

@@ -188,9 +188,8 @@ bool SaveToFile(TPDFDocument& document, std::u16string_view fileName) {
 }
 
 bool SaveToFile(TPDFDocument& document, const std::string& fileName) {
-    return Succeeds(document, [&] {
-        ReplaceFile(fileName, [&](Stream& output) { Save(document, output, SaveMode::Full); });
-    });
+    return Succeeds(document,
+                    [&] { ReplaceFile(fileName, [&](Stream& output) { Save(document, output, SaveMode::Full); }); });
 }
 
 bool AppendToFile(TPDFDocument& document, std::u16string_view fileName) {

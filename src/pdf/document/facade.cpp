@@ -22,9 +22,9 @@ constexpr std::u16string_view kEngineName = u"Quorvale PDF Library 17.11";
 constexpr int kPermissionCheck = 0xA5;
 
 /// In the order of InfoKey.
-constexpr std::array<std::string_view, 11> kInfoNames{
-    "",         "Author",       "Title",   "Subject",    "Keywords",     "Creator",
-    "Producer", "CreationDate", "ModDate", "dc:subject", "xmpMM:subject"};
+constexpr std::array<std::string_view, 11> kInfoNames{"",         "Author",     "Title",        "Subject",
+                                                      "Keywords", "Creator",    "Producer",     "CreationDate",
+                                                      "ModDate",  "dc:subject", "xmpMM:subject"};
 
 constexpr std::array<std::u16string_view, 9> kVersions{u"1.0", u"1.1", u"1.2", u"1.3", u"1.4",
                                                        u"1.5", u"1.6", u"1.7", u"2.0"};

@@ -1,8 +1,8 @@
 // TVavezUZO, the one object through which the rest of the library drives the PDF engine.
 //
 // It holds the open documents, of which one is always selected, and a selected image and font. It names documents,
-// images, fonts, outline items and open files by ids, which stay valid for its whole life; 0 is none. Coordinates are in
-// the selected document's units and count from its origin corner. Pages count from 1.
+// images, fonts, outline items and open files by ids, which stay valid for its whole life; 0 is none. Coordinates are
+// in the selected document's units and count from its origin corner. Pages count from 1.
 //
 // An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode.
 //

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "base/unicode.h"
 #include "pdf/document/facade.h"
 #include "pdf/document/features/document_fonts.h"

@@ -18,7 +18,7 @@ inline constexpr int kCropBoxType = 2;
 std::string_view PageBoxName(int cropType);
 
 /// A rectangle of user space, where y grows upwards.
-struct PageBox {
+struct PageBounds {
     double Left = 0;
     double Bottom = 0;
     double Width = 0;

@@ -92,8 +92,8 @@ void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source
     if (tilingType < 1 || tilingType > kLastTilingType || !box || !FObjects.Get<TPDFStream>(resource)) return;
     if (FTilePixels > kMostTilePixels) throw ELimitError("The patterns of the page are too large");
 
-    const PageBox cell{box->Left, box->Top, CellSide(FObjects.Number(source.GetRaw("XStep")), box->Width()),
-                       CellSide(FObjects.Number(source.GetRaw("YStep")), box->Height())};
+    const PageBounds cell{box->Left, box->Top, CellSide(FObjects.Number(source.GetRaw("XStep")), box->Width()),
+                          CellSide(FObjects.Number(source.GetRaw("YStep")), box->Height())};
     const TPDFXForm onDevice = pattern.PatternMatrix * toDevice;
     const double pixelsPerUnit =
         std::max(std::hypot(onDevice.eM11, onDevice.eM12), std::hypot(onDevice.eM21, onDevice.eM22));

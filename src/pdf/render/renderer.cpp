@@ -26,7 +26,7 @@ constexpr double kRoundingAllowance = 1e-9;  ///< keeps the largest cell from gr
 /// The images and rectangular clips of an EPS file have a resolution, which is never lower than this.
 constexpr double kLowestEPSResolution = 300;
 
-double CellResolution(const PageBox& cell, double dpi) {
+double CellResolution(const PageBounds& cell, double dpi) {
     const double longerSide = std::max(cell.Width, cell.Height) * dpi / kPointsPerInch;
     if (longerSide < kSmallestCell) return dpi * kCellEnlargement;
     if (longerSide <= kLargestCell) return dpi;
@@ -187,7 +187,7 @@ void TPDFRenderer::DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice) {
     canvas.Flush();
 }
 
-void TPDFRenderer::RenderSource(TPDFObject* source, const PageBox& box) {
+void TPDFRenderer::RenderSource(TPDFObject* source, const PageBounds& box) {
     StartRendering();
     const TPoint size = PixelSize(box.Width, box.Height, DPI);
     PrepareBitmap(size, AlphaFormat::Premultiplied);
@@ -203,7 +203,7 @@ void TPDFRenderer::RenderSource(TPDFObject* source, const PageBox& box) {
     ContentInterpreter(context, state, nullptr).RunStream(source);
 }
 
-RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBox& box,
+RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBounds& box,
                                                 std::optional<double> wantedDPI) {
     if (!(box.Width > 0 && box.Height > 0)) return {};
     const double dpi = DPI == 0 ? 1 : DPI;
@@ -218,7 +218,7 @@ RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBo
     return {cell.TakeBitmap(), dpi / cell.DPI};
 }
 
-double TPDFRenderer::RenderSourceToStream(TPDFObject* source, Stream& target, const PageBox& box) {
+double TPDFRenderer::RenderSourceToStream(TPDFObject* source, Stream& target, const PageBounds& box) {
     const RenderedCell cell = RenderSourceToBitmap(source, box);
     if (!cell.Bitmap.IsEmpty()) target.Write(platform::EncodeImage(cell.Bitmap, platform::ImageEncoder::Bmp));
     target.Seek(0);

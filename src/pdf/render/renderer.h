@@ -89,15 +89,15 @@ public:
     void Render();
 
     /// Renders a content stream, or a reference to one, into `Bitmap` so that `box` fills it. No background is painted.
-    void RenderSource(TPDFObject* source, const PageBox& box);
+    void RenderSource(TPDFObject* source, const PageBounds& box);
 
     /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell. It may be called
     /// while a page is rendered. Errors in the content are not reported, and an empty box gives an empty picture.
     /// `wantedDPI` replaces the renderer's resolution for a cell that is scaled on its way to the page.
-    RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBox& box, std::optional<double> wantedDPI = {});
+    RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBounds& box, std::optional<double> wantedDPI = {});
 
     /// The same as a BMP file. Gives the scale, and leaves the stream at its start.
-    double RenderSourceToStream(TPDFObject* source, Stream& target, const PageBox& box);
+    double RenderSourceToStream(TPDFObject* source, Stream& target, const PageBounds& box);
 
     /// Forgets the colour spaces, patterns, forms and images of the pages rendered so far.
     void ClearCachedResources();
