@@ -13,6 +13,7 @@
 #include <span>
 
 #include "base/page_buffers.h"
+#include "image/core/axis.h"
 #include "image/core/dib.h"
 
 namespace quorio {
@@ -28,6 +29,11 @@ public:
     /// Set where an image of any depth has the pixel value; `Ink` where it has its black.
     static BitPlane Matching(const TDIB& image, int value);
     static BitPlane Ink(const TDIB& image) { return Matching(image, image.GetBlackValue()); }
+
+    /// With the image's lines along an axis as its rows.
+    static BitPlane Ink(const TDIB& image, Axis axis) {
+        return axis == Axis::Horizontal ? Ink(image) : Ink(image).Transposed();
+    }
 
     /// Writes `value` where the plane is set and the other value elsewhere, into a 1-bit image of the plane's size.
     /// The image's padding stays.

@@ -1,0 +1,46 @@
+#include "image/layout/char_size.h"
+
+#include <array>
+
+#include "base/numbers.h"
+#include "image/core/rect_relations.h"
+#include "image/layout/components.h"
+#include "image/layout/resolution.h"
+
+namespace quorio {
+
+int CalcAverageCharSize(const TDIB& image, const TRect& area, const TBlobList* blobs) {
+    constexpr int kMinPoints = 6;
+    constexpr int kMaxPoints = 72;
+    constexpr int kDefaultPoints = 10;
+    constexpr int64_t kDashRatio = 4;
+
+    const TBlobList ownBlobs = blobs == nullptr ? FindCharacters(image) : TBlobList{};
+    const double pixelsPerPoint = UsableResolution(image, Axis::Vertical) / kPointsPerInch;
+    std::array<int, kMaxPoints + 1> counts{};
+    int leader = 0;
+    int formerLeader = 0;
+    int leadingCount = 0;
+    for (const TBlobItem& blob : blobs == nullptr ? ownBlobs : *blobs) {
+        if (!IsRectEnclosed(blob.Rect, area)) continue;
+        const int height = InclusiveHeight(blob.Rect);
+        const int points = Round(height / pixelsPerPoint);
+        if (InclusiveWidth(blob.Rect) >= kDashRatio * height || points < kMinPoints || points > kMaxPoints) continue;
+        if (++counts[points] > leadingCount) {
+            leadingCount = counts[points];
+            formerLeader = std::exchange(leader, points);
+        }
+    }
+
+    const auto pixelsOf = [&](int points) { return Round(pixelsPerPoint * points); };
+    if (leader == 0) return pixelsOf(kDefaultPoints);
+    return formerLeader == 0 ? pixelsOf(leader) : (pixelsOf(leader) + pixelsOf(formerLeader)) / 2;
+}
+
+TBlobList FindCharacters(const TDIB& image, int minPixels) {
+    TBlobList characters;
+    SegmentBlob(image, ctFull, 0, 0, minPixels, characters);
+    return characters;
+}
+
+}  // namespace quorio

@@ -1,0 +1,34 @@
+// Tells the text of a 1-bit page from its pictures.
+//
+// On a page that is reduced far enough, a paragraph or a picture melts into one component. Such a region is text when
+// it can be cut into strips of one line each; a region that is neither is looked at again, in pieces, on a finer
+// reduction.
+
+#pragma once
+
+#include <functional>
+
+#include "image/core/blob_list.h"
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// Whether the ink is as dense as print and has two typical gaps: between letters and between words.
+bool IsTextLine(const TDIB& image, const TRect& rect);
+
+/// Replaces the content of both lists, from top to bottom. `report` is called for each region that is examined.
+/// Nothing is found on a page of 100 pixels or less.
+void FindImageAndTextRects(const TDIB& page, TBlobList& textRects, TBlobList& imageRects,
+                           const std::function<void(int index)>& report = {});
+
+/// A simpler method: a region is text when hardly any of its components is higher than `maxCharHeight` points.
+/// Appends to both lists and gives the count of `textRects`. `minCharHeight` has no effect.
+int FindImageAndTextRectsOld(const TDIB& page, int minCharHeight, int maxCharHeight, TBlobList& imageRects,
+                             TBlobList& textRects);
+
+/// Has no effect, and callers may count on that.
+inline int FindDitheredRects(const TDIB& /*page*/, int /*minHSize*/, int /*minVSize*/, TBlobList& /*areas*/) {
+    return 0;
+}
+
+}  // namespace quorio
