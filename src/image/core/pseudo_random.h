@@ -11,6 +11,9 @@ class TPseudoRandomGenerator {
 public:
     explicit TPseudoRandomGenerator(int64_t seed = 0) : FRandomSeed(static_cast<uint32_t>(seed)) {}
 
+    int64_t RandomSeed() const { return FRandomSeed; }
+    void SetRandomSeed(int64_t seed) { FRandomSeed = static_cast<uint32_t>(seed); }
+
     uint32_t GetRandom() { return FRandomSeed = kMultiplier * FRandomSeed + 1; }
 
     /// From 0 to `count` - 1.

@@ -1,0 +1,91 @@
+#include "image/geometry/deskew.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "image/core/pixel_view.h"
+#include "image/core/requirements.h"
+#include "image/core/whole_image.h"
+#include "image/geometry/angles.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+/// One shear, pixel by pixel.
+void ShearSlowly(TDIB& image, Axis axis, double angle, int fillColor, bool interpolate) {
+    const int lines = LineCount(image, axis);
+    const int length = LineLength(image, axis);
+    const double slope = 1.0 * std::abs(Round(std::sin(DegToRad(angle)) * lines)) / lines;
+    const bool towardsEnd = (axis == Axis::Horizontal) == (angle < 0);
+    const TDIB old = Duplicate(image);
+    for (int line = 0; line < lines; ++line) {
+        const auto pointAt = [&](int i) { return PointOn(axis, line, towardsEnd ? i : length - 1 - i); };
+        const auto oldAt = [&](int i) { return old.GetPixelValue(pointAt(i).X, pointAt(i).Y); };
+        const int distance = interpolate ? Trunc(slope * line) : Round(slope * line);
+        const double weight = slope * line - distance;
+        for (int i = 0; i < length && distance > 0; ++i) {
+            int value = fillColor >= 0 ? fillColor : fillColor == kFillFromEdge ? oldAt(0) : old.GetWhiteValue();
+            if (i >= distance) value = oldAt(i - distance);
+            if (i >= distance && interpolate) value = BlendRGB(value, oldAt(i - distance + 1), weight, 1 - weight);
+            image.SetPixelValue(pointAt(i).X, pointAt(i).Y, value);
+        }
+    }
+}
+
+void ExpectPlainShears(const TDIB& source, double hAngle, double vAngle, int fill, bool interpolate) {
+    TDIB expected = Duplicate(source);
+    const bool columnsFirst = hAngle > 0 && vAngle < 0;
+    for (const bool columns : {columnsFirst, !columnsFirst}) {
+        ShearSlowly(expected, columns ? Axis::Vertical : Axis::Horizontal, columns ? vAngle : hAngle, fill,
+                    interpolate);
+    }
+    TDIB image = Duplicate(source);
+    CorrectSkew(image, hAngle, vAngle, fill, interpolate, false);
+    ASSERT_EQ(ValuesOf(image), ValuesOf(expected)) << source.Width() << " wide, " << source.BitCount() << " bits, "
+                                                   << hAngle << " " << vAngle << " " << fill << " " << interpolate;
+}
+
+TEST(CorrectSkew, EqualsTwoPlainShears) {
+    // 30 degrees give even weights, and the narrow images shifts beyond the length of a line.
+    for (const TPixelFormat format : kAllFormats) {
+        for (const TPoint size : {TPoint{76, 40}, TPoint{9, 90}, TPoint{90, 3}}) {
+            const TDIB source = RandomImage(size.X, size.Y, format);
+            for (const int fill : {-2, kFillFromEdge, 0, 1}) {
+                for (const double angle : {-30.0, -7.0, 7.0, 30.0}) {
+                    ExpectPlainShears(source, angle, angle, fill, false);
+                    if (!IsMonoGrayOrColor(source)) continue;
+                    for (const double vAngle : {angle, -angle, 0.0})
+                        ExpectPlainShears(source, angle, vAngle, fill, true);
+                }
+            }
+        }
+    }
+}
+
+TEST(CorrectSkew, LeavesWhatItCannotMove) {
+    TDIB narrow = RandomImage(10, 300, pf4bit);
+    const auto before = ValuesOf(narrow);
+    CorrectSkew(narrow, 2, 2, 0, false, true);
+    CorrectSkew(narrow, 20, 20, 0, true, true);
+    EXPECT_EQ(ValuesOf(narrow), before);
+    EXPECT_ANY_THROW(CorrectSkew8Bit(narrow, 2, 2, 0, false));
+}
+
+TEST(CorrectSkew, AnEnlargedPageKeepsEveryPixel) {
+    for (const double angle : {2.0, -2.0}) {
+        TDIB page(1000, 1500, pf8bit);
+        CorrectSkew(page, angle, angle, 200, false, true);
+        EXPECT_EQ(page.ImageRect(), (TRect{0, 0, 1051, 1534}));
+        int kept = 0;
+        for (const auto& row : ValuesOf(page)) kept += static_cast<int>(std::count(row.begin(), row.end(), 0));
+        EXPECT_NEAR(kept, 1000 * 1500, 100);
+    }
+}
+
+}  // namespace
+}  // namespace quorio
