@@ -48,14 +48,15 @@ QUORIO_API quorio_image IO_LoadTIFImageFromBuffer(quorio_instance io, const void
 QUORIO_API quorio_image IO_LoadBMPImage(quorio_instance io, const char* file_name);
 QUORIO_API quorio_image IO_LoadBMPImageFromBuffer(quorio_instance io, const void* buffer, int size);
 
-/* A JPEG file, as 8-bit grey or 24-bit colour. */
+/* A JPEG file, as 8-bit grey or 24-bit colour. A CMYK or truncated one is refused. */
 QUORIO_API quorio_image IO_LoadJPGImage(quorio_instance io, const char* file_name);
 QUORIO_API quorio_image IO_LoadJPGImageFromBuffer(quorio_instance io, const void* buffer, int size);
 
 /*
  * One page of a PDF, TIFF, BMP, JPEG, PNG, GIF or JPEG 2000 file, told apart by content.
  * A PDF page is rendered at `resolution` dots per inch, and reduced to grey or to black and white if that is all it
- * holds. With a resolution of 0 the image that is embedded in the page is returned as it is instead.
+ * holds. With a resolution of 0 nothing is rendered: `page_index` then counts the images embedded in the whole
+ * document, which for a scanned one are its pages. Of the other formats only TIFF heeds `page_index`.
  */
 QUORIO_API quorio_image IO_LoadPDFImage(quorio_instance io, const char* file_name, int page_index, int resolution);
 QUORIO_API quorio_image IO_LoadPDFImageFromBuffer(quorio_instance io, const void* buffer, int size, int page_index,
@@ -76,23 +77,26 @@ QUORIO_API int IO_DebugBuffer(quorio_instance io, const void* buffer, int size);
 /* ---- Saving. The image is not changed. ---- */
 
 enum quorio_tiff_compression {
-    QUORIO_TIFF_DEFAULT = 0, /* chosen by the image's depth */
+    QUORIO_TIFF_DEFAULT = 0, /* Group 4 for 1 bit, PackBits for 4, JPEG (which is lossy) for 8 to 24, none for 32 */
     QUORIO_TIFF_NONE = 1,
     QUORIO_TIFF_PACKBITS = 2,
     QUORIO_TIFF_GROUP3_1D = 3, /* the three fax codes take 1-bit images only */
     QUORIO_TIFF_GROUP3_2D = 4,
     QUORIO_TIFF_GROUP4 = 5,
     QUORIO_TIFF_ZLIB = 6,
-    QUORIO_TIFF_JPEG = 7, /* grey and colour images only */
+    QUORIO_TIFF_JPEG = 7, /* 8 bits and more only */
     QUORIO_TIFF_LZW = 8,
-    QUORIO_TIFF_JPEG2000 = 9
+    QUORIO_TIFF_JPEG2000 = 9 /* written uncompressed, as is any unknown code */
 };
 
-/* These two replace an existing file. A JPEG quality runs from 1 to 100. */
+/* These two replace an existing file. JPEG takes 8- and 24-bit images only, at a quality from 1 to 100. */
 QUORIO_API void IO_SaveBMPImage(quorio_instance io, quorio_image image, const char* file_name);
 QUORIO_API void IO_SaveJPGImage(quorio_instance io, quorio_image image, const char* file_name, int quality);
 
-/* These two add a page to an existing file. In a PDF, 1- and 4-bit images are kept exactly and others as JPEG. */
+/*
+ * These two add a page to the file, which is created if need be. In a TIFF, an image with a table of colours or of more
+ * than 8 bits becomes 24-bit colour. In a PDF, 1- and 4-bit images are kept exactly and others as JPEG.
+ */
 QUORIO_API void IO_SaveTIFImage(quorio_instance io, quorio_image image, const char* file_name, int compression);
 QUORIO_API void IO_SavePDFImage(quorio_instance io, quorio_image image, const char* file_name, int jpeg_quality);
 
@@ -122,7 +126,7 @@ QUORIO_API void IO_SetPixel(quorio_instance io, quorio_image image, int x, int y
 
 /* These four change the image under its own handle. */
 
-/* Makes the negative. */
+/* Inverts every pixel value and leaves the colour table: the negative, unless that table is no ramp of greys. */
 QUORIO_API void IO_Invert(quorio_instance io, quorio_image image);
 
 /* Turns clockwise by 90, 180 or 270 degrees; any other angle does nothing. */
@@ -138,11 +142,14 @@ QUORIO_API void IO_Mirror(quorio_instance io, quorio_image image);
 
 QUORIO_API quorio_image IO_Duplicate(quorio_instance io, quorio_image image);
 
-/* The rectangle includes all four edges, and is cut to the image. */
+/* The rectangle includes all four edges, and is cut to the image. It is an error if nothing is left of it. */
 QUORIO_API quorio_image IO_GetSubImage(quorio_instance io, quorio_image image, int left, int top, int right,
                                        int bottom);
 
-/* A 1-bit image reduced to about `percent` of its size, in greys that keep small text readable. */
+/*
+ * A 1-bit image reduced to `percent` (1 to 100) of its size, in 8-bit greys that keep small text readable. The
+ * resolution is not scaled with it.
+ */
 QUORIO_API quorio_image IO_GetScaleToGrayImage(quorio_instance io, quorio_image image, int percent);
 
 /* ---- Display ---- */
@@ -159,10 +166,10 @@ QUORIO_API void IO_ShowStretchedImage(quorio_instance io, quorio_image image, qu
 QUORIO_API quorio_dc IO_AcquireDC(quorio_instance io, quorio_image image);
 QUORIO_API void IO_ReleaseDC(quorio_instance io, quorio_image image);
 
-/* The image as a bitmap, with a palette if it has up to 8 bits (else 0). Both are yours to delete. */
+/* The image as a 24-bit bitmap, with a palette if it has up to 8 bits (else 0). Both are yours to delete. */
 QUORIO_API void IO_ExportDDB(quorio_instance io, quorio_image image, quorio_bitmap* bitmap, quorio_palette* palette);
 
-/* A new image with the content of a bitmap. */
+/* A new image, at 96 dpi, with the content of a bitmap. The palette may be 0; a bitmap of 0 gives 0. */
 QUORIO_API quorio_image IO_ImportDDB(quorio_instance io, quorio_bitmap bitmap, quorio_palette palette);
 
 /* ---- Scanning. No function uses its `window`. ---- */
@@ -184,7 +191,8 @@ QUORIO_API int IO_GetScannerStatus(quorio_instance io);
 
 /*
  * The next four return when the scan is over: with one page, or with 0 when a callback took the pages.
- * IO_ScanImage uses the scanner's current settings.
+ * IO_ScanImage uses the scanner's current settings. An instance runs one scan at a time. A feeder that is empty from
+ * the start is an error; one that runs out later is not.
  */
 QUORIO_API quorio_image IO_ScanImage(quorio_instance io, uintptr_t window);
 
@@ -213,7 +221,10 @@ QUORIO_API int IO_ScanImageAsyncWithParameters(quorio_instance io, int bits, int
 QUORIO_API int IO_ScanImageAsyncTSPFile(quorio_instance io, const char* file_name);
 QUORIO_API int IO_ScanImageAsyncTSPRaw(quorio_instance io, const char* text);
 
-/* Waits, on any thread, for the next page of an asynchronous scan; 0 when the scan is over. */
+/*
+ * Waits, on any thread, for the next page of an asynchronous scan; 0 when the scan is over, and
+ * quorio_last_error() then tells whether it failed.
+ */
 QUORIO_API quorio_image IO_GetNextAsyncScannedImage(quorio_instance io);
 
 #ifdef __cplusplus

@@ -1,9 +1,9 @@
 #include "image/core/palette.h"
 
 #include <algorithm>
-#include <array>
 
 #include "base/numbers.h"
+#include "image/core/gray.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 
@@ -18,16 +18,14 @@ void NormalizePalette(TDIB& image) {
     for (int i = 0; i < image.Colors(); ++i) image.Palette()[i] = NormalizedEntry(i, image.Colors());
 }
 
-/// For each byte of a row, the byte that shows the same greys under the normalised table.
-std::array<uint8_t, 256> NormalizedBytes(const TDIB& image) {
-    const auto level = [&](int index) { return image.Palette()[index].Blue; };
-    const auto nibble = [&](int index) { return RoundedQuotient<int>(level(index), 17); };
-    std::array<uint8_t, 256> bytes{};
-    for (int byte = 0; byte < 256; ++byte) {
-        bytes[byte] =
-            static_cast<uint8_t>(image.Colors() == 256 ? level(byte) : nibble(byte >> 4) << 4 | nibble(byte & 15));
+/// For each entry, the entry of the normalised table that is nearest to its grey.
+TGrayLut NormalizedIndices(const TDIB& image) {
+    const int step = NormalizedEntry(1, image.Colors()).Blue;
+    TGrayLut indices{};
+    for (int i = 0; i < image.Colors(); ++i) {
+        indices[i] = static_cast<uint8_t>(RoundedQuotient<int>(image.Palette()[i].Blue, step));
     }
-    return bytes;
+    return indices;
 }
 
 }  // namespace
@@ -49,10 +47,7 @@ bool IsPaletteGrayNormalized(const TDIB& image) {
 void FixGrayPalette(TDIB& image) {
     if (image.PixelFormat() != pf4bit) RequireFormat(image, pf8bit);
     if (IsPaletteGrayNormalized(image)) return;
-    const std::array<uint8_t, 256> normalized = NormalizedBytes(image);
-    for (int y = 0; y < image.Height(); ++y) {
-        for (uint8_t& byte : image.RowBytes(y)) byte = normalized[byte];
-    }
+    ApplyLUT(image, NormalizedIndices(image));
     NormalizePalette(image);
 }
 

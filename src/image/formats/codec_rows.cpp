@@ -5,7 +5,7 @@
 #include "image/core/color.h"
 #include "image/core/palette.h"
 #include "image/core/pixel_color.h"
-#include "image/core/pixel_view.h"
+#include "image/core/pixel_maps.h"
 #include "image/core/requirements.h"
 
 namespace quorio {
@@ -27,14 +27,7 @@ PixelLayout LayoutOf(const TDIB& image) {
 /// A new image of `Bits` bits a pixel in which each pixel value of `image` has become `convert(value)`.
 template <int Bits, class Convert>
 TDIB ConvertedCopy(const TDIB& image, Convert convert) {
-    TDIB copy(image.Width(), image.Height(), BitCountToPixelFormat(Bits));
-    const auto target = PixelsOf<Bits>(copy);
-    VisitPixels(image, [&](auto source) {
-        for (int y = 0; y < source.Height(); ++y) {
-            for (int x = 0; x < source.Width(); ++x) target.Set(x, y, convert(source.Get(x, y)));
-        }
-    });
-    return copy;
+    return VisitDepth(image.StorageBits(), [&](auto bits) { return MapValues<bits(), Bits>(image, convert); });
 }
 
 /// Whether the pixel values can be read as they are: as bits, grey levels or colours.

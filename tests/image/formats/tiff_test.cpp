@@ -109,6 +109,21 @@ TEST(Tiff, RefusesWhatItCannotShow) {
     }
 }
 
+TEST(Tiff, AFaxThatBreaksOffKeepsItsRowsAndEndsWhite) {
+    constexpr size_t kPixelsOffset = 8;
+    const Picture picture(40, "#..#.##.#..#.##.");
+    MemoryStream stream;
+    SaveTIFFToStream(ImageOf(picture), stream, SaveMode::Replace, {tcGroup4});
+    stream.Seek(0);
+    std::string file = stream.ReadToEnd();
+    const size_t directory = ByteReader(file).From(4).U32LE();
+    std::fill(file.begin() + (kPixelsOffset + directory) / 2, file.begin() + directory, '\0');
+
+    const Picture loaded = PictureOf(PageOf(file));
+    EXPECT_EQ(loaded.at(10), picture.front());
+    EXPECT_EQ(loaded.at(39), "................");
+}
+
 TEST(Tiff, AppendsPagesInEveryCompressionAndEitherPolarity) {
     const Picture picture{"#........", ".##.....#", "........."};
     TDIB image = ImageOf(picture);
