@@ -17,6 +17,7 @@ inline TDIB WhiteSheet(int width, int height, TPixelFormat format) {
 /// A black image that is white in the rectangle `paper`.
 inline TDIB SheetOnBlack(int width, int height, const TRect& paper, TPixelFormat format) {
     TDIB scan(width, height, format, 300, 300);
+    if (format == pf4bit) scan.SetPaletteEntry(15, kWhite);
     FillRect(scan, paper, scan.GetWhiteValue());
     return scan;
 }

@@ -66,9 +66,13 @@ int GetPixelThresholded(const TDIB& image, int x, int y, uint8_t threshold, uint
     return image.GetPixelValue(x, y) < threshold ? loVal : hiVal;
 }
 
+int NearestPaletteEntry(const TDIB& image, RGBQUAD color) {
+    return NearestEntry(image, [&](RGBQUAD entry) { return SquaredDistance(entry, color); });
+}
+
 void SetPixelRGB(TDIB& image, int x, int y, RGBQUAD color) {
     if (image.Colors() > 0) {
-        image.SetPixelValue(x, y, NearestEntry(image, [&](RGBQUAD entry) { return SquaredDistance(entry, color); }));
+        image.SetPixelValue(x, y, NearestPaletteEntry(image, color));
     } else if (image.PixelFormat() == pf24bit) {
         image.SetPixelValue(x, y, ColorToValue24(color));
     } else if (image.PixelFormat() == pf32bit) {

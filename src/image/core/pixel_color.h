@@ -25,6 +25,9 @@ TDIB GetPixelGrays(const TDIB& image, TGrayConversionMode modeIfColor);
 /// For an 8-bit image: `loVal` when the pixel is below the threshold, else `hiVal`.
 int GetPixelThresholded(const TDIB& image, int x, int y, uint8_t threshold, uint8_t loVal, uint8_t hiVal);
 
+/// The index of the entry of the colour table that is nearest to the colour, the first of equals.
+int NearestPaletteEntry(const TDIB& image, RGBQUAD color);
+
 /// An image with a colour table takes the nearest entry, the first of equals. 15- and 16-bit images are not changed.
 void SetPixelRGB(TDIB& image, int x, int y, RGBQUAD color);
 void SetPixelHSL(TDIB& image, int x, int y, const THSL& color);

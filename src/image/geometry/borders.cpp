@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "image/core/ink_search.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/tone/counters.h"
@@ -78,6 +79,12 @@ int FindBlackBorderRight(const TDIB& image, double maxWhitePercent, int maxHoles
 
 int FindBlackBorderBottom(const TDIB& image, double maxWhitePercent, int maxHoles) {
     return FindBlackBorder(image, Side::Bottom, maxWhitePercent, maxHoles);
+}
+
+int BlackRunFrom(const TDIB& image, Side side, int position) {
+    const TPoint start = PointAtDepth(image, side, position, 0);
+    const TPoint step = PointOn(AxisOf(side), Inward(side), 0);
+    return CountBlackPixelsLine(image, start.X, start.Y, step.X, step.Y);
 }
 
 int CountPixelsOfClass(const TDIB& image, const PixelClass& pixels, Axis axis, TPoint start, int length) {

@@ -27,6 +27,9 @@ int FindBlackBorderTop(const TDIB& image, double maxWhitePercent, int maxHoles);
 int FindBlackBorderRight(const TDIB& image, double maxWhitePercent, int maxHoles);
 int FindBlackBorderBottom(const TDIB& image, double maxWhitePercent, int maxHoles);
 
+/// The thickness of the black at one position of a side: the pixels of the black value from the edge inward.
+int BlackRunFrom(const TDIB& image, Side side, int position);
+
 // ---- The scan itself, for callers that choose the foreign pixels
 
 /// The pixels whose level lies in a range: the stored value at 1 and 8 bits, the grey by `Mode` at 24 bits.

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "image/core/pixel_color.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/requirements.h"
 #include "image/tone/line_sums.h"
@@ -109,6 +110,11 @@ int ValueOf(const TDIB& image, Ground ground) {
 
 int GetBackGroundColor(const TDIB& image) {
     return ValueOf(image, Ground::Back);
+}
+
+int GetBackGroundValue(const TDIB& image) {
+    const int color = GetBackGroundColor(image);
+    return image.PixelFormat() == pf4bit ? NearestPaletteEntry(image, Value24ToColor(color)) : color;
 }
 
 int GetForegroundColor(const TDIB& image) {
