@@ -80,7 +80,8 @@ private:
 
 template <class Visitor>
 void ForEachInWindow(const TDIB& image, TPoint centre, int radius, Visitor visit) {
-    const TRect window = ClipToImage(image, {centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius});
+    const TRect window =
+        ClipToImage(image, {centre.X - radius, centre.Y - radius, centre.X + radius, centre.Y + radius});
     for (int y = window.Top; y <= window.Bottom; ++y) {
         for (int x = window.Left; x <= window.Right; ++x) visit(x, y);
     }

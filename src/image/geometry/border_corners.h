@@ -6,8 +6,8 @@
 // deepest such line follows the paper's edge. Which end is the thin one shows in the paper's corner that reaches into
 // the last border line, so the percentage has to allow for it: a side whose line is all black is not swept.
 //
-// Angles are in degrees, positive for a sheet turned counter-clockwise. `maxAngle` bounds the sweep. A box is cut to the
-// image; one without content is not swept, and has the angle 0.
+// Angles are in degrees, positive for a sheet turned counter-clockwise. `maxAngle` bounds the sweep. A box is cut to
+// the image; one without content is not swept, and has the angle 0.
 
 #pragma once
 

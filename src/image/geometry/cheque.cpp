@@ -93,7 +93,9 @@ private:
     /// As far from the corner as the largest black square in it reaches.
     std::vector<TPoint> RunEndsNear(Corner corner) const {
         const int limit = std::min(FImage.Width(), FImage.Height()) - 1;
-        const auto isSolid = [&](int size) { return BlackIn(corner, {size, size}) >= kSolidShare * (1.0 * size * size); };
+        const auto isSolid = [&](int size) {
+            return BlackIn(corner, {size, size}) >= kSolidShare * (1.0 * size * size);
+        };
         int reach = std::min(1, limit);
         while (reach < limit && isSolid(reach + 1)) ++reach;
 

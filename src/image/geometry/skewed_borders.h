@@ -1,8 +1,9 @@
 // The tilt of one edge of a sheet on a black background, by fitting a line to where the black ends.
 //
-// A strip along the side, as thick as a line tilted by `maxAngle` needs, is made black and white. Each of its black runs
-// from the outside gives a point, and the line through most of the points wins, so tears and print near the edge do
-// not disturb it. `hasWhiteNoise` first closes white specks of up to a square millimetre, which would cut runs short.
+// A strip along the side, as thick as a line tilted by `maxAngle` needs, is made black and white. Each of its black
+// runs from the outside gives a point, and the line through most of the points wins, so tears and print near the edge
+// do not disturb it. `hasWhiteNoise` first closes white specks of up to a square millimetre, which would cut runs
+// short.
 //
 // Angles are in degrees, positive for a sheet turned counter-clockwise, and 0 when no tilted line is found.
 
@@ -15,8 +16,8 @@ namespace quorio {
 double FindSkewBlackBorderLeft(const TDIB& image, double maxAngle, bool hasWhiteNoise);
 double FindSkewBlackBorderRight(const TDIB& image, double maxAngle, bool hasWhiteNoise);
 
-/// These take a line only if more than `minPointsPercentage` of the points lie on it. Where asked, they report it in the
-/// strip's coordinates, or zeros for none; when there is no strip at all they report nothing.
+/// These take a line only if more than `minPointsPercentage` of the points lie on it. Where asked, they report it in
+/// the strip's coordinates, or zeros for none; when there is no strip at all they report nothing.
 double FindSkewBlackBorderTop(const TDIB& image, double maxAngle, bool hasWhiteNoise, double* foundSlope,
                               double* foundIntercept, double minPointsPercentage);
 double FindSkewBlackBorderBottom(const TDIB& image, double maxAngle, bool hasWhiteNoise, double* foundSlope,

@@ -44,7 +44,9 @@ TEST(BorderExtremes, EveryOperationWorksOrRaises) {
         [](TDIB& image) { FindBorderChange(image, 10, 9, true); },
         [](TDIB& image) { FindLineBorderRight(image, 0.5, 0), FindLineBorderTop(image, 0.02, 0); },
         [](TDIB& image) { AutoCleanBorders(image, 9, -1), BorderIsBlack(image); },
-        [&](TDIB& image) { CleanBorders(image, kBeyond), CleanBorders(image, {500, 500, -5, -5}); },
+        [&](TDIB& image) {
+            CleanBorders(image, kBeyond), CleanBorders(image, {500, 500, -5, -5});
+        },
         [&](TDIB& image) { DetectSkewUsingBlackBorders(image, 60, 80, angle, angle); },
         [&](TDIB& image) { FindBlackBorderPoints(image, 100, 90, kBeyond), FindSkewedBlackBorder(image, 1, aHigh); },
         [&](TDIB& image) { FindSkewBlackBorderRight8bit(image, 100, kBeyond, 90); },

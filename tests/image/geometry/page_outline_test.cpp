@@ -6,9 +6,9 @@
 
 #include "image/core/flip_rotate.h"
 #include "image/core/pixel_color.h"
+#include "image/geometry/angles.h"
 #include "image/geometry/border_cleaning.h"
 #include "image/geometry/border_corners.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/cheque.h"
 #include "image/geometry/skewed_borders.h"
@@ -143,14 +143,16 @@ std::vector<TRect> RectsOf(const TBlobList& list) {
 
 TEST(Cheque, MeasuresAMissingCornerWhereverItIs) {
     TDIB cheque = ImageOf(300, 200, pf1bit, [](int x, int y) { return x + y >= 40; });
-    for (const auto corner : {&ChequeDamage::TopLeftAngle, &ChequeDamage::TopRightAngle, &ChequeDamage::BottomRightAngle,
-                              &ChequeDamage::BottomLeftAngle}) {
+    for (const auto corner : {&ChequeDamage::TopLeftAngle, &ChequeDamage::TopRightAngle,
+                              &ChequeDamage::BottomRightAngle, &ChequeDamage::BottomLeftAngle}) {
         ChequeDamage damage;
         EXPECT_EQ(Check21(cheque, damage), 0);
         EXPECT_EQ(damage.*corner, (TPoint{14, 14}));
-        EXPECT_EQ(damage.TopLeftAngle.X + damage.TopRightAngle.X + damage.BottomRightAngle.X + damage.BottomLeftAngle.X, 14);
-        EXPECT_EQ(damage.TopEdgeTearFold.Count() + damage.RightEdgeTearFold.Count() + damage.BottomEdgeTearFold.Count() +
-                      damage.LeftEdgeTearFold.Count(), 0);
+        EXPECT_EQ(damage.TopLeftAngle.X + damage.TopRightAngle.X + damage.BottomRightAngle.X + damage.BottomLeftAngle.X,
+                  14);
+        EXPECT_EQ(damage.TopEdgeTearFold.Count() + damage.RightEdgeTearFold.Count() +
+                      damage.BottomEdgeTearFold.Count() + damage.LeftEdgeTearFold.Count(),
+                  0);
         Rotate90(cheque);
     }
 }
