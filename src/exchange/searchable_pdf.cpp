@@ -9,6 +9,7 @@
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
 #include "exchange/pdf_errors.h"
+#include "image/core/whole_image.h"
 #include "pdf/document/features/metadata.h"
 
 namespace quorio {
@@ -58,8 +59,9 @@ std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
 TDIB LoadPage(Stream& input, int page) {
     TDIB image;
     input.Seek(0);
-    LoadFromStream(image, input,
-                   {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
+    const LoadResult loaded = LoadFromStream(
+        image, input, {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
+    if (loaded.Storage.IsReversedFax) Invert(image);  // the PDF is to look as the scan does in any viewer
     if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
     if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
     return image;

@@ -35,6 +35,25 @@ protected:
     const TDIB image = RandomImage(9, 5, pf24bit);
 };
 
+TEST_F(FileExports, SaveLoadAndMakePDFs) {
+    const std::string scan = folder.Path("scan.pdf");
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    EXPECT_EQ(Taken(IO_LoadPDFImage(io, scan.c_str(), 1, 0)).size(), 5u);
+    EXPECT_TRUE(Refused(IO_LoadPDFImage(io, scan.c_str(), 2, 0)));
+
+    const std::string words = folder.Write("words.xml", "<page/>");
+    for (const std::string flag : {"1", " 1"}) {
+        const std::string made = folder.Path(flag);
+        IO_MakeSearchablePDF(io, scan.c_str(), "missing.xml", made.c_str(), nullptr);
+        EXPECT_TRUE(Refused(FileExists(made)));
+        IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), made.c_str(), ("One\r\nTwo\n\n\n\n" + flag).c_str());
+        EXPECT_EQ(IO_CountPDFImages(io, made.c_str()), 2);
+        EXPECT_THAT(ReadFile(made), ::testing::HasSubstr("/Author (Two)"));
+        EXPECT_EQ(ReadFile(made).find("/OutputIntents") != std::string::npos, flag == "1");
+    }
+}
+
 TEST_F(FileExports, SaveCountAndLoadFromFilesAndBuffers) {
     const std::string tiff = folder.Path("tiff");
     const std::string bmp = folder.Path("bmp");

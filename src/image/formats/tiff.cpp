@@ -159,7 +159,8 @@ TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page) {
     codecs::TiffReader reader(stream);
     const TiffPage& found = reader.SelectPage(page);
     image = ReadTIFFPage(reader, found);
-    return {CompressionOf(found), found.RowsPerStrip, found.Software};
+    const bool isReversedFax = IsFax(found.Compression) && found.Photometric == TiffPhotometric::MinIsBlack;
+    return {CompressionOf(found), found.RowsPerStrip, found.Software, isReversedFax};
 }
 
 int CountTIFFPages(Stream& stream) {

@@ -1,0 +1,145 @@
+// Images into PDF pages and back.
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "exchange/image_files.h"
+#include "exchange/pdf_export.h"
+#include "exchange/rendered_page.h"
+#include "image/tone/threshold.h"
+#include "pdf/document/facade.h"
+#include "support/failures.h"
+#include "support/images.h"
+#include "support/pdf_text.h"
+#include "support/run_tool.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+const Picture kMark{"##......", "#.......", "#.....#.", "........"};
+
+TDIB Load(const std::string& file, const LoadOptions& options = {}) {
+    TDIB image;
+    ViewStream stream(file);
+    LoadFromStream(image, stream, options);
+    return image;
+}
+
+/// One page of 8 x 4 points with `kMark` as its image.
+std::string MarkPDF(const std::string& treeEntries, const std::string& trailerEntries = "") {
+    return PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]" + treeEntries + ">>",
+                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 8 4]/Contents 4 0 R/Resources<</XObject<</I 5 0 R>>>>>>",
+                    StreamText("8 0 0 4 0 0 cm /I Do"),
+                    StreamText("3F7F7DFF>",
+                               "/Subtype/Image/Width 8/Height 4/BitsPerComponent 1/ColorSpace/DeviceGray"
+                               "/Filter/ASCIIHexDecode")},
+                   trailerEntries);
+}
+
+TEST(PDFImages, ASavedPageComesBackAsItWasWhicheverBitIsWhite) {
+    TDIB whiteFirst = ImageOf(8, 4, pf1bit, [](int x, int y) { return kMark[y][x] == '#'; });
+    std::swap(whiteFirst.Palette()[0], whiteFirst.Palette()[1]);
+    MemoryStream file;
+    PDFSaveToStream(file, ImageOf(kMark), SaveMode::Append, {.PDFInfo = {"Zoë", "Title"}});
+    PDFSaveToStream(file, whiteFirst, SaveMode::Append, {.PDFInfo = {"Another"}});
+
+    std::vector<std::string> info;
+    for (const int page : {0, 1}) {
+        for (const int resolution : {0, 300}) {
+            const TDIB image = Load(file.Data(), {.Page = page, .RenderingResolution = resolution, .PDFInfo = &info});
+            EXPECT_EQ(PictureOf(image), kMark) << page << " at " << resolution;
+            EXPECT_EQ(image.BitCount(), resolution == 0 ? 1 : 24);
+            EXPECT_EQ(image.XResolution(), 300);
+        }
+    }
+    ASSERT_EQ(info.size(), 7u);
+    EXPECT_EQ(info[0], "Zoë");
+    EXPECT_EQ(info[5], "Quorvale PDF Input/Output Library");
+    EXPECT_TRUE(Load(file.Data(), {.Page = 2}).IsEmpty());
+    EXPECT_EQ(ErrorOf([&] { Load(file.Data(), {.Page = 2, .RenderingResolution = 72}); }), "PDF invalid page number 2");
+}
+
+TEST(PDFImages, AnEmbeddedImageIsTurnedAsItsPageIsShown) {
+    for (const std::string rotation : {"0", "90", "180", "270", "-90"}) {
+        const std::string file = MarkPDF("/Rotate " + rotation);
+        const TDIB embedded = Load(file);
+        EXPECT_EQ(PictureOf(embedded), PictureOf(Load(file, {.RenderingResolution = 72}))) << rotation;
+        EXPECT_EQ(embedded.YResolution(), 72);
+    }
+}
+
+TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
+    MemoryStream file(MarkPDF("/Rotate 90") + std::string(20000, ' '));
+    PDFSaveToStream(file, ImageOf(kMark), SaveMode::Append);
+    EXPECT_TRUE(Trim(file.Data()).ends_with("%%EOF"));
+    EXPECT_FALSE(file.Data().ends_with("  "));
+    EXPECT_EQ(PictureOf(Load(file.Data(), {.Page = 1, .RenderingResolution = 300})), kMark);
+}
+
+TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
+    const auto page = [](auto colourAt) {
+        platform::TBitmap bitmap(256, 20, platform::BitmapFormat::pf32bit);
+        for (int y = 0; y < 20; ++y) {
+            for (uint32_t x = 0; x < 256; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+        }
+        return bitmap;
+    };
+    constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
+    EXPECT_EQ(ReducedImage(page([&](uint32_t, int) { return kPaper; })).BitCount(), 24);
+    EXPECT_EQ(ReducedImage(page([&](uint32_t x, int) { return x * kGrayStep; })).BitCount(), 8);
+    EXPECT_EQ(ReducedImage(page([&](uint32_t, int y) { return y < 19 ? kPaper : 0xFF0000; })).BitCount(), 24);
+
+    for (uint32_t ink = 0; ink < 80; ++ink) {
+        const auto print = page([&](uint32_t x, int y) { return (y == 0 ? x : y == 1 ? ink : 255) * kGrayStep; });
+        TDIB theLongWay = TrueColorImage(print);
+        AutoThreshold(theLongWay, tmOtsuSafe);
+        ASSERT_EQ(ValuesOf(ReducedImage(print)), ValuesOf(theLongWay)) << ink;
+    }
+}
+
+TEST(PDFImages, BookmarkPathsShareTheirBeginnings) {
+    MemoryStream file;
+    for (const char* path : {" A | B {1,0,1,0.5} |C", "a|b|c", "A|D||E"}) {
+        PDFSaveToStream(file, ImageOf(kMark), SaveMode::Append, {.PDFBookmark = path});
+    }
+    pdf::TVavezUZO pdf;
+    ASSERT_TRUE(pdf.LoadFromStream(file));
+    const auto outline = [&](const auto& self, int parent) -> std::u16string {
+        std::u16string text;
+        for (const int item : pdf.GetChildOutlines(parent))
+            text += pdf.OutlineTitle(item) + u"(" + self(self, item) + u")";
+        return text;
+    };
+    EXPECT_EQ(outline(outline, 0), u"A(B(C())D())");
+    EXPECT_TRUE(Contains(file.Data(), "1 0.5 0"));
+}
+
+TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
+    const ScratchFolder folder;
+    const std::string sound = folder.Path("caf\xE9.pdf");
+    for (const TPixelFormat format : {pf4bit, pf8bit, pf24bit}) SaveToFile(RandomImage(40, 30, format), sound);
+    EXPECT_EQ(RunTool({"qpdf", "--check", sound}).ExitCode, 0);
+    EXPECT_EQ(CountPagesFromFile(sound, /*onlyImagesInPDF=*/true), 3);
+
+    const std::string foreign = MarkPDF("", "/Encrypt<</Filter/Other/V 1>>");
+    const std::pair<std::string, const char*> cases[] = {{sound, "File too large"},
+                                                         {folder.Write("text.pdf", "no PDF"), "code: 401"},
+                                                         {folder.Write("foreign.pdf", foreign), "security handler"}};
+    for (const auto& failing : cases) {
+        const std::string before = ReadFile(failing.first);
+        const FullDisk disk(100);
+        const std::string error = ErrorOf([&] { SaveToFile(ImageOf(kMark), failing.first); });
+        EXPECT_TRUE(Contains(error, failing.second)) << error;
+        EXPECT_EQ(ReadFile(failing.first), before);
+    }
+    EXPECT_EQ(folder.Names().size(), 3u);
+    EXPECT_NE(ErrorOf([&] { Load(foreign); }), "");
+    EXPECT_EQ(PictureOf(Load(MarkPDF("", "/Encrypt<</Filter/Other/V 4/StmF/Identity>>"))), kMark);
+}
+
+}  // namespace
+}  // namespace quorio
