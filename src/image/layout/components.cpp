@@ -45,7 +45,7 @@ public:
     }
 
     /// Breadth first: the list of points is also the queue. `accepts(x, y)` is asked once for each free neighbour,
-    /// and `visit()` called before the neighbours of each point. The result lasts until the next call.
+    /// and `visit(point)` called before the neighbours of each point. The result lasts until the next call.
     template <class Accepts, class Visit>
     const Points& Grow(TPoint seed, TConnectionType connection, Accepts accepts, Visit visit) {
         const std::span<const TPoint> steps =
@@ -54,7 +54,7 @@ public:
         Take(seed.X, seed.Y);
         for (size_t next = 0; next < FPoints.size(); ++next) {
             const TPointItem point = FPoints[next];
-            visit();
+            visit(point);
             for (const auto [dx, dy] : steps) {
                 const TPoint neighbour{point.X + dx, point.Y + dy};
                 if (IsFree(neighbour.X, neighbour.Y) && accepts(neighbour.X, neighbour.Y))
@@ -66,7 +66,7 @@ public:
 
     template <class Accepts>
     const Points& Grow(TPoint seed, TConnectionType connection, Accepts accepts) {
-        return Grow(seed, connection, accepts, [] {});
+        return Grow(seed, connection, accepts, [](const TPointItem& /*point*/) {});
     }
 
     /// The box of a component grown depth first. Neighbours that are met once it is full are used up all the same.
@@ -123,8 +123,8 @@ TRect AllOf(const TDIB& image) {
     return {0, 0, image.Width() - 1, image.Height() - 1};
 }
 
-TBlobItem FullBlob(const Points& points) {
-    TBlobItem blob{.Points = TPointElementsList(points)};
+TBlobItem FullBlob(std::span<const TPointItem> points) {
+    TBlobItem blob{.Points = TPointElementsList(Points(points.begin(), points.end()))};
     blob.UpdateInfo();
     return blob;
 }
@@ -178,24 +178,6 @@ void SegmentBySize(BitPlane ink, const TRect& seeds, TConnectionType connection,
         }
     });
 }
-
-/// Takes in the greys that are near both the seed's and the mean so far.
-struct GrayRegion {
-    int Tolerance;
-    int SeedLevel;
-    int64_t Sum = SeedLevel;
-    int64_t Count = 1;
-    int Mean = SeedLevel;
-
-    void UpdateMean() { Mean = static_cast<int>(Sum / Count); }
-
-    bool Admit(int level) {
-        if (std::abs(level - SeedLevel) >= Tolerance || std::abs(level - Mean) >= Tolerance) return false;
-        Sum += level;
-        ++Count;
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -255,25 +237,44 @@ void SegmentBlobRecursive(const TDIB& image, TBlobList& blobs, bool fullConnecti
     });
 }
 
-void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList* blobs) {
+void ForEachGrayRegion(const TDIB& image, GrayGrowth growth,
+                       const std::function<void(std::span<const TPointItem>, int)>& visit) {
     RequireFormat(image, pf8bit);
-    const int tolerance = OtsuThreshold(CalcDeltaHistoFull(image), 0);
     const auto pixels = PixelsOf<8>(image);
     Grower grower(ColumnsOfArea(image, AllOf(image)));
     grower.ForEachSeed(AllOf(image), [&](int seedX, int seedY) {
-        GrayRegion region{tolerance, pixels.Get(seedX, seedY)};
-        const Points& points = grower.Grow(
-            {seedX, seedY}, ctFull, [&](int x, int y) { return region.Admit(pixels.Get(x, y)); },
-            [&] { region.UpdateMean(); });
-        if (region.Count < minPixels) return;
-        region.UpdateMean();
-        for (const TPointItem& point : points) pixels.Set(point.X, point.Y, region.Mean);
-        if (!blobs) return;
-        const TBlobItem blob = FullBlob(points);
-        if (InclusiveWidth(blob.Rect) >= minWidth && InclusiveHeight(blob.Rect) >= minHeight) {
-            blobs->AddRect(blob.Rect, blob.Wheight, blob.XCentroid, blob.YCentroid);
-        }
+        int reference = pixels.Get(seedX, seedY);
+        int mean = reference;
+        int64_t sum = reference;
+        int count = 1;
+        const auto admit = [&](int x, int y) {
+            const int level = pixels.Get(x, y);
+            if (std::max(std::abs(level - reference), std::abs(level - mean)) >= growth.Tolerance ||
+                count >= growth.MaxPixels)
+                return false;
+            sum += level;
+            ++count;
+            return true;
+        };
+        const Points& points = grower.Grow({seedX, seedY}, ctFull, admit, [&](const TPointItem& point) {
+            mean = static_cast<int>(sum / count);
+            if (growth.MayDrift) reference = pixels.Get(point.X, point.Y);
+        });
+        visit(points, static_cast<int>(sum / count));
     });
+}
+
+void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList* blobs) {
+    ForEachGrayRegion(image, {OtsuThreshold(CalcDeltaHistoFull(image))},
+                      [&](std::span<const TPointItem> points, int mean) {
+                          if (std::ssize(points) < minPixels) return;
+                          for (const TPointItem& point : points) image.SetPixelValue(point.X, point.Y, mean);
+                          if (!blobs) return;
+                          const TBlobItem blob = FullBlob(points);
+                          if (InclusiveWidth(blob.Rect) >= minWidth && InclusiveHeight(blob.Rect) >= minHeight) {
+                              blobs->AddRect(blob.Rect, blob.Wheight, blob.XCentroid, blob.YCentroid);
+                          }
+                      });
 }
 
 }  // namespace quorio

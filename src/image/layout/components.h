@@ -10,6 +10,10 @@
 
 #pragma once
 
+#include <functional>
+#include <limits>
+#include <span>
+
 #include "image/core/blob_list.h"
 #include "image/core/dib.h"
 #include "image/layout/run_components.h"
@@ -56,6 +60,18 @@ TBlobItem GetBlobFromPoint(const TDIB& image, int x, int y, const TRect& area);
 /// The boxes of the black components of an image of any depth, grown depth first. Growth ends at 10,000 pixels; what
 /// is left of a larger component gives further boxes.
 void SegmentBlobRecursive(const TDIB& image, TBlobList& blobs, bool fullConnection);
+
+/// A pixel joins a grey region when it differs by less than the tolerance both from the region's mean so far and from
+/// the seed or, if the region may drift, from the neighbour that reached it.
+struct GrayGrowth {
+    int Tolerance = 0;
+    bool MayDrift = false;
+    int MaxPixels = std::numeric_limits<int>::max();
+};
+
+/// Parts an 8-bit image into 8-connected regions of similar grey. `visit(points, mean)` may paint the region.
+void ForEachGrayRegion(const TDIB& image, GrayGrowth growth,
+                       const std::function<void(std::span<const TPointItem>, int)>& visit);
 
 /// Grows regions of similar grey in an 8-bit image, and paints those of at least `minPixels` in their mean grey.
 /// Those that are also wide and high enough are listed without their points, unless `blobs` is null.

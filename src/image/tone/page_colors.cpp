@@ -117,6 +117,12 @@ int GetBackGroundValue(const TDIB& image) {
     return image.PixelFormat() == pf4bit ? NearestPaletteEntry(image, Value24ToColor(color)) : color;
 }
 
+RGBQUAD GetBackGroundRGB(const TDIB& image) {
+    const int paper = GetBackGroundColor(image);
+    if (image.PixelFormat() == pf8bit) return Gray(paper);
+    return image.PixelFormat() == pf4bit ? Value24ToColor(paper) : ValueToColor(image, paper);
+}
+
 int GetForegroundColor(const TDIB& image) {
     return ValueOf(image, Ground::Fore);
 }

@@ -17,6 +17,9 @@ int GetForegroundColor(const TDIB& image);
 /// `GetBackGroundColor`, but at 4 bits the nearest entry of the colour table, so that it can be painted with.
 int GetBackGroundValue(const TDIB& image);
 
+/// `GetBackGroundColor` as a colour.
+RGBQUAD GetBackGroundRGB(const TDIB& image);
+
 /// "RED", "GREEN", "BLUE", "CYAN", "MAGENTA" or "YELLOW": the one that most pixels lean to by more than `tolerance`
 /// levels. "NONE" for a tie, and unless it has more than one pixel for every 10,000 uncoloured ones.
 std::string GetDominantPrimaryColor(const TDIB& image, int tolerance);

@@ -47,16 +47,16 @@ bool IsTooLow(const BlockStatistics& statistics, int level) {
     return divisor != 0 && (pairs * pairs - ShareAbove(statistics.Blocks, level)) / divisor >= 1;
 }
 
-int SelectThreshold(const TDIB& image, TThresholdMethod method) {
+int SelectThreshold(const TDIB& image, const TRect& area, TThresholdMethod method) {
     switch (method) {
-        case tmOtsu: return OtsuThreshold(CalcHisto(image));
-        case tmLloyd: return LloydThreshold(CalcHisto(image));
-        case tmRidCal: return RidlerCalvardThreshold(CalcHisto(image));
-        case tmUniErr: return UniformErrorThreshold(image, image.ImageRect());
-        case tmSigma: return SigmaThreshold(CalcHisto(image));
-        case tmFBC: return FBCThreshold(CalcHisto(image));
-        case tmMinMax: return MinMaxThreshold(CalcHisto(image));
-        case tmOtsuSafe: return OtsuThreshold(CalcHisto(image), kOtsuSafeMargin);
+        case tmOtsu: return OtsuThreshold(CalcHisto(image, area));
+        case tmLloyd: return LloydThreshold(CalcHisto(image, area));
+        case tmRidCal: return RidlerCalvardThreshold(CalcHisto(image, area));
+        case tmUniErr: return UniformErrorThreshold(image, area);
+        case tmSigma: return SigmaThreshold(CalcHisto(image, area));
+        case tmFBC: return FBCThreshold(CalcHisto(image, area));
+        case tmMinMax: return MinMaxThreshold(CalcHisto(image, area));
+        case tmOtsuSafe: return OtsuThreshold(CalcHisto(image, area), kOtsuSafeMargin);
     }
     return kMiddleLevel;
 }
@@ -85,7 +85,11 @@ void ThresholdPalette(TDIB& image, uint8_t value, uint8_t loVal, uint8_t hiVal) 
 uint8_t CalcAutoThreshold(TDIB& image, TThresholdMethod method, uint8_t minT, uint8_t maxT) {
     if (image.PixelFormat() == pf1bit) return kMiddleLevel;
     SetPixelFormat(image, pf8bit);
-    const auto threshold = static_cast<uint8_t>(SelectThreshold(image, method));
+    return CalcAreaThreshold(image, image.ImageRect(), method, minT, maxT);
+}
+
+uint8_t CalcAreaThreshold(const TDIB& image, const TRect& area, TThresholdMethod method, uint8_t minT, uint8_t maxT) {
+    const auto threshold = static_cast<uint8_t>(SelectThreshold(image, area, method));
     return threshold < minT ? minT : std::min(threshold, maxT);
 }
 

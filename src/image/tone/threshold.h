@@ -27,6 +27,9 @@ void ThresholdPalette(TDIB& image, uint8_t value, uint8_t loVal, uint8_t hiVal);
 /// The method's threshold, kept between `minT` and `maxT` (`minT` is tested first); 127 for a 1-bit image.
 uint8_t CalcAutoThreshold(TDIB& image, TThresholdMethod method, uint8_t minT = 0, uint8_t maxT = 255);
 
+/// The same for an area of an 8-bit image.
+uint8_t CalcAreaThreshold(const TDIB& image, const TRect& area, TThresholdMethod method, uint8_t minT, uint8_t maxT);
+
 /// Applies that threshold and returns it.
 int AutoThreshold(TDIB& image, TThresholdMethod method, uint8_t minT = 0, uint8_t maxT = 255, bool convert1Bit = true,
                   uint8_t loVal = 0, uint8_t hiVal = 255);

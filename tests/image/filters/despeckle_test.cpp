@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "image/core/drawing.h"
 #include "image/filters/crimmins.h"
+#include "image/filters/flat_field.h"
 #include "image/filters/salt_and_pepper.h"
 #include "support/images.h"
 
@@ -76,6 +77,24 @@ TEST(Crimmins, ASpeckFadesBySixteenLevels) {
         DespeckleCrimmins(image, 1);
         EXPECT_EQ(image.GetPixelValue(3, 3), faded);
     }
+}
+
+TEST(FlatField, EvensOutTheLighting) {
+    const TDIB white = Flat(1, 1, pf24bit, 0xFAF064), dark = Flat(1, 1, pf24bit, 0x320064);
+    TDIB pixel = Flat(1, 1, pf24bit, 0x967800);
+    FlatFielding(pixel, &white, &dark, -1);
+    EXPECT_EQ(pixel.GetPixelValue(0, 0), 0x6478FF);
+    EXPECT_THROW(FlatFielding(pixel, nullptr, nullptr, -1), EQuorvaleException);
+
+    TDIB page = ImageOf(200, 40, pf8bit, [](int x, int y) { return y == 20 ? x % 9 : 180 + x / 4; });
+    FlatFielding(page, nullptr, nullptr, 200);
+    EXPECT_NEAR(page.GetPixelValue(20, 3), 200, 2);
+    EXPECT_NEAR(page.GetPixelValue(180, 3), 200, 2);
+
+    TDIB flat = Flat(6, 6, pf8bit, 90);
+    UnsharpMaskingNonLinear(flat, 0, 255);
+    UnsharpMasking(flat, Flat(6, 6, pf8bit, 80), 3, 2);
+    EXPECT_EQ(flat.GetPixelValue(2, 2), 110);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Pasting one image into another, with its top left corner at (x, y). What falls outside is skipped.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// Pixel values are copied as they are, so the two images should share their depth and colour table.
+void Merge(TDIB& image, const TDIB& source, int x, int y);
+
+/// Likewise, except for the pixels of one value.
+void MergeTransparent(TDIB& image, const TDIB& source, int x, int y, int transparent);
+
+/// Blends a mark of any depth into an image of 1, 4, 8 or 24 bits, where the mask, unless null, is not white.
+/// `opacity` is a percentage. At 1 bit a grey mark is dithered, and below 50 it shows only on white paper.
+void Watermark(TDIB& image, const TDIB& mark, const TDIB* mask, int x, int y, double opacity);
+
+}  // namespace quorio

@@ -1,0 +1,24 @@
+// Keeping the impression of grey in fewer levels.
+
+#pragma once
+
+#include "image/tone/binary_output.h"
+
+namespace quorio {
+
+/// The ordered dither with Bayer's 8 x 8 pattern, for an 8-bit image.
+void DitherBayer(TDIB& image, BinaryOutput output = {});
+
+// These two first make the image 8-bit, and throw for a single row. They take the darkest and the lightest level that
+// the image has for black and white.
+
+/// Floyd and Steinberg's: each pixel passes its error on to the four neighbours that are still to come.
+void DitherErrorDiffusion(TDIB& image, BinaryOutput output = {});
+
+/// Passes the errors to all eight neighbours, for up to six rounds while that lessens them, and then splits the image.
+void DitherErrorDiffusion2(TDIB& image, BinaryOutput output = {});
+
+/// Maps the bytes to so many evenly spaced levels. Throws for 0 and 1.
+void ReduceGrayLevels(TDIB& image, int grayLevels);
+
+}  // namespace quorio

@@ -1,0 +1,103 @@
+#include "image/tone/contrast.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "base/errors.h"
+#include "image/filters/merge.h"
+#include "image/tone/dither.h"
+#include "image/tone/dropout.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::ImageOf;
+using Values = std::vector<int>;
+
+TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
+    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
+}
+
+Values After(const Values& values, const std::function<void(TDIB&)>& change, TPixelFormat format = pf8bit) {
+    TDIB image = Row(values, format);
+    change(image);
+    return testing::ValuesOf(image)[0];
+}
+
+TEST(Contrast, MapsLevels) {
+    const std::pair<std::function<void(TDIB&)>, Values> cases[] = {
+        {[](TDIB& image) { StretchContrast(image, 1000); }, {0, 38, 128, 255}},
+        {[](TDIB& image) { ChangeContrast(image, 20, false); }, {18, 48, 118, 219}},
+        {[](TDIB& image) { ChangeContrast(image, 100, true); }, {0, 1, 113, 255}},
+        {[](TDIB& image) { ChangeBrigthness(image, 50); }, {60, 96, 180, 255}},
+        {[](TDIB& image) { ChangeGamma(image, 2); }, {101, 128, 175, 226}},
+        {EqualizeContrast, {64, 128, 191, 255}},
+        {[](TDIB& image) { AutoContrast(image, 50); }, {0, 0, 255, 255}},
+        {AutoWhiteBalance, {24, 55, 128, 231}},
+        {[](TDIB& image) { ReduceGrayLevels(image, 3); }, {0, 0, 128, 255}},
+        {[](TDIB& image) {
+             Watermark(image, Row({100, 100, 100}), nullptr, 2, 0, 50);
+         },
+         {40, 64, 110, 150}},
+        {[](TDIB& image) {
+             Merge(image, Row({1, 2, 3}), -1, 0);
+         },
+         {2, 3, 120, 200}},
+        {[](TDIB& image) {
+             MergeTransparent(image, Row({1, 2, 3}), 1, 0, 2);
+         },
+         {40, 1, 120, 3}},
+    };
+    for (const auto& [change, expected] : cases) EXPECT_EQ(After({40, 64, 120, 200}, change), expected);
+    EXPECT_THROW(After({1}, EqualizeContrast, pf32bit), EQuorvaleException);
+}
+
+TEST(Contrast, EqualizationLeavesAFlatChannel) {
+    for (const int method : {0, 1, 2}) {
+        EXPECT_THAT(After(
+                        {0x000710, 0x000720}, [&](TDIB& image) { AutoColorEqualization(image, method, 1); }, pf24bit),
+                    ElementsAre(0x000700, 0x0007FF));
+    }
+}
+
+TEST(Dither, KeepsTheShareOfWhite) {
+    for (const auto& [dither, tolerance] : {std::pair{&DitherBayer, 0.001}, {&DitherErrorDiffusion, 0.03}}) {
+        TDIB image = ImageOf(64, 64, pf8bit, [](int x, int y) { return x > 0 || y > 1 ? 64 : 255 * y; });
+        dither(image, {});
+        double white = 0;
+        for (const Values& row : testing::ValuesOf(image))
+            white += static_cast<double>(std::count(row.begin(), row.end(), 1));
+        EXPECT_NEAR(white / 4096, 0.25, tolerance);
+    }
+    TDIB ramp = ImageOf(8, 2, pf8bit, [](int x, int /*y*/) { return 10 * x; });
+    DitherErrorDiffusion2(ramp);
+    EXPECT_EQ(testing::PictureOf(ramp)[1], "####....");
+}
+
+TEST(Dropout, OnlyTheChosenInkGoes) {
+    const Values form = {0x0000FF, 0x9696C8, 0x000000, 0xF0F0F0};
+    EXPECT_THAT(After(
+                    form,
+                    [](TDIB& image) {
+                        DropColoredInkChannel(image, {true, false, false}, 155);
+                    },
+                    pf24bit),
+                ElementsAre(0xF0F0F0, 0x9696C8, 0, 0xF0F0F0));
+    EXPECT_THAT(After(form, DropColoredInk, pf24bit), ElementsAre(0xFFFFFF, 0xC8C8C8, 0, 0xF0F0F0));
+    EXPECT_THAT(After(
+                    form,
+                    [](TDIB& image) {
+                        DropColors(image, {0, 0.9, 0}, {0.1, 1, 1}, {0, 0, 1});
+                    },
+                    pf24bit),
+                ElementsAre(0xFFFFFF, 0x9696C8, 0, 0xF0F0F0));
+    EXPECT_EQ(After(
+                  form, [](TDIB& image) { AddColor(image, Rgb(100, 1, 0)); }, pf24bit)[1],
+              0x9697FF);
+}
+
+}  // namespace
+}  // namespace quorio
