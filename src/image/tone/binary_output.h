@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/fast_loop.h"
 #include "image/core/dib.h"
 
 namespace quorio {
@@ -13,7 +14,8 @@ struct BinaryOutput {
     uint8_t LoVal = 0;        ///< the byte for ink
     uint8_t HiVal = 255;      ///< the byte for paper
 
-    uint8_t For(bool isInk) const { return isInk ? LoVal : HiVal; }
+    /// Without a branch, so that loops around it vectorise.
+    uint8_t For(bool isInk) const { return static_cast<uint8_t>(HiVal + isInk * (LoVal - HiVal)); }
 
     /// For an image in which every pixel is decided.
     void Finish(TDIB& image) const;
@@ -29,14 +31,15 @@ void MakeGrey(TDIB& image);
 /// 255 - `brightness`, so that a higher one gives a lighter page; Otsu's level for a negative one.
 int GlobalLevel(const TDIB& image, int brightness);
 
-/// Gives each byte of an 8-bit image the value `rule(byte, byte of each map...)`.
+template <class Rule, class... Bytes>
+QUORIO_FAST_LOOP void RemapRow(uint8_t* __restrict row, int width, Rule rule, const Bytes*... mapRows) {
+    for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(rule(row[x], mapRows[x]...));
+}
+
+/// Gives each byte of an 8-bit image the value `rule(byte, byte of each map...)`. The rule must not throw.
 template <class Rule, class... Maps>
 void Remap(TDIB& image, Rule rule, const Maps&... maps) {
-    for (int y = 0; y < image.Height(); ++y) {
-        [&](MutableByteSpan row, auto... mapRows) {
-            for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint8_t>(rule(row[x], mapRows[x]...));
-        }(image.RowBytes(y), maps.Row(y)...);
-    }
+    for (int y = 0; y < image.Height(); ++y) RemapRow(image.Row(y), image.Width(), rule, maps.Row(y)...);
 }
 
 }  // namespace quorio
