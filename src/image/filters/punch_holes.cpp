@@ -8,7 +8,6 @@
 
 #include "base/numbers.h"
 #include "image/core/drawing.h"
-#include "image/core/pixel_color.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
@@ -86,13 +85,6 @@ TRect StripOf(const TDIB& image, PunchSide side, double inches) {
     return ClipToImage(image, strip);
 }
 
-int PaperValue(const TDIB& image) {
-    if (image.PixelFormat() != pf4bit && image.PixelFormat() != pf8bit) return GetBackGroundColor(image);
-    TDIB pixel = GetSubImage(image, TRect{});
-    SetPixelRGB(pixel, 0, 0, GetBackGroundRGB(image));
-    return pixel.GetPixelValue(0, 0);
-}
-
 /// `find` gives the boxes of the discs in a 1-bit strip, which it may change. `paint(hole, value)` paints one out.
 template <class Find, class Paint>
 int RemoveHoles(TDIB& image, int sides, int style, double borderDistance, Find find, Paint paint) {
@@ -110,7 +102,7 @@ int RemoveHoles(TDIB& image, int sides, int style, double borderDistance, Find f
         recognised |= found.Styles;
         std::erase_if(holes,
                       [&](const Hole& hole) { return style != kAnyDisc && (hole.Spacings & found.Spacings) == 0; });
-        const int paper = holes.empty() ? 0 : PaperValue(image);
+        const int paper = holes.empty() ? 0 : GetBackGroundValue(image);
         for (const Hole& hole : holes) paint(hole, paper);
     }
     return recognised;
