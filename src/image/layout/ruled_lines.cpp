@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "image/core/bit_plane.h"
-#include "image/core/pixel_view.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
+#include "image/layout/plane_where.h"
 
 namespace quorio {
 namespace {
@@ -49,15 +49,7 @@ std::vector<TRect> FindGrayRuns(const TDIB& image, int minLen, int maxBreaks, in
     if (image.PixelFormat() != pf8bit) RequireFormat(image, pf4bit);
     if (image.IsEmpty()) return {};
 
-    BitPlane ink(image.Width(), image.Height());
-    VisitPixels(image, [&](auto pixels) {
-        for (int y = 0; y < pixels.Height(); ++y) {
-            for (int x = 0; x < pixels.Width(); ++x) {
-                const int value = pixels.Get(x, y);
-                if (value >= minColor && value <= maxColor) ink.Set(x, y);
-            }
-        }
-    });
+    const BitPlane ink = PlaneWhere(image, [&](int value) { return value >= minColor && value <= maxColor; });
     return FindRuns(ink, minLen, maxBreaks);
 }
 
