@@ -1,0 +1,176 @@
+// What a host waits for: whole calls of the C interface, on documents that are made for the purpose.
+//
+// The benchmarks that take a size show how the cost grows with it. It should grow in step, and for one page of a long
+// document hardly at all.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "quorio/quorio.h"
+#include "support/pages.h"
+#include "support/pdf_text.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+constexpr int kDpi = 300;
+constexpr int kJpegQuality = 80;
+
+/// A failed call is quick, and would pass for a good time.
+void Check() {
+    if (*quorio_last_error() != '\0') throw std::runtime_error(quorio_last_error());
+}
+
+/// An instance, and a folder for its files.
+struct Host {
+    Host() = default;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    ~Host() { IO_Done(Io); }
+
+    std::string FaxFile(const TDIB& page, int pages) const {
+        const std::string file = Folder.Path("scan.tif");
+        for (int i = 0; i < pages; ++i) IO_SaveTIFImage(Io, page.Handle(), file.c_str(), QUORIO_TIFF_GROUP4);
+        Check();
+        return file;
+    }
+
+    void Render(const std::string& file, int page) const {
+        const quorio_image image = IO_LoadPDFImage(Io, file.c_str(), page, kDpi);
+        Check();
+        IO_FreeImage(Io, image);
+    }
+
+    const quorio_instance Io = IO_Init("", "");
+    const testing::ScratchFolder Folder;
+};
+
+/// A4 pages that are full of text.
+std::string Book(int pages) {
+    std::string text = "BT /F1 10 Tf 12 TL 60 790 Td\n";
+    for (int line = 0; line < 60; ++line) {
+        text += "(Pack my box with five dozen liquor jugs, and send it by the quickest van to number 1234567890.) '\n";
+    }
+    std::vector<std::string> objects{"<</Type/Catalog/Pages 2 0 R>>", "", testing::StreamText(text + "ET"),
+                                     "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"};
+    std::string kids;
+    for (int i = 0; i < pages; ++i) {
+        objects.emplace_back(
+            "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 3 0 R/Resources<</Font<</F1 4 0 R>>>>>>");
+        kids += std::to_string(objects.size()) + " 0 R ";
+    }
+    objects[1] = "<</Type/Pages/Count " + std::to_string(pages) + "/Kids[" + kids + "]>>";
+    return testing::PDFText(objects);
+}
+
+std::string WordBoxes(int pages, int wordsOnPage) {
+    constexpr int kWordsInLine = 50;
+    std::string page = "<page>";
+    for (int i = 0; i < wordsOnPage; ++i) {
+        page += "<word x='" + std::to_string(i % kWordsInLine * 24) + "' y='" + std::to_string(i / kWordsInLine * 4) +
+                "' w='20' h='4'>word" + std::to_string(i) + "</word>";
+    }
+    std::string xml = "<document>";
+    for (int i = 0; i < pages; ++i) xml += page + "</page>";
+    return xml + "</document>";
+}
+
+void RenderBookPage(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("book.pdf", Book(1000));
+    for ([[maybe_unused]] auto run : state) host.Render(file, static_cast<int>(state.range(0)) - 1);
+}
+
+void RenderScan(benchmark::State& state, TPixelFormat format) {
+    const Host host;
+    const std::string file = host.Folder.Path("scan.pdf");
+    IO_SavePDFImage(host.Io, testing::TextPage(format).Handle(), file.c_str(), kJpegQuality);
+    Check();
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
+void CountPages(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("book.pdf", Book(1000));
+    for ([[maybe_unused]] auto run : state) IO_CountPDFImages(host.Io, file.c_str());
+    Check();
+}
+
+void RecodeFax(benchmark::State& state) {
+    constexpr int kPages = 50;
+    const Host host;
+    const std::string source = host.FaxFile(testing::TextPage(), kPages);
+    const std::string target = host.Folder.Path("copy.tif");
+    for ([[maybe_unused]] auto run : state) {
+        std::filesystem::remove(target);
+        for (int i = 0; i < kPages; ++i) {
+            const quorio_image page = IO_LoadTIFImage(host.Io, source.c_str(), i);
+            IO_SaveTIFImage(host.Io, page, target.c_str(), QUORIO_TIFF_GROUP4);
+            Check();
+            IO_FreeImage(host.Io, page);
+        }
+    }
+}
+
+void Rotate(benchmark::State& state, TPixelFormat format) {
+    const Host host;
+    const TDIB page = testing::TextPage(format);
+    for ([[maybe_unused]] auto run : state) IO_Rotate(host.Io, page.Handle(), 90);
+    Check();
+}
+
+void ScaleToGrey(benchmark::State& state) {
+    const Host host;
+    const TDIB page = testing::TextPage();
+    for ([[maybe_unused]] auto run : state) {
+        const quorio_image small = IO_GetScaleToGrayImage(host.Io, page.Handle(), 25);
+        Check();
+        IO_FreeImage(host.Io, small);
+    }
+}
+
+void MakeSearchable(benchmark::State& state) {
+    const auto pages = static_cast<int>(state.range(0));
+    const Host host;
+    const std::string scan = host.FaxFile(testing::TextPage(pf1bit, 1240, 1754), pages);
+    const std::string words = host.Folder.Write("words.xml", WordBoxes(pages, static_cast<int>(state.range(1))));
+    const std::string target = host.Folder.Path("searchable.pdf");
+    for ([[maybe_unused]] auto run : state) {
+        std::filesystem::remove(target);
+        IO_MakeSearchablePDF(host.Io, scan.c_str(), words.c_str(), target.c_str(), "");
+        Check();
+    }
+}
+
+template <class... Arguments>
+auto* Add(const std::string& name, Arguments... arguments) {
+    return benchmark::RegisterBenchmark(("exports/" + name).c_str(), arguments...)->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
+    Add("render_bilevel_scan", RenderScan, pf1bit);
+    Add("render_colour_scan", RenderScan, pf24bit);
+    Add("count_pages", CountPages);
+    Add("recode_fax", RecodeFax);
+    Add("rotate_bilevel", Rotate, pf1bit);
+    Add("rotate_grey", Rotate, pf8bit);
+    Add("rotate_colour", Rotate, pf24bit);
+    Add("scale_to_grey", ScaleToGrey);
+    Add("searchable", MakeSearchable)
+        ->ArgNames({"pages", "words"})
+        ->Args({50, 200})
+        ->Args({500, 200})
+        ->Args({5, 200})
+        ->Args({5, 2000})
+        ->Args({5, 20000});
+    return true;
+}();
+
+}  // namespace
+}  // namespace quorio
