@@ -85,6 +85,7 @@ public:
 private:
     std::unique_ptr<TiffConnection> FConnection;
     TiffPage FPage;
+    int FNextIndex = -1;  ///< of the page after the selected one, which is cheap to reach; -1 when none is selected
 };
 
 struct TiffWriteOptions {

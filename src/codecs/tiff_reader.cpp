@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "base/numbers.h"
 #include "codecs/tiff.h"
@@ -164,6 +165,7 @@ TiffReader::TiffReader(Stream& stream) {
 TiffReader::~TiffReader() = default;
 
 int TiffReader::CountPages() {
+    FNextIndex = -1;
     TIFFSetDirectory(FConnection->Handle(), 0);
     int count = 1;
     while (TIFFReadDirectory(FConnection->Handle())) ++count;
@@ -171,9 +173,12 @@ int TiffReader::CountPages() {
 }
 
 const TiffPage& TiffReader::SelectPage(int index) {
-    if (index < 0 || !TIFFSetDirectory(FConnection->Handle(), index)) {
+    TIFF* handle = FConnection->Handle();
+    const bool isNext = index == std::exchange(FNextIndex, -1);
+    if (index < 0 || !(isNext ? TIFFReadDirectory(handle) : TIFFSetDirectory(handle, index))) {
         FConnection->Fail("TIFF invalid page number " + std::to_string(index));
     }
+    FNextIndex = index + 1;
     return FPage = DescribePage(FConnection->Handle());
 }
 

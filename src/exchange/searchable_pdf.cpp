@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/files.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "codecs/tiff.h"
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
 #include "exchange/pdf_errors.h"
 #include "image/core/whole_image.h"
+#include "image/formats/signatures.h"
 #include "pdf/document/features/metadata.h"
 
 namespace quorio {
@@ -56,16 +59,36 @@ std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
     return SameText(xml->Root().Name(), "document") ? xml->Root().Children() : std::vector{xml->Root()};
 }
 
-TDIB LoadPage(Stream& input, int page) {
-    TDIB image;
-    input.Seek(0);
-    const LoadResult loaded = LoadFromStream(
-        image, input, {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
-    if (loaded.Storage.IsReversedFax) Invert(image);  // the PDF is to look as the scan does in any viewer
-    if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
-    if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
-    return image;
-}
+/// The pages of the input file, with a resolution each.
+class InputPages {
+public:
+    explicit InputPages(const std::string& fileName) : FFile(fileName), FCount(CountPagesFromStream(FFile)) {
+        if (FCount < 1) throw EQuorvaleException(fileName + " has no pages");
+        FFile.Seek(0);
+        if (IsTIFFStream(FFile)) FTiff.emplace(FFile);
+    }
+
+    int Count() const { return FCount; }
+
+    TDIB Load(int page) {
+        TDIB image;
+        if (!FTiff) {
+            FFile.Seek(0);
+            LoadFromStream(image, FFile,
+                           {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
+        } else if (LoadTIFFPage(image, *FTiff, page).IsReversedFax) {
+            Invert(image);  // the PDF is to look as the scan does in any viewer
+        }
+        if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
+        if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
+        return image;
+    }
+
+private:
+    FileStream FFile;
+    int FCount;
+    std::optional<codecs::TiffReader> FTiff;
+};
 
 int WholePoints(int pixels, int dpi) {
     return Round(PixelsToPoints(pixels, dpi));
@@ -119,13 +142,11 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         throw EQuorvaleException("Unable to embed the font for the hidden text");
     }
 
-    FileStream input(inputFileName);
-    const int pageCount = CountPagesFromStream(input);
-    if (pageCount < 1) throw EQuorvaleException(inputFileName + " has no pages");
+    InputPages input(inputFileName);
     const std::vector<XmlElement> wordPages = WordPages(xml);
-    for (int page = 0; page < pageCount; ++page) {
+    for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
-        TDIB image = LoadPage(input, page);
+        TDIB image = input.Load(page);
         if (onPageImage) onPageImage(image);
         DrawScan(pdf, image);
         if (page < std::ssize(wordPages)) DrawWords(pdf, wordPages[page], image);

@@ -157,6 +157,10 @@ codecs::TiffWriteOptions WriteOptionsFor(const TDIB& image, SaveMode mode, const
 
 TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page) {
     codecs::TiffReader reader(stream);
+    return LoadTIFFPage(image, reader, page);
+}
+
+TiffStorage LoadTIFFPage(TDIB& image, codecs::TiffReader& reader, int page) {
     const TiffPage& found = reader.SelectPage(page);
     image = ReadTIFFPage(reader, found);
     const bool isReversedFax = IsFax(found.Compression) && found.Photometric == TiffPhotometric::MinIsBlack;

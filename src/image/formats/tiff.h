@@ -11,6 +11,10 @@
 #include "base/stream.h"
 #include "image/core/dib.h"
 
+namespace quorio::codecs {
+class TiffReader;
+}
+
 namespace quorio {
 
 enum class TTiffCompression : uint8_t {
@@ -43,6 +47,9 @@ enum class SaveMode {
 
 /// Reads a page, counted from 0, and tells how it was stored.
 TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page);
+
+/// For a run of pages: a reader that stays open need not follow the chain from its start for each of them.
+TiffStorage LoadTIFFPage(TDIB& image, codecs::TiffReader& reader, int page);
 
 int CountTIFFPages(Stream& stream);
 
