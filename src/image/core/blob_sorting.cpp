@@ -25,6 +25,32 @@ bool IsReadAfter(const TRect& a, const TRect& b) {
     return std::tie(a.Left, a.Right, a.Top, a.Bottom) > std::tie(b.Left, b.Right, b.Top, b.Bottom);
 }
 
+/// Stands in for a blob, which is much dearer to move.
+struct Place {
+    TRect Rect;
+    int Index;
+};
+
+/// Sweeps from front to back until no pair is exchanged. A sweep skips the ends that the one before left in order.
+void ExchangeNeighbours(std::span<Place> places) {
+    for (size_t first = 1, end = places.size(); first < end;) {
+        size_t firstExchange = 0;
+        size_t lastExchange = 0;
+        for (size_t i = first; i < end; ++i) {
+            const Place moving = places[i - 1];
+            if (!IsReadAfter(moving.Rect, places[i].Rect)) continue;
+            if (firstExchange == 0) firstExchange = i;
+            do {
+                places[i - 1] = places[i];
+                lastExchange = i++;
+            } while (i < places.size() && IsReadAfter(moving.Rect, places[i].Rect));
+            places[lastExchange] = moving;
+        }
+        first = std::max<size_t>(firstExchange, 2) - 1;
+        end = lastExchange;
+    }
+}
+
 bool IsReadAfterRightToLeft(const TRect& a, const TRect& b) {
     if (!VerticalOverlap(a, b)) return a.Bottom >= b.Top && a.Top > b.Bottom;
     return a.Left <= b.Left && a.Right < b.Right;
@@ -80,14 +106,14 @@ void TBlobList::SortByCentroid() {
 
 // Only neighbours are exchanged, so a blob never passes one that it should be read after.
 void TBlobList::SortByReadingOrder() {
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (size_t i = 1; i < FItems.size(); ++i) {
-            if (!IsReadAfter(FItems[i - 1].Rect, FItems[i].Rect)) continue;
-            std::swap(FItems[i - 1], FItems[i]);
-            exchanged = true;
-        }
-    }
+    std::vector<Place> places;
+    for (int i = 0; i < Count(); ++i) places.push_back({FItems[i].Rect, i});
+    ExchangeNeighbours(places);
+
+    std::vector<TBlobItem> sorted;
+    sorted.reserve(places.size());
+    for (const Place& place : places) sorted.push_back(std::move(FItems[place.Index]));
+    FItems = std::move(sorted);
 }
 
 void TBlobList::SortByReadingOrderRightToLeft() {

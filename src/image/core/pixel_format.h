@@ -77,8 +77,4 @@ ImageSizes CalcImageSizes(int width, int height, TPixelFormat format);
 int DpiToPelsPerMeter(int dpi);
 int PelsPerMeterToDpi(int pelsPerMeter);
 
-constexpr double PixelsPerMillimetre(int dpi) {
-    return dpi / 25.4;
-}
-
 }  // namespace quorio

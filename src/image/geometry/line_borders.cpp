@@ -8,12 +8,12 @@
 #include "image/core/linear_regression.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
+#include "image/layout/resolution.h"
 #include "image/tone/profiles.h"
 
 namespace quorio {
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
 constexpr double kSolidShare = 0.8;
 
 int SearchDepth(const TDIB& image, Side side, double inches) {

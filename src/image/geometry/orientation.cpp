@@ -14,6 +14,7 @@
 #include "image/geometry/deskew.h"
 #include "image/geometry/text_reading.h"
 #include "image/layout/components.h"
+#include "image/layout/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 #include "image/tone/projections.h"
@@ -190,7 +191,7 @@ int DetectOrientationOld(const TDIB& page, int tpl, int tud) {
     const int cellHeight = Round(page.YResolution() * kCellInches);
     if (cellWidth <= 0 || cellHeight <= 0) return kUpright;
 
-    const int millimetre = Round(PixelsPerMillimetre(page.XResolution()));
+    const int millimetre = Round(page.XResolution() / kMillimetresPerInch);
     ProfileVotes columns(millimetre, page.YResolution());
     ProfileVotes rows(millimetre, page.XResolution());
     // The outer ring of cells is margin.

@@ -16,6 +16,7 @@
 #include "image/geometry/line_fitting.h"
 #include "image/geometry/shift.h"
 #include "image/layout/components.h"
+#include "image/layout/resolution.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {
@@ -103,7 +104,7 @@ std::optional<EdgeFit> FitEdge(const TDIB& image, Side side, double maxAngle, bo
     Binarise(strip);
     if (hasWhiteNoise) {
         const double squareMillimetre =
-            PixelsPerMillimetre(image.XResolution()) * PixelsPerMillimetre(image.YResolution());
+            (image.XResolution() / kMillimetresPerInch) * (image.YResolution() / kMillimetresPerInch);
         FillWhiteSpecks(strip, side, Round(squareMillimetre));
     }
     TrimEnds(strip, AxisOf(side));
