@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/graphics/graphics.h"
 
@@ -45,6 +46,14 @@ struct TPDFPrintOptions {
     bool AutoRotateCenter180 = false;  ///< the same, turning the other way
 };
 
+/// How far a print job has come. The first three are the caller's own, from `TGDIPlusSettings`.
+struct PrintProgress {
+    uintptr_t Window = 0;
+    int Message = 0;
+    int Data = 0;
+    int Value = 0;
+};
+
 /// A print job that is open.
 class TEnginePrinter {
 public:
@@ -58,6 +67,9 @@ public:
 
     /// Ends the sheet and starts the next.
     virtual void NewPage() = 0;
+
+    /// Printing waits for it to return.
+    std::function<void(const PrintProgress&)> OnProgress;
 };
 
 }  // namespace quorio::pdf

@@ -113,11 +113,18 @@ void SetOpenActionMenu(TPDFDocument& document, std::string_view menuItem) {
 
 bool SetOpenActionDestination(TPDFDocument& document, int page, int zoom) {
     TPDFPageTree& pages = document.PageTree();
+    if (pages.GetPage(page) == nullptr) return false;
+    pages.SetPage(page);
+    return SetOpenActionDestinationFull(document, page, ViewOfTop(pages, zoom));
+}
+
+bool SetOpenActionDestinationFull(TPDFDocument& document, int page, const DestinationView& view) {
+    TPDFPageTree& pages = document.PageTree();
     TPDFIndRef* pageRef = ReferenceTo(pages.GetPage(page));
     if (pageRef == nullptr) return false;
     pages.SetPage(page);
     TPDFDictionary* action = NewAction(document.Structure(), "GoTo");
-    action->Add("D", CreateDestination(document.Structure(), pageRef, ViewOfTop(pages, zoom)));
+    action->Add("D", CreateDestination(document.Structure(), pageRef, view));
     ReplaceOpenAction(document, action);
     return true;
 }
@@ -194,6 +201,13 @@ TPDFIndRef* GetPagesRef(TPDFDocument& document) {
 
 TPDFDictionary* GetCatalogNameTree(TPDFDocument& document, std::string_view key) {
     return Find<TPDFDictionary>(document.RootDict()->Get("Names"), key);
+}
+
+TPDFDictionary* EnsureCatalogNameTree(TPDFDocument& document, std::string_view key) {
+    if (TPDFDictionary* root = GetCatalogNameTree(document, key)) return root;
+    TPDFDictionary* root = document.RootDict()->EnsureDictionary("Names")->AddDictionary(key);
+    root->AddArray("Names");
+    return root;
 }
 
 TPDFIndRef* NewEmptyDictRef(TPDFDocument& document) {

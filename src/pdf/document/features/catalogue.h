@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pdf/document/document.h"
+#include "pdf/document/features/actions.h"
 
 namespace quorio::pdf {
 
@@ -39,6 +40,8 @@ TPDFObject* GetViewerPreferences(TPDFDocument& document, std::string_view key);
 void SetOpenActionMenu(TPDFDocument& document, std::string_view menuItem);
 /// Opening it shows the top of that page, which is selected; `zoom` is as for ViewForZoom. False without such a page.
 bool SetOpenActionDestination(TPDFDocument& document, int page, int zoom);
+/// The same with any view of the page.
+bool SetOpenActionDestinationFull(TPDFDocument& document, int page, const DestinationView& view);
 TPDFArray* GetOpenActionDestination(TPDFDocument& document);
 void SetOpenActionJavaScript(TPDFDocument& document, std::u16string_view javaScript);
 std::u16string GetOpenActionJavaScript(TPDFDocument& document);
@@ -64,6 +67,8 @@ void AddAF(TPDFDocument& document, TPDFIndRef* target);
 TPDFIndRef* GetPagesRef(TPDFDocument& document);
 /// The root of a name tree such as "Dests", or null.
 TPDFDictionary* GetCatalogNameTree(TPDFDocument& document, std::string_view key);
+/// The same, made empty when there is none.
+TPDFDictionary* EnsureCatalogNameTree(TPDFDocument& document, std::string_view key);
 TPDFIndRef* NewEmptyDictRef(TPDFDocument& document);
 
 /// Whether the document is encrypted and that password is not blank.

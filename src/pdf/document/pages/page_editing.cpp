@@ -144,7 +144,7 @@ TPDFDictionary* NewNode(TPDFStructure& store, std::span<TPDFDictionary* const> k
     TPDFArray* kidRefs = node->AddArray("Kids");
     int pageCount = 0;
     for (TPDFDictionary* kid : kids) {
-        kidRefs->Add(kid->IsIndirect() ? ReferenceTo(kid) : store.MakeIndirect(kid));
+        kidRefs->Add(EnsureIndirect(*kid));
         SetParent(*kid, *node);
         pageCount += kid->DictType() == "Pages" ? kid->IntValue("Count") : 1;
     }

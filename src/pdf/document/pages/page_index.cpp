@@ -123,4 +123,8 @@ TPDFIndRef* ReferenceTo(const TPDFObject* object) {
     return object->Owner()->NewIndirectRef(object->IndObjNum(), object->IndGenNum());
 }
 
+TPDFIndRef* EnsureIndirect(TPDFObject& object) {
+    return object.IsIndirect() ? ReferenceTo(&object) : object.Owner()->MakeIndirect(&object);
+}
+
 }  // namespace quorio::pdf

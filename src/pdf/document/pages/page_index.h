@@ -67,5 +67,7 @@ void AdjustPageCounts(TPDFDictionary* node, int delta);
 
 /// A new reference to an indirect object; null for any other.
 TPDFIndRef* ReferenceTo(const TPDFObject* object);
+/// A reference to the object, which becomes an indirect one unless it is already.
+TPDFIndRef* EnsureIndirect(TPDFObject& object);
 
 }  // namespace quorio::pdf

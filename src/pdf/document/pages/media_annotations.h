@@ -1,0 +1,38 @@
+// Annotations that bring content of their own to the selected page: a drawing, a movie, a 3D model, or the icon of an
+// attached file. See annotations.h. The content is what is left of `source`; it is stored compressed, and not checked.
+
+#pragma once
+
+#include <string_view>
+
+#include "base/stream.h"
+#include "pdf/document/pages/annotation_icons.h"
+#include "pdf/document/pages/annotations.h"
+
+namespace quorio::pdf {
+
+/// The title, in the system code page, is also the name of the drawing's file.
+void AddSVGAnnotation(TPDFPageTree& pages, const PageBox& box, Stream& source, std::string_view title);
+
+/// The numbers are those that callers pass; any other means the first.
+enum class MovieTrigger { PageVisible, CursorEntry, MouseDown };
+
+void AddSWFAnnotation(TPDFPageTree& pages, const PageBox& box, Stream& source, std::u16string_view title,
+                      std::string_view fileName, MovieTrigger trigger);
+
+inline constexpr int kModelInteractive = 1;
+
+/// `options` may have kModelInteractive.
+void AddU3DAnnotation(TPDFPageTree& pages, const PageBox& box, Stream& source, int options);
+
+struct AttachmentLook {
+    std::u16string_view Title;
+    std::u16string_view Contents;
+    AttachmentIcon Icon = AttachmentIcon::PushPin;
+    int Transparency = 0;  ///< in percent
+};
+
+/// `fileSpec` refers to the specification of a file that is embedded in the document; null adds nothing.
+void AddLinkToEmbeddedFile(TPDFPageTree& pages, const PageBox& box, TPDFIndRef* fileSpec, const AttachmentLook& look);
+
+}  // namespace quorio::pdf

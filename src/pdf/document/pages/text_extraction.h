@@ -1,0 +1,51 @@
+// The text of the selected page. The renderer runs the content without drawing and pours what is shown into a funnel
+// (pdf/render/text_funnel.h), so text is found wherever it would be seen, in forms too, and invisible text as well.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pdf/render/text_funnel.h"
+
+namespace quorio::pdf {
+
+class TPDFDictionary;
+class TPDFFontCollection;
+class TPDFPageTree;
+class TPDFStructure;
+
+/// The numbers are those that callers pass. Those above the last give no text.
+enum class TextExtraction {
+    // Of the page's layers alone; the last becomes the current one.
+    ContentLines = 0,  ///< in reading order; so is 1
+    ContentRaw = 2,    ///< in the order of the content
+    // Of the whole page, with its annotations.
+    Table = 3,  ///< see TPDFTextFunnel::CommaSeparated; so are 4 to 6, between which the caller's funnel decides
+    WordTable = 4,
+    Lines = 7,
+    Raw = 8,
+};
+
+/// From Table on, `funnel` is used in place of a new one.
+std::u16string ExtractText(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
+/// The pieces of text with their places, which the document keeps. Null for other options than Table and WordTable.
+TPDFTextList* GetTextList(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
+
+/// Finds the text in content that belongs to no page.
+class TPDFExtractor {
+public:
+    /// `resources`, which may be null, are of `store`.
+    TPDFExtractor(TPDFStructure& store, TPDFDictionary* resources, TPDFFontCollection& fonts)
+        : FStore(store), FResources(resources), FFonts(fonts) {}
+
+    /// In reading order for any option but ContentRaw.
+    std::u16string ExtractWideText(std::string content, TextExtraction option) const;
+
+private:
+    TPDFStructure& FStore;
+    TPDFDictionary* FResources;
+    TPDFFontCollection& FFonts;
+};
+
+}  // namespace quorio::pdf
