@@ -16,8 +16,9 @@ const char* const kRing =
 
 /// The path of a box with round corners that keeps half a point from the edges of an icon.
 std::string RoundedSheet(int width, int height) {
-    std::string path = "3 0.5 m {r} 0.5 l {R} 0.5 {R} 3 v {R} {t} l {R} {T} {r} {T} v 3 {T} l 0.5 {T} 0.5 {t} v "
-                       "0.5 3 l 0.5 0.5 3 0.5 v h ";
+    std::string path =
+        "3 0.5 m {r} 0.5 l {R} 0.5 {R} 3 v {R} {t} l {R} {T} {r} {T} v 3 {T} l 0.5 {T} 0.5 {t} v "
+        "0.5 3 l 0.5 0.5 3 0.5 v h ";
     path = ReplaceAll(path, "{R}", std::to_string(width - 1) + ".5");
     path = ReplaceAll(path, "{T}", std::to_string(height - 1) + ".5");
     path = ReplaceAll(path, "{r}", std::to_string(width - 3));
@@ -56,8 +57,9 @@ IconDrawing DrawNoteIcon(NoteIcon icon) {
                     "4 6.5 l 2 6.5 2 8.5 v 2 13.5 l 2 15.5 4 15.5 v b 5 12.5 m 13 12.5 l 5 9.5 m 11 9.5 l S"};
         case NoteIcon::Help:
             return {"Help", 20, 20, kDisc,
-                    std::string(kRing) + "1.6 w 1 J 7 12.5 m 7 16.3 13 16.3 13 12.5 c 13 10.5 10 10.5 10 8 c "
-                                         "10 5.1 m 10 5 l S"};
+                    std::string(kRing) +
+                        "1.6 w 1 J 7 12.5 m 7 16.3 13 16.3 13 12.5 c 13 10.5 10 10.5 10 8 c "
+                        "10 5.1 m 10 5 l S"};
         case NoteIcon::Insert: return {"Insert", 17, 20, "", "0.6 0.5 m 8.5 19 l 16.4 0.5 l b"};
         case NoteIcon::Key:
             return {"Key", 13, 18, RoundedSheet(13, 18),
@@ -69,8 +71,9 @@ IconDrawing DrawNoteIcon(NoteIcon icon) {
                     "8 1 m 8 8 l 12.8 8 12.8 4 8 4 c S"};
         case NoteIcon::Paragraph:
             return {"Paragraph", 20, 20, kDisc,
-                    std::string(kRing) + "0 g 9.5 15 m 4.5 15 4.5 9.5 9.5 9.5 c f "
-                                         "1 w 9.5 4.5 m 9.5 14.5 l 14 14.5 l 12.3 14.5 m 12.3 4.5 l S"};
+                    std::string(kRing) +
+                        "0 g 9.5 15 m 4.5 15 4.5 9.5 9.5 9.5 c f "
+                        "1 w 9.5 4.5 m 9.5 14.5 l 14 14.5 l 12.3 14.5 m 12.3 4.5 l S"};
         case NoteIcon::Note: break;
     }
     return {"Note", 18, 20, "",

@@ -34,7 +34,9 @@ std::vector<double> NumbersIn(std::string_view text) {
 /// The operands of a line that sets a grey, RGB or CMYK filling colour; none for any other.
 std::vector<double> DeviceComponents(std::string_view line) {
     const std::vector<std::string_view> words = Split(Trim(line), ' ');
-    const auto is = [&](std::string_view name, size_t count) { return words.size() == count + 1 && words[count] == name; };
+    const auto is = [&](std::string_view name, size_t count) {
+        return words.size() == count + 1 && words[count] == name;
+    };
     if (!is("g", 1) && !is("rg", 3) && !is("k", 4)) return {};
     std::vector<double> components = NumbersIn(line);
     components.resize(words.size() - 1);
@@ -60,7 +62,11 @@ Paint PaintOf(FreeTextFrame frame) {
 class FreeTextBuilder {
 public:
     FreeTextBuilder(TPDFPageTree& pages, const PageBox& box, std::u16string_view text, const FreeTextStyle& style)
-        : FPages(pages), FState(Painter(pages).State()), FBox(box), FText(text), FAngle(style.Angle),
+        : FPages(pages),
+          FState(Painter(pages).State()),
+          FBox(box),
+          FText(text),
+          FAngle(style.Angle),
           FPaint(PaintOf(style.Frame)) {}
 
     /// Without an opacity the appearance is a single form.
@@ -73,7 +79,9 @@ public:
     }
 
 private:
-    double BorderWidth() const { return FPaint == Paint::Outline || FPaint == Paint::FillAndOutline ? FState.Pen.Width : 0; }
+    double BorderWidth() const {
+        return FPaint == Paint::Outline || FPaint == Paint::FillAndOutline ? FState.Pen.Width : 0;
+    }
     double Inset() const { return BorderWidth() != 0 ? BorderWidth() : kNominalBorder; }
 
     /// 0 for left, 1 for centred and 2 for right.
@@ -159,7 +167,8 @@ private:
     }
 
     TPDFStream& NewTextForm() const {
-        TPDFStream& form = NewForm("/Tx BMC q " + FrameDrawing() + DefaultAppearance() + ' ' + TextDrawing() + " Q EMC");
+        TPDFStream& form =
+            NewForm("/Tx BMC q " + FrameDrawing() + DefaultAppearance() + ' ' + TextDrawing() + " Q EMC");
         AddFormResource(form, "Font", FState.Font->Name(), FState.Font->IndRef());
         ShareColorResources(form);
         return form;

@@ -22,8 +22,8 @@ struct NoteSize {
 constexpr std::array<NoteSize, 7> kNoteSizes{{{20, 24}, {22, 24}, {22, 24}, {14, 14}, {26, 16}, {22, 24}, {22, 24}}};
 
 constexpr std::array<std::string_view, 14> kStampNames{
-    "Approved", "Experimental", "NotApproved",  "AsIs",       "Expired",   "NotForPublicRelease", "Confidential",
-    "Final",    "Sold",         "Departmental", "ForComment", "TopSecret", "Draft",               "ForPublicRelease"};
+    "Approved", "Experimental", "NotApproved", "AsIs",      "Expired", "NotForPublicRelease", "Confidential", "Final",
+    "Sold",     "Departmental", "ForComment",  "TopSecret", "Draft",   "ForPublicRelease"};
 
 constexpr std::string_view kBackdropState = "GS0";
 constexpr std::string_view kStampImageName = "Im1";

@@ -18,7 +18,7 @@ TPDFStream* NewContentStream(TPDFStructure& store, std::string content, std::str
     return stream;
 }
 
-/// Makes the specification and then the file indirect, and gives a reference to the first.
+/// Makes a file specification and then its stream indirect, and gives a reference to the first.
 TPDFIndRef* EmbedFile(TPDFStructure& store, std::string_view name, TPDFStream& file) {
     TPDFDictionary* fileSpec = store.NewDictionary("Filespec");
     TPDFIndRef* reference = store.MakeIndirect(fileSpec);

@@ -32,7 +32,7 @@ struct AttachmentLook {
     int Transparency = 0;  ///< in percent
 };
 
-/// `fileSpec` refers to the specification of a file that is embedded in the document; null adds nothing.
+/// `fileSpec` refers to a file specification whose file is embedded in the document; null adds nothing.
 void AddLinkToEmbeddedFile(TPDFPageTree& pages, const PageBox& box, TPDFIndRef* fileSpec, const AttachmentLook& look);
 
 }  // namespace quorio::pdf

@@ -57,7 +57,8 @@ private:
     }
 
     bool Enter(const TPDFObject* object) {
-        if (object == nullptr || FDepth == kMaxNestingDepth || FVisits == kMostVisits || !FOpen.Enter(object)) return false;
+        if (object == nullptr || FDepth == kMaxNestingDepth || FVisits == kMostVisits || !FOpen.Enter(object))
+            return false;
         ++FDepth;
         ++FVisits;
         return true;

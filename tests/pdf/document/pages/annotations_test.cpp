@@ -82,7 +82,8 @@ TEST_F(Annotations, AReaderDrawsEveryIconStampAndMarkup) {
         const PageBox box = next();
         AddNoteAnnotation(Pages, {box.Left, box.Top}, icon, {}, {u"", u"", {1, 0.9, 0.2}});
     }
-    for (const int icon : {0, 1, 2, 3, 4, 5}) AddLinkToEmbeddedFile(Pages, next(), fileSpec, {.Icon = AttachmentIcon(icon)});
+    for (const int icon : {0, 1, 2, 3, 4, 5})
+        AddLinkToEmbeddedFile(Pages, next(), fileSpec, {.Icon = AttachmentIcon(icon)});
     for (int kind = 1; kind <= 4; ++kind) AddTextMarkupAnnotation(Pages, next(), TextMarkup(kind));
     const PageBox box = next();
     ASSERT_TRUE(AddStampAnnotation(Pages, {box.Left, box.Top}, 240, 14, kRemark));

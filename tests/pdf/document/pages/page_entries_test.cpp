@@ -39,8 +39,9 @@ TEST(PageEntries, UnitViewPortsThumbAndGroup) {
     for (const int index : {-1, 1, 2}) EXPECT_EQ(GetViewPort(pages, index), nullptr);
     SetThumb(pages, document.Ref(4));
     SetPageTransparencyGroup(pages, {"DeviceCMYK", true, false});
-    EXPECT_TRUE(Syntax(pages.ThisPage())
-                    .ends_with("/Thumb 4 0 R /Group << /Type /Group /S /Transparency /CS /DeviceCMYK /I true /K false >> >>"));
+    EXPECT_TRUE(
+        Syntax(pages.ThisPage())
+            .ends_with("/Thumb 4 0 R /Group << /Type /Group /S /Transparency /CS /DeviceCMYK /I true /K false >> >>"));
 }
 
 TEST(PageEntries, GeospatialDictionariesBecomeAListOfReferences) {
@@ -52,7 +53,8 @@ TEST(PageEntries, GeospatialDictionariesBecomeAListOfReferences) {
         EXPECT_EQ(GetLGIDictContent(pages, 1), "");
         ASSERT_TRUE(AddLGIDict(pages, "<</New 1>>"));
         ASSERT_EQ(GetLGIDictCount(pages), 2);
-        for (TPDFObject* item : Find<TPDFArray>(pages.ThisPage(), "LGIDict")->Items()) EXPECT_TRUE(Is<TPDFIndRef>(item));
+        for (TPDFObject* item : Find<TPDFArray>(pages.ThisPage(), "LGIDict")->Items())
+            EXPECT_TRUE(Is<TPDFIndRef>(item));
         for (const char* key : {"/Old", "/New"}) {
             EXPECT_TRUE(Contains(GetLGIDictContent(pages, 0), key));
             EXPECT_TRUE(DeleteLGIDict(pages, 0));

@@ -14,7 +14,8 @@ TEST(PageInspection, ListsColourSpacesThroughCycles) {
         "", "/Resources 4 0 R",
         {"<</ColorSpace<</CS0[/ICCBased 7 0 R]/CS1/DeviceRGB/CS2 5 0 R/CS3[/Indexed/DeviceRGB 1(ab)]>>"
          "/XObject<</Im1 6 0 R/Fm1 8 0 R>>/xobject 1>>",
-         "[/DeviceN[/Spot/None]/DeviceCMYK 7 0 R<</Colorants<</Self 5 0 R/Spot[/Separation/Spot[/Lab]<</C1[0 1 .5]>>]>> >>]",
+         "[/DeviceN[/Spot/None]/DeviceCMYK 7 0 R<</Colorants<</Self 5 0 R/Spot[/Separation/Spot[/Lab]<</C1[0 1 "
+         ".5]>>]>> >>]",
          StreamText("", "/Subtype/Image/ColorSpace/DeviceGray/SMask 7 0 R"), StreamText("", "/ColorSpace/DeviceGray"),
          StreamText("", "/Subtype/Form/Resources 4 0 R")});
     EXPECT_EQ(FindColorSpaces(document.PageTree()),

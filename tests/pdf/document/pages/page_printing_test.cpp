@@ -55,8 +55,13 @@ protected:
 };
 
 TEST_F(PagePrinting, PrintsThePagesThatAreNamed) {
-    for (const auto& [ranges, sheets] : {std::pair{"All", "12345"}, {"Odd", "135"}, {"Even", "24"}, {"Odd1-6", "135"},
-                                         {"Even 5-1", "42"}, {"3,1,3", "313"}, {"odd", "0"}}) {
+    for (const auto& [ranges, sheets] : {std::pair{"All", "12345"},
+                                         {"Odd", "135"},
+                                         {"Even", "24"},
+                                         {"Odd1-6", "135"},
+                                         {"Even 5-1", "42"},
+                                         {"3,1,3", "313"},
+                                         {"odd", "0"}}) {
         EXPECT_EQ(Printed(Utf8ToUtf16(ranges)), sheets) << ranges;
     }
     EXPECT_EQ(Printed(u"2", {.Options = kPrintFitToPaper}), "4");
