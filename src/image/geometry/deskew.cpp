@@ -15,7 +15,7 @@
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/geometry/angles.h"
-#include "image/geometry/fast_round.h"
+#include "image/geometry/sampling.h"
 #include "image/geometry/skew.h"
 
 namespace quorio {

@@ -1,0 +1,14 @@
+#include "image/geometry/deskew.h"
+#include "image/geometry/resampling.h"
+#include "toolbox.h"
+
+namespace quorio::bench {
+namespace {
+
+const bool registered =
+    AddToolboxBenchmark("deskew", Page::Bilevel,
+                        [](TDIB& page) { AutoDeskew(page, 5, 0, 0, 0, page.GetWhiteValue(), false); }) &&
+    AddToolboxBenchmark("rotate_any", Page::Colour, [](TDIB& page) { Rotate(page, 7, false, page.GetWhiteValue()); });
+
+}  // namespace
+}  // namespace quorio::bench

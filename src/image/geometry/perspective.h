@@ -1,0 +1,22 @@
+// From a photograph of a page to a flat, upright image of it. All in place.
+
+#pragma once
+
+#include "image/core/dib.h"
+#include "image/geometry/trapezoid.h"
+
+namespace quorio {
+
+/// Stretches the quadrilateral onto its bounds, by the nearest pixel, and crops the image to them.
+void CorrectPerspectiveAndCrop(TDIB& photo, const Quadrilateral& corners);
+
+/// The same with the corners that `FindPageByEdges` finds.
+void CropPageByEdges(TDIB& photo, int maxSkew, int workingReductionFactor);
+
+/// Finds and straightens the page, scales it to a positive `expectedWidth` and sets the resolutions. The height follows
+/// from the page's proportions. With `booklet`, two facing pages whose edges meet in a fold are straightened each by
+/// itself. Throws, before anything changes, when a corner of a single page lies outside the photograph.
+void ConvertPhotoToDocument(TDIB& photo, int expectedWidth, int expectedHeight, int expectedHorzResolution,
+                            int expectedVertResolution, bool booklet);
+
+}  // namespace quorio

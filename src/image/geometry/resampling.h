@@ -1,0 +1,23 @@
+// Turning by any angle, doubling, and fitting into another image. All work at any depth and keep the resolution.
+//
+// Means are taken of each channel at 24 and 32 bits, and of the pixel values otherwise.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// Turns the image about its centre, clockwise for positive `degrees`, by the nearest pixel. With `canResize` it takes
+/// the size of the turned picture; otherwise the corners are lost. What is uncovered takes the pixel value
+/// `background`.
+void Rotate(TDIB& image, double degrees, bool canResize, int background);
+
+/// Doubles the width and the height, whatever the multiplier. New pixels are the means of their neighbours, with white
+/// beyond the image.
+void MultiplyResolution(TDIB& image, int multiplier);
+
+/// Blanks `target` and draws the rectangle, cut to the image, as large as fits into its middle.
+void ScaleAndCenterTo(const TDIB& image, const TRect& sourceRect, TDIB& target);
+
+}  // namespace quorio

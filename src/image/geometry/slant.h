@@ -1,0 +1,39 @@
+// Measuring and removing the lean of handwriting, or of a block's left margin, by sliding rows sideways.
+//
+// Slant shows in the contour of the ink. Of the pairs of neighbouring contour pixels, upright strokes have as many
+// that rise to the right as that fall; strokes that lean to the right have more that rise.
+
+#pragma once
+
+#include "image/core/dib.h"
+
+namespace quorio {
+
+/// The pairs of contour pixels, by their direction in degrees counter-clockwise.
+struct ChainCodes {
+    int Rot0 = 0;
+    int Rot45 = 0;
+    int Rot90 = 0;
+    int Rot135 = 0;
+
+    bool operator==(const ChainCodes&) const = default;
+};
+
+/// For a 1-bit image.
+ChainCodes ChainCodesCount(const TDIB& image);
+
+/// In degrees, negative for writing that leans to the right. A copy is straightened and measured again until less than
+/// a degree remains, at most `maxIterations` times and at least once.
+double EvaluateSlant(const TDIB& image, const TRect& area, int maxIterations);
+
+/// Straightens a line of writing whose slant varies along it. For a 1-bit image of at least two rows.
+void CorrectLocalSlant(TDIB& image, int maxIterations);
+
+/// Makes the left margin vertical; the middle row stays. Print of five rows or fewer is left alone.
+void Shear(TDIB& image);
+
+/// The contour pixels of the area in black and white, and their percentage of twice the area's circumference.
+int CountEdgePixels(const TDIB& image, const TRect& area);
+double CountEdgePixelsPercentage(const TDIB& image, const TRect& area);
+
+}  // namespace quorio

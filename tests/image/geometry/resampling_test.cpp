@@ -1,0 +1,88 @@
+#include "image/geometry/resampling.h"
+
+#include <gtest/gtest.h>
+
+#include "image/geometry/dense_matrix.h"
+#include "image/geometry/warp.h"
+#include "support/failures.h"
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+using Values = std::vector<std::vector<int>>;
+
+TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
+    for (const TPixelFormat format : kAllFormats) {
+        TDIB image = ImageOf({"##...", "#....", "....#"}, format);
+        Rotate(image, 90, true, image.GetWhiteValue());
+        EXPECT_EQ(PictureOf(image), (Picture{".##", "..#", "...", "...", "#.."}));
+        Rotate(image, -90, false, image.GetBlackValue());
+        EXPECT_EQ(PictureOf(image), (Picture{"###", "#..", "...", "...", "###"}));
+
+        TDIB square = ImageOf({"##.", "...", "..."}, format);
+        RotateAffine(square, 90, 1, 1, 0);
+        EXPECT_EQ(PictureOf(square), (Picture{"...", "#..", "#.."}));
+    }
+}
+
+TEST(MultiplyResolution, AveragesWithWhiteBeyondTheImage) {
+    TDIB image = ImageOf(2, 1, pf8bit, [](int x, int) { return x * 100; });
+    MultiplyResolution(image, 7);
+    EXPECT_EQ(ValuesOf(image), (Values{{0, 101, 100, 197}, {150, 152, 181, 216}}));
+}
+
+TEST(ScaleAndCenterTo, AveragesChannelsAndStaysInsideTheRectangle) {
+    const TDIB image = ImageOf(4, 4, pf24bit, [](int x, int y) {
+        return y == 3 ? 0 : x % 2 == 0 ? 0x000100 : 0x0A0400;
+    });
+    TDIB target(2, 4, pf24bit);
+    ScaleAndCenterTo(image, {0, 0, 9, 2}, target);
+    const std::vector white{0xFFFFFF, 0xFFFFFF};
+    const std::vector mean{0x050200, 0x050200};
+    EXPECT_EQ(ValuesOf(target), (Values{white, mean, mean, white}));
+
+    TDIB larger(4, 2, pf1bit);
+    ScaleAndCenterTo(ImageOf({"#."}), {0, 0, 1, 0}, larger);
+    EXPECT_EQ(PictureOf(larger), (Picture{"##..", "##.."}));
+}
+
+TEST(Affine, InterpolatesWithinTheRangeOfAPixel) {
+    const TDIB image = ImageOf(5, 4, pf8bit, [](int x, int) { return std::array{0, 200, 250, 100, 0}[x]; });
+    const auto secondRow = [&](double shift, TInterpolation how) {
+        return ValuesOf(Affine(image, shift, 1, 0, 0, 0, 1, how, 7))[1];
+    };
+    EXPECT_EQ(secondRow(2, ipNearest), (std::vector{250, 100, 0, 7, 7}));
+    EXPECT_EQ(secondRow(-0.5, ipBilinear), (std::vector{0, 100, 225, 175, 50}));
+    EXPECT_EQ(secondRow(0.5, ipCubic), (std::vector{7, 255, 194, 7, 7}));
+    EXPECT_EQ(secondRow(1e300, ipNearest), std::vector(5, 7));
+}
+
+TEST(Warp, RecoversThePolynomialOfItsPoints) {
+    const TDIB image = RandomImage(40, 30, pf8bit);
+    std::vector<ControlPoint> points;
+    for (const double y : {0, 10, 25}) {
+        for (const double x : {0, 15, 39}) points.push_back({{x, y}, {x + 5, y + x * x / 97}});
+    }
+    EXPECT_EQ(ValuesOf(Warp(image, points, 6, ipNearest, 0)),
+              ValuesOf(Quadratic(image, {5, 1}, {0, 0, 1, 1.0 / 97}, ipNearest, 0)));
+    EXPECT_EQ(ErrorOf([&] { Warp(image, points, 4, ipBilinear, 0); }), "bad interpolation quadratic");
+    EXPECT_EQ(ErrorOf([&] { Warp(image, points, 7, ipNearest, 0); }), "Too many coefficient polynomials!");
+    EXPECT_EQ(ErrorOf([&] { Warp(image, {}, 1, ipNearest, 0); }), "control points must be >= polynomials coefficient!");
+}
+
+TEST(DenseMatrix, EqualColumnsShareThePseudoInverse) {
+    const TDenseMatrix matrix(2, 2, std::array{3.0, 3.0, 4.0, 4.0});
+    const TDenseMatrix inverse = matrix.PseudoInv();
+    for (const int row : {0, 1}) {
+        EXPECT_NEAR(inverse.GetElement(row, 0), 3.0 / 50, 1e-12);
+        EXPECT_NEAR(inverse.GetElement(row, 1), 4.0 / 50, 1e-12);
+    }
+    EXPECT_EQ(ErrorOf([&] { matrix.SubMatrix(2, 1, 0, 2); }), "MSubMatrix: Wrong section");
+    EXPECT_EQ(ErrorOf([&] { matrix.Norm2(); }), "Norm2: Matrix not vector");
+    EXPECT_ANY_THROW(matrix.GetElement(0, 2));
+}
+
+}  // namespace
+}  // namespace quorio
