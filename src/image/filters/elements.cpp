@@ -1,6 +1,7 @@
 #include "image/filters/elements.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/numbers.h"
 #include "image/core/drawing.h"
@@ -8,6 +9,7 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
+#include "image/filters/bit_neighbours.h"
 #include "image/filters/local_area.h"
 #include "image/layout/components.h"
 #include "image/tone/histogram.h"
@@ -54,7 +56,22 @@ int RemoveWiresWhere(TDIB& image, bool horizontal, bool vertical, Test isWire) {
     return changes;
 }
 
+int RemoveBilevelWiresBetween(TDIB& image, bool horizontal, bool vertical, int ground) {
+    const BitPlane::Word horizontals = horizontal ? ~BitPlane::Word{0} : 0;
+    const BitPlane::Word verticals = vertical ? ~BitPlane::Word{0} : 0;
+    int changes = 0;
+    const BitPlane filled = MapNeighbourhoods(BitPlane::Matching(image, ground), [&](const BitNeighbours& around) {
+        const BitPlane::Word lying = horizontals & ~around.Centre & around.North & around.South;
+        const BitPlane::Word standing = verticals & ~around.Centre & around.West & around.East;
+        if ((lying | standing) != 0) changes += std::popcount(lying) + std::popcount(standing);
+        return around.Centre | lying | standing;
+    });
+    filled.StoreInto(image, ground);
+    return changes;
+}
+
 int RemoveWiresBetween(TDIB& image, bool horizontal, bool vertical, int ground) {
+    if (image.PixelFormat() == pf1bit) return RemoveBilevelWiresBetween(image, horizontal, vertical, ground);
     return RemoveWiresWhere(image, horizontal, vertical, [=](int before, int value, int after) {
         return value != ground && before == ground && after == ground;
     });

@@ -1,9 +1,7 @@
 #include "image/layout/xy_cut.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -232,10 +230,9 @@ std::vector<TRect> CutPage(const TDIB& work, const TLineDetector& lines, int cha
 }
 
 /// Takes in the characters that lie mostly inside, unless that would run into a later region.
-TRect WidenOverStraddlers(TRect region, std::span<const TRect> laterRegions, const TBlobList& characters) {
+TRect WidenOverStraddlers(TRect region, std::span<const TRect> laterRegions, std::span<const TRect> characters) {
     constexpr double kMostlyPercent = 50;
-    for (const TBlobItem& character : characters) {
-        const TRect& box = character.Rect;
+    for (const TRect& box : characters) {
         if (IsEmptyHalfOpen(Intersection(region, box)) || Encloses(region, box)) continue;
         const TRect widened = MergeRects(region, box);
         const auto isMet = [&](const TRect& later) { return RectsIntersect(widened, later); };
@@ -258,8 +255,10 @@ void XYCut(TDIB& page, const XYCutOptions& options, TBlobList& regions, TBlobLis
     const double skew =
         options.DeskewAlreadyExecuted ? 0 : AutoDeskew(work, kMaxPageSkew, 0, 0, 0, kFillFromEdge, true);
 
-    TBlobList characters = FindCharacters(work);
-    const int charSize = CalcAverageCharSize(work, work.ImageRect(), &characters);
+    const TBlobList components = FindCharacters(work);
+    const int charSize = CalcAverageCharSize(work, work.ImageRect(), &components);
+    std::vector<TRect> characters;
+    for (const TBlobItem& component : components) characters.push_back(component.Rect);
 
     TLineDetector lines{.Settings = {.MinLen = Round(UsableResolution(work, Axis::Horizontal) / kCentimetresPerInch),
                                      .MaxThickness = charSize,
@@ -270,7 +269,9 @@ void XYCut(TDIB& page, const XYCutOptions& options, TBlobList& regions, TBlobLis
     EraseAndReport(work, lines.HorzLines, horzLines);
     EraseAndReport(work, lines.VertLines, vertLines);
     for (TLineList* list : {&lines.VertLines, &lines.HorzLines}) {
-        for (const TLine& line : *list) characters.RemoveByRectEnclosed(line.BoundBox);
+        for (const TLine& line : *list) {
+            std::erase_if(characters, [&](const TRect& box) { return Encloses(line.BoundBox, box); });
+        }
         std::erase_if(*list, [&](const TLine& line) { return IsCrowded(work, line); });
         if (options.DeleteLines) EraseFromPage(page, *list, Unshear(page, skew));
     }

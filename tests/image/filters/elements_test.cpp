@@ -33,6 +33,15 @@ TEST(Elements, IntrusionsTouchAnEdgeAndStayNearIt) {
               (Picture{"..#..", "..#.#", "..#..", "..#..", ".....", "....."}));
 }
 
+TEST(Wires, AreTheSameAtOneBitAsAtEight) {
+    for (const auto remove : {RemoveBlackWires, RemoveWhiteWires}) {
+        TDIB bilevel = testing::RandomImage(131, 9, pf1bit);
+        TDIB gray = testing::ImageOf(testing::PictureOf(bilevel), pf8bit);
+        EXPECT_EQ(remove(bilevel, true, true), remove(gray, true, true));
+        EXPECT_EQ(testing::PictureOf(bilevel), testing::PictureOf(gray));
+    }
+}
+
 TEST(Wires, AreOnePixelWide) {
     const Picture lines = {"#.#.##.", "#.#.##."};
     EXPECT_EQ(After(lines, [](TDIB& image) { EXPECT_EQ(RemoveBlackWires(image, true, true), 2); })[0], "#...##.");
