@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_reader.h"
 #include "base/text.h"
 #include "pdf/fonts/cjk_substitution.h"
 #include "pdf/fonts/cmaps/predefined_cmaps.h"
@@ -310,7 +311,8 @@ struct FontAnalysis {
     void ReadCIDToGIDMap() {
         if (const auto glyphs = Objects.DecodedStream(FontEntry("CIDToGIDMap"))) {
             constexpr size_t kMaxSize = (kLastCID + 1) * sizeof(uint16_t);
-            Data.CIDToGIDMap = SplitIntoBytePairs(std::string_view(*glyphs).substr(0, kMaxSize));
+            ByteReader entries = ByteReader(*glyphs).SubClipped(0, kMaxSize);
+            for (uint16_t& glyph : Data.CIDToGIDMap.emplace(entries.Size() / sizeof(uint16_t))) glyph = entries.U16BE();
             Data.HasOwnCIDToGIDMap = true;
         } else if (Data.CIDEncoding.empty()) {
             Data.CIDEncoding = Objects.Name(&Font, "CIDToGIDMap");

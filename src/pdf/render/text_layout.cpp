@@ -53,11 +53,11 @@ void TextLayout::AddString(const TPDFFontCollection& fonts, const TextState& sta
         return;
     }
     const auto& widths = FFont->CIDWidths;
-    for (const int code : fonts.GetCodeList(bytes)) {
+    for (const ShownCode code : fonts.GetCodeList(bytes)) {
         const int mapped = fonts.CMaps().ResourceCMapGetValue(FFont->GIDToCIDMap, code);
-        const int cid = mapped >= 0 ? mapped : code;
+        const int cid = mapped >= 0 ? mapped : code.Value;
         const int width = widths ? widths->Find(cid).value_or(widths->Default()) : kDefaultCIDWidth;
-        AddGlyph(state, code, cid, width * kEmsPerGlyphUnit, code == ' ' && FFont->SingleByteCMap);
+        AddGlyph(state, code.Value, cid, width * kEmsPerGlyphUnit, code == ShownCode{' ', true});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "pdf/fonts/outline_checks.h"
 #include "pdf/fonts/truetype/rasterizer.h"
 #include "pdf/fonts/truetype/simple_rasterizer.h"
 #include "pdf/fonts/type1/decoder.h"
@@ -102,6 +103,17 @@ TEST_F(FontCollection, DrawsAndMeasuresStandardFonts) {
     }
 }
 
+TEST_F(FontCollection, DrawsEveryGlyphOfSymbol) {
+    const auto& symbol = Select("/Subtype /Type1 /BaseFont /Symbol");
+    TPDFType1Decoder face;
+    face.LoadCFFFromString(ProgramOf("Standard Symbols PS"));
+    for (const SymbolicGlyph& glyph : SymbolCharacterSet()) {
+        const std::string drawn = testing::Drawn(*symbol.Rasterizer, symbol.Encoding[glyph.Code]);
+        EXPECT_EQ(drawn, testing::Drawn(face, glyph.Name)) << glyph.Name;
+        EXPECT_EQ(drawn.empty(), glyph.Name == "space") << glyph.Name;
+    }
+}
+
 TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
     const auto& font = Select(
         "/Subtype /TrueType /BaseFont /Foo /FirstChar -1 /LastChar 2 /Widths [1 2.5 /x 4 5] "
@@ -160,7 +172,7 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(font.DW2_w1, -900);
     EXPECT_EQ(font.W2,
               (std::vector<TPDFW2Entry>{{20, 20, -1000, 500, 880}, {21, 21, -900, 400, 800}, {30, 31, 1, 2, 3}}));
-    EXPECT_EQ(Fonts.GetCodeList("\1\2\3"), TVavezUZOCodeList{0x102});
+    EXPECT_EQ(Fonts.GetCodeList("\1\2\3"), TVavezUZOCodeList{{0x102}});
     EXPECT_EQ(Fonts.GetWideMap(1), u"fi");
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
@@ -185,7 +197,7 @@ TEST_F(FontCollection, CutsStringsByAnEmbeddedCMap) {
     AddStream(1, "begincmap 1 begincidchar <20> 1 endcidchar endcmap ", "<< /CMapName /Own >>");
     const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
     EXPECT_TRUE(font.EncodingBuiltIn && font.SingleByteCMap);
-    EXPECT_EQ(Fonts.GetCodeList("\x20\x81\x40\x81"), (TVavezUZOCodeList{0x20, 0x8140, 0x81}));
+    EXPECT_EQ(Fonts.GetCodeList("\x20\x81\x40\x81"), (TVavezUZOCodeList{{0x20, true}, {0x8140}, {0x81, true}}));
 }
 
 TEST_F(FontCollection, FindsTheGlyphsOfSubstitutesByCharacter) {

@@ -39,6 +39,7 @@ void AddEntry(TVavezuPDFLibraryCMap& cmap, const CMapEntry& entry) {
     if (entry.Kind == CMapBlock::Text) {
         if (const auto text = TargetText(entry.Target)) cmap.AddBFRange(*entry.First, *entry.Last, *text);
     } else if (const auto cid = ParseCode(entry.Target)) {
+        if (entry.IsSingleByte) return cmap.AddSingleByteCIDRange(*entry.First, *entry.Last, *cid);
         cmap.AddCIDRange(*entry.First, *entry.Last, *cid);
     }
 }
@@ -76,6 +77,7 @@ void TVavezuPDFLibraryCMap::Clear() {
     FSections.clear();
     FCodespaceRanges.clear();
     FCIDRanges = {};
+    FSingleByteCIDRanges = {};
     FBFRanges = {};
 }
 
@@ -85,6 +87,10 @@ void TVavezuPDFLibraryCMap::AddCodespaceRange(uint32_t startCode, uint32_t endCo
 
 void TVavezuPDFLibraryCMap::AddCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid) {
     FCIDRanges.Add({startCode, endCode, {static_cast<uint16_t>(cid)}, 1}, startCode);
+}
+
+void TVavezuPDFLibraryCMap::AddSingleByteCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid) {
+    FSingleByteCIDRanges.Add({startCode, endCode, {static_cast<uint16_t>(cid)}, 1}, startCode);
 }
 
 void TVavezuPDFLibraryCMap::AddBFRange(uint32_t startCode, uint32_t endCode, std::u16string_view text) {
@@ -97,13 +103,24 @@ void TVavezuPDFLibraryCMap::AddBFRange(uint32_t startCode, uint32_t endCode, std
     FBFRanges.Add(range, startsWithNothing ? startCode + 1 : startCode);
 }
 
+bool TVavezuPDFLibraryCMap::MapsToCIDs() const {
+    return FCMapType != cmapToUnicode && !(FCIDRanges.Ranges.empty() && FSingleByteCIDRanges.Ranges.empty());
+}
+
+int TVavezuPDFLibraryCMap::GetSingleByteValue(uint8_t code, CMapValue& codes) const {
+    return MapsToCIDs() ? FSingleByteCIDRanges.GetValue(code, codes) : GetValue(code, codes);
+}
+
 int TVavezuPDFLibraryCMap::GetValue(uint32_t code, CMapValue& codes) const {
     codes = {};
     if (FIdentityMapping) {
         codes[0] = static_cast<uint16_t>(code);
         return static_cast<int>(code);
     }
-    if (FCMapType != cmapToUnicode && !FCIDRanges.Ranges.empty()) return FCIDRanges.GetValue(code, codes);
+    if (MapsToCIDs()) {
+        const int count = FCIDRanges.GetValue(code, codes);
+        return count > 0 ? count : FSingleByteCIDRanges.GetValue(code, codes);
+    }
     const int count = FBFRanges.GetValue(code, codes);
     return IsAllZero(codes) ? -1 : count;
 }

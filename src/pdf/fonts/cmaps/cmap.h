@@ -47,7 +47,9 @@ public:
     // Ranges
 
     void AddCodespaceRange(uint32_t startCode, uint32_t endCode);
+    /// For codes of two bytes or more.
     void AddCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid);
+    void AddSingleByteCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid);
     /// Units beyond the fourth are dropped.
     void AddBFRange(uint32_t startCode, uint32_t endCode, std::u16string_view text);
 
@@ -56,6 +58,8 @@ public:
     /// Looks a code up in the CID ranges, or in the text ranges when there are none or this is a ToUnicode CMap.
     /// Gives the number of units put into `codes`, or -1. An identity map gives the code itself, in both places.
     int GetValue(uint32_t code, CMapValue& codes) const;
+    /// The same for a code that is one byte long: <20> is another code than <0020>.
+    int GetSingleByteValue(uint8_t code, CMapValue& codes) const;
 
     /// For a CMap whose codes are UTF-16: every code point with its CID, ordered by code point.
     std::vector<std::pair<char32_t, int>> GetCIDList() const;
@@ -91,11 +95,13 @@ private:
         int GetValue(uint32_t code, CMapValue& codes) const;
     };
 
+    bool MapsToCIDs() const;
     const TVavezuPDFLibraryCMapSection* SectionWith(size_t inputSize, uint32_t code) const;
 
     std::vector<TVavezuPDFLibraryCMapSection> FSections;
     std::vector<TVavezuPDFLibraryCMapRange> FCodespaceRanges;
     RangeList FCIDRanges;
+    RangeList FSingleByteCIDRanges;
     RangeList FBFRanges;
     TPDFVavezuPDFLibraryCMapType FCMapType = TPDFVavezuPDFLibraryCMapType::cmapToCode;
     bool FIdentityMapping = false;

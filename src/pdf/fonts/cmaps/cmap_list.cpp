@@ -8,7 +8,7 @@ namespace quorio::pdf {
 TVavezUZOCodeList SplitIntoBytePairs(std::string_view text) {
     TVavezUZOCodeList codes(text.size() / sizeof(uint16_t));
     ByteReader reader(text);
-    for (uint16_t& code : codes) code = reader.U16BE();
+    for (ShownCode& code : codes) code.Value = reader.U16BE();
     return codes;
 }
 
@@ -35,9 +35,12 @@ int CMapList::ResourcesAddCMapFromStream(const std::string& name, Stream& text) 
     return ResourcesAddCMapFromString(name, text.ReadToEnd());
 }
 
-int CMapList::ResourceCMapGetValue(int id, uint32_t code) const {
+int CMapList::ResourceCMapGetValue(int id, ShownCode code) const {
     for (CMapValue value; IsLoaded(id); id = FSlots[id].Parent) {
-        if (FSlots[id].CMap->GetValue(code, value) > 0) return value[0];
+        const TVavezuPDFLibraryCMap& cmap = *FSlots[id].CMap;
+        const int count =
+            code.IsSingleByte ? cmap.GetSingleByteValue(code.Value, value) : cmap.GetValue(code.Value, value);
+        if (count > 0) return value[0];
     }
     return -1;
 }
@@ -47,8 +50,8 @@ TVavezUZOCodeList CMapList::ResourceCMapCodeSplit(int id, std::string_view text)
     if (!IsSingleByte(id)) return SplitIntoBytePairs(text);
     TVavezUZOCodeList codes;
     for (ByteReader reader(text); !reader.AtEnd();) {
-        const bool isAlone = reader.Remaining() == 1 || ResourceCMapGetValue(id, reader.PeekU8()) >= 0;
-        codes.push_back(isAlone ? reader.U8() : reader.U16BE());
+        const bool isAlone = reader.Remaining() == 1 || ResourceCMapGetValue(id, {reader.PeekU8(), true}) >= 0;
+        codes.push_back(isAlone ? ShownCode{reader.U8(), true} : ShownCode{reader.U16BE()});
     }
     return codes;
 }

@@ -13,8 +13,16 @@ namespace quorio::pdf {
 
 inline constexpr int kNoCMap = -1;
 
+/// A character code. Its length is part of it: a CMap may give <20> and <0020> different glyphs.
+struct ShownCode {
+    uint16_t Value = 0;
+    bool IsSingleByte = false;
+
+    bool operator==(const ShownCode&) const = default;
+};
+
 /// The character codes of one shown string.
-using TVavezUZOCodeList = std::vector<uint16_t>;
+using TVavezUZOCodeList = std::vector<ShownCode>;
 
 /// Cuts a string into codes of two bytes; an odd last byte is dropped.
 TVavezUZOCodeList SplitIntoBytePairs(std::string_view text);
@@ -29,7 +37,7 @@ public:
     int ResourcesAddCMapFromStream(const std::string& name, Stream& text);
 
     /// The CID of a code, from the CMap or the ones that it adds to; -1 for an unmapped code or an unknown id.
-    int ResourceCMapGetValue(int id, uint32_t code) const;
+    int ResourceCMapGetValue(int id, ShownCode code) const;
 
     /// Whether some of its codes are one byte long.
     bool IsSingleByte(int id) const { return IsLoaded(id) && FSlots[id].SingleByte; }

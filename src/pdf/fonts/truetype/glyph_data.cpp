@@ -26,6 +26,7 @@ constexpr int kOneScale = 8;
 constexpr int kMoreComponents = 32;
 constexpr int kTwoScales = 64;
 constexpr int kTwoByTwo = 128;
+constexpr int kUseMyMetrics = 512;
 
 double ReadF2Dot14(ByteReader& reader) {
     constexpr double kOne = 16384;
@@ -89,6 +90,10 @@ TPDFTTComposite ReadComponent(ByteReader& reader) {
 
 bool TPDFTTComposite::HasOffset() const {
     return (flags & kArgumentsAreOffsets) != 0;
+}
+
+bool TPDFTTComposite::LendsMetrics() const {
+    return (flags & kUseMyMetrics) != 0;
 }
 
 TPDFTTglyfTable ReadGlyph(std::string_view data) {

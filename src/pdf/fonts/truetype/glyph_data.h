@@ -28,6 +28,8 @@ struct TPDFTTComposite {
 
     /// Whether the arguments are an x and a y offset; otherwise they are point numbers.
     bool HasOffset() const;
+    /// Whether the whole glyph takes its origin from this component.
+    bool LendsMetrics() const;
 };
 
 /// A glyph has points, or components, or (when it is blank) neither.

@@ -23,6 +23,17 @@ TPDFXForm ComponentMatrix(const TPDFTTComposite& component) {
     return component.HasOffset() ? scale * Translation(component.argument1, component.argument2) : scale;
 }
 
+/// The left side bearing says where a glyph begins, wherever its points lie. In most fonts the two agree.
+int BearingShift(const TPDFTrueTypeParser& font, int glyphIndex, int depth = 0) {
+    const TPDFTTglyfTable glyph = font.GetGlyphData(glyphIndex);
+    for (const TPDFTTComposite& component : glyph.Composites) {
+        if (component.LendsMetrics() && depth < kMaxComponentDepth)
+            return BearingShift(font, component.glyphIndex, depth + 1);
+    }
+    const auto metric = font.GetHorizontalMetric(glyphIndex);
+    return metric ? metric->leftSideBearing - glyph.xMin : 0;
+}
+
 class ShapeBuilder {
 public:
     explicit ShapeBuilder(const TPDFTrueTypeParser& font) : FFont(font) {}
@@ -88,7 +99,7 @@ private:
 TPDFGenericShape BuildGlyphShape(const TPDFTrueTypeParser& font, int glyphIndex) {
     const double scale = double{kThousandthsPerEm} / font.GetHeadTable().unitsPerEm;
     ShapeBuilder builder(font);
-    builder.AddGlyph(glyphIndex, Scaling(scale, scale), 0);
+    builder.AddGlyph(glyphIndex, Translation(BearingShift(font, glyphIndex), 0) * Scaling(scale, scale), 0);
     return builder.TakeShape();
 }
 

@@ -44,8 +44,9 @@ void TPDFTrueTypeRasterizer2::GetWidths(const TPDFCharsetNames& charSet, TPDFCha
 
 std::optional<int> TPDFTrueTypeRasterizer2::FindGlyph(std::string_view charName) const {
     using Self = TPDFTrueTypeRasterizer2;
-    for (const auto rule : {&Self::ByExplicitForm, &Self::BySymbolCode, &Self::ByGlyphList, &Self::ByFullMacRomanMap,
-                            &Self::ByPostName, &Self::BySpelledCharacter, &Self::ByMacRomanCode}) {
+    for (const auto rule :
+         {&Self::ByExplicitForm, &Self::BySymbolCode, &Self::ByGlyphList, &Self::ByFullMacRomanMap, &Self::ByPostName,
+          &Self::BySpelledCharacter, &Self::ByMacRomanCode, &Self::BySpelledIndex}) {
         if (const auto glyph = (this->*rule)(charName)) return glyph;
     }
     return std::nullopt;
@@ -94,6 +95,12 @@ std::optional<int> TPDFTrueTypeRasterizer2::ByMacRomanCode(std::string_view char
 std::optional<int> TPDFTrueTypeRasterizer2::BySpelledCharacter(std::string_view charName) const {
     const char32_t character = SpelledCharacter(charName);
     return character == 0 ? std::nullopt : ByCharacter(character);
+}
+
+// Writers that have no name for a glyph make one of its index, like "g5167".
+std::optional<int> TPDFTrueTypeRasterizer2::BySpelledIndex(std::string_view charName) const {
+    const auto glyph = NumberInGlyphName(charName, "g");
+    return glyph >= 0 && glyph < FParser.GlyphCount() ? glyph : std::nullopt;
 }
 
 std::optional<int> TPDFTrueTypeRasterizer2::ByCharacter(char32_t character) const {

@@ -50,6 +50,7 @@ private:
     std::optional<int> ByPostName(std::string_view charName) const { return FParser.HasPostName(charName); }
     std::optional<int> BySpelledCharacter(std::string_view charName) const;
     std::optional<int> ByMacRomanCode(std::string_view charName) const;
+    std::optional<int> BySpelledIndex(std::string_view charName) const;
 
     std::optional<int> ByCharacter(char32_t character) const;
 

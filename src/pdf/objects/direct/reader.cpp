@@ -28,6 +28,7 @@ bool HasObjectHeaderAt(FileWindow& file, int64_t position, int objNum, int genNu
 }  // namespace
 
 TDirectPDFReader::TDirectPDFReader(Stream& input) : FStream(input), FFile(input) {
+    FStructure.OnIndObjLookup = [this](int objNum, int /*genNum*/) { return GetCachedObject(objNum); };
     const std::optional<FileHeader> header = ParseFileHeader(FFile.Read(0, kHeaderSearchSize));
     if (!header) {
         FErrorCode = TDirectPDFErrorCode::ecBadHeader;

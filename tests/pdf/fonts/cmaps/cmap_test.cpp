@@ -108,7 +108,7 @@ TEST(PredefinedCMaps, LeadFromCodesToCharacters) {
     for (const auto& [name, codePage, shown, expected] : cases) {
         const int id = list.GetCMAP(name);
         std::u16string text;
-        for (const uint16_t code : list.ResourceCMapCodeSplit(id, shown)) {
+        for (const ShownCode code : list.ResourceCMapCodeSplit(id, shown)) {
             const int cid = list.ResourceCMapGetValue(id, code);
             text += cid < 0 ? u'?' : GetCIDToUnicodeTable(codePage)[cid];
         }
@@ -125,9 +125,9 @@ TEST(CMapList, KeepsEmbeddedCMapsOfOneNameApart) {
     const int first = list.ResourcesAddCMapFromString("Own", text);
     const int second =
         list.ResourcesAddCMapFromString("Own", CMapOf("/Own usecmap 1 begincidchar <0001> 8 endcidchar"));
-    EXPECT_EQ(list.ResourceCMapGetValue(first, 1), 7);
-    EXPECT_EQ(list.ResourceCMapGetValue(second, 1), 8);
-    EXPECT_EQ(list.ResourceCMapGetValue(second, 2), 2);
+    EXPECT_EQ(list.ResourceCMapGetValue(first, {1}), 7);
+    EXPECT_EQ(list.ResourceCMapGetValue(second, {1}), 8);
+    EXPECT_EQ(list.ResourceCMapGetValue(second, {2}), 2);
     EXPECT_EQ(list.ResourcesAddCMapFromString("Own", text), first);
 }
 
@@ -144,6 +144,17 @@ TEST(ToUnicode, IsWrittenInBlocks) {
     const TPDFCMapEntry entries[] = {{254, 254, u"a"}, {255, 255, u"b"}, {256, 256, u"c"}, {257, 257, u"x"}};
     EXPECT_EQ(FormatToUnicodeBlocks(MergeToUnicodeRanges(entries), {.AsRanges = true}),
               "3 beginbfrange\n<00FE> <00FF> <0061>\n<0100> <0100> <0063>\n<0101> <0101> <0078>\nendbfrange\n");
+}
+
+TEST(CMapList, TellsCodesOfOneValueApartByTheirLength) {
+    CMapList list;
+    const int id = list.ResourcesAddCMapFromString(
+        "Mixed", "begincmap 1 begincidrange <0000> <00FF> 0 endcidrange 1 begincidchar <20> 500 endcidchar endcmap");
+    std::vector<int> cids;
+    for (const ShownCode code : list.ResourceCMapCodeSplit(id, std::string_view("\0\x20\x20\0\x41", 5))) {
+        cids.push_back(list.ResourceCMapGetValue(id, code));
+    }
+    EXPECT_EQ(cids, (std::vector{0x20, 500, 0x41}));
 }
 
 }  // namespace

@@ -45,6 +45,16 @@ TEST(TrueTypeRasterizer, BuildsContoursAndComponents) {
     for (const auto& [glyph, expected] : cases) EXPECT_EQ(DrawnGlyph(glyph), expected);
 }
 
+TEST(TrueTypeRasterizer, AGlyphBeginsAtItsSideBearing) {
+    TPDFTrueTypeRasterizer2 font;
+    font.Parser().LoadFromString(
+        TinyFont({Triangle(10), CompositeGlyph(Words({3, 0, 0, 0})), CompositeGlyph(Words({0x203, 0, 0, 0}))},
+                 {{"hmtx", Words({500, 30, 500, 70, 70})}}));
+    EXPECT_EQ(Drawn(font, "GID:0"), "M 30 0 L 40 0 L 30 10 Z");
+    EXPECT_EQ(Drawn(font, "GID:1"), "M 70 0 L 80 0 L 70 10 Z");
+    EXPECT_EQ(Drawn(font, "GID:2"), Drawn(font, "GID:0"));  // takes the metrics of its component
+}
+
 TEST(TrueTypeRasterizer, DrawsGlyphsThatAreStoredOutOfOrder) {
     const std::string point = SimpleGlyph({0}, {{1, 1, true}});
     const int second = static_cast<int>(point.size());
@@ -86,6 +96,8 @@ TEST(TrueTypeRasterizer, FindsGlyphsByEveryFormOfName) {
         {"", 0, "U+0041", 2},
         {"", 0, "PS:logo", 1},
         {"", 4, "GID:3", 3},
+        {"", 0, "g3", 3},
+        {"", 0, "g4", std::nullopt},
         {"", 0, "GID:x", 0},
     };
     for (const auto& [cmap, flags, name, glyph] : cases) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "pdf/objects/security/encryption_dictionary.h"
 #include "support/pdf_text.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
@@ -52,6 +53,19 @@ std::string Encrypted(const EncryptionRequest& request, const std::string& fileI
     }
     objects.push_back(dictionary->Output());
     return PDFText(objects, "/Info 4 0 R /Encrypt 9 0 R" + (fileID.empty() ? "" : " /ID [(" + fileID + ") ()]"));
+}
+
+TEST(DirectLink, FollowsAReferenceToTheCryptFilters) {
+    const auto handler = StandardSecurityHandler::ForNewEncryption({.Strength = esAES128Bit}, "id");
+    TPDFStructure store;
+    TPDFDictionary* dictionary = NewEncryptionDictionary(store, handler.Encryption());
+    const std::string filters = dictionary->Get("CF")->Output();
+    dictionary->AddReference("CF", 4);
+    MemoryStream file(
+        PDFText({kObjects[0], kObjects[1], dictionary->Output(), filters}, "/Encrypt 3 0 R /ID [(id) ()]"));
+    const TDirectPDFLink link(file, u"");
+    ASSERT_TRUE(link.Okay()) << link.OpenProblem();
+    EXPECT_EQ(link.Doc()->PageCount(), 2);
 }
 
 TEST(DirectLink, OpensWhatQpdfEncryptsWithEitherPassword) {
