@@ -12,6 +12,14 @@ constexpr size_t kDeepestNesting = 64;
 /// A dense map or scatter plot draws a form some hundred thousand times.
 constexpr int kMostRuns = 1'000'000;
 
+/// A saved state is some hundred times the size of the `q` that asks for it.
+constexpr int kMostSavedStates = 200'000;
+
+constexpr int64_t kMostTilePixels = int64_t{1} << 28;
+
+/// Setting up the renderer of a tile costs as much as this many pixels.
+constexpr int64_t kLeastTilePixels = 4096;
+
 }  // namespace
 
 NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
@@ -21,6 +29,16 @@ NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
     if (runs.FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
     ++runs.FRunCount;
     open.push_back(source);
+}
+
+void NestedRuns::CountTile(int64_t pixels) {
+    FTilePixels += std::max(pixels, kLeastTilePixels);
+    if (FTilePixels > kMostTilePixels) throw ELimitError("The patterns of the page are too large");
+}
+
+void NestedRuns::CountSavedState() {
+    if (FSavedStates == kMostSavedStates) throw ELimitError("The content saves too many graphics states");
+    ++FSavedStates;
 }
 
 }  // namespace quorio::pdf

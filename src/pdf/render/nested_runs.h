@@ -1,8 +1,10 @@
 // Content runs further content: forms, Type 3 glyphs, pattern cells and appearances. A file can make that go round in
-// a circle, or branch at every level until a few hundred bytes take years. This keeps count, and refuses both.
+// a circle, or branch at every level until a few hundred bytes take years. This keeps count, and refuses both. It
+// also keeps the allowances that all the runs of a page share, because nesting would multiply one that each run had.
 
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace quorio::pdf {
@@ -23,9 +25,17 @@ public:
         NestedRuns& FRuns;
     };
 
+    /// Both come before the memory is taken, and throw `ELimitError` when the allowance is used up.
+    void CountTile(int64_t pixels);
+    void CountSavedState();
+
+    void CountRestoredState() { --FSavedStates; }
+
 private:
     std::vector<const void*> FOpenSources;
     int FRunCount = 0;
+    int FSavedStates = 0;
+    int64_t FTilePixels = 0;
 };
 
 }  // namespace quorio::pdf

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/errors.h"
 #include "pdf/colour/function.h"
 #include "pdf/render/renderer.h"
 
@@ -17,9 +16,6 @@ constexpr int kAxialShading = 2;
 
 constexpr int kFewestStops = 2;
 constexpr int kMostStops = 1024;
-
-/// Of all tiles together.
-constexpr int64_t kMostTilePixels = int64_t{1} << 28;
 
 /// A step of more boxes than this is how a file says "once only". Its gap would take up all the tile's pixels.
 constexpr double kWidestStep = 16;
@@ -90,7 +86,6 @@ void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source
     const int tilingType = FObjects.Integer(&source, "TilingType").value_or(0);
     const std::optional<BoxF> box = FObjects.Box(source.GetRaw("BBox"));
     if (tilingType < 1 || tilingType > kLastTilingType || !box || !FObjects.Get<TPDFStream>(resource)) return;
-    if (FTilePixels > kMostTilePixels) throw ELimitError("The patterns of the page are too large");
 
     const PageBounds cell{box->Left, box->Top, CellSide(FObjects.Number(source.GetRaw("XStep")), box->Width()),
                           CellSide(FObjects.Number(source.GetRaw("YStep")), box->Height())};
@@ -101,7 +96,6 @@ void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source
     RenderedCell picture = FRenderer.RenderSourceToBitmap(resource, cell, pixelsPerUnit * kPointsPerInch);
     if (picture.Bitmap.IsEmpty()) return;
 
-    FTilePixels += int64_t{picture.Bitmap.Width()} * picture.Bitmap.Height();
     pattern.PatternType = TEnginePatternType::ptColorTile;
     pattern.Tile = std::make_shared<const platform::TBitmap>(std::move(picture.Bitmap));
     pattern.CellOrigin = {cell.Left, cell.Bottom};

@@ -34,7 +34,6 @@ private:
     ColorSpaceCache& FSpaces;
     TPDFColorManager& FManager;
     std::unordered_map<const TPDFDictionary*, CanvasPattern> FPatterns;
-    int64_t FTilePixels = 0;
 };
 
 }  // namespace quorio::pdf

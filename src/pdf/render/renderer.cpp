@@ -82,6 +82,7 @@ void TPDFRenderer::Render() {
 void TPDFRenderer::StartRendering() {
     if (DPI == 0) DPI = 1;
     FErrorDesc.clear();
+    FNestedRuns = FOuterRuns ? FOuterRuns : std::make_shared<NestedRuns>();
     FCache->ColorManager.FixedGamma = GDIPlusSettings.UseGammaCorrection;
     FFontCol.Options.UsingTextFunnel = Destination == rdTextFunnel;
     FFontCol.Options.DirectFonts |= GDIPlusSettings.DirectFonts;
@@ -173,7 +174,6 @@ void TPDFRenderer::RefuseRendererLibrary() const {
 
 void TPDFRenderer::DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice) {
     if (PageDict) {
-        FNestedRuns = std::make_shared<NestedRuns>();
         FFontCol.SelectFontData(nullptr);
         const RenderContext context = ContextFor(canvas);
         auto* resources = As<TPDFDictionary>(Objects.GetInheritedValue(PageDict, "Resources"));
@@ -190,11 +190,11 @@ void TPDFRenderer::DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice) {
 void TPDFRenderer::RenderSource(TPDFObject* source, const PageBounds& box) {
     StartRendering();
     const TPoint size = PixelSize(box.Width, box.Height, DPI);
+    FNestedRuns->CountTile(int64_t{size.X} * size.Y);
     PrepareBitmap(size, AlphaFormat::Premultiplied);
     DEZORoredez canvas;
     ChooseModel(canvas, &FBitmap);
 
-    if (!FNestedRuns) FNestedRuns = std::make_shared<NestedRuns>();
     const RenderContext context = ContextFor(canvas);
     const TPDFGraphicsState state(Translation(-box.Left, -box.Bottom) *
                                   Scaling(size.X / box.Width, -size.Y / box.Height) * Translation(0, size.Y));
@@ -212,7 +212,7 @@ RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBo
     cell.OCGStateList = OCGStateList;
     cell.Objects = Objects;
     cell.PageDict = PageDict;
-    cell.FNestedRuns = FNestedRuns;
+    cell.FOuterRuns = FNestedRuns;
     cell.DPI = CellResolution(box, wantedDPI.value_or(dpi));
     cell.RenderSource(source, box);
     return {cell.TakeBitmap(), dpi / cell.DPI};

@@ -133,7 +133,8 @@ private:
 
     TPDFFontCollection& FFontCol;
     std::unique_ptr<ResourceCache> FCache;
-    std::shared_ptr<NestedRuns> FNestedRuns;  ///< shared with the renderers of pattern cells
+    std::shared_ptr<NestedRuns> FNestedRuns;
+    std::shared_ptr<NestedRuns> FOuterRuns;  ///< those of the page, in the renderer of a pattern cell
     TEngineFloatRect FClipBBox;
 
     Stream* FHTML5Target = nullptr;

@@ -6,19 +6,27 @@
 #include "base/numbers.h"
 #include "pdf/fonts/font_collection.h"
 #include "pdf/render/interpreter.h"
+#include "pdf/render/nested_runs.h"
 
 namespace quorio::pdf {
 namespace {
 
 constexpr double kWidestLine = 1000;
 
-/// A saved state is some hundred times the size of the `q` that asks for it.
-constexpr size_t kMostSavedStates = 200'000;
+/// Every `q`, form and stroke copies the dash pattern, so an endless one is cut off.
+constexpr size_t kMostDashLengths = 128;
 
 /// In the order of `TPDFBlendMode`. The four modes that follow there mix the channels, and are not drawn.
 constexpr std::array<std::string_view, 12> kBlendModeNames{"Normal",    "Multiply",  "Screen",     "Overlay",
                                                            "Darken",    "Lighten",   "ColorDodge", "ColorBurn",
                                                            "HardLight", "SoftLight", "Difference", "Exclusion"};
+
+template <class Lengths, class ToNumber>
+std::vector<double> DashArrayOf(const Lengths& lengths, ToNumber toNumber) {
+    std::vector<double> numbers(std::min(lengths.size(), kMostDashLengths));
+    std::transform(lengths.begin(), lengths.begin() + std::ssize(numbers), numbers.begin(), toNumber);
+    return numbers;
+}
 
 void ReadLineStyle(const TPDFDictionary& parameters, const ObjectReader& objects, TPDFGraphicsState& state) {
     state.LineWidth = objects.Number(parameters.GetRaw("LW")).value_or(state.LineWidth);
@@ -30,7 +38,8 @@ void ReadLineStyle(const TPDFDictionary& parameters, const ObjectReader& objects
     if (!dash) return;
     state.DashArray.clear();
     if (const auto* lengths = objects.Get<TPDFArray>(dash->GetItem(0))) {
-        for (TPDFObject* length : lengths->Items()) state.DashArray.push_back(objects.Number(length).value_or(0));
+        state.DashArray =
+            DashArrayOf(lengths->Items(), [&](TPDFObject* length) { return objects.Number(length).value_or(0); });
     }
     state.DashPhase = objects.Number(dash->GetItem(1)).value_or(state.DashPhase);
 }
@@ -64,8 +73,7 @@ bool ContentInterpreter::RunStateOperator(uint32_t code) {
         case Op("M"): FState.MiterLimit = FOperands.PopNumber(); break;
         case Op("d"):
             FState.DashPhase = FOperands.PopNumber();
-            FState.DashArray.clear();
-            for (const std::string_view length : PopArray()) FState.DashArray.push_back(ParsePDFReal(length));
+            FState.DashArray = DashArrayOf(PopArray(), [](std::string_view length) { return ParsePDFReal(length); });
             break;
         case Op("ri"): FOperands.PopOperand(); break;
         case Op("gs"): SetExtGState(FOperands.PopOperand()); break;
@@ -76,7 +84,7 @@ bool ContentInterpreter::RunStateOperator(uint32_t code) {
 }
 
 void ContentInterpreter::PushGraphicsState() {
-    if (FSavedStates.size() == kMostSavedStates) throw ELimitError("The content saves too many graphics states");
+    FContext.Runs.CountSavedState();
     FState.Clip = FCanvas.GetCurrentClipRegion();
     FSavedStates.push_back(FState);
     FCanvas.SaveState();
@@ -86,6 +94,7 @@ void ContentInterpreter::PopGraphicsState() {
     if (!FSavedStates.empty()) {
         FState = std::move(FSavedStates.back());
         FSavedStates.pop_back();
+        FContext.Runs.CountRestoredState();
         FCanvas.RestoreState();
     }
     FCanvas.SetClippingRegion(FState.Clip);

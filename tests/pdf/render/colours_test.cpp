@@ -79,6 +79,20 @@ TEST_F(ContentColours, TilesRepeatAtTheirStep) {
     EXPECT_EQ(tiled("/BBox [0 0 0 0]", red), std::string(24, 'G'));
 }
 
+TEST_F(ContentColours, TilesWithinTilesShareOneAllowance) {
+    for (int level = 1; level < 40; ++level) {
+        for (const int number : {level, level + 100}) {
+            DefineStream(number,
+                         "/PatternType 1 /TilingType 1 /BBox [0 0 400 400] /Resources <</Pattern <</A " +
+                             std::to_string(level + 1) + " 0 R /B " + std::to_string(level + 101) + " 0 R>> >>",
+                         "/Pattern cs /A scn /B scn");
+        }
+    }
+    Resources = "/Pattern <</A 1 0 R /B 101 0 R>>";
+    EXPECT_EQ(Row("0 0 1 1 re f /Pattern cs /A scn /B scn"), "#.......");
+    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "patterns of the page are too large"));
+}
+
 TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     DefineStream(
         1, "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /ASCIIHexDecode",

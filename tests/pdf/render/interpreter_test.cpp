@@ -92,6 +92,29 @@ TEST_F(Interpreter, EndsFormsThatBranchAtEveryLevel) {
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many"));
 }
 
+std::string Repeated(std::string_view text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+TEST_F(Interpreter, CountsTheSavedStatesOfAllOpenRunsTogether) {
+    Draw(Repeated("q Q ", 210'000));
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+    const std::string saves = Repeated("q ", 105'000);
+    DefineStream(1, "/Subtype /Form", saves);
+    Resources = "/XObject << /X 1 0 R >>";
+    Draw(saves + "/X Do");
+    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many graphics states"));
+}
+
+TEST_F(Interpreter, KeepsOnlyTheStartOfAnEndlessDashPattern) {
+    const std::string lengths = "[" + Repeated("2 1 ", 1000) + "-1]";  // the last would make the line solid
+    Resources = "/ExtGState << /G << /D [" + lengths + " 0] >> >>";
+    EXPECT_EQ(Row(lengths + " 0 d 0 .5 m 8 .5 l S"), "##.##.##");
+    EXPECT_EQ(Row("/G gs 0 .5 m 8 .5 l S"), "##.##.##");
+}
+
 TEST_F(Interpreter, ReportsWhereAnErrorEndedTheContent) {
     Renderer.Objects.OnFindObject = [this](TPDFIndRef& reference) {
         if (reference.ObjNum == 1) throw Exception("Unreadable");

@@ -54,6 +54,19 @@ TEST_F(RenderDispatch, TheResolutionOfABmpIsCutOff) {
     }
 }
 
+TEST_F(RenderDispatch, TheThresholdDecidesWhatTurnsBlackInAFax) {
+    for (const auto& [threshold, row] : {std::pair{0, "########........"}, {50, "................"}}) {
+        MemoryStream file;
+        RenderPageToStream(Pages, 1, TiffGroup4, {.GDIPlusSettings = {.MonoThreshold = threshold}}, file);
+        EXPECT_EQ(SketchOf(platform::DecodeImage(file.TakeData())), Sketch(8, row));
+    }
+}
+
+TEST_F(RenderDispatch, AFailedWriteReachesTheCaller) {
+    const ScratchFolder folder;
+    EXPECT_THROW(RenderPageToFile(Pages, 2, 2, Bmp, {}, Utf8ToUtf16(folder.Path("missing/a.bmp"))), Exception);
+}
+
 TEST_F(RenderDispatch, AFaultyPageIsDrawnAndReported) {
     const RenderedPage page = RenderPageToBitmap(Pages, 1, {.Clip = {6, 1, 4, 1}});
     EXPECT_EQ(SketchOf(page.Bitmap), Sketch(2, "RR..."));  // a part of a page gets a pixel more each way

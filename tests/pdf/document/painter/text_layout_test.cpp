@@ -167,5 +167,29 @@ TEST_F(TextLayout, HTMLChangesFontsAndHandsBackWhatDidNotFit) {
     EXPECT_EQ(DrawHTMLTextBox(Pen, box, rest), u"");
 }
 
+TEST_F(TextLayout, MatrixFormsPlaceTheirBoxAndLeaveTheFontSelected) {
+    const PageMatrix ontoBox{kBox.Width, 0, 0, kBox.Height, kBox.Left, kBox.Bottom()};
+    const std::function<void()> forms[] = {
+        [&] {
+            DrawHTMLTextMatrix(Pen, 60, u"abcde", {2, 0, 0, 2, kBox.Left, kBox.Top});
+        },
+        [&] { EXPECT_EQ(DrawHTMLTextBoxMatrix(Pen, 60, 30, u"abcde", ontoBox), u""); },
+        [&] { DrawMultiLineWideTextMatrix(Pen, 60, 30, u"~", u"abcde", ontoBox); },
+    };
+    for (const auto& draw : forms) {
+        Pen.ChangeAll();
+        draw();
+        DrawText(Pen, 180, 550, "after");
+        const auto words = TakeWordsInside(kBox);
+        ASSERT_EQ(words.size(), 2U);
+        EXPECT_NEAR(words[0].Right, 160, kTolerance);
+        EXPECT_NEAR(words[1].Right, 210, kTolerance);
+    }
+
+    EXPECT_EQ(DrawHTMLTextBoxMatrix(Pen, 0, 30, u"kept", ontoBox), u"kept");
+    DrawMultiLineWideTextMatrix(Pen, 60, 0, u"~", u"none", ontoBox);
+    EXPECT_EQ(Trim(Document.PageTree().ExtractContent()), "");
+}
+
 }  // namespace
 }  // namespace quorio::pdf
