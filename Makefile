@@ -2,8 +2,10 @@
 
 SOURCES = $(shell find include src tests bench examples $(wildcard fuzz) -name '*.h' -o -name '*.c' -o -name '*.cpp')
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_SEEDS ?=
 
-.PHONY: all packages test demo check format clean
+.PHONY: all packages test test-threads fuzz demo check format clean
 
 all: packages  ## build/libquorio.so, the tests and build/quorio_bench
 	cmake --preset release
@@ -17,6 +19,17 @@ test: all  ## every test, in the release build and under AddressSanitizer and Un
 	cmake --preset sanitize
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure
+
+test-threads: packages  ## the test of eight threads at once, under ThreadSanitizer
+	cmake --preset threads
+	cmake --build build-threads -j $(JOBS) --target export_test
+	build-threads/tests/export_test --gtest_filter='Threads.*'
+
+fuzz: demo  ## every fuzz target for FUZZ_SECONDS, with further seeds from the folders in FUZZ_SEEDS
+	@scripts/install_packages clang-14 libclang-rt-14-dev
+	cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	scripts/fuzz --seconds $(FUZZ_SECONDS) --jobs $(JOBS) $(FUZZ_SEEDS)
 
 demo: packages  ## builds and runs the example host, which leaves its files in build/demo
 	cmake --preset release

@@ -20,7 +20,11 @@ constexpr size_t kMostBuffersKept = 12;
 constexpr size_t kSmallestForHugePages = size_t{4} << 20;
 constexpr uintptr_t kSystemPageSize = 4096;
 
-#ifdef __SANITIZE_ADDRESS__
+#ifndef __has_feature  // clang's way to tell of a sanitizer
+#define __has_feature(feature) 0
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 constexpr size_t kMostBytesKept = 0;  // a kept buffer would hide a use after free
 #else
 constexpr size_t kMostBytesKept = size_t{96} << 20;

@@ -1,0 +1,22 @@
+// CMap text, as a composite font's encoding and as a ToUnicode map.
+
+#include "pdf/fonts/cmaps/cmap_list.h"
+#include "pdf/fonts/cmaps/to_unicode.h"
+#include "harness.h"
+
+namespace quorio::fuzz {
+
+void Fuzz(std::string_view input) {
+    constexpr size_t kShownBytes = 64;
+    pdf::CMapList encodings;
+    const int id = encodings.ResourcesAddCMapFromString("Fuzzed", std::string(input));
+    const pdf::TPDFCMap texts = pdf::TPDFCMap::ReadToUnicodeRanges(input);
+    for (const uint16_t code : encodings.ResourceCMapCodeSplit(id, input.substr(0, kShownBytes))) {
+        encodings.ResourceCMapGetValue(id, code);
+        texts.TextOf(code);
+    }
+    pdf::TPDFCharsetWide table;
+    texts.ApplyDisplayCMap(table);
+}
+
+}  // namespace quorio::fuzz

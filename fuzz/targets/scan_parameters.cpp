@@ -1,0 +1,30 @@
+// A scan parameter text, applied to a scanner that agrees to everything.
+
+#include "export/scanning/negotiation.h"
+#include "harness.h"
+
+namespace quorio::fuzz {
+
+namespace {
+
+class WillingScanner final : public platform::ScannerSource {
+public:
+    std::optional<platform::CapabilityValue> GetCapability(platform::Capability) override { return FLastValue; }
+    bool SetCapability(platform::Capability, const platform::CapabilityValue& value) override {
+        FLastValue = value;
+        return true;
+    }
+    bool SetImageLayout(const platform::ScanFrame&) override { return true; }
+
+private:
+    platform::CapabilityValue FLastValue = 1.0;
+};
+
+}  // namespace
+
+void Fuzz(std::string_view input) {
+    WillingScanner scanner;
+    OnNegotiation(scanner, StoreScanParameterText(input));
+}
+
+}  // namespace quorio::fuzz

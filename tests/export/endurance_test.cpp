@@ -1,0 +1,160 @@
+// What a host that runs for months relies on: threads that do not disturb each other, level memory, and silence.
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <array>
+#include <latch>
+#include <random>
+#include <thread>
+
+#include "base/files.h"
+#include "quorio/quorio.h"
+#include "support/images.h"
+#include "support/pdf_text.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+/// A page that needs what the process shares: installed fonts, their metrics, the glyph list and a predefined CMap.
+std::string DrawnPDF() {
+    return PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 120 90]/Contents 4 0 R/Resources<</Font<<"
+         "/A<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>/B<</Type/Font/Subtype/TrueType/BaseFont/Unheard-Bold>>"
+         "/C<</Type/Font/Subtype/Type0/BaseFont/Mincho/Encoding/90ms-RKSJ-H/DescendantFonts[5 0 R]>>>>"
+         "/Shading<</S<</ShadingType 2/ColorSpace/DeviceRGB/Coords[0 0 120 0]"
+         "/Function<</FunctionType 2/Domain[0 1]/C0[1 1 0]/C1[0 1 1]/N 1>>>>>>>>>>",
+         StreamText("/S sh 0 1 1 0 K 5 5 m 60 90 90 0 115 85 c S "
+                    "BT /A 18 Tf 5 65 Td (Invoice) Tj /B 18 Tf 0 -25 Td (Total) Tj /C 18 Tf 0 -25 Td <88A482A0> Tj ET"),
+         "<</Type/Font/Subtype/CIDFontType2/BaseFont/Mincho"
+         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)/Supplement 2>>>>"});
+}
+
+/// An instance with a folder of its own.
+class Host {
+public:
+    ~Host() { IO_Done(FIO); }
+
+    /// Empty when the load fails.
+    TDIB Load(std::string_view file, int resolution) const {
+        TDIB page;
+        const quorio_image image = IO_LoadPDFImageFromBuffer(FIO, file.data(), std::ssize(file), 0, resolution);
+        if (image != 0) page.SetHandle(image);
+        return page;
+    }
+
+    /// The contents of files of every kind that can be saved.
+    std::vector<std::string> SaveInAllFormats(const TDIB& page) const {
+        std::vector<std::string> files;
+        const auto save = [&](auto write) {
+            const std::string name = FFolder.Path(std::to_string(files.size()));
+            write(name.c_str());
+            EXPECT_STREQ(quorio_last_error(), "");
+            files.push_back(ReadFile(name));
+        };
+        const quorio_image image = page.Handle();
+        save([&](const char* name) { IO_SaveBMPImage(FIO, image, name); });
+        save([&](const char* name) { IO_SaveJPGImage(FIO, image, name, 80); });
+        save([&](const char* name) { IO_SavePDFImage(FIO, image, name, 80); });
+        for (const int compression : {QUORIO_TIFF_LZW, QUORIO_TIFF_ZLIB, QUORIO_TIFF_JPEG, QUORIO_TIFF_JPEG2000}) {
+            save([&](const char* name) { IO_SaveTIFImage(FIO, image, name, compression); });
+        }
+        const std::string words = FFolder.Write("words", R"(<page><word x="5" y="9" w="60" h="18">Invoice</word></page>)");
+        save([&](const char* name) {
+            IO_MakeSearchablePDF(FIO, FFolder.Path("0").c_str(), words.c_str(), name, "Title\n\n\n\n\n1");
+        });
+        return files;
+    }
+
+private:
+    quorio_instance FIO = IO_Init("", "");
+    ScratchFolder FFolder;
+};
+
+/// Renders a page, saves it in every format and reads each back: gives the pixels of them all.
+std::vector<std::vector<std::vector<int>>> RoundTrips(int resolution) {
+    const Host host;
+    EXPECT_EQ(host.Load("no document", resolution).Handle(), 0);
+    EXPECT_STRNE(quorio_last_error(), "");
+    const TDIB page = host.Load(DrawnPDF(), resolution);
+    std::vector pictures{ValuesOf(page)};
+    for (const std::string& file : host.SaveInAllFormats(page)) {
+        pictures.push_back(ValuesOf(host.Load(file, resolution)));
+        EXPECT_STREQ(quorio_last_error(), "");
+    }
+    return pictures;
+}
+
+TEST(Threads, EightAtOnceGetTheResultsOfOne) {
+    constexpr int kThreads = 8;
+    const auto resolutionOf = [](int thread) { return 72 + 20 * thread; };
+
+    // The threads come first, so that they also race to fill the tables that are built on first use.
+    std::array<decltype(RoundTrips(0)), kThreads> results;
+    {
+        std::latch start(kThreads);
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                results[i] = RoundTrips(resolutionOf(i));
+            });
+        }
+    }
+    for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(results[i] == RoundTrips(resolutionOf(i))) << i;
+}
+
+/// Each file whole, cut in half, and with a few bytes of its second half changed.
+std::vector<std::string> WithDamagedCopies(const std::vector<std::string>& files) {
+    std::mt19937 chance(1);
+    std::vector<std::string> all;
+    for (std::string file : files) {
+        const size_t half = file.size() / 2;
+        all.push_back(file);
+        all.push_back(file.substr(0, half));
+        for (int i = 0; i < 8; ++i) file[half + chance() % half] = '\xFF';
+        all.push_back(file);
+    }
+    return all;
+}
+
+/// Stays 0 under AddressSanitizer, which looks for leaks itself.
+int64_t HeapBytesInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+}
+
+TEST(Endurance, LoadsOfSoundAndDamagedFilesKeepNoMemoryAndPrintNothing) {
+    constexpr int kLoads = 2000;
+    constexpr int kWarmUpLoads = 500;
+    constexpr int64_t kAllocatorSlack = 32 << 10;
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const Host host;
+    std::vector<std::string> files = host.SaveInAllFormats(RandomImage(40, 30, pf24bit));
+    files.push_back(DrawnPDF());
+    files = WithDamagedCopies(files);
+
+    int failures = 0;
+    const auto load = [&](int count) {
+        failures = 0;
+        for (int i = 0; i < count; ++i) failures += host.Load(files[i % files.size()], i % 2 * 36).Handle() == 0;
+    };
+    load(kWarmUpLoads);
+    const int64_t before = HeapBytesInUse();
+    load(kLoads);
+    const int64_t growth = HeapBytesInUse() - before;
+
+    EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(), "");
+    EXPECT_LT(growth, kAllocatorSlack);
+    EXPECT_GT(failures, kLoads / 10);
+    EXPECT_LT(failures, kLoads * 2 / 3);
+}
+
+}  // namespace
+}  // namespace quorio
