@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <map>
 #include <type_traits>
 
 #include "codecs/tiff.h"
@@ -80,17 +81,59 @@ void RequireAppendable(Stream& stream) {
     }
 }
 
-}  // namespace
+/// libtiff links a new directory into the chain before it writes it, so a process killed in between would leave a
+/// broken chain. This stream holds back all writes over old bytes, which is to say that link, until `Link`.
+class LinkLastStream final : public Stream {
+public:
+    explicit LinkLastStream(Stream& target) : FTarget(target), FOldSize(target.Size()) {}
 
-void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOptions& options) {
-    if (rows.Layout == PixelLayout::Cmyk32) throw ECodecError("CMYK rows cannot be written as TIFF");
-    if (options.Append && stream.Size() > 0) RequireAppendable(stream);
+    void Link() {
+        for (const auto& [position, data] : FHeldBack) {
+            FTarget.Seek(position);
+            FTarget.Write(data);
+        }
+    }
 
-    const TiffConnection file(stream, options.Append ? 0 : stream.Position(), options.Append ? "a" : "w");
+    int64_t Size() const override { return FTarget.Size(); }
+    void SetSize(int64_t size) override { FTarget.SetSize(size); }
+
+private:
+    size_t ReadAt(int64_t position, MutableByteSpan buffer) override {
+        FTarget.Seek(position);
+        return FTarget.Read(buffer);
+    }
+
+    void WriteAt(int64_t position, ByteSpan data) override {
+        if (position < FOldSize) {
+            FHeldBack[position].assign(data.begin(), data.end());
+        } else {
+            FTarget.Seek(position);
+            FTarget.Write(data);
+        }
+    }
+
+    Stream& FTarget;
+    int64_t FOldSize;
+    std::map<int64_t, std::string> FHeldBack;
+};
+
+void WritePage(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
     SetPageTags(file, rows, options);
     SetSampleTags(file, rows.Layout, options.Compression);
     WriteRows(file, rows, options);
     if (!TIFFWriteDirectory(file.Handle()) || file.StreamFailed()) file.Fail("TIFFWriteDirectory");
+}
+
+}  // namespace
+
+void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    if (rows.Layout == PixelLayout::Cmyk32) throw ECodecError("CMYK rows cannot be written as TIFF");
+    if (!options.Append) return WritePage(TiffConnection(stream, stream.Position(), "w"), rows, options);
+
+    if (stream.Size() > 0) RequireAppendable(stream);
+    LinkLastStream growing(stream);
+    WritePage(TiffConnection(growing, 0, "a"), rows, options);
+    growing.Link();
 }
 
 }  // namespace quorio::codecs

@@ -18,6 +18,7 @@ namespace quorio {
 namespace {
 
 using namespace testing;
+using Pixels = std::vector<std::vector<int>>;
 
 /// A page that needs what the process shares: installed fonts, their metrics, the glyph list and a predefined CMap.
 std::string DrawnPDF() {
@@ -76,12 +77,12 @@ private:
 };
 
 /// Renders a page, saves it in every format and reads each back: gives the pixels of them all.
-std::vector<std::vector<std::vector<int>>> RoundTrips(int resolution) {
+std::vector<Pixels> RoundTrips(int resolution) {
     const Host host;
     EXPECT_EQ(host.Load("no document", resolution).Handle(), 0);
     EXPECT_STRNE(quorio_last_error(), "");
     const TDIB page = host.Load(DrawnPDF(), resolution);
-    std::vector pictures{ValuesOf(page)};
+    std::vector<Pixels> pictures{ValuesOf(page)};
     for (const std::string& file : host.SaveInAllFormats(page)) {
         pictures.push_back(ValuesOf(host.Load(file, resolution)));
         EXPECT_STREQ(quorio_last_error(), "");
@@ -94,7 +95,7 @@ TEST(Threads, EightAtOnceGetTheResultsOfOne) {
     const auto resolutionOf = [](int thread) { return 72 + 20 * thread; };
 
     // The threads come first, so that they also race to fill the tables that are built on first use.
-    std::array<decltype(RoundTrips(0)), kThreads> results;
+    std::array<std::vector<Pixels>, kThreads> results;
     {
         std::latch start(kThreads);
         std::vector<std::jthread> threads;

@@ -14,6 +14,7 @@ namespace quorio {
 namespace {
 
 using namespace testing;
+using Pixels = std::vector<std::vector<int>>;
 
 struct Format {
     const char* Name;
@@ -49,8 +50,8 @@ protected:
         return sizes;
     }
 
-    std::vector<std::vector<std::vector<int>>> Pages() const {
-        std::vector<std::vector<std::vector<int>>> pages(IO_CountPDFImages(io, file.c_str()));
+    std::vector<Pixels> Pages() const {
+        std::vector<Pixels> pages(IO_CountPDFImages(io, file.c_str()));
         for (int i = 0; i < std::ssize(pages); ++i) {
             TDIB page;
             page.SetHandle(IO_LoadPDFImage(io, file.c_str(), i, 0));
