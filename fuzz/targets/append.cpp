@@ -1,6 +1,7 @@
 // A page added to a PDF. When that fails, the document must be as it was.
 
 #include <cstdlib>
+
 #include "base/errors.h"
 #include "exchange/pdf_export.h"
 #include "harness.h"

@@ -1,8 +1,9 @@
 // A CFF program, bare or in an OpenType file, with its first glyphs.
 
 #include <algorithm>
-#include "pdf/fonts/type1/decoder.h"
+
 #include "harness.h"
+#include "pdf/fonts/type1/decoder.h"
 
 namespace quorio::fuzz {
 

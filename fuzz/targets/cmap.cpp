@@ -1,8 +1,8 @@
 // CMap text, as a composite font's encoding and as a ToUnicode map.
 
+#include "harness.h"
 #include "pdf/fonts/cmaps/cmap_list.h"
 #include "pdf/fonts/cmaps/to_unicode.h"
-#include "harness.h"
 
 namespace quorio::fuzz {
 

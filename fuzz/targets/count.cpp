@@ -1,7 +1,7 @@
 // The page count of a file of any format.
 
-#include "quorio/quorio.h"
 #include "harness.h"
+#include "quorio/quorio.h"
 
 namespace quorio::fuzz {
 

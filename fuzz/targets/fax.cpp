@@ -1,9 +1,10 @@
 // Fax data, behind two bytes of width and one that chooses the coding and its options.
 
 #include <vector>
+
 #include "base/byte_reader.h"
-#include "pdf/images/fax/ccitt_decoder.h"
 #include "harness.h"
+#include "pdf/images/fax/ccitt_decoder.h"
 
 namespace quorio::fuzz {
 

@@ -1,12 +1,14 @@
 // A PDF function: its dictionary on the first line, and then its samples or its program.
 
+#include "pdf/colour/function.h"
+
 #include <algorithm>
 #include <limits>
-#include "pdf/colour/function.h"
+
+#include "harness.h"
 #include "pdf/objects/dictionary.h"
 #include "pdf/objects/stream.h"
 #include "pdf/objects/structure.h"
-#include "harness.h"
 
 namespace quorio::fuzz {
 

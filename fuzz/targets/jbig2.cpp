@@ -1,8 +1,9 @@
 // JBIG2 segments, as a PDF embeds them or as a whole file.
 
 #include <array>
-#include "pdf/images/jbig2/jbig2_decoder.h"
+
 #include "harness.h"
+#include "pdf/images/jbig2/jbig2_decoder.h"
 
 namespace quorio::fuzz {
 

@@ -1,8 +1,9 @@
 // A TrueType program: its tables, its character maps and its first glyphs.
 
 #include <algorithm>
-#include "pdf/fonts/truetype/rasterizer.h"
+
 #include "harness.h"
+#include "pdf/fonts/truetype/rasterizer.h"
 
 namespace quorio::fuzz {
 

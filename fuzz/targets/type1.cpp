@@ -1,8 +1,9 @@
 // A Type 1 program as a PDF embeds it, or as a PFB file, with its first glyphs.
 
 #include <algorithm>
-#include "pdf/fonts/type1/type1_font.h"
+
 #include "harness.h"
+#include "pdf/fonts/type1/type1_font.h"
 
 namespace quorio::fuzz {
 

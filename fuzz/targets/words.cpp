@@ -1,7 +1,9 @@
 // The XML of recognised words, laid over a small scan.
 
 #include <unistd.h>
+
 #include <cstdio>
+
 #include "base/files.h"
 #include "base/scope_exit.h"
 #include "exchange/searchable_pdf.h"

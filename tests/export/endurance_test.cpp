@@ -64,7 +64,8 @@ public:
         for (const int compression : {QUORIO_TIFF_LZW, QUORIO_TIFF_ZLIB, QUORIO_TIFF_JPEG, QUORIO_TIFF_JPEG2000}) {
             save([&](const char* name) { IO_SaveTIFImage(FIO, image, name, compression); });
         }
-        const std::string words = FFolder.Write("words", R"(<page><word x="5" y="9" w="60" h="18">Invoice</word></page>)");
+        const std::string words =
+            FFolder.Write("words", R"(<page><word x="5" y="9" w="60" h="18">Invoice</word></page>)");
         save([&](const char* name) {
             IO_MakeSearchablePDF(FIO, FFolder.Path("0").c_str(), words.c_str(), name, "Title\n\n\n\n\n1");
         });
