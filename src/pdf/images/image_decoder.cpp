@@ -40,6 +40,24 @@ std::optional<ColouredImage> DecodePicture(const FilteredImage& filtered, const 
     return DecodeSamples(filtered.Data(), image);
 }
 
+/// Whether the samples mean nothing without a palette, a tint transform or the like, which a bare file would lose.
+bool NeedsItsColorSpace(const ImageColorSpace& space) {
+    return space.ColourOf && !space.IsDevice();
+}
+
+/// CMYK files are left out: their decode array only repeats what the file's own marker says.
+bool JpegStandsAlone(const ImageDictionary& image) {
+    return !NeedsItsColorSpace(image.ColorSpace) && (!image.Inverted || image.ColorSpace.Name == "DeviceCMYK");
+}
+
+/// A fax file has no colours but black for a sample of 0 and white for 1.
+bool FaxStandsAlone(const ImageColorSpace& space) {
+    if (!NeedsItsColorSpace(space) || space.Components != 1) return true;
+    if (!space.IsIndexed()) return false;
+    const auto colourOf = [&](uint8_t index) { return space.ColourOf(ByteSpan(&index, 1)); };
+    return space.IndexedHival < 1 || (colourOf(0) == platform::kBlack && colourOf(1) == platform::kWhite);
+}
+
 /// The same indices and colours, a byte for each.
 TBitmap WithByteIndices(const TBitmap& bitmap) {
     TBitmap wide(bitmap.Width(), bitmap.Height(), pf8bit);
@@ -166,11 +184,12 @@ bool TPDFImageDecoder::KeepNativeFile(const FilteredImage& filtered, const Image
     const bool isStencil = FMaskType == mtStencil;
     if (filtered.Codec() == ImageCodec::DCT) {
         if (IsImageExtraction && (FColorSpace != "DeviceRGB" || FMaskType != mtNone)) return false;
+        if (!JpegStandsAlone(image)) return false;
         FNativeData = JpegFileOf(filtered.Data());
         FNativeType = nitJPEG;
     } else if (filtered.Codec() == ImageCodec::CCITT) {
         const FaxData fax(filtered, Context);
-        if (!fax.FitsTiff() || (IsImageExtraction && isStencil)) return false;
+        if (!fax.FitsTiff() || !FaxStandsAlone(image.ColorSpace) || (IsImageExtraction && isStencil)) return false;
         FNativeIsNegative = fax.BlackIs1 != image.Inverted;
         FNativeData = fax.ToTiff(FHeight, FNativeIsNegative != isStencil);
         FNativeType = nitTIFF;

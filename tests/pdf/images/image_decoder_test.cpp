@@ -220,6 +220,9 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
         std::string Row;
         bool IsNegative = false;
     };
+    const std::string anyJpeg = "/Width 16 /Height 1 /Filter /DCTDecode ";
+    const std::string twoGreys = "/ColorSpace [/Indexed /DeviceGray 1 ";
+    const std::string redInk = "/ColorSpace [/Separation /Red " + kRedInk;
     const Expected cases[] = {
         {kRow + kGrey + "/Decode [1 0]", "\xC3", nitUnknown, 1, "##....##"},
         {kRow + kRedGreen, "\xC3", nitUnknown, 24, "GGRRRRGG"},
@@ -227,6 +230,11 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
         {kRow + kGrey + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
         {kRow + kGrey + Fax("/K -1 /BlackIs1 true"), kGroup4, nitTIFF, 1, "##....##", true},
         {kRow + kGrey + Fax("/K -1 /EncodedByteAlign true"), kGroup4, nitUnknown, 1, "..####.."},
+        {kRow + twoGreys + "<00FF>] " + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
+        {kRow + twoGreys + "<FF00>] " + Fax("/K -1"), kGroup4, nitUnknown, 1, "##....##"},
+        {kRow + redInk + Fax("/K -1"), kGroup4, nitUnknown, 1, "RR....RR"},
+        {anyJpeg + kGrey + "/Decode [1 0]", GreyJpeg(), nitUnknown, 24, "........########"},
+        {anyJpeg + redInk, GreyJpeg(), nitUnknown, 24, "........RRRRRRRR"},
         {kRow + kGrey + Fax(""), kGroup3WithEndOfLine, nitTIFF, 1, "..####.."},
         {kRow + kGrey + Fax(""), kGroup3, nitUnknown, 1, "..####.."},
         {kRow + kGrey + "/Filter /JBIG2Decode", kJbig2, nitUnknown, 8, "..####.."},
@@ -240,7 +248,7 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
             std::tuple(image.Type, image.Bits, image.Row, image.IsNegative))
             << image.Entries;
     }
-    const std::string jpeg = "/Width 16 /Height 1 /Filter /DCTDecode " + kGrey;
+    const std::string jpeg = anyJpeg + kGrey;
     EXPECT_EQ(Load(jpeg, "\n" + GreyJpeg(), dmToNative)->NativeImageData(), GreyJpeg());
     EXPECT_EQ(Load(jpeg, GreyJpeg(), dmToNative, true)->NativeType(), nitUnknown);
 

@@ -40,7 +40,7 @@ DocumentImages& ImagesOf(TPDFDocument& document) {
 }
 
 std::unique_ptr<TPDFImage> NewEmptyImage(TPDFDocument& document) {
-    return std::make_unique<TPDFImage>(document.Structure(), "Quor_PDFIm" + NewUniqueID());
+    return std::make_unique<TPDFImage>(document.Structure(), NewImageName());
 }
 
 TPDFImageType ImageTypeOf(TPDFImageListItemType nativeType) {
