@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "base/files.h"
 #include "base/unicode.h"
 #include "pdf/document/document.h"
 #include "pdf/document/object_text.h"
 #include "pdf/document/raw_analyser.h"
 #include "pdf/objects/file_header.h"
+#include "pdf/objects/object_stream_index.h"
 #include "pdf/objects/xref/xref_reader.h"
 
 namespace quorio::pdf {
@@ -34,6 +36,31 @@ void AddPlace(std::vector<TPDFXRefEntry>& places, int objNum, const XRefEntry& e
     }
 }
 
+void AddMembers(std::vector<TPDFXRefEntry>& places, TPDFIndObj& container) {
+    const auto* stream = As<TPDFStream>(container.Obj());
+    if (stream == nullptr || stream->Dictionary()->DictType() != "ObjStm") return;
+    try {
+        int index = 0;
+        for (const auto& member : ReadObjectStreamIndex(*stream->Dictionary(), stream->GetDecodedStream())) {
+            places.push_back({.ObjNum = member.first, .ObjStrNum = container.ObjNum(), .ObjStrIndex = index++});
+        }
+    } catch (const ELimitError&) {
+        // The rest of the file may still be of use.
+    }
+}
+
+/// The places of a scanned table and of the members of its object streams, the newest first.
+std::vector<TPDFXRefEntry> PlacesWithMembers(const ObjectTable& objects) {
+    const std::vector<TPDFIndObj*> entries = objects.Entries();
+    std::vector<TPDFXRefEntry> places;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (!(*entry)->IsFromFile()) continue;
+        places.push_back((*entry)->Place());
+        AddMembers(places, **entry);
+    }
+    return places;
+}
+
 }  // namespace
 
 class DocumentLoader {
@@ -45,11 +72,25 @@ public:
         if (!header) return lrError;
         TEngineLoadResult result = Attempt(&DocumentLoader::ReadCrossReference, *header);
         if (result == lrError && *header > 0) result = Attempt(&DocumentLoader::ReadCrossReference, 0);
-        if (result == lrError) result = Attempt(&DocumentLoader::Rebuild, *header);
-        return result;
+        return result == lrError ? Repair(*header) : result;
     }
 
 private:
+    /// The scan cannot see into object streams, whose pages and fonts the next save would then lose. They can be read
+    /// only once a first table has yielded the key, so such a file is opened twice.
+    TEngineLoadResult Repair(size_t origin) {
+        const std::string_view file = FDocument.Source().substr(origin);
+        FScanned = TEngineRawAnalyser(file).Objects();
+        const TEngineLoadResult result = Attempt(&DocumentLoader::Rebuild, origin);
+        if (result == lrWrongPassword || file.find("/ObjStm") == std::string_view::npos) return result;
+
+        std::vector<TPDFXRefEntry> places = PlacesWithMembers(FDocument.Objects());
+        // Opening may have taken the encryption dictionary out of the table.
+        places.insert(places.end(), FScanned.begin(), FScanned.end());
+        FScanned = std::move(places);
+        return Attempt(&DocumentLoader::Rebuild, origin);
+    }
+
     /// Sets the version and gives the header's place.
     std::optional<size_t> ReadHeader() {
         const std::string_view source = FDocument.Source();
@@ -105,7 +146,7 @@ private:
         TPDFStructure& store = FDocument.Structure();
         if (!TakeTrailer(analyser.Trailer(store)) && !TakeTrailer(store.Decode(FLinkedTrailer))) return false;
         FDocument.FLayout.Repaired = true;
-        FDocument.Objects().Load(FFile, analyser.Objects());
+        FDocument.Objects().Load(FFile, FScanned);
         return true;
     }
 
@@ -139,6 +180,8 @@ private:
     std::string_view FFile;
     /// The trailer that "startxref" leads to; it may be of use even when its table is not.
     std::string FLinkedTrailer;
+    /// The objects found without the cross-reference data, the newest first.
+    std::vector<TPDFXRefEntry> FScanned;
 };
 
 TEngineLoadResult TPDFDocument::LoadFromString(std::string source, std::u16string_view password) {

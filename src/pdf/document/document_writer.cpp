@@ -32,7 +32,10 @@ public:
         std::unordered_set<int> objectStreams;
         for (const TPDFIndObj* entry : entries) objectStreams.insert(entry->Place().ObjStrNum);
         for (TPDFIndObj* entry : entries) {
-            if (!objectStreams.contains(entry->ObjNum())) WriteObject(*entry);
+            // An update may have freed an object stream and given its number to something else.
+            const bool isUnpacked =
+                objectStreams.contains(entry->ObjNum()) && NameOf(Find(entry->Obj(), "Type")) == "ObjStm";
+            if (!isUnpacked) WriteObject(*entry);
         }
         const int maxObjNum = FDocument.Objects().MaxObjNum();
         WriteTable(FullXRefTable(SortedObjects(), maxObjNum), *TrailerCopy(maxObjNum));

@@ -1,22 +1,17 @@
 #include "pdf/objects/object_stream.h"
 
+#include "pdf/objects/object_stream_index.h"
 #include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
 
 ObjectStream::ObjectStream(const TPDFStream& stream) {
     const TPDFDictionary& dictionary = *stream.Dictionary();
-    const int count = dictionary.IntValue("N", -1);
-    const int first = dictionary.IntValue("First", -1);
-    if (dictionary.DictType() != "ObjStm" || count < 0 || first < 0) return;
+    if (dictionary.DictType() != "ObjStm") return;
 
     std::string data = stream.GetDecodedStream();
-    TPDFStructure scratch;
-    const auto* list = As<TPDFArray>(scratch.Decode("[ " + data.substr(0, first) + " ]"));
-    if (!list || list->Count() / 2 < count) return;
-
-    for (int i = 0; i < count; ++i) FMembers.push_back({list->IntAt(2 * i), list->IntAt(2 * i + 1)});
-    FBodies = std::move(data.erase(0, first));
+    for (const auto& [objNum, offset] : ReadObjectStreamIndex(dictionary, data)) FMembers.push_back({objNum, offset});
+    if (!FMembers.empty()) FBodies = std::move(data.erase(0, dictionary.IntValue("First")));
 }
 
 std::string_view ObjectStream::Source(int objNum, int index) const {

@@ -204,6 +204,33 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
     }
 }
 
+TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
+    const std::vector<std::string> layouts[] = {
+        {"--object-streams=generate"},
+        {"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--"},
+    };
+    for (const std::vector<std::string>& layout : layouts) {
+        TPDFDocument document;
+        const std::string file = ThroughQpdf(SampleFile(), layout);
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        SetRawInfo(document, "Title", "New");
+        const std::string update = AppendToString(document, AppendMode::UpdateAlone);
+
+        ASSERT_EQ(document.LoadFromString(ReplaceAll(file, "/XRef", "/Gone").append(update)), lrOkay);
+        EXPECT_TRUE(document.Layout().Repaired);
+        ExpectSample(ThroughQpdf(SaveToString(document)), {}, u"New");
+    }
+}
+
+TEST(DocumentWriter, KeepsAnObjectThatTookOverTheNumberOfAnObjectStream) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(ThroughQpdf(SampleFile(), {"--object-streams=generate"})), lrOkay);
+    const int number = document.Objects().FindObj(document.InfoDict()->IndObjNum())->Place().ObjStrNum;
+    ASSERT_GT(number, 0);
+    ReplaceObj(document, number, document.Structure().Decode("(successor)"));
+    EXPECT_THAT(SaveToString(document), HasSubstr("(successor)"));
+}
+
 TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
     for (const std::string length : {"10", "3", "99999", "-1", "6 0 R", "7 0 R", "(x)"}) {
         // Object 7 begins a chain of lengths that would overflow the stack if it were followed to its end.
