@@ -103,6 +103,13 @@ int64_t FileStream::Size() const {
     return status.st_size;
 }
 
+FileTimes FileStream::Times() const {
+    struct statx status {};
+    if (statx(FDescriptor, "", AT_EMPTY_PATH, STATX_BTIME | STATX_MTIME, &status) != 0) Fail("read", FFileName);
+    const bool knowsBirth = (status.stx_mask & STATX_BTIME) != 0;
+    return {.Created = (knowsBirth ? status.stx_btime : status.stx_mtime).tv_sec, .Modified = status.stx_mtime.tv_sec};
+}
+
 void FileStream::SetSize(int64_t size) {
     if (ftruncate(FDescriptor, size) != 0) Fail("write", FFileName);
 }

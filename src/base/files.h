@@ -20,6 +20,12 @@ enum class FileMode {
     Update,  ///< an existing file, for reading and for writing in place
 };
 
+/// In seconds since 1970, UTC.
+struct FileTimes {
+    int64_t Created = 0;  ///< the same as Modified on a file system that does not keep it
+    int64_t Modified = 0;
+};
+
 /// A stream on a file. It has no buffer: read and write in large pieces.
 class FileStream final : public Stream {
 public:
@@ -33,6 +39,7 @@ public:
 
     int64_t Size() const override;
     void SetSize(int64_t size) override;
+    FileTimes Times() const;
 
     /// Returns once what was written is on the disk.
     void Sync();

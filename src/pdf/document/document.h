@@ -61,6 +61,8 @@ struct DocumentSettings {
     bool ExternalChange = false;  ///< the caller has edited the document
     std::u16string BreakString = u"\r\n";
     std::u16string SourceFileName;
+    /// What encryption fingerprints are wrapped under; without it none is made or accepted.
+    std::string FingerprintKey;
 };
 
 /// What loading found out about the file.

@@ -30,6 +30,13 @@ void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view v
     MirrorInfoInXMP(document, key, value);
 }
 
+void RemoveInfo(TPDFDocument& document, std::string_view key) {
+    if (document.Security().Encrypted() != TPDFEncrypted::peDecrypted) return;
+    TPDFDictionary* info = document.InfoDict();
+    if (auto* stream = info->Get<TPDFStream>(key)) stream->SetTo({}, false);
+    info->DeleteEntryByKeyName(key);
+}
+
 std::string GetDocID(TPDFDocument& document, int part, IDFormat format) {
     const std::string_view bytes = StringOf(document.GetID()->GetItem(part));
     if (format == IDFormat::Bytes) return std::string(bytes);

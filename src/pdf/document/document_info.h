@@ -17,6 +17,8 @@ std::u16string GetInfo(TPDFDocument& document, std::string_view key);
 void SetRawInfo(TPDFDocument& document, std::string_view key, std::string_view value);
 /// Stores a text there and in the XMP metadata. The keys "dc:subject" and "xmpMM:subject" exist only in the latter.
 void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view value);
+/// Takes an entry out of the information dictionary. Does nothing to an encrypted document.
+void RemoveInfo(TPDFDocument& document, std::string_view key);
 
 enum class IDFormat { Bytes, Hexadecimal };
 

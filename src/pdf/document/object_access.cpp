@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdf/document/document.h"
+#include "pdf/document/object_text.h"
 #include "pdf/objects/text_strings.h"
 
 namespace quorio::pdf {
@@ -39,6 +40,19 @@ void ReplaceObj(TPDFDocument& document, int objNum, TPDFObject* object) {
     if (entry == nullptr) return;
     entry->Replace(object);
     document.PageTree().ForgetPages();
+}
+
+void SetObjectSource(TPDFDocument& document, int objNum, std::string_view newObjectSource) {
+    TPDFObject* object = ParseObjectWithStream(document.Structure(), std::string(newObjectSource) + '\n');
+    if (!Is<TPDFNull>(object)) ReplaceObj(document, objNum, object);
+}
+
+void SetObjectAsStream(TPDFDocument& document, int objNum, std::string data, bool compress) {
+    if (auto* stream = As<TPDFStream>(document.Objects().Obj(objNum))) stream->SetTo(std::move(data), compress);
+}
+
+int CreateNewObject(TPDFDocument& document) {
+    return document.NewObjRef(document.Structure().NewNull())->ObjNum;
 }
 
 int NewStream(TPDFDocument& document, std::string_view dictionaryText, std::string data) {

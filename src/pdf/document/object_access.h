@@ -18,6 +18,13 @@ std::string GetObjectSource(TPDFDocument& document, int objNum);
 std::string GetObjectAsStream(TPDFDocument& document, int objNum);
 bool GetObjectDecodeError(TPDFDocument& document, int objNum);
 void ReplaceObj(TPDFDocument& document, int objNum, TPDFObject* object);
+/// Replaces the object by what the text spells, with stream data if it has some, unless that is null or nothing.
+void SetObjectSource(TPDFDocument& document, int objNum, std::string_view newObjectSource);
+/// Replaces the data of an object that is a stream.
+void SetObjectAsStream(TPDFDocument& document, int objNum, std::string data, bool compress);
+
+/// A new null object; gives its number.
+int CreateNewObject(TPDFDocument& document);
 
 /// A new stream of `data` as it is, with the dictionary that the text spells, if any. Gives its number.
 int NewStream(TPDFDocument& document, std::string_view dictionaryText, std::string data);

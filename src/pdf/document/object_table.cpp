@@ -240,4 +240,8 @@ const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
     return &*slot;
 }
 
+void ObjectTable::SkipNumbersBelow(int objNum) {
+    if (objNum > MaxObjNum()) FByNumber.resize(objNum);
+}
+
 }  // namespace quorio::pdf

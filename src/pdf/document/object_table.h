@@ -107,6 +107,8 @@ public:
     TPDFObject* Obj(int objNum) const;
     /// Enters `object` under the next number.
     TPDFIndObj& RegisterIndObj(TPDFObject* object);
+    /// Leaves numbers free, so that the next object gets no lower one than `objNum`.
+    void SkipNumbersBelow(int objNum);
     /// Takes an entry out of the table; its number stays free.
     void Remove(int objNum);
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "pdf/canvas/blend_modes.h"
 #include "pdf/fonts/font_collection.h"
 #include "pdf/render/interpreter.h"
 #include "pdf/render/nested_runs.h"
@@ -16,10 +17,8 @@ constexpr double kWidestLine = 1000;
 /// Every `q`, form and stroke copies the dash pattern, so an endless one is cut off.
 constexpr size_t kMostDashLengths = 128;
 
-/// In the order of `TPDFBlendMode`. The four modes that follow there mix the channels, and are not drawn.
-constexpr std::array<std::string_view, 12> kBlendModeNames{"Normal",    "Multiply",  "Screen",     "Overlay",
-                                                           "Darken",    "Lighten",   "ColorDodge", "ColorBurn",
-                                                           "HardLight", "SoftLight", "Difference", "Exclusion"};
+/// The blend modes that follow mix the channels, and are not drawn.
+constexpr auto kDrawnBlendModesEnd = kBlendModeNames.begin() + static_cast<int>(TPDFBlendMode::bmExclusion) + 1;
 
 template <class Lengths, class ToNumber>
 std::vector<double> DashArrayOf(const Lengths& lengths, ToNumber toNumber) {
@@ -52,8 +51,8 @@ void ReadTransparency(const TPDFDictionary& parameters, const ObjectReader& obje
     readAlpha("ca", state.Fill);
 
     const std::string name = objects.Name(&parameters, "BM");
-    const auto mode = std::find(kBlendModeNames.begin(), kBlendModeNames.end(), name == "Compatible" ? "Normal" : name);
-    if (mode != kBlendModeNames.end()) state.BlendMode = static_cast<TPDFBlendMode>(mode - kBlendModeNames.begin());
+    const auto mode = std::find(kBlendModeNames.begin(), kDrawnBlendModesEnd, name == "Compatible" ? "Normal" : name);
+    if (mode != kDrawnBlendModesEnd) state.BlendMode = static_cast<TPDFBlendMode>(mode - kBlendModeNames.begin());
 }
 
 }  // namespace

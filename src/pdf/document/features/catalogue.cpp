@@ -101,8 +101,20 @@ void SetNameViewerPreferences(TPDFDocument& document, std::string_view key, std:
     PreferencesWithout(document, key).AddName(key, value);
 }
 
+void SetNumberViewerPreferences(TPDFDocument& document, std::string_view key, int value) {
+    PreferencesWithout(document, key).AddNumber(key, value);
+}
+
 TPDFObject* GetViewerPreferences(TPDFDocument& document, std::string_view key) {
     return Find(document.RootDict()->Get("ViewerPreferences"), key);
+}
+
+void SetBaseURL(TPDFDocument& document, std::string_view newBaseURL) {
+    document.RootDict()->EnsureDictionary("URI")->AddString("Base", newBaseURL);
+}
+
+std::string GetBaseURL(TPDFDocument& document) {
+    return std::string(StringOf(Find(document.RootDict()->Get("URI"), "Base")));
 }
 
 void SetOpenActionMenu(TPDFDocument& document, std::string_view menuItem) {

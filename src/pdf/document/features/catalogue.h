@@ -34,7 +34,12 @@ TPDFPageLayout GetPageLayout(TPDFDocument& document);
 
 void SetBoolViewerPreferences(TPDFDocument& document, std::string_view key, bool value);
 void SetNameViewerPreferences(TPDFDocument& document, std::string_view key, std::string_view value);
+void SetNumberViewerPreferences(TPDFDocument& document, std::string_view key, int value);
 TPDFObject* GetViewerPreferences(TPDFDocument& document, std::string_view key);
+
+/// What the relative addresses of the document's links start from.
+void SetBaseURL(TPDFDocument& document, std::string_view newBaseURL);
+std::string GetBaseURL(TPDFDocument& document);
 
 /// Opening the document runs a command of the viewer, such as "Print".
 void SetOpenActionMenu(TPDFDocument& document, std::string_view menuItem);

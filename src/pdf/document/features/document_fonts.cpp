@@ -108,6 +108,10 @@ TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& sou
                    [&](TPDFFont& font) { return font.NewSubsettedTrueTypeFontFromStream(source, subsetChars); });
 }
 
+TPDFFont* NewCJKFont(TPDFDocument& document, int cjkFontID) {
+    return AddFont(document, [&](TPDFFont& font) { return font.NewCJKFont(cjkFontID); });
+}
+
 TPDFIndRef* StandardFont(TPDFDocument& document, int standardFontID) {
     const bool isKnown = standardFontID >= 0 && standardFontID < kStandardFontCount;
     const auto index = isKnown ? static_cast<StandardFontIndex>(standardFontID + 1) : StandardFontIndex::Helvetica;
@@ -150,6 +154,13 @@ TPDFFont* GetFont(TPDFDocument& document, int fontIndex) {
 
 bool IsFont(TPDFDocument& document, const TPDFFont* font) {
     return FontsOf(document).Members.contains(font);
+}
+
+bool FontExists(TPDFDocument& document, int objNum, int genNum) {
+    for (const auto& font : FontsOf(document).Fonts) {
+        if (font->IndRef() != nullptr && font->IndRef()->Target() == TPDFObjectId{objNum, genNum}) return true;
+    }
+    return false;
 }
 
 bool HasFontResources(TPDFDocument& document, int pageNumber) {

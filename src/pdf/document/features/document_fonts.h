@@ -32,6 +32,7 @@ TPDFFont* NewSubsettedFont(TPDFDocument& document, std::string_view fontName, in
 TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view fontName,
                                    std::u16string_view subsetChars, int options);
 TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& source, std::u16string_view subsetChars);
+TPDFFont* NewCJKFont(TPDFDocument& document, int cjkFontID);
 
 /// A standard font for the fields of the interactive form, under its customary name such as "Helv". The IDs run from
 /// 0 for Courier to 13 for ZapfDingbats; any other means Helvetica.
@@ -46,6 +47,8 @@ int FontCount(TPDFDocument& document);
 /// Counted from 0; null out of range.
 TPDFFont* GetFont(TPDFDocument& document, int fontIndex);
 bool IsFont(TPDFDocument& document, const TPDFFont* font);
+/// Whether one of the fonts has that object as its dictionary.
+bool FontExists(TPDFDocument& document, int objNum, int genNum);
 
 /// Whether that page, or for 0 any page, has a dictionary of fonts of its own, or the root of the page tree has fonts.
 bool HasFontResources(TPDFDocument& document, int pageNumber);

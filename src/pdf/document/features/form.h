@@ -22,6 +22,8 @@ public:
     TPDFArray* CalculationOrder() const { return FDictionary->Get<TPDFArray>("CO"); }
     TPDFDictionary* DefaultResources() const { return FDictionary->Get<TPDFDictionary>("DR"); }
     TPDFDictionary* GetFormFontDict() const { return Find<TPDFDictionary>(DefaultResources(), "Font"); }
+    /// Made when the form lacks it.
+    TPDFDictionary& EnsureFormFontDict() { return *FDictionary->EnsureDictionary("DR")->EnsureDictionary("Font"); }
 
     /// Lets the fields use a font under that name.
     void AddFont(std::string_view name, TPDFIndRef* font);

@@ -29,6 +29,12 @@ void SetHTMLFont(TPDFDocument& document, HTMLFontStyle style, TPDFFont* font) {
     if (const size_t index = static_cast<size_t>(style) - 1; index < fonts.size()) fonts[index] = font;
 }
 
+TPDFFont* GetHTMLFont(TPDFDocument& document, HTMLFontStyle style) {
+    const auto& fonts = document.Feature<HTMLFonts>().Fonts;
+    const size_t index = static_cast<size_t>(style) - 1;
+    return index < fonts.size() ? fonts[index] : nullptr;
+}
+
 void AddDefaultHTMLFonts(TPDFDocument& document) {
     using enum StandardFontIndex;
     auto& fonts = document.Feature<HTMLFonts>().Fonts;
@@ -40,6 +46,12 @@ void AddDefaultHTMLFonts(TPDFDocument& document) {
 
 std::vector<std::string>& HTMLEquivalentTags(TPDFDocument& document) {
     return document.Feature<HTMLFonts>().EquivalentTags;
+}
+
+void SetHTMLOption(TPDFDocument& document, std::string_view optionName, std::string_view optionValue) {
+    if (optionName == "EquivalentTag" && Contains(optionValue, "=")) {
+        HTMLEquivalentTags(document).push_back(LowerCase(optionValue));
+    }
 }
 
 void SetHTMLFonts(TPDFDocument& document) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorio::pdf {
@@ -15,11 +16,15 @@ enum class HTMLFontStyle { Normal = 1, Bold, Italic, BoldItalic };
 
 /// The first font that is given serves every style, until the others are set.
 void SetHTMLFont(TPDFDocument& document, HTMLFontStyle style, TPDFFont* font);
+/// Null before any is set, and for a value outside the enumeration.
+TPDFFont* GetHTMLFont(TPDFDocument& document, HTMLFontStyle style);
 /// The four styles of Helvetica, unless fonts have been set already.
 void AddDefaultHTMLFonts(TPDFDocument& document);
 
 /// Each entry is a new tag, "=" and the tag that it stands for.
 std::vector<std::string>& HTMLEquivalentTags(TPDFDocument& document);
+/// The only option is "EquivalentTag", which adds such an entry in lower case.
+void SetHTMLOption(TPDFDocument& document, std::string_view optionName, std::string_view optionValue);
 
 /// Hands fonts and tags to the painter and enters the fonts on the selected page. Call it before HTML text is drawn or
 /// measured.

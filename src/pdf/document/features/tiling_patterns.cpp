@@ -6,6 +6,11 @@
 
 namespace quorio::pdf {
 
+void TPDFTilingPattern::SetMatrix(double m11, double m12, double m21, double m22, double mdx, double mdy) const {
+    if (auto* cell = ResolveAs<TPDFStream>(CS))
+        cell->Dictionary()->AddNumbers("Matrix", {m11, m12, m21, m22, mdx, mdy});
+}
+
 const TPDFTilingPattern* TilingPatterns::NewTilingPattern(std::string_view name, const TPDFStream& form) {
     if (GetTilingPattern(name) != nullptr) return nullptr;
     FPatterns.push_back({std::string(name), "Quor_PDFTilingPattern" + NewUniqueID()});

@@ -17,6 +17,9 @@ struct TPDFTilingPattern {
     std::string CSName;
     /// Null when the form had no bounding box.
     TPDFIndRef* CS = nullptr;
+
+    /// How the cell is scaled, turned and moved on the page.
+    void SetMatrix(double m11, double m12, double m21, double m22, double mdx, double mdy) const;
 };
 
 class TilingPatterns final : public DocumentFeature {
@@ -28,6 +31,7 @@ public:
     const TPDFTilingPattern* NewTilingPattern(std::string_view name, const TPDFStream& form);
     /// Null when there is none of that name.
     const TPDFTilingPattern* GetTilingPattern(std::string_view name) const;
+    bool HasTilingPattern(std::string_view name) const { return GetTilingPattern(name) != nullptr; }
 
 private:
     TPDFDocument& FDocument;

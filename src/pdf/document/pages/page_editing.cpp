@@ -13,7 +13,6 @@
 namespace quorio::pdf {
 namespace {
 
-constexpr std::array<std::string_view, 4> kInheritable{"Resources", "MediaBox", "CropBox", "Rotate"};
 constexpr std::array<std::string_view, 3> kPrintBoxes{"BleedBox", "TrimBox", "ArtBox"};
 constexpr std::array<std::string_view, 6> kResourceCategories{"Font",      "XObject", "Properties",
                                                               "ExtGState", "Shading", "ColorSpace"};
@@ -33,7 +32,7 @@ void SetDefault(TPDFDictionary& page, std::string_view key) {
 
 /// Makes `parent` the page's /Parent without changing what the page looks like.
 void SetParent(TPDFDictionary& page, TPDFDictionary& parent) {
-    for (const std::string_view key : kInheritable) {
+    for (const std::string_view key : kInheritablePageKeys) {
         const TPDFDictionary* holder = FindInheritedHolder(&page, key);
         if (holder == nullptr) {
             if (FindInherited(&parent, key)) SetDefault(page, key);
@@ -214,7 +213,7 @@ void MovePage(TPDFPageTree& pages, int oldPosition, int newPosition) {
 void CloneResources(TPDFPageTree& pages, bool allBoxes) {
     TPDFDictionary* page = pages.ThisPage();
     if (page == nullptr) return;
-    std::vector<std::string_view> keys(kInheritable.begin(), kInheritable.end());
+    std::vector<std::string_view> keys(kInheritablePageKeys.begin(), kInheritablePageKeys.end());
     if (allBoxes) keys.insert(keys.end(), kPrintBoxes.begin(), kPrintBoxes.end());
     for (const std::string_view key : keys) {
         const TPDFDictionary* holder = FindInheritedHolder(page, key);

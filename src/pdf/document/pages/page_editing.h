@@ -6,6 +6,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace quorio::pdf {
@@ -13,6 +14,8 @@ namespace quorio::pdf {
 class TPDFDictionary;
 class TPDFObject;
 class TPDFPageTree;
+
+inline constexpr std::array<std::string_view, 4> kInheritablePageKeys{"Resources", "MediaBox", "CropBox", "Rotate"};
 
 /// Appends `repeatCount` copies of a run of pages, each with a new layer, and selects the first. A copy shares the
 /// objects that its page refers to; of a direct array of content streams it gets only the first.

@@ -27,4 +27,15 @@ bool SetPageActionMenu(TPDFPageTree& pages, std::string_view menuItem) {
     return true;
 }
 
+std::string GetTabOrderMode(TPDFPageTree& pages) {
+    return std::string(NameOf(Find(pages.ThisPage(), "Tabs")));
+}
+
+bool SetTabOrderMode(TPDFPageTree& pages, std::string_view mode) {
+    const TPDFObject* present = Find(pages.ThisPage(), "Tabs");
+    if (pages.ThisPage() == nullptr || (present != nullptr && !Is<TPDFName>(present))) return false;
+    pages.ThisPage()->AddName("Tabs", mode);
+    return true;
+}
+
 }  // namespace quorio::pdf

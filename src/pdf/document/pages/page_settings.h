@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quorio::pdf {
@@ -15,5 +16,10 @@ bool RotatePage(TPDFPageTree& pages, int rotation);
 
 /// Opening the page runs a command of the viewer. The page's other actions end.
 bool SetPageActionMenu(TPDFPageTree& pages, std::string_view menuItem);
+
+/// The order in which the tab key visits annotations: "R" by rows, "C" by columns, "S" by structure; empty when unset.
+std::string GetTabOrderMode(TPDFPageTree& pages);
+/// False too when the page's entry is something other than a name.
+bool SetTabOrderMode(TPDFPageTree& pages, std::string_view mode);
 
 }  // namespace quorio::pdf

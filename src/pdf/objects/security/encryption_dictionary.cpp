@@ -80,6 +80,8 @@ bool ReadCipher(const TPDFDictionary& dictionary, TPDFEncryption& encryption) {
     return hasCryptFilters && ReadCryptFilter(dictionary, encryption);
 }
 
+}  // namespace
+
 void AddCryptFilter(TPDFDictionary& dictionary, const TPDFEncryption& encryption) {
     dictionary.AddName("StrF", kCryptFilter);
     dictionary.AddName("StmF", kCryptFilter);
@@ -90,8 +92,6 @@ void AddCryptFilter(TPDFDictionary& dictionary, const TPDFEncryption& encryption
     filter->AddName("CFM", MethodName(encryption.Algorithm));
     if (!encryption.EncryptMetadata) dictionary.AddBoolean("EncryptMetadata", false);
 }
-
-}  // namespace
 
 TPDFEncryption ReadEncryptionDictionary(const TPDFDictionary& dictionary) {
     TPDFEncryption encryption;

@@ -18,6 +18,8 @@ TPDFEncryption ReadEncryptionDictionary(const TPDFDictionary& dictionary);
 
 /// The encryption dictionary that holds those values.
 TPDFDictionary* NewEncryptionDictionary(TPDFStructure& structure, const TPDFEncryption& encryption);
+/// Writes the entries that name the cipher of strings and streams, which versions 4 and 5 require.
+void AddCryptFilter(TPDFDictionary& dictionary, const TPDFEncryption& encryption);
 
 /// The first string of `id`, the value of a trailer's /ID; empty when there is none.
 std::string ReadFileID(const TPDFObject* id);

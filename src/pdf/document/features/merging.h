@@ -1,0 +1,34 @@
+// Bringing pages of another document into this one.
+//
+// Objects are known by number, so each one that crosses over gets a new number, and every reference to it is
+// rewritten. Merge takes all objects and shifts their numbers by one offset. CopyPagesFromDoc takes only what the
+// chosen pages lead to. Either way the copies are plain, whatever the source's encryption, they do not depend on the
+// source afterwards, and the fields of its interactive form join the target's.
+
+#pragma once
+
+#include <string_view>
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+
+/// Appends all pages of `next`, on which FixPageResources is run first. Its outlines and other catalogue entries do
+/// not become the target's. False, and nothing changes, when either document has no page tree.
+bool Merge(TPDFDocument& target, TPDFDocument& next);
+
+struct PageCopyOptions {
+    bool SortList = false;
+    bool AllowDuplicates = false;
+};
+
+/// Puts copies of the pages that a text such as "1,3-5" names IN PLACE OF THE TARGET'S LAST PAGE, so add a blank one
+/// first. Selects the first copy. A reference to a page that is left behind becomes null. False, and nothing changes,
+/// when the text names no page.
+bool CopyPagesFromDoc(TPDFDocument& target, TPDFDocument& source, std::string_view pageRanges,
+                      const PageCopyOptions& options = {});
+
+/// Selects every page in turn and gives it its own copy of what it inherits.
+void FixPageResources(TPDFDocument& document);
+
+}  // namespace quorio::pdf

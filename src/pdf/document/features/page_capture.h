@@ -1,0 +1,20 @@
+// Turns a page into a form XObject, which the painter can then draw, scaled or turned, on other pages
+// (painter/xobjects.h). The page gives up its content; as a rule the caller then hides it (pages/page_editing.h).
+
+#pragma once
+
+#include "pdf/document/painter/xobjects.h"
+
+namespace quorio::pdf {
+
+class TPDFDocument;
+
+/// The numbers are those that callers pass; any other means the media box.
+enum class CaptureBox { MediaBox, CropBox, BleedBox, TrimBox, ArtBox };
+
+/// Captures that box of the selected page; the document owns the result. Null, and nothing changes, when the page has
+/// no such rectangle. A missing crop box is the media box.
+const TPDFCapturedPage* CapturePage(TPDFDocument& document, CaptureBox box = CaptureBox::MediaBox);
+bool HasCapturedPage(TPDFDocument& document, const TPDFCapturedPage* capture);
+
+}  // namespace quorio::pdf
