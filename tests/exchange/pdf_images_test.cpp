@@ -126,9 +126,12 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
     EXPECT_EQ(CountPagesFromFile(sound, /*onlyImagesInPDF=*/true), 3);
 
     const std::string foreign = MarkPDF("", "/Encrypt<</Filter/Other/V 1>>");
-    const std::pair<std::string, const char*> cases[] = {{sound, "File too large"},
-                                                         {folder.Write("text.pdf", "no PDF"), "code: 401"},
-                                                         {folder.Write("foreign.pdf", foreign), "security handler"}};
+    const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 7");
+    const std::pair<std::string, const char*> cases[] = {
+        {sound, "File too large"},
+        {folder.Write("count.pdf", miscounted), "Unable to add a page"},
+        {folder.Write("text.pdf", "no PDF"), "code: 401"},
+        {folder.Write("foreign.pdf", foreign), "security handler"}};
     for (const auto& failing : cases) {
         const std::string before = ReadFile(failing.first);
         const FullDisk disk(100);
@@ -136,7 +139,7 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
         EXPECT_TRUE(Contains(error, failing.second)) << error;
         EXPECT_EQ(ReadFile(failing.first), before);
     }
-    EXPECT_EQ(folder.Names().size(), 3u);
+    EXPECT_EQ(folder.Names().size(), 4u);
     EXPECT_NE(ErrorOf([&] { Load(foreign); }), "");
     EXPECT_EQ(PictureOf(Load(MarkPDF("", "/Encrypt<</Filter/Other/V 4/StmF/Identity>>"))), kMark);
 }
