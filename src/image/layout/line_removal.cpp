@@ -1,7 +1,6 @@
 #include "image/layout/line_removal.h"
 
 #include "image/core/drawing.h"
-#include "image/core/pixel_color.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
@@ -66,16 +65,6 @@ int EraseRuns(TDIB& image, const TLineList& lines, int paper, LineRepairs repair
     return static_cast<int>(lines.size());
 }
 
-int PaperValue(const TDIB& image) {
-    const int paper = GetBackGroundColor(image);
-    if (image.PixelFormat() != pf4bit) return paper;
-
-    // At 4 bits that is a colour, whose nearest entry is wanted.
-    TDIB sample = NewLike(image, 1, 1);
-    SetPixelRGB(sample, 0, 0, Rgb(paper, paper >> 8, paper >> 16));
-    return sample.GetPixelValue(0, 0);
-}
-
 }  // namespace
 
 void EraseLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs) {
@@ -115,7 +104,7 @@ int RemoveHLines(TDIB& image, const LineSearch& search, LineRepairs repairs) {
 int RemoveVLines(TDIB& image, const LineSearch& search, LineRepairs repairs) {
     TDIB bilevel = Duplicate(image);
     AutoThreshold(bilevel, tmLloyd);
-    return EraseRuns(image, DetectedLines(bilevel, Axis::Vertical, search), PaperValue(image), repairs);
+    return EraseRuns(image, DetectedLines(bilevel, Axis::Vertical, search), GetBackGroundValue(image), repairs);
 }
 
 }  // namespace quorio
