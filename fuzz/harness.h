@@ -7,7 +7,7 @@
 namespace quorio::fuzz {
 
 /// Feeds one input to the library. It may refuse the input with an `Exception` or run out of memory; any other
-/// exception is a finding, like a crash, a leak or a hang.
+/// exception that reaches the harness is a finding, like a crash, a leak or a hang.
 void Fuzz(std::string_view input);
 
 /// Loads the first page of a file of any format through the C interface, and frees it.

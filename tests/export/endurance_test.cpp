@@ -160,3 +160,10 @@ TEST(Endurance, LoadsOfSoundAndDamagedFilesKeepNoMemoryAndPrintNothing) {
 
 }  // namespace
 }  // namespace quorio
+
+// Cairo passes spare blocks between threads with atomic operations that ThreadSanitizer cannot see in a library that
+// was built without it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the sanitizer chooses the name
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
+    return "race:libcairo.so\n";
+}
