@@ -18,11 +18,15 @@ extern "C" QUORIO_API int pthread_setcanceltype(int /*type*/, int* oldType) {
     return 0;
 }
 
-// The cancelled thread also loses its buffer. By the time that LeakSanitizer
-// looks, the driver has been unloaded and has no name.
+// The cancelled thread also loses its buffer. To excuse that leak and no other, LeakSanitizer needs the driver's name,
+// so the driver must still be loaded when the process ends.
+extern "C" QUORIO_API int dlclose(void* /*library*/) noexcept {
+    return 0;
+}
+
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" QUORIO_API const char* __lsan_default_suppressions() {
-    return "leak:<unknown module>";
+    return "leak:libsane-test";
 }
 
 namespace quorio {
