@@ -6,23 +6,15 @@
 #include <string_view>
 #include <variant>
 
+#include "pdf/colour/colour_manager.h"
+
 namespace quorio::pdf {
 
 class TPDFPainter;
 
 /// Components are clamped to 0..1, here and in CMYKColor.
-struct RGBColor {
-    double Red = 0;
-    double Green = 0;
-    double Blue = 0;
-};
-
-struct CMYKColor {
-    double Cyan = 0;
-    double Magenta = 0;
-    double Yellow = 0;
-    double Black = 0;
-};
+using RGBColor = TPDFRGBColor;
+using CMYKColor = TPDFCMYKColor;
 
 /// A tint of a separation colour space among the page's resources.
 struct TintColor {
