@@ -2,10 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "image/core/ink_search.h"
 #include "image/core/kernel.h"
 #include "image/core/line_walk.h"
+#include "image/core/pseudo_random.h"
 #include "image/core/scramble.h"
+#include "image/core/whole_image.h"
 #include "support/failures.h"
 #include "support/images.h"
 
@@ -57,6 +63,66 @@ TEST(Drawing, FloodFillTurnsCornersButNotDiagonals) {
     EXPECT_THAT(PictureOf(white), ElementsAre(".."));
 }
 
+/// The 4-connected area of the seed's value, found the slow way.
+std::vector<std::vector<int>> PlainlyFlooded(const TDIB& image, TPoint seed, int color) {
+    std::vector<std::vector<int>> values = ValuesOf(image);
+    const int old = values[seed.Y][seed.X];
+    for (std::vector<TPoint> open{seed}; !open.empty();) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height() || values[y][x] != old) continue;
+        values[y][x] = color;
+        open.insert(open.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+    return values;
+}
+
+TEST(Drawing, FloodFillAgreesWithAPlainSearch) {
+    const auto fewValues = [](int x, int y) { return (x * 7 + y * 13 + x * y) % 5 < 3 ? -1 : 5; };
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf32bit}) {
+        const TDIB start = format == pf1bit ? testing::RandomImage(37, 13, format) : ImageOf(37, 13, format, fewValues);
+        for (const TPoint seed : {TPoint{0, 0}, {36, 12}, {17, 6}, {3, 11}}) {
+            const int color = format == pf1bit ? 1 - start.GetPixelValue(seed.X, seed.Y) : 9;
+            TDIB image = Duplicate(start);
+            FloodFill(image, seed, color);
+            EXPECT_EQ(ValuesOf(image), PlainlyFlooded(start, seed, color)) << image.BitCount() << " bits";
+        }
+    }
+}
+
+TEST(Drawing, RefusesBeforeDrawing) {
+    TBlobItem pointless;
+    const struct {
+        TPixelFormat Format;
+        std::function<void(TDIB&)> Draw;
+        std::string Error;
+    } kCases[] = {
+        {pf8bit, [](TDIB& image) { DrawHorzLine1Bit(image, 0, 0, 2, 1); },
+         "This operation requires 1 bit per pixel bitmap !"},
+        {pf4bit, [](TDIB& image) { DrawVertLine1Bit(image, 0, 0, 2, 1); },
+         "This operation requires 1 bit per pixel bitmap !"},
+        {pf1bit, [](TDIB& image) { DrawHorzLine8Bit(image, 0, 0, 2, 0); },
+         "This operation requires 8 bit per pixel bitmap !"},
+        {pf8bit,
+         [](TDIB& image) {
+             DrawHisto(image, std::vector{1, 1}, std::vector{1, 1, 1});
+         },
+         "Hist size different than Height !"},
+        {pf8bit,
+         [](TDIB& image) {
+             DrawHisto(image, std::vector{1, 1, 1}, std::vector{1, 1});
+         },
+         "Hist size different than Width !"},
+        {pf24bit, [&](TDIB& image) { DrawBlob(image, pointless, 0); }, "No point in the blob list to draw!"},
+    };
+    for (const auto& [format, draw, error] : kCases) {
+        TDIB image = testing::RandomImage(3, 3, format);
+        const auto before = ValuesOf(image);
+        EXPECT_EQ(testing::ErrorOf([&] { draw(image); }), error);
+        EXPECT_EQ(ValuesOf(image), before) << error;
+    }
+}
+
 TEST(LineWalk, OnlyASlopingLineStopsShort) {
     TPointList points;
     FindPixelInLine(3, 1, 0, 0, points);
@@ -77,6 +143,32 @@ TEST(InkSearch, FindsTheEndsOfTheInk) {
     EXPECT_EQ(CountBlackPixelsLine(image, 1, 1, 1, 1), 2);
     EXPECT_EQ(CountBlackPixelsLine(image, 3, 1, INT32_MAX, 0), 1);
     EXPECT_EQ(CountBlackPixelsLine(image, 1, 1, 0, 0), 0);
+}
+
+TEST(Scramble, TheKeyChoosesTheStrips) {
+    TPseudoRandomGenerator fresh;
+    EXPECT_EQ(fresh.GetRandom(), 1);
+    EXPECT_EQ(fresh.GetRandom(), 134775814);
+    EXPECT_EQ(fresh.GetRandom(1), 0);
+
+    // Worked out apart from this code, from the rule of the generator; a negative key stands for its residue.
+    const struct {
+        int Key;
+        int Height;
+        int StripSize;
+        std::vector<int> Rows;
+    } kCases[] = {
+        {12345, 9, 2, {2, 3, 0, 1, 6, 7, 4, 5, 8}},
+        {-7, 7, 1, {5, 2, 1, 4, 3, 0, 6}},
+        {2024, 12, 1, {6, 4, 3, 2, 1, 8, 0, 10, 5, 11, 7, 9}},
+    };
+    for (const auto& [key, height, stripSize, rows] : kCases) {
+        TDIB image = ImageOf(1, height, pf8bit, [](int /*x*/, int y) { return y; });
+        Encrypt(image, key, stripSize);
+        std::vector<int> moved;
+        for (const auto& row : ValuesOf(image)) moved.push_back(row[0]);
+        EXPECT_EQ(moved, rows) << key;
+    }
 }
 
 TEST(Scramble, TheSameKeyRestoresTheImage) {

@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <numeric>
+#include <string>
 
 #include "base/numbers.h"
 #include "image/filters/focus.h"
 #include "image/filters/integral_image.h"
 #include "image/filters/local_area.h"
 #include "image/filters/sobel.h"
+#include "support/failures.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -48,10 +52,23 @@ TEST(LocalArea, AgreesWithThePlainRule) {
             EXPECT_EQ(ValuesOf(result), ValuesOf(ImageOf(37, 12, result.PixelFormat(), rule))) << w << " x " << h;
         };
         expect(GetMinArea(grey, w, h), [&](int x, int y) { return Window(grey, x, y, w / 2, h / 2).front(); });
+        expect(GetMinArea(colour, w, h), [&](int x, int y) {
+            int darkest = 255;
+            for (const int value : Window(colour, x, y, w / 2, h / 2))
+                darkest = std::min({darkest, value & 255, value >> 8 & 255, value >> 16});
+            return darkest * 0x010101;
+        });
         expect(GetMaxArea(colour, w, h), [&](int x, int y) { return Window(colour, x, y, w / 2, h / 2).back(); });
         expect(GetMinMaxArea(grey, w, h), [&](int x, int y) {
             const Values values = Window(grey, x, y, w / 2, h / 2);
             return (values.front() + values.back()) / 2;
+        });
+        expect(GetMinMaxArea(colour, w, h), [&](int x, int y) {
+            const Values values = Window(colour, x, y, w / 2, h / 2);
+            int halfway = 0;
+            for (const int shift : {0, 8, 16})
+                halfway |= ((values.front() >> shift & 255) + (values.back() >> shift & 255)) / 2 << shift;
+            return halfway;
         });
         for (const TDIB* image : {&grey, &colour}) {
             expect(GetMedArea(*image, w, h), [&](int x, int y) {
@@ -60,10 +77,11 @@ TEST(LocalArea, AgreesWithThePlainRule) {
             });
         }
         const int reachX = std::clamp(w, 2, 36) / 2, reachY = std::clamp(h, 2, 11) / 2;
-        expect(RunningMaxArea(grey, w, h), [&](int x, int y) {
-            return Window(grey, std::clamp(x, reachX, 36 - reachX), std::clamp(y, reachY, 11 - reachY), reachX, reachY)
-                .back();
-        });
+        const auto fullWindow = [&](int x, int y) {
+            return Window(grey, std::clamp(x, reachX, 36 - reachX), std::clamp(y, reachY, 11 - reachY), reachX, reachY);
+        };
+        expect(RunningMinArea(grey, w, h), [&](int x, int y) { return fullWindow(x, y).front(); });
+        expect(RunningMaxArea(grey, w, h), [&](int x, int y) { return fullWindow(x, y).back(); });
     }
 }
 
@@ -74,6 +92,28 @@ TEST(LocalArea, ColoursAndHugeWindows) {
     const TDIB stripes = ImageOf(200, 200, pf8bit, [](int x, int /*y*/) { return 253 + x % 2; });
     EXPECT_EQ(GetMedArea(stripes, INT32_MAX, INT32_MAX).GetPixelValue(7, 7), 254);
     EXPECT_THROW(GetMedArea(TDIB(9, 9, pf1bit), 3, 3), EQuorvaleException);
+}
+
+TEST(LocalArea, RefusesOtherDepthsBeforeChangingAnything) {
+    const std::string needsGrey = "This operation requires 8 bit per pixel bitmap !";
+    const struct {
+        TPixelFormat Format;
+        std::function<void(TDIB&)> Run;
+    } kCases[] = {
+        {pf32bit, [](TDIB& image) { GetMinArea(image, 3, 3); }},
+        {pf16bit, [](TDIB& image) { GetMedArea(image, 3, 3); }},
+        {pf24bit, [](TDIB& image) { RunningMinArea(image, 3, 3); }},
+        {pf1bit, [](TDIB& image) { RunningMaxArea(image, 3, 3); }},
+        {pf24bit, [](TDIB& image) { GetRunningSum(image); }},
+        {pf4bit, [](TDIB& image) { GetRunningSum2(image); }},
+        {pf24bit, [](TDIB& image) { MyFilter(image); }},
+    };
+    for (const auto& [format, run] : kCases) {
+        TDIB image = RandomImage(5, 4, format);
+        const auto before = ValuesOf(image);
+        EXPECT_EQ(testing::ErrorOf([&] { run(image); }), needsGrey) << BitsPerPixel(format) << " bits";
+        EXPECT_EQ(ValuesOf(image), before);
+    }
 }
 
 TEST(IntegralImage, CountsAnyRectangle) {
@@ -100,6 +140,35 @@ TEST(Focus, SmallFilters) {
     TDIB flat = ImageOf(2, 2, pf8bit, [](int, int) { return 50; });
     MyFilter(flat);
     EXPECT_THAT(ValuesOf(flat), ElementsAre(Values{128, 89}, Values{128, 50}));
+}
+
+TEST(Focus, ActivityAgreesWithThePlainRule) {
+    for (const TPoint size : {TPoint{3, 3}, {37, 5}, {4, 12}}) {
+        const TDIB grey = RandomImage(size.X, size.Y, pf8bit);
+        // A border of two pixels that mirrors the picture without repeating its edge.
+        const auto at = [&](int x, int y) {
+            const auto mirrored = [](int i, int count) { return i < 0 ? -i : i >= count ? 2 * (count - 1) - i : i; };
+            return grey.GetPixelValue(mirrored(x, size.X), mirrored(y, size.Y));
+        };
+        std::vector<int> sums;
+        for (int y = 0; y < size.Y; ++y) {
+            for (int x = 0; x < size.X; ++x) {
+                int sum = 0;
+                for (int k = -1; k <= 1; ++k) {
+                    for (int l = -1; l <= 1; ++l) {
+                        sum += std::abs(at(x + k - 1, y + l) - at(x + k + 1, y + l)) +
+                               std::abs(at(x + k, y + l - 1) - at(x + k, y + l + 1));
+                    }
+                }
+                sums.push_back(sum);
+            }
+        }
+        const int highest = *std::max_element(sums.begin(), sums.end());
+        EXPECT_EQ(ValuesOf(Activity(grey)),
+                  ValuesOf(ImageOf(size.X, size.Y, pf8bit,
+                                   [&](int x, int y) { return sums[y * size.X + x] * 255 / highest; })))
+            << size.X << " x " << size.Y;
+    }
 }
 
 TEST(Sobel, GivesTheDirectionInEachOctant) {
