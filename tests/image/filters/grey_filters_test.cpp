@@ -64,6 +64,11 @@ TEST(Linear, ConvolutionRepeatsTheEdgesAndIsNotMirrored) {
                           Convolve(image, {2, 1, {{1}, {-1}}}, 2, 0, true);
                       }),
                 ElementsAre(0, 2, 4));
+    for (const TKernel& wrong : {TKernel{-3, 1, {}}, TKernel{2, 2, {{1, 1}, {1}}}, TKernel{2, 1, {{1}}}}) {
+        TDIB image = Row({1, 2, 3});
+        EXPECT_THROW(Convolve(image, wrong, 1, 0, false), ERangeError);
+        EXPECT_THAT(ValuesOf(image)[0], ElementsAre(1, 2, 3));
+    }
     EXPECT_THROW(After({1}, [&](TDIB& image) { Convolve(image, ones, 0, 0, false); }), EZeroDivide);
 }
 
