@@ -2,12 +2,18 @@
 
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <string>
 
 namespace quorio {
 
 using Tcomplex = std::complex<double>;
+
+/// The square root of the sum of the squares, not the standard library's hypotenuse, which may differ in the last bit.
+inline double ModuleComplex(Tcomplex value) {
+    return std::sqrt(std::norm(value));
+}
 
 /// Throws `EDivByZero`.
 Tcomplex DivComplex(Tcomplex dividend, Tcomplex divisor);

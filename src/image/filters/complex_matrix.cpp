@@ -198,13 +198,13 @@ void TMatrix::Eliminate(int pivot, int y, int firstColumn) {
     for (int x = firstColumn; x <= FColumns; ++x) setvalues(x, y, getvalues(x, pivot) * factor + getvalues(x, y));
 }
 
-bool TMatrix::RaiseLargest(int pivot) {
-    int largest = pivot;
+int TMatrix::PivotRow(int pivot) const {
+    int chosen = pivot;
     for (int y = pivot + 1; y <= FRows; ++y) {
-        if (std::abs(getvalues(pivot, y)) > std::abs(getvalues(pivot, largest))) largest = y;
+        if (std::abs(getvalues(pivot, y).real()) > std::abs(getvalues(pivot, chosen).real())) chosen = y;
     }
-    ExchangeRows(pivot, largest);
-    return largest != pivot;
+    for (int y = pivot + 1; y <= FRows && getvalues(pivot, chosen) == 0.0; ++y) chosen = y;
+    return chosen;
 }
 
 int TMatrix::LowTriangulation() {
@@ -226,32 +226,46 @@ void TMatrix::HighTriangulation() {
 }
 
 // The steps that turn the left half into the identity turn the right half, which starts as one, into the inverse.
+// The left half is only ever read on and right of the diagonal, so that is all that the steps keep up to date.
 void TMatrix::InvertMatrix() {
     RequireSquare();
     const int size = FRows;
+    const int last = 2 * size;
     TMatrix wide = *this;
-    wide.Rebuild(2 * size, size, [&](int x, int y) { return x == size + y ? 1 : getvalues(x, y); });
+    wide.Rebuild(last, size, [&](int x, int y) { return x == size + y ? 1 : getvalues(x, y); });
+
     for (int pivot = 1; pivot <= size; ++pivot) {
-        wide.RaiseLargest(pivot);
-        if (wide.getvalues(pivot, pivot) == 0.0) throw EMathError("The matrix is singular");
-        for (int y = 1; y <= size; ++y) {
-            if (y != pivot) wide.Eliminate(pivot, y, pivot);
+        wide.ExchangeRows(pivot, wide.PivotRow(pivot));
+        const Tcomplex divisor = wide.getvalues(pivot, pivot);
+        if (divisor == 0.0) throw EMathError("The matrix is singular");
+        for (int x = pivot + 1; x <= last; ++x) wide.setvalues(x, pivot, DivComplex(wide.getvalues(x, pivot), divisor));
+        for (int y = pivot + 1; y <= size; ++y) {
+            const Tcomplex factor = wide.getvalues(pivot, y);
+            for (int x = pivot + 1; x <= last; ++x)
+                wide.setvalues(x, y, wide.getvalues(x, y) - factor * wide.getvalues(x, pivot));
         }
     }
-    Rebuild(size, size, [&](int x, int y) { return DivComplex(wide.getvalues(size + x, y), wide.getvalues(y, y)); });
+    for (int x = size + 1; x <= last; ++x) {
+        for (int y = size - 1; y >= 1; --y) {
+            for (int k = y + 1; k <= size; ++k)
+                wide.setvalues(x, y, wide.getvalues(x, y) - wide.getvalues(k, y) * wide.getvalues(x, k));
+        }
+    }
+    Rebuild(size, size, [&](int x, int y) { return wide.getvalues(size + x, y); });
 }
 
 Tcomplex TMatrix::Determinant() const {
     RequireSquare();
     TMatrix triangle = *this;
-    Tcomplex product = 1;
-    for (int pivot = 1; pivot <= FRows; ++pivot) {
-        if (triangle.RaiseLargest(pivot)) product = -product;
-        if (triangle.getvalues(pivot, pivot) == 0.0) return 0;
-        product *= triangle.getvalues(pivot, pivot);
-        for (int y = pivot + 1; y <= FRows; ++y) triangle.Eliminate(pivot, y, pivot);
+    int exchanges = 0;
+    try {
+        exchanges = triangle.LowTriangulation();
+    } catch (const EDivByZero&) {
+        return 0;  // a column without a pivot, so the columns are dependent
     }
-    return product;
+    Tcomplex product = 1;
+    for (int i = 1; i <= FRows; ++i) product *= triangle.getvalues(i, i);
+    return exchanges % 2 == 0 ? product : -product;
 }
 
 Tcomplex TMatrix::FootStep() const {
@@ -263,7 +277,7 @@ Tcomplex TMatrix::FootStep() const {
 
 double TMatrix::Norma() const {
     double sum = 0;
-    for (const Tcomplex cell : FCells) sum += std::abs(cell);
+    for (const Tcomplex cell : FCells) sum += ModuleComplex(cell);
     return std::sqrt(sum);
 }
 
@@ -272,8 +286,8 @@ TPoint TMatrix::MaxModuleNonDiagonalItem() const {
     double largest = -1;
     for (int y = 1; y <= FRows; ++y) {
         for (int x = 1; x <= FColumns; ++x) {
-            if (x == y || std::abs(getvalues(x, y)) <= largest) continue;
-            largest = std::abs(getvalues(x, y));
+            if (x == y || ModuleComplex(getvalues(x, y)) <= largest) continue;
+            largest = ModuleComplex(getvalues(x, y));
             place = {x, y};
         }
     }

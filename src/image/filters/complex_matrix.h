@@ -134,8 +134,9 @@ private:
     /// Subtracts as much of the pivot's row from row y as clears the pivot's column there.
     void Eliminate(int pivot, int y, int firstColumn);
 
-    /// Exchanges the pivot's row for the one below whose cell in its column is largest. Whether that was another row.
-    bool RaiseLargest(int pivot);
+    /// The row, from the pivot's down, whose cell in the pivot's column has the largest real part, the first of equals;
+    /// failing that, the first whose cell there is not zero.
+    int PivotRow(int pivot) const;
 
     int FColumns = 0;
     int FRows = 0;

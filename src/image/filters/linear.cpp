@@ -124,6 +124,11 @@ void GaussianSharpen(TDIB& image, int radius) {
 void Convolve(TDIB& image, const TKernel& kernel, double divisor, double bias, bool useAbs) {
     RequireFormat(image, pf8bit);
     if (divisor == 0) throw EZeroDivide();
+    const bool holdsItsCoefficients =
+        kernel.Width >= 0 && kernel.Height >= 0 && std::ssize(kernel.Values) >= kernel.Width &&
+        std::all_of(kernel.Values.begin(), kernel.Values.begin() + kernel.Width,
+                    [&](const std::vector<double>& column) { return std::ssize(column) >= kernel.Height; });
+    if (!holdsItsCoefficients) throw ERangeError();
     const EdgeRepeatingCopy source(image, kernel.Width / 2);
     std::vector<double> sums(image.Width());
     for (int y = 0; y < image.Height(); ++y) {
@@ -131,7 +136,7 @@ void Convolve(TDIB& image, const TKernel& kernel, double divisor, double bias, b
         for (int column = 0; column < kernel.Width; ++column) {
             for (int row = 0; row < kernel.Height; ++row) {
                 const uint8_t* bytes = source.At(column - kernel.Width / 2, y + row - kernel.Height / 2);
-                AddWeighted<double>(sums, bytes, kernel.Values.at(column).at(row));
+                AddWeighted<double>(sums, bytes, kernel.Values[column][row]);
             }
         }
         std::transform(sums.begin(), sums.end(), image.Row(y), [&](double sum) {

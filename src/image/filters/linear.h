@@ -25,7 +25,7 @@ void GaussianHighPass(TDIB& image, int radius, int normalizer);
 void GaussianSharpen(TDIB& image, int radius);
 
 /// Gives each pixel of an 8-bit image the sum under the kernel, which is not mirrored, over `divisor`, plus `bias`.
-/// The edges are repeated. Throws for another depth and for a divisor of 0.
+/// The edges are repeated. Throws for another depth, for a divisor of 0 and for a kernel short of its coefficients.
 void Convolve(TDIB& image, const TKernel& kernel, double divisor, double bias, bool useAbs);
 
 /// A strong 3 x 3 sharpening, by `Convolve`.

@@ -7,8 +7,8 @@
 
 namespace quorio {
 
-/// For an 8-bit image. Throws unless both windows are longer than the degree, at most 15, and stay below 2^31 when
-/// raised to it.
+/// For an 8-bit image; throws for another depth, and unless both windows are longer than the degree, at most 15, and
+/// stay below 2^31 when raised to it.
 void PolyFilter(TDIB& image, int width, int height, int degree);
 
 }  // namespace quorio

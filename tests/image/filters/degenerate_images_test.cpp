@@ -121,11 +121,16 @@ const std::vector<Operation> kOperations{
     OPERATION(HaarWavelet(image, 2)),
     OPERATION(HaarWaveletInverse(image, 2)),
     OPERATION(HoughtTransform(image, 0, 180)),
+    OPERATION(HoughtTransform(image, -400, 999)),
     OPERATION(HoughtTransformCircle(image, 1, 3, {0, 0, image.Width() - 1, image.Height() - 1})),
     OPERATION(GetIntegralImage(image)),
     OPERATION(GetRunningSum(image)),
     OPERATION(GetRunningSum2(image)),
     OPERATION(MeanFilter(image, 5, 5)),
+    OPERATION(MeanFilter8Bit(image, 5, 5)),
+    OPERATION(MeanFilter24Bit(image, 5, 5)),
+    OPERATION(HighPass8Bit(image, 5, 5, 128)),
+    OPERATION(Convolve(image, {4, 2, {{1, 2}, {3, 4}, {5, 6}, {7, 8}}}, 36, 1, true)),
     OPERATION(HighPass(image, 5, 5, 128)),
     OPERATION(Sharpen(image, 5, 5)),
     OPERATION(GaussianBlur(image, 3)),
@@ -137,6 +142,8 @@ const std::vector<Operation> kOperations{
     OPERATION(RunningMinArea(image, 5, 5)),
     OPERATION(MedianFilter(image, 5, 5, 0)),
     OPERATION(MedianFilterSelective(image, 5, 5, 0)),
+    OPERATION(MedianFilterSelective8bit(image, 4, 4, -9)),
+    OPERATION(MedianFilter24bit(image, 4, 0)),
     OPERATION(MajorityFilter(image, 5, 5)),
     OPERATION(Merge(image, twin, -1, 1)),
     OPERATION(MergeTransparent(image, twin, 1, -1, 0)),
@@ -160,6 +167,10 @@ const std::vector<Operation> kOperations{
     OPERATION(Sobel(twin, &image, nullptr, nullptr)),
     OPERATION(Thin(image, true)),
     OPERATION(ThinCHR(image, nullptr)),
+    OPERATION([&] {
+        TDIB labels;
+        ThinCHR(image, &labels);
+    }()),
     OPERATION(Watershed(image)),
 };
 

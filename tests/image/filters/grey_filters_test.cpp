@@ -5,8 +5,10 @@
 #include "base/errors.h"
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
+#include "image/filters/haar_wavelet.h"
 #include "image/filters/linear.h"
 #include "image/filters/median.h"
+#include "support/failures.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -64,6 +66,11 @@ TEST(Linear, ConvolutionRepeatsTheEdgesAndIsNotMirrored) {
                           Convolve(image, {2, 1, {{1}, {-1}}}, 2, 0, true);
                       }),
                 ElementsAre(0, 2, 4));
+    for (const TKernel& wrong : {TKernel{-3, 1, {}}, TKernel{2, 2, {{1, 1}, {1}}}, TKernel{2, 1, {{1}}}}) {
+        TDIB image = Row({1, 2, 3});
+        EXPECT_THROW(Convolve(image, wrong, 1, 0, false), ERangeError);
+        EXPECT_THAT(ValuesOf(image)[0], ElementsAre(1, 2, 3));
+    }
     EXPECT_THROW(After({1}, [&](TDIB& image) { Convolve(image, ones, 0, 0, false); }), EZeroDivide);
 }
 
@@ -83,6 +90,27 @@ TEST(Linear, BlursAndSharpens) {
                         },
                         format),
                     ElementsAre(1, 0));
+    }
+}
+
+TEST(GreyFilters, ThoseThatNameADepthRefuseAnotherBeforeAnyChange) {
+    const std::tuple<std::function<void(TDIB&)>, TPixelFormat, int> cases[] = {
+        {[](TDIB& image) { MeanFilter8Bit(image, 3, 3); }, pf24bit, 8},
+        {[](TDIB& image) { MeanFilter24Bit(image, 3, 3); }, pf8bit, 24},
+        {[](TDIB& image) { HighPass8Bit(image, 3, 3, 127); }, pf1bit, 8},
+        {[](TDIB& image) { Demean(image); }, pf24bit, 8},
+        {[](TDIB& image) { MedianFilter8bit(image, 3, 3, 0); }, pf24bit, 8},
+        {[](TDIB& image) { MedianFilterSelective8bit(image, 3, 3, 0); }, pf4bit, 8},
+        {[](TDIB& image) { MedianFilter24bit(image, 3, 3); }, pf8bit, 24},
+        {[](TDIB& image) { HaarWavelet(image, 0); }, pf32bit, 8},
+        {[](TDIB& image) { HaarWaveletInverse(image, 0); }, pf1bit, 8},
+    };
+    for (const auto& [filter, format, depth] : cases) {
+        const TDIB original = RandomImage(11, 5, format);
+        TDIB image = Duplicate(original);
+        EXPECT_EQ(testing::ErrorOf([&] { filter(image); }),
+                  "This operation requires " + std::to_string(depth) + " bit per pixel bitmap !");
+        EXPECT_EQ(ValuesOf(image), ValuesOf(original));
     }
 }
 

@@ -37,6 +37,53 @@ TEST(Thinning, LettersKeepTheirStrokesAndHoles) {
     }
 }
 
+/// Zhang and Suen's thinning as published, on a copy with a white frame: the pictures before and after.
+testing::Picture ThinnedPlainly(const TDIB& image) {
+    const int width = image.Width(), height = image.Height();
+    std::vector<std::vector<int>> ink(height + 2, std::vector<int>(width + 2));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) ink[y + 1][x + 1] = image.GetPixelValue(x, y) == image.GetBlackValue();
+    }
+    for (int deleted = 1; deleted > 0;) {
+        deleted = 0;
+        for (const int pass : {0, 1}) {
+            std::vector<std::pair<int, int>> marked;
+            for (int y = 1; y <= height; ++y) {
+                for (int x = 1; x <= width; ++x) {
+                    // P2 .. P9, from the north clockwise
+                    const int p[8] = {ink[y - 1][x], ink[y - 1][x + 1], ink[y][x + 1], ink[y + 1][x + 1],
+                                      ink[y + 1][x], ink[y + 1][x - 1], ink[y][x - 1], ink[y - 1][x - 1]};
+                    int black = 0, arcs = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        black += p[i];
+                        arcs += p[i] == 0 && p[(i + 1) % 8] == 1;
+                    }
+                    const bool sides = pass == 0 ? p[0] * p[2] * p[4] == 0 && p[2] * p[4] * p[6] == 0
+                                                 : p[0] * p[2] * p[6] == 0 && p[0] * p[4] * p[6] == 0;
+                    if (ink[y][x] && black >= 2 && black <= 6 && arcs == 1 && sides) marked.emplace_back(x, y);
+                }
+            }
+            for (const auto& [x, y] : marked) ink[y][x] = 0;
+            deleted += static_cast<int>(marked.size());
+        }
+    }
+    testing::Picture picture(height, std::string(width, '.'));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) picture[y][x] = ink[y + 1][x + 1] ? '#' : '.';
+    }
+    return picture;
+}
+
+TEST(Thinning, AgreesWithThePlainRule) {
+    const TDIB pages[] = {testing::RandomImage(67, 13, pf1bit), testing::RandomImage(130, 9, pf1bit, 7),
+                          testing::RandomImage(1, 40, pf1bit, 3), testing::TextPage(pf1bit, 150, 70)};
+    for (const TDIB& page : pages) {
+        TDIB image = Duplicate(page);
+        Thin(image, false);
+        EXPECT_EQ(PictureOf(image), ThinnedPlainly(page)) << page.Width() << " x " << page.Height();
+    }
+}
+
 TEST(Thinning, CornersGoOnlyWhenAsked) {
     const testing::Picture corner = {".#...", ".#...", ".####", "....."};
     TDIB image = ImageOf(corner);

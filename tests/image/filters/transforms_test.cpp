@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "base/errors.h"
+#include "image/core/requirements.h"
+#include "image/core/whole_image.h"
 #include "image/filters/complex_matrix.h"
 #include "image/filters/haar_wavelet.h"
+#include "image/filters/hough.h"
 #include "image/filters/polynomial_filter.h"
 #include "support/failures.h"
 #include "support/images.h"
@@ -14,6 +20,7 @@ using namespace std::complex_literals;
 using ::testing::ElementsAre;
 using testing::ErrorOf;
 using testing::ImageOf;
+using testing::RandomImage;
 using testing::ValuesOf;
 
 TMatrix MatrixOf(int columns, const std::vector<Tcomplex>& cells) {
@@ -40,6 +47,12 @@ TEST(ComplexMatrix, InvertsOrSaysWhyNot) {
     EXPECT_THROW(singular.InvertMatrix(), EMathError);
     EXPECT_EQ(singular.getvalues(2, 2), 4.0);
     EXPECT_EQ(TMatrix(3, 3).Determinant(), 0.0);
+    EXPECT_EQ(MatrixOf(3, {1, 2, 3, 2, 4, 6, 0, 0, 1}).Determinant(), 0.0);
+    EXPECT_EQ(MatrixOf(2, {1, 1, 3, 4}).Determinant(), 1.0);  // the pivot is the first cell that is not zero
+
+    TMatrix turn = MatrixOf(2, {0, 1, 1i, 0});  // no real part to choose a pivot by
+    turn.InvertMatrix();
+    EXPECT_EQ(TextOf(turn), (TStringGrid{{"0", "-1i"}, {"1", "0"}}));
     EXPECT_EQ(ErrorOf([] { TMatrix(2, 3).InvertMatrix(); }), "Matrix Not Square.");
 }
 
@@ -70,14 +83,61 @@ TEST(ComplexMatrix, ItsFileIsChecked) {
     }
 }
 
-TEST(PolyFilter, KeepsWhatAPolynomialFits) {
-    const auto parabola = [](int x, int y) { return x * x + 3 * y; };
-    TDIB image = ImageOf(12, 12, pf8bit, parabola);
-    PolyFilter(image, 5, 4, 2);
-    EXPECT_EQ(image.GetPixelValue(6, 6), parabola(6, 6));
-    PolyFilter(image, 5, 1, 0);
-    EXPECT_EQ(image.GetPixelValue(6, 6), parabola(6, 6) + 2);
-    EXPECT_THROW(PolyFilter(image, 5, 2, 2), ERangeError);
+/// The fit of a polynomial of that degree to the samples at places 1 .. n, evaluated at the middle place, as written:
+/// the coefficients are a product of matrices, and the polynomial is evaluated by Horner's rule from the highest power.
+int FittedValue(const std::vector<int>& samples, int degree) {
+    const int count = static_cast<int>(samples.size());
+    TMatrix powers(degree + 1, count);
+    for (int place = 1; place <= count; ++place) {
+        for (int power = 0; power <= degree; ++power) powers.setvalues(power + 1, place, std::pow(place, power));
+    }
+    TMatrix transposed = powers;
+    transposed.Transposition();
+    TMatrix normal = transposed.MulMatrix(powers);
+    normal.InvertMatrix();
+    TMatrix values(1, count);
+    for (int place = 1; place <= count; ++place) values.setvalues(1, place, samples[place - 1]);
+    TMatrix coefficients = normal.MulMatrix(transposed).MulMatrix(values);
+    coefficients.FlipVertical();
+    Tcomplex value = coefficients.getvalues(1, 1);
+    for (int row = 2; row <= coefficients.RowCount(); ++row)
+        value = value * Tcomplex(count / 2 + 1) + coefficients.getvalues(1, row);
+    return std::clamp(static_cast<int>(std::rint(value.real())), 0, 255);
+}
+
+TEST(PolyFilter, AgreesWithThePlainRule) {
+    const TDIB source = RandomImage(23, 7, pf8bit);
+    const auto fittedAlong = [](const TDIB& image, int length, int degree, bool alongRows) {
+        return ImageOf(image.Width(), image.Height(), pf8bit, [&](int x, int y) {
+            std::vector<int> samples;
+            for (int place = 0; place < length; ++place) {
+                const int offset = place - length / 2;
+                samples.push_back(alongRows ? image.GetPixelValue(std::clamp(x + offset, 0, image.Width() - 1), y)
+                                            : image.GetPixelValue(x, std::clamp(y + offset, 0, image.Height() - 1)));
+            }
+            return FittedValue(samples, degree);
+        });
+    };
+    for (const auto& [width, height, degree] :
+         {std::tuple{1, 1, 0}, {5, 4, 2}, {3, 3, 1}, {4, 2, 1}, {15, 6, 5}, {8, 11, 3}, {2, 9, 0}}) {
+        TDIB image = Duplicate(source);
+        PolyFilter(image, width, height, degree);
+        EXPECT_EQ(ValuesOf(image),
+                  ValuesOf(fittedAlong(fittedAlong(source, width, degree, true), height, degree, false)))
+            << width << " x " << height << ", degree " << degree;
+    }
+}
+
+TEST(PolyFilter, RefusesWindowsThatDoNotSuitTheDegreeBeforeAnyChange) {
+    const TDIB source = RandomImage(9, 9, pf8bit);
+    for (const auto& [width, height, degree] :
+         {std::tuple{5, 2, 2}, {16, 3, 1}, {3, 16, 1}, {0, 3, 0}, {3, 3, -1}, {15, 15, 8}, {-4, 3, 0}}) {
+        TDIB image = Duplicate(source);
+        EXPECT_THROW(PolyFilter(image, width, height, degree), ERangeError) << width << " x " << height;
+        EXPECT_EQ(ValuesOf(image), ValuesOf(source));
+    }
+    TDIB colour = RandomImage(9, 9, pf24bit);
+    EXPECT_EQ(ErrorOf([&] { PolyFilter(colour, 3, 3, 1); }), "This operation requires 8 bit per pixel bitmap !");
 }
 
 TEST(HaarWavelet, SplitsAndRestoresItsRegion) {
@@ -88,6 +148,74 @@ TEST(HaarWavelet, SplitsAndRestoresItsRegion) {
     EXPECT_THAT(ValuesOf(image)[1], ElementsAre(129, 127, 112, 120, 128));
     HaarWaveletInverse(image, 1);
     EXPECT_EQ(ValuesOf(image), ValuesOf(ramp()));
+}
+
+int RoundedAwayFromZero(double value) {
+    return static_cast<int>(value >= 0 ? value + 0.5 : value - 0.5);
+}
+
+TEST(Hough, LinesAgreeWithThePlainRule) {
+    const TDIB page = RandomImage(37, 11, pf1bit);
+    const int diagonal = 39;  // the rounded length of the diagonal
+    for (const auto& [first, last] : {std::pair{0, 179}, {-30, 200}, {-360, 360}, {90, 90}, {5, 4}}) {
+        const TDIB votes = HoughtTransform(page, first, last);
+        ASSERT_EQ(votes.Width(), 180);
+        ASSERT_EQ(votes.Height(), 2 * diagonal + 1);
+        std::vector<std::vector<int>> expected(votes.Height(), std::vector<int>(180));
+        for (int y = 0; y < page.Height(); ++y) {
+            for (int x = 0; x < page.Width(); ++x) {
+                if (page.GetPixelValue(x, y) != page.GetBlackValue()) continue;
+                for (int angle = first; angle <= last; ++angle) {
+                    const int folded = (angle % 180 + 180) % 180;
+                    const double radians = folded * std::numbers::pi / 180;
+                    ++expected[RoundedAwayFromZero(x * std::cos(radians) + y * std::sin(radians)) + diagonal + 1]
+                              [folded];
+                }
+            }
+        }
+        EXPECT_EQ(ValuesOf(votes), expected) << first << " .. " << last;
+    }
+    EXPECT_EQ(ErrorOf([] { HoughtTransform(RandomImage(5, 5, pf8bit), 0, 179); }),
+              "This operation requires 1 bit per pixel bitmap !");
+}
+
+TEST(Hough, ALineGetsAVoteFromEachOfItsPixels) {
+    TDIB line = ImageOf(100, 100, pf1bit, [](int x, int y) { return y == 10 && x < 50 ? 0 : 1; });
+    const TDIB votes = HoughtTransform(line, 0, 179);
+    EXPECT_EQ(votes.Height(), 283);
+    EXPECT_EQ(votes.GetPixelValue(90, 10 + 142), 50);
+}
+
+TEST(Hough, CirclesAgreeWithThePlainRule) {
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        const TDIB page = RandomImage(19, 13, format);
+        for (const TRect& limits : {TRect{-1, -1, -1, -1}, TRect{-9, 3, 400, 7}, TRect{5, 5, 4, 9}}) {
+            const TDIB votes = HoughtTransformCircle(page, 2, 5, limits);
+            const TRect centres = ClipToImage(page, {limits.Left, limits.Top, limits.Right < 0 ? 18 : limits.Right,
+                                                     limits.Bottom < 0 ? 12 : limits.Bottom});
+            const TDIB expected = ImageOf(19, 13, pf16bit, [&](int x, int y) {
+                if (!ContainsHalfOpen({centres.Left, centres.Top, centres.Right + 1, centres.Bottom + 1}, {x, y}))
+                    return 0;
+                int count = 0;
+                for (int radius = 2; radius <= 5; ++radius) {
+                    const auto pointAt = [&](int angle) {
+                        const double radians = angle * std::numbers::pi / 180;
+                        return TPoint{x + static_cast<int>(std::rint(radius * std::cos(radians))),
+                                      y + static_cast<int>(std::rint(radius * std::sin(radians)))};
+                    };
+                    TPoint previous = pointAt(359);
+                    for (int angle = 0; angle < 360; ++angle) {
+                        const TPoint point = pointAt(angle);
+                        if (!ContainsHalfOpen({0, 0, 19, 13}, point) || point == previous) continue;
+                        count += page.GetPixelValue(point.X, point.Y) == page.GetBlackValue();
+                        previous = point;
+                    }
+                }
+                return count;
+            });
+            EXPECT_EQ(ValuesOf(votes), ValuesOf(expected)) << limits.Left << ", " << limits.Top;
+        }
+    }
 }
 
 }  // namespace
