@@ -69,7 +69,7 @@ public:
         for (const TRect& line : GroupIntoLines(components)) {
             Marks marks;
             for (const TBlobItem& component : components) {
-                if (!IsEmptyInclusive(Intersection(component.Rect, line))) marks.push_back({component.Rect});
+                if (RectsIntersect(component.Rect, line)) marks.push_back({component.Rect});
             }
             if (std::all_of(marks.begin(), marks.end(), [&](const Mark& mark) { return IsSmall(mark.Box); })) {
                 Erase(marks);
@@ -106,9 +106,8 @@ private:
         for (const TBlobItem& component : components) {
             const TRect& box = component.Rect;
             const TRect widened{box.Left - FGap / 2, box.Top, box.Right + FGap / 2, box.Bottom};
-            const auto met = std::find_if(lines.begin(), lines.end(), [&](const TRect& line) {
-                return !IsEmptyInclusive(Intersection(widened, line));
-            });
+            const auto met = std::find_if(lines.begin(), lines.end(),
+                                          [&](const TRect& line) { return RectsIntersect(widened, line); });
             if (met == lines.end())
                 lines.push_back(box);
             else

@@ -1,5 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <deque>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
 #include "image/core/drawing.h"
 #include "image/core/whole_image.h"
 #include "image/filters/form_removal.h"
@@ -81,6 +87,107 @@ TEST(Watershed, RunsBetweenTwoMinima) {
     Watershed(image);
     EXPECT_EQ(ValuesOf(image)[0],
               (std::vector{0x101010, 0, 0x101010, 0x101010, 0xFF, 0x101010, 0x101010, 0, 0x101010}));
+}
+
+/// Immersion as its authors tell it: a queue with a marker between the distances, and lists of neighbours.
+std::vector<std::vector<bool>> PlainWatershedLines(const TDIB& image) {
+    constexpr int kMask = -2, kInit = -1, kWatershed = 0, kMarker = -1;
+    const int width = image.Width(), height = image.Height();
+    std::vector<int> heights, labels(width * height, kInit), distances(width * height, 0);
+    std::vector<std::vector<int>> neighbours(width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            heights.push_back(image.GetPixelValue(x, y) & 0xFF);
+            for (const auto& [dx, dy] :
+                 {std::pair{1, 0}, {1, -1}, {1, 1}, {-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}}) {
+                if (image.Contains(x + dx, y + dy)) neighbours[y * width + x].push_back((y + dy) * width + x + dx);
+            }
+        }
+    }
+    std::vector<int> sorted(width * height);
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return heights[a] < heights[b]; });
+
+    std::deque<int> queue;
+    int basins = 0;
+    for (auto level = sorted.begin(); level != sorted.end();) {
+        const auto end = std::find_if(level, sorted.end(), [&](int p) { return heights[p] != heights[*level]; });
+        for (auto p = level; p != end; ++p) {
+            labels[*p] = kMask;
+            if (std::any_of(neighbours[*p].begin(), neighbours[*p].end(), [&](int q) { return labels[q] >= 0; })) {
+                distances[*p] = 1;
+                queue.push_back(*p);
+            }
+        }
+        int current = 1;
+        queue.push_back(kMarker);
+        for (;;) {
+            int p = queue.front();
+            queue.pop_front();
+            if (p == kMarker) {
+                if (queue.empty()) break;
+                queue.push_back(kMarker);
+                ++current;
+                p = queue.front();
+                queue.pop_front();
+            }
+            for (const int q : neighbours[p]) {
+                if (distances[q] <= current && labels[q] >= 0) {
+                    if (labels[q] > 0) {
+                        if (labels[p] == kMask)
+                            labels[p] = labels[q];
+                        else if (labels[p] != labels[q])
+                            labels[p] = kWatershed;
+                    } else if (labels[p] == kMask) {
+                        labels[p] = kWatershed;
+                    }
+                } else if (labels[q] == kMask && distances[q] == 0) {
+                    distances[q] = current + 1;
+                    queue.push_back(q);
+                }
+            }
+        }
+        for (auto p = level; p != end; ++p) {
+            distances[*p] = 0;
+            if (labels[*p] != kMask) continue;
+            labels[*p] = ++basins;
+            for (queue.push_back(*p); !queue.empty(); queue.pop_front()) {
+                for (const int q : neighbours[queue.front()]) {
+                    if (labels[q] != kMask) continue;
+                    labels[q] = basins;
+                    queue.push_back(q);
+                }
+            }
+        }
+        level = end;
+    }
+
+    std::vector<std::vector<bool>> lines(height, std::vector<bool>(width));
+    for (int p = 0; p < width * height; ++p) {
+        lines[p / width][p % width] =
+            labels[p] == kWatershed &&
+            std::any_of(neighbours[p].begin(), neighbours[p].end(), [&](int q) { return labels[q] != kWatershed; });
+    }
+    return lines;
+}
+
+TEST(Watershed, AgreesWithThePlainImmersion) {
+    for (const auto& [width, height, levels] : {std::tuple{23, 17, 4}, {40, 9, 256}, {1, 30, 3}, {65, 3, 2}}) {
+        const TDIB original = testing::RandomImage(width, height, pf8bit, width);
+        TDIB image = ImageOf(width, height, pf8bit, [&](int x, int y) {
+            return original.GetPixelValue(x, y) % levels * (255 / std::max(levels - 1, 1));
+        });
+        const std::vector<std::vector<bool>> lines = PlainWatershedLines(image);
+        Watershed(image);
+        std::vector<std::vector<bool>> red(height, std::vector<bool>(width));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) red[y][x] = image.GetPixelValue(x, y) == 0xFF;
+        }
+        EXPECT_EQ(red, lines);
+        int drawn = 0;
+        for (const auto& row : lines) drawn += static_cast<int>(std::count(row.begin(), row.end(), true));
+        EXPECT_GT(drawn, 0) << width << " x " << height;
+    }
 }
 
 TEST(PunchHoles, GoOnlyInTheSpacingOfAPunch) {

@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "base/errors.h"
 #include "image/core/drawing.h"
+#include "image/core/palette.h"
+#include "image/core/whole_image.h"
 #include "image/filters/crimmins.h"
 #include "image/filters/flat_field.h"
 #include "image/filters/salt_and_pepper.h"
@@ -16,6 +20,7 @@ using ::testing::ElementsAre;
 using testing::ImageOf;
 using testing::Picture;
 using testing::PictureOf;
+using testing::ValuesOf;
 
 TDIB Flat(int width, int height, TPixelFormat format, int value) {
     return ImageOf(width, height, format, [&](int, int) { return value; });
@@ -68,6 +73,62 @@ TEST(SaltAndPepper, JudgesByTheImageAsItWas) {
     EXPECT_EQ(After({"######", "#.#..#", "######"}, RemoveSalt)[1], "###..#");
     EXPECT_EQ(After({".....", "..#..", "#####"}, [](TDIB& image) { RemoveEdgeDots(image, 2, 0); })[1], ".....");
     EXPECT_EQ(After({"#.#"}, RemoveSalt)[0], "#.#");
+}
+
+TEST(SaltAndPepper, AgreesWithThePlainRulesWhicheverValueIsBlack) {
+    for (const auto& [width, height] : {std::pair{67, 7}, {130, 4}, {3, 3}}) {
+        TDIB source = testing::RandomImage(width, height, pf1bit, width);
+        for (int round = 0; round < 2; ++round, FixMonoPalette(source)) {
+            const auto bit = [&](int x, int y) { return source.GetPixelValue(x, y); };
+            const auto sides = [&](int x, int y, int value) {
+                return (bit(x - 1, y) == value) + (bit(x + 1, y) == value) + (bit(x, y - 1) == value) +
+                       (bit(x, y + 1) == value);
+            };
+            const auto corners = [&](int x, int y, int value) {
+                return (bit(x - 1, y - 1) == value) + (bit(x + 1, y - 1) == value) + (bit(x - 1, y + 1) == value) +
+                       (bit(x + 1, y + 1) == value);
+            };
+            // Whether the plain rule flips the inner pixel (x, y).
+            const auto expect = [&](const std::function<int(TDIB&)>& remove,
+                                    const std::function<bool(int, int)>& flips) {
+                TDIB image = Duplicate(source);
+                const int count = remove(image);
+                int flipped = 0;
+                const TDIB expected = ImageOf(width, height, pf1bit, [&](int x, int y) {
+                    const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
+                    const bool flip = inner && flips(x, y);
+                    flipped += flip;
+                    return flip ? 1 - bit(x, y) : bit(x, y);
+                });
+                EXPECT_EQ(ValuesOf(image), ValuesOf(expected));
+                if (count >= 0) {
+                    EXPECT_EQ(count, flipped);
+                }
+            };
+
+            const int white = source.GetWhiteValue(), black = source.GetBlackValue();
+            expect(
+                [](TDIB& image) {
+                    RemoveSalt(image);
+                    return -1;
+                },
+                [&](int x, int y) { return bit(x, y) == white && sides(x, y, black) == 4; });
+            expect(
+                [](TDIB& image) {
+                    RemovePepper(image);
+                    return -1;
+                },
+                [&](int x, int y) { return bit(x, y) == black && sides(x, y, white) == 4; });
+            for (int least = -1; least <= 5; ++least) {
+                expect([&](TDIB& image) { return RemoveSaltAndPepper(image, least); },
+                       [&](int x, int y) { return sides(x, y, bit(x, y)) == 0 && corners(x, y, bit(x, y)) <= least; });
+                for (const int value : {0, 1, 2}) {
+                    expect([&](TDIB& image) { return RemoveEdgeDots(image, least, value); },
+                           [&](int x, int y) { return bit(x, y) == value && sides(x, y, value) < least; });
+                }
+            }
+        }
+    }
 }
 
 TEST(Crimmins, ASpeckFadesBySixteenLevels) {

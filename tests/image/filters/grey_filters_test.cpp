@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "base/errors.h"
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
+#include "image/filters/flat_field.h"
 #include "image/filters/haar_wavelet.h"
 #include "image/filters/linear.h"
 #include "image/filters/median.h"
@@ -55,6 +58,32 @@ TEST(Arithmetic, RoundsAndSaturates) {
     TDIB image = Row({1, 2, 3, 4});
     EXPECT_THROW(AddOr(image, Row({1})), EQuorvaleException);
     EXPECT_THROW(AddMul(image, other, 0), EZeroDivide);
+}
+
+TEST(Arithmetic, RefusesBeforeChangingAnything) {
+    constexpr char kDepth[] = "This operation requires same bit per pixel bitmap !";
+    constexpr char kSize[] = "This operation requires same size bitmaps !";
+    const TDIB same = RandomImage(9, 5, pf8bit, 2), shorter = RandomImage(9, 4, pf8bit), narrower(8, 5, pf8bit);
+    const TDIB colour(9, 5, pf24bit);
+    const std::pair<std::function<void(TDIB&)>, std::string> cases[] = {
+        {[&](TDIB& image) { AddOr(image, colour); }, kDepth},
+        {[&](TDIB& image) { AddMix(image, shorter, 50, 50); }, kSize},
+        {[&](TDIB& image) { AddDiv2(image, same, colour); }, kDepth},
+        {[&](TDIB& image) { AddDiv2(image, same, narrower); }, kSize},
+        {[&](TDIB& image) { AddDiv2(image, narrower, same); }, kSize},
+        {[&](TDIB& image) { AddMax(image, TDIB(9, 4, pf24bit)); }, kSize},
+        {[&](TDIB& image) { AddMul(image, same, 0); }, "Floating point division by zero"},
+        {[&](TDIB& image) { UnsharpMasking(image, colour, 2, 1); }, kDepth},
+        {[&](TDIB& image) { UnsharpMaskingNonLinear(image, 40, 40); }, "Floating point division by zero"},
+        {[&](TDIB& image) { FlatFielding(image, &same, &shorter, 255); }, kSize},
+        {[&](TDIB& image) { FlatFielding(image, &colour, nullptr, -1); }, kDepth},
+    };
+    const TDIB original = RandomImage(9, 5, pf8bit);
+    for (const auto& [operation, error] : cases) {
+        TDIB image = Duplicate(original);
+        EXPECT_EQ(testing::ErrorOf([&] { operation(image); }), error);
+        EXPECT_EQ(ValuesOf(image), ValuesOf(original));
+    }
 }
 
 TEST(Linear, ConvolutionRepeatsTheEdgesAndIsNotMirrored) {

@@ -2,12 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/errors.h"
 #include "image/core/palette.h"
 #include "image/core/whole_image.h"
+#include "image/filters/despeckle.h"
 #include "image/filters/hough.h"
+#include "image/filters/salt_and_pepper.h"
+#include "support/failures.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -48,6 +53,23 @@ TEST(Morphology, AgreesWithThePlainRulesWhicheverValueIsBlack) {
         expect([](TDIB& image) { Outline(image, true); }, [&](int x, int y) { return ink(x, y) && sides(x, y) < 4; });
         expect([](TDIB& image) { Outline(image, false); },
                [&](int x, int y) { return ink(x, y) && square(x, y, 1) < 9; });
+        for (const int radius : {-1, 0, 1, 2, 12}) {
+            expect([&](TDIB& image) { Thick(image, radius); },
+                   [&](int x, int y) { return square(x, y, std::max(radius, 0)) > 0; });
+        }
+        for (const auto& [blockWidth, blockHeight] : {std::pair{1, 1}, {3, 2}, {7, 4}, {64, 9}}) {
+            const auto isBlack = [&](int x, int y) {
+                for (int dx = 0; dx < blockWidth; ++dx) {
+                    for (int dy = 0; dy < blockHeight; ++dy) {
+                        if (ink(x * blockWidth + dx, y * blockHeight + dy)) return true;
+                    }
+                }
+                return false;
+            };
+            EXPECT_EQ(PictureOf(ReduceDark(source, blockWidth, blockHeight)),
+                      PictureOf(ImageOf(kWidth / blockWidth, kHeight / blockHeight, pf1bit,
+                                        [&](int x, int y) { return !isBlack(x, y); })));
+        }
         for (int least = 0; least <= 5; ++least) {
             expect([&](TDIB& image) { Smooth(image, least, false); },
                    [&](int x, int y) { return ink(x, y) ? sides(x, y) >= least : 4 - sides(x, y) < least; });
@@ -62,6 +84,32 @@ TEST(Morphology, ThickensAndReduces) {
     EXPECT_THAT(PictureOf(image), ::testing::ElementsAre("....###", "....###", "###.###", "###.###", "###...."));
     EXPECT_THROW(ReduceDark(image, 0, 1), EDivByZero);
     EXPECT_THROW(Darkize(TDIB(3, 3, pf8bit)), EQuorvaleException);
+}
+
+TEST(BilevelOperations, RefuseOtherDepthsBeforeChangingAnything) {
+    const std::function<void(TDIB&)> operations[] = {
+        [](TDIB& image) { Erode(image); },
+        [](TDIB& image) { Dilate(image); },
+        [](TDIB& image) { Darkize(image); },
+        [](TDIB& image) { ReduceDark(image, 2, 2); },
+        [](TDIB& image) { Thick(image, 1); },
+        RemoveSalt,
+        RemovePepper,
+        [](TDIB& image) { RemoveSaltAndPepper(image, 1); },
+        [](TDIB& image) { RemoveEdgeDots(image, 2, 0); },
+        [](TDIB& image) { AutoDespeckle(image); },
+        [](TDIB& image) { DespeckleUsingZones(image, 3, 3, 1, 0); },
+        [](TDIB& image) { DespeckleSmart(image, 0, 0, true); },
+        [](TDIB& image) { CalcNoise(image, 0, 0); },
+    };
+    for (const TPixelFormat format : {pf4bit, pf8bit}) {
+        const TDIB original = testing::RandomImage(13, 7, format);
+        for (const auto& operation : operations) {
+            TDIB image = Duplicate(original);
+            EXPECT_EQ(testing::ErrorOf([&] { operation(image); }), "This operation requires 1 bit per pixel bitmap !");
+            EXPECT_EQ(testing::ValuesOf(image), testing::ValuesOf(original));
+        }
+    }
 }
 
 TEST(Hough, ShapesShowAsPeaks) {
