@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SEEDS ?=
 
-.PHONY: all packages test test-threads fuzz demo check format clean
+.PHONY: all packages test test-threads fuzz demo check lint format clean
 
 all: packages  ## build/libquorio.so, the tests and build/quorio_bench
 	cmake --preset release
@@ -39,6 +39,12 @@ demo: packages  ## builds and runs the example host, which leaves its files in b
 check: packages  ## formatting and layering
 	@clang-format --dry-run --Werror $(SOURCES)
 	@scripts/check_layers.py
+
+lint: packages  ## clang-tidy over every source, as clang sees them; any finding fails
+	@scripts/install_packages clang-14 clang-tidy-14
+	cmake --preset lint >/dev/null
+	run-clang-tidy-14 -p build-lint -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz|examples)/' >build-lint/findings.txt 2>&1 \
+	    || { grep -E -A3 '(warning|error): ' build-lint/findings.txt; exit 1; }
 
 format: packages
 	@clang-format -i $(SOURCES)

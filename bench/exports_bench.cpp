@@ -34,7 +34,7 @@ struct Host {
     ~Host() { IO_Done(Io); }
 
     std::string FaxFile(const TDIB& page, int pages) const {
-        const std::string file = Folder.Path("scan.tif");
+        std::string file = Folder.Path("scan.tif");
         for (int i = 0; i < pages; ++i) IO_SaveTIFImage(Io, page.Handle(), file.c_str(), QUORIO_TIFF_GROUP4);
         Check();
         return file;

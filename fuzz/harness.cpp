@@ -9,6 +9,7 @@
 
 // The library accepts images of up to 2 GiB, on which a fuzzer would spend all its time. So large allocations fail,
 // which also puts the handling of that failure to the test. The sanitizer's own `new` would abort instead of throwing.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks for this name
 extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=128:alloc_dealloc_mismatch=0:quarantine_size_mb=64";
 }

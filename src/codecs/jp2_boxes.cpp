@@ -67,8 +67,9 @@ Dpi ParseResolution(std::string_view content) {
     ByteReader reader(content);
     Density vertical{reader.U16BE(), reader.U16BE()};
     Density horizontal{reader.U16BE(), reader.U16BE()};
-    vertical.Exponent = reader.S8();
-    horizontal.Exponent = reader.S8();
+    // The exponents are signed bytes: a density may be given in units below one per metre.
+    vertical.Exponent = reader.S8();    // NOLINT(bugprone-signed-char-misuse)
+    horizontal.Exponent = reader.S8();  // NOLINT(bugprone-signed-char-misuse)
     return {horizontal.ToDpi(), vertical.ToDpi()};
 }
 

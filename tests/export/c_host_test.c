@@ -23,6 +23,7 @@ int main(void) {
     EXPECT_ERROR(IO_Done(first), "Invalid instance handle");
     EXPECT_ERROR(IO_Done(NULL), "");
     EXPECT_ERROR(IO_Done((quorio_instance)&failures), "Invalid instance handle");
+    /* NOLINTNEXTLINE(performance-no-int-to-ptr): a block id posing as an instance */
     EXPECT_ERROR(IO_Done((quorio_instance)(intptr_t)block), "Invalid instance handle");
 
     EXPECT_ERROR(memset(quorio_block_lock(block), 1, quorio_block_size(block)), "");

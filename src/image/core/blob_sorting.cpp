@@ -107,6 +107,7 @@ void TBlobList::SortByCentroid() {
 // Only neighbours are exchanged, so a blob never passes one that it should be read after.
 void TBlobList::SortByReadingOrder() {
     std::vector<Place> places;
+    places.reserve(FItems.size());
     for (int i = 0; i < Count(); ++i) places.push_back({FItems[i].Rect, i});
     ExchangeNeighbours(places);
 

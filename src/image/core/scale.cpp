@@ -57,7 +57,7 @@ std::vector<LineRange> CoveredLines(int oldSize, int newSize) {
 template <int Bits>
 void ScaleByMeans(const TDIB& source, TDIB& target) {
     // A row of colours is read as a row of 8-bit samples, several to a pixel.
-    constexpr int kSampleBits = Bits > 16 ? 8 : Bits;
+    constexpr int kSampleBits = Bits > 16 ? 8 : Bits;  // NOLINT(bugprone-branch-clone): alike only at 8 bits
     constexpr int kSamples = Bits / kSampleBits;
     const std::vector<LineRange> columns = CoveredLines(source.Width(), target.Width());
     const int samplesPerRow = source.Width() * kSamples;

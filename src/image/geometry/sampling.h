@@ -21,7 +21,7 @@ inline int RoundUnchecked(double value) {
 /// grey tables. `mix(channelOf, maximum)` gives one channel; `channelOf` takes that channel out of a pixel value.
 template <int Bits, class Mix>
 int MixChannels(Mix mix) {
-    constexpr int kChannelBits = Bits >= 24 ? 8 : Bits;
+    constexpr int kChannelBits = Bits >= 24 ? 8 : Bits;  // NOLINT(bugprone-branch-clone): alike only at 8 bits
     constexpr int kMaximum = (1 << kChannelBits) - 1;
     uint32_t mixed = 0;
     for (int shift = 0; shift < Bits; shift += kChannelBits) {

@@ -69,6 +69,7 @@ private:
 std::vector<TRect> EqualCells(const TRect& figure, int count) {
     const double width = static_cast<double>(InclusiveWidth(figure)) / count;
     std::vector<TRect> cells;
+    cells.reserve(std::max(count, 0));
     for (int i = 0; i < count; ++i) {
         cells.push_back(
             {figure.Left + Round(i * width), figure.Top, figure.Left + Round((i + 1) * width) - 1, figure.Bottom});

@@ -52,7 +52,7 @@ public:
             connection == ctFull ? kSquareSteps : std::span<const TPoint>(kCrossSteps);
         FPoints.clear();
         Take(seed.X, seed.Y);
-        for (size_t next = 0; next < FPoints.size(); ++next) {
+        for (size_t next = 0; next < FPoints.size(); ++next) {  // NOLINT(modernize-loop-convert): it grows as we go
             const TPointItem point = FPoints[next];
             visit(point);
             for (const auto [dx, dy] : steps) {

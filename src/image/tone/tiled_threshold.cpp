@@ -165,6 +165,7 @@ void MultiThreshold(TDIB& image, TThresholdMethod method, int columns, int rows,
     }
 
     std::vector<TileAxis::Blend> blends;
+    blends.reserve(image.Width());
     for (int x = 0; x < image.Width(); ++x) blends.push_back(across.BlendAt(x));
     for (int y = 0; y < image.Height(); ++y) {
         const auto [upper, lower, b] = down.BlendAt(y);

@@ -40,11 +40,14 @@ public:
     /// Makes a page, counted from 1, the active frame.
     TGPStatus SelectImagePage(platform::GpImage& image, int page) const;
 
+// The names are declarators, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QUORIO_SERVED(name) decltype(&platform::graphics_api::name) name = nullptr;
 #define QUORIO_UNSERVED(name) TGPStatus (*name)() = nullptr;
     QUORIO_GRAPHICS_ENTRY_POINTS(QUORIO_SERVED, QUORIO_UNSERVED)
 #undef QUORIO_SERVED
 #undef QUORIO_UNSERVED
+    // NOLINTEND(bugprone-macro-parentheses)
 
 private:
     std::shared_ptr<const platform::Module> FModule;

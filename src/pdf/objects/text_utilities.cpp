@@ -21,7 +21,7 @@ size_t ToOffset(int position, size_t size) {
 }
 
 int Sign(std::strong_ordering order) {
-    return (order > 0) - (order < 0);
+    return static_cast<int>(std::is_gt(order)) - static_cast<int>(std::is_lt(order));
 }
 
 std::u16string WideUpperCase(std::u16string_view text) {

@@ -176,7 +176,7 @@ bool IsValidUTF8(std::string_view bytes) {
 
 std::u16string UTF16LEToUnits(std::string_view bytes) {
     std::u16string units;
-    for (ByteReader reader(bytes); reader.Has(2);) units += reader.U16LE();
+    for (ByteReader reader(bytes); reader.Has(2);) units += static_cast<char16_t>(reader.U16LE());
     return units;
 }
 

@@ -39,7 +39,7 @@ struct ModuleGrid {
 
     bool IsEmpty() const { return Dark.empty(); }
     /// Both count from 0.
-    bool IsDark(int row, int column) const { return Dark[static_cast<size_t>(row * Columns + column)]; }
+    bool IsDark(int row, int column) const { return Dark[static_cast<size_t>(row) * Columns + column]; }
 };
 
 /// With Utf8 a symbol declares its character set wherever Latin-1 does not do.

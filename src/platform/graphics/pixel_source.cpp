@@ -56,7 +56,7 @@ private:
 
     Argb At(double position) const {
         if (position < 0) return FBefore;
-        return position > 1 ? FAfter : FRamp[static_cast<int>(position * kSteps + 0.5)];
+        return position > 1 ? FAfter : FRamp[std::lround(position * kSteps)];
     }
 
     Coordinate FPosition;
@@ -95,7 +95,7 @@ public:
 
         const int first = std::min(static_cast<int>(position), FSize - 1);
         const double share = std::clamp((position - first - 0.5) * FSharpness + 0.5, 0.0, 1.0);
-        return {first, first + 1 < FSize ? first + 1 : 0, static_cast<uint32_t>(share * kWholeShare + 0.5)};
+        return {first, first + 1 < FSize ? first + 1 : 0, static_cast<uint32_t>(std::lround(share * kWholeShare))};
     }
 
 private:

@@ -10,8 +10,9 @@
 
 #include "base/rect.h"
 
-struct _cairo;
-struct _cairo_surface;
+// Cairo's own names for its context and surface, declared here so that callers need not include Cairo.
+struct _cairo;          // NOLINT(bugprone-reserved-identifier)
+struct _cairo_surface;  // NOLINT(bugprone-reserved-identifier)
 
 namespace quorio::platform {
 

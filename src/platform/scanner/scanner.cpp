@@ -24,6 +24,7 @@ void Scanner::SelectSource() {
     if (scanners.empty()) throw Exception("No scanner was found");
 
     std::vector<std::string> names;
+    names.reserve(scanners.size());
     for (const ScannerInfo& scanner : scanners) names.push_back(scanner.ProductName);
     const int current = IndexWhere(scanners, [&](const ScannerInfo& scanner) { return scanner.Id == currentId; });
     const size_t chosen = ChooseScanner(names, std::max(current, 0));

@@ -48,6 +48,7 @@ uint8_t GifIndexOf(Argb colour) {
 
 std::vector<codecs::PaletteColour> GifPalette() {
     std::vector<codecs::PaletteColour> palette;
+    palette.reserve(kCubeColours + kGreyLevels);
     const auto value = [](int digits) { return ValueOfLevel(digits % kCubeLevels, kCubeLevels); };
     for (int i = 0; i < kCubeColours; ++i) {
         palette.push_back({value(i / kCubeLevels / kCubeLevels), value(i / kCubeLevels), value(i)});

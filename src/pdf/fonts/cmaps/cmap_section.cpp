@@ -29,8 +29,8 @@ uint16_t TVavezuPDFLibraryCMapSection::GetMappingToWord(uint32_t code) const {
 std::u16string TVavezuPDFLibraryCMapSection::GetMappingToWideString(uint32_t code) const {
     ByteReader target(GetMappingToByteArray(code));
     std::u16string text;
-    if (target.Size() == 1) text += target.U8();
-    while (target.Has(sizeof(char16_t))) text += target.U16BE();
+    if (target.Size() == 1) text += static_cast<char16_t>(target.U8());
+    while (target.Has(sizeof(char16_t))) text += static_cast<char16_t>(target.U16BE());
     return text;
 }
 

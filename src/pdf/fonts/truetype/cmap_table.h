@@ -29,7 +29,7 @@ inline constexpr CmapId kUnicodeFullCmap{3, 10};
 struct CodeAndGlyph {
     char32_t code = 0;
     uint16_t glyph = 0;
-    auto operator<=>(const CodeAndGlyph&) const = default;
+    auto operator<=>(const CodeAndGlyph&) const = default;  // NOLINT(modernize-use-nullptr): misread of the 0 in <=>
 };
 
 /// One subtable.

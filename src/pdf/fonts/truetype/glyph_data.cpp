@@ -50,6 +50,7 @@ int ReadDelta(ByteReader& reader, int flag, AxisFlags axis) {
 
 void ReadContours(ByteReader& reader, int contourCount, TPDFTTglyfTable& glyph) {
     std::vector<uint16_t> ends;
+    ends.reserve(contourCount);
     for (int i = 0; i < contourCount; ++i) ends.push_back(reader.U16BE());
     if (!std::is_sorted(ends.begin(), ends.end())) return;
     reader.Skip(reader.U16BE());  // the hinting instructions

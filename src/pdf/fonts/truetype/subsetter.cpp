@@ -49,7 +49,7 @@ GlyphList BuildGlyphList(const TPDFTrueTypeParser& source, const std::vector<Cod
     add({0});
     for (const auto& [code, glyph] : characters) add({glyph, code});
     // The list grows while it is walked, which reaches the components of components.
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {  // NOLINT(modernize-loop-convert): add() moves the entries
         for (const TPDFTTComposite& component : source.GetGlyphData(entries[i].glyph).Composites)
             add({component.glyphIndex});
     }

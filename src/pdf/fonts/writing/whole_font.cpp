@@ -38,6 +38,7 @@ TPDFIndRef* NewToUnicode(TPDFStructure& store, std::span<const CodeAndGlyph> cha
     std::map<int, char16_t> charactersByGlyph;
     for (const auto& [character, glyph] : characters) charactersByGlyph.emplace(glyph, character);
     std::vector<TPDFCMapEntry> entries;
+    entries.reserve(charactersByGlyph.size());
     for (const auto& [glyph, character] : charactersByGlyph) entries.push_back(CodeText(glyph, character));
 
     TPDFStream* stream = store.NewStream(ToUnicodeText(ToUnicodeKind::WholeFont, entries), false);

@@ -76,7 +76,8 @@ TEST_F(Annotations, AReaderDrawsEveryIconStampAndMarkup) {
     std::vector<PageBox> places;
     const auto next = [&] {
         const int count = static_cast<int>(places.size());
-        return places.emplace_back(PageBox{20.0 + count % 7 * 80, 760.0 - count / 7 * 50, 24, 24});
+        const int row = count / 7, column = count % 7;
+        return places.emplace_back(PageBox{20.0 + column * 80, 760.0 - row * 50, 24, 24});
     };
     for (int icon = 0; icon < 7; ++icon) {
         const PageBox box = next();

@@ -21,7 +21,7 @@ class TextLayout : public testing::PaintedPage {
 protected:
     /// Clears the page afterwards.
     std::vector<FoundWord> TakeWordsInside(const PageBox& box) {
-        const std::vector<FoundWord> words = Words();
+        std::vector<FoundWord> words = Words();
         for (const FoundWord& word : words) {
             EXPECT_GE(word.Left, box.Left - kTolerance) << word.Text;
             EXPECT_LE(word.Right, box.Left + box.Width + kTolerance) << word.Text;
