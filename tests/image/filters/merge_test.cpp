@@ -23,6 +23,7 @@ TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
     const TDIB mark = Row({100, 100, 100});
     const TDIB oneHole = ImageOf({"..#"});
     const TDIB blank = ImageOf({"...."});
+    const TDIB small = ImageOf({"#"});
     struct Case {
         TPixelFormat Format;
         Values Image;
@@ -36,6 +37,7 @@ TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
         {pf8bit, {40, 64, 120, 200}, nullptr, 25, {40, 73, 115, 175}},
         {pf8bit, {40, 64, 120, 200}, &blank, 100, {40, 64, 120, 200}},
         {pf8bit, {40, 64, 120, 200}, &oneHole, 100, {40, 64, 120, 100}},
+        {pf8bit, {40, 64, 120, 200}, &small, 100, {40, 100, 120, 200}},
         {pf24bit, {0x0000FF, 0xFF0000, 0x102030, 0}, nullptr, 50, {0x0000FF, 0xB23232, 0x3A424A, 0x323232}},
         {pf32bit, {1, 2, 3, 4}, nullptr, 50, {1, 2, 3, 4}},
     };

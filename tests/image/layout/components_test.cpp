@@ -114,6 +114,12 @@ TEST(Components, EachEntryPointKeepsToItsLimits) {
     EXPECT_THROW(GetBlobFromPoint(image, 7, 0, ring), EQuorvaleException);
 }
 
+TEST(Components, TheFillRatioOfALargeComponentNeedsNoMoreThanSixtyFourBits) {
+    TBlobList blobs;
+    SegmentBlobRect(TDIB(5000, 5000, pf1bit), {0, 0, 4999, 4999}, 0, 0, 0, 99, blobs);
+    EXPECT_THAT(RectsOf(blobs), ElementsAre(TRect{0, 0, 4999, 4999}));
+}
+
 TEST(Components, CentroidsRoundHalvesToEven) {
     TBlobList blobs;
     SegmentBlob(ImageOf({"..##.##", ".......", "#......", "#......"}), ctStrong, 0, 0, 0, blobs);
