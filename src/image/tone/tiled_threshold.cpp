@@ -107,12 +107,9 @@ public:
     ErrorSpreader(const TDIB& image, int windowW, int windowH)
         : FImage(image),
           FReach{std::clamp(windowW / 2, 0, image.Width()), std::clamp(windowH / 2, 0, image.Height())},
+          FNorm(WeightOfWindow(std::max(windowW / 2, 0), std::max(windowH / 2, 0))),
           FDone(image.Width(), image.Height()),
-          FCorrections(static_cast<size_t>(image.Width()) * image.Height()) {
-        for (int dy = -FReach.Y; dy <= FReach.Y; ++dy) {
-            for (int dx = -FReach.X; dx <= FReach.X; ++dx) FNorm += dx != 0 || dy != 0 ? 1 / Distance(dx, dy) : 0;
-        }
-    }
+          FCorrections(static_cast<size_t>(image.Width()) * image.Height()) {}
 
     /// With `faultlessPixelsTakeShares`, a pixel without an error goes on receiving after its turn.
     void Spread(const LevelErrors& errors, bool faultlessPixelsTakeShares) {
@@ -127,6 +124,20 @@ public:
 
 private:
     static double Distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
+    /// The weights of the whole window, also of the part that lies beyond a small image: what falls outside is lost.
+    /// Beyond a reach that no page needs the window is cut, so that an absurd size cannot hang the call.
+    static double WeightOfWindow(int reachX, int reachY) {
+        constexpr int kLongestReach = 4096;
+        reachX = std::min(reachX, kLongestReach);
+        reachY = std::min(reachY, kLongestReach);
+        double weight = 0;
+        for (int dy = -reachY; dy <= reachY; ++dy) {
+            for (int dx = -reachX; dx <= reachX; ++dx) weight += dx != 0 || dy != 0 ? 1 / Distance(dx, dy) : 0;
+        }
+        return weight;
+    }
+
     size_t IndexOf(int x, int y) const { return static_cast<size_t>(y) * FImage.Width() + x; }
 
     void Share(int x, int y, int error) {
@@ -141,7 +152,7 @@ private:
 
     const TDIB& FImage;
     TPoint FReach;
-    double FNorm = 0;
+    double FNorm;
     BitPlane FDone;
     PageVector<double> FCorrections;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "support/failures.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -31,6 +34,29 @@ TEST(Elements, IntrusionsTouchAnEdgeAndStayNearIt) {
     const Picture field = {"#.#..", "#.#.#", "..#..", "..#..", ".....", "....."};
     EXPECT_EQ(After(field, [](TDIB& image) { EXPECT_EQ(RemoveIntrusions(image, 34), 2); }),
               (Picture{"..#..", "..#.#", "..#..", "..#..", ".....", "....."}));
+}
+
+TEST(Elements, OtherDepthsNeedAListAndLeaveTheImageAsItIs) {
+    TDIB grey = testing::RandomImage(9, 4, pf8bit);
+    const auto before = testing::ValuesOf(grey);
+    const std::function<void()> refused[] = {
+        [&] { RemoveSmallElements(grey, 3, 3, -1, Erase::Pixels); },
+        [&] { RemoveLargeElements(grey, 1, 1, Erase::BoundBox); },
+        [&] { RemoveLightElements(grey, 3, Erase::Pixels); },
+        [&] { RemoveDarkElements(grey, 0, Erase::BoundBox); },
+        [&] { RemoveIntrusions(grey, 20); },
+    };
+    for (const auto& remove : refused)
+        EXPECT_EQ(testing::ErrorOf(remove), "This operation requires 1 bit per pixel bitmap !");
+    EXPECT_EQ(testing::ValuesOf(grey), before);
+
+    TBlobList corner;
+    corner.AddRect({0, 0, 1, 1});
+    RemoveDarkElements(grey, 0, Erase::BoundBox, &corner);
+    EXPECT_EQ(testing::ValuesOf(grey)[1][1], 255);
+    TDIB bits = ImageOf({"#.#", "..."});
+    EXPECT_EQ(testing::ErrorOf([&] { RemoveBackground(bits); }), "This operation requires 8 bit per pixel bitmap !");
+    EXPECT_EQ(testing::PictureOf(bits)[0], "#.#");
 }
 
 TEST(Wires, AreTheSameAtOneBitAsAtEight) {

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "base/errors.h"
+#include "support/failures.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -14,15 +16,16 @@ using ::testing::ElementsAre;
 using testing::ImageOf;
 using Points = std::vector<TPointItem>;
 
-/// The components of the zeros, by the plainest reading of the rule.
-std::vector<Points> PlainComponents(const TDIB& image, const std::vector<TPoint>& steps) {
+/// The components of the zeros that have a pixel in `seeds`, by the plainest reading of the rule.
+std::vector<Points> PlainComponents(const TDIB& image, const std::vector<TPoint>& steps, TRect seeds = {}) {
+    if (seeds == TRect{}) seeds = {0, 0, image.Width() - 1, image.Height() - 1};
     std::vector<Points> components;
     std::set<std::pair<int, int>> seen;
     const auto take = [&](int x, int y) {
         return image.Contains(x, y) && image.GetPixelValue(x, y) == 0 && seen.insert({x, y}).second;
     };
-    for (int x = 0; x < image.Width(); ++x) {
-        for (int y = 0; y < image.Height(); ++y) {
+    for (int x = seeds.Left; x <= seeds.Right; ++x) {
+        for (int y = seeds.Top; y <= seeds.Bottom; ++y) {
             if (!take(x, y)) continue;
             Points& points = components.emplace_back(Points{{x, y}});
             for (size_t i = 0; i < points.size(); ++i) {
@@ -71,6 +74,14 @@ TEST(Components, BothFindersAgreeWithThePlainRule) {
         });
         EXPECT_EQ(index, blobs.Count());
     }
+
+    // Seeded inside an area, a component is followed beyond it, and its points start from its first pixel there.
+    const TRect roi{40, 30, 90, 70};
+    TBlobList blobs;
+    SegmentBlob2(image, {}, {1000, 1000, 100000}, blobs, roi);
+    std::vector<Points> found;
+    for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
+    EXPECT_TRUE(found == PlainComponents(image, cases[0].second, roi));
 }
 
 TEST(Components, EachEntryPointKeepsToItsLimits) {
@@ -101,6 +112,38 @@ TEST(Components, EachEntryPointKeepsToItsLimits) {
                 ElementsAre(ring, TRect{1, 1, 1, 1}));
     EXPECT_EQ(GetBlobFromPoint(image, 0, 0, ring).Wheight, 3);
     EXPECT_THROW(GetBlobFromPoint(image, 7, 0, ring), EQuorvaleException);
+}
+
+TEST(Components, TheFillRatioOfALargeComponentNeedsNoMoreThanSixtyFourBits) {
+    TBlobList blobs;
+    SegmentBlobRect(TDIB(5000, 5000, pf1bit), {0, 0, 4999, 4999}, 0, 0, 0, 99, blobs);
+    EXPECT_THAT(RectsOf(blobs), ElementsAre(TRect{0, 0, 4999, 4999}));
+}
+
+TEST(Components, CentroidsRoundHalvesToEven) {
+    TBlobList blobs;
+    SegmentBlob(ImageOf({"..##.##", ".......", "#......", "#......"}), ctStrong, 0, 0, 0, blobs);
+    std::vector<TPoint> centroids;
+    for (const TBlobItem& blob : blobs) centroids.push_back({blob.XCentroid, blob.YCentroid});
+    EXPECT_THAT(centroids, ElementsAre(TPoint{0, 2}, TPoint{2, 0}, TPoint{6, 0}));
+}
+
+TEST(Components, RefuseOtherDepthsAndLeaveTheListAlone) {
+    TBlobList blobs;
+    blobs.AddRect({1, 2, 3, 4});
+    TDIB grey(5, 5, pf8bit), bits(5, 5, pf1bit);
+    const std::function<void()> needOneBit[] = {
+        [&] { SegmentBlob(grey, ctFull, 0, 0, 0, blobs); },
+        [&] { SegmentBlob(grey, ctStrong, 0, 0, 0, blobs); },
+        [&] { SegmentBlob2(grey, {}, {9, 9, 9}, blobs); },
+        [&] { SegmentBlobRect(grey, {0, 0, 4, 4}, 0, 0, 0, 0, blobs); },
+        [&] { GetBlobFromPoint(grey, 1, 1, {0, 0, 5, 5}); },
+    };
+    for (const auto& segment : needOneBit)
+        EXPECT_EQ(testing::ErrorOf(segment), "This operation requires 1 bit per pixel bitmap !");
+    EXPECT_EQ(testing::ErrorOf([&] { SegmentBlobFullConnectedGray(bits, 0, 0, 0, &blobs); }),
+              "This operation requires 8 bit per pixel bitmap !");
+    EXPECT_EQ(blobs.Count(), 1);
 }
 
 TEST(Components, DepthFirstGrowthEndsAtItsLimit) {

@@ -55,6 +55,37 @@ TEST(Contrast, MapsLevels) {
     EXPECT_THROW(After({1}, EqualizeContrast, pf32bit), EQuorvaleException);
 }
 
+TEST(Contrast, StretchesBetweenTheFirstAndLastFullLevels) {
+    EXPECT_EQ(After({40, 120, 200}, [](TDIB& image) { StretchContrast(image, 0); }), (Values{0, 128, 255}));
+    EXPECT_EQ(After({40, 120, 120, 200}, [](TDIB& image) { StretchContrast(image, 7); }), (Values{0, 0, 0, 255}));
+    EXPECT_EQ(After({77, 77}, [](TDIB& image) { StretchContrast(image, 5); }), (Values{0, 0}));
+}
+
+TEST(Contrast, EqualizesPagesTooLargeForThirtyTwoBitProducts) {
+    const TDIB page = ImageOf(3000, 3000, pf8bit, [](int x, int /*y*/) { return x < 1000 ? 100 : 200; });
+    const TGrayLut table = CalcEqualizeContrastLUT(page);
+    EXPECT_EQ(table[99], 0);
+    EXPECT_EQ(table[100], 85);
+    EXPECT_EQ(table[199], 85);
+    EXPECT_EQ(table[200], 255);
+}
+
+TEST(Contrast, RefusedDepthsLeaveTheImageAsItIs) {
+    const std::pair<TPixelFormat, std::function<void(TDIB&)>> cases[] = {
+        {pf32bit, EqualizeContrast},
+        {pf16bit, EqualizeContrast},
+        {pf4bit, AutoWhiteBalance},
+        {pf32bit, [](TDIB& image) { AutoColorEqualization(image, 1, 1); }},
+    };
+    for (const auto& [format, change] : cases) {
+        TDIB image = testing::RandomImage(7, 3, format);
+        const auto before = testing::ValuesOf(image);
+        EXPECT_THROW(change(image), EQuorvaleException);
+        EXPECT_EQ(image.PixelFormat(), format);
+        EXPECT_EQ(testing::ValuesOf(image), before);
+    }
+}
+
 TEST(Contrast, EqualizationLeavesAFlatChannel) {
     for (const int method : {0, 1, 2}) {
         EXPECT_THAT(After(

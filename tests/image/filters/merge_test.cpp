@@ -1,0 +1,70 @@
+#include "image/filters/merge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "support/images.h"
+
+namespace quorio {
+namespace {
+
+using testing::ImageOf;
+using testing::Picture;
+using testing::PictureOf;
+using Values = std::vector<int>;
+
+TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
+    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
+}
+
+TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
+    const TDIB mark = Row({100, 100, 100});
+    const TDIB oneHole = ImageOf({"..#"});
+    const TDIB blank = ImageOf({"...."});
+    const TDIB small = ImageOf({"#"});
+    struct Case {
+        TPixelFormat Format;
+        Values Image;
+        const TDIB* Mask;
+        double Opacity;
+        Values Expected;
+    };
+    const Case cases[] = {
+        {pf8bit, {40, 64, 120, 200}, nullptr, 150, {40, 100, 100, 100}},
+        {pf8bit, {40, 64, 120, 200}, nullptr, -5, {40, 64, 120, 200}},
+        {pf8bit, {40, 64, 120, 200}, nullptr, 25, {40, 73, 115, 175}},
+        {pf8bit, {40, 64, 120, 200}, &blank, 100, {40, 64, 120, 200}},
+        {pf8bit, {40, 64, 120, 200}, &oneHole, 100, {40, 64, 120, 100}},
+        {pf8bit, {40, 64, 120, 200}, &small, 100, {40, 100, 120, 200}},
+        {pf24bit, {0x0000FF, 0xFF0000, 0x102030, 0}, nullptr, 50, {0x0000FF, 0xB23232, 0x3A424A, 0x323232}},
+        {pf32bit, {1, 2, 3, 4}, nullptr, 50, {1, 2, 3, 4}},
+    };
+    for (const auto& [format, values, mask, opacity, expected] : cases) {
+        TDIB image = Row(values, format);
+        Watermark(image, mark, mask, 1, 0, opacity);
+        EXPECT_EQ(testing::ValuesOf(image)[0], expected) << static_cast<int>(format) << " at " << opacity;
+    }
+
+    // A 4-bit image blends the mark's sixteen levels.
+    TDIB sixteen = Row({2, 4, 6, 15}, pf4bit);
+    Watermark(sixteen, Row({255, 255, 0}), nullptr, 0, 0, 50);
+    EXPECT_EQ(testing::ValuesOf(sixteen)[0], (Values{8, 10, 3, 15}));
+}
+
+TEST(Watermark, AFaintMarkOnlyMarksWhitePaper) {
+    const auto after = [](const Picture& page, const TDIB& mark, double opacity) {
+        TDIB image = ImageOf(page);
+        Watermark(image, mark, nullptr, 0, 0, opacity);
+        return PictureOf(image)[0];
+    };
+    const TDIB bits = ImageOf({"##.."});
+    EXPECT_EQ(after({"#.#."}, bits, 30), "###.");
+    EXPECT_EQ(after({"#.#."}, bits, 60), "##..");
+    EXPECT_EQ(after({"#.#."}, Row({0, 0, 255, 255}), 100), "##..");
+    EXPECT_EQ(after({"...."}, Row({0, 0, 255, 255}), 0), "....");
+}
+
+}  // namespace
+}  // namespace quorio
