@@ -234,6 +234,10 @@ TEST(TargetSearch, PixelsBeyondTheEdgeDiffer) {
                                                          ImageOf({".#.#", ".##."}, format), {-3, -1, 5, 1}, 50);
         EXPECT_EQ(match.Position, (TPoint{-1, 0}));
         EXPECT_EQ(match.SimilarityPercentage, 75);
+        // Taken as 100 less the share that differs, to the last bit.
+        EXPECT_EQ(FindTargetByPixelMatch(ImageOf({"##."}, format), ImageOf({"#.."}, format), {0, 0, 0, 0}, 0)
+                      .SimilarityPercentage,
+                  100 - 100.0 / 3);
     }
 }
 
