@@ -14,54 +14,26 @@ namespace {
 
 using enum Axis;
 
-struct Run {
-    Axis Direction;
-    TPoint Start;
-    int Length;
-};
-
-/// Whether the run has any pixels; throws when one of them is outside the image.
-bool HasPixels(const TDIB& image, const Run& run) {
-    if (run.Length <= 0) return false;
-    const auto [x, y] = run.Start;
-    const TPoint step = PointOn(run.Direction, 0, run.Length - 1);
-    RequireInside(image, {x, y, TruncSaturated(1.0 * x + step.X), TruncSaturated(1.0 * y + step.Y)});
-    return true;
-}
-
-template <class Test>
-int CountRun(const TDIB& image, int bits, const Run& run, Test matches) {
-    RequireDepthOfAtLeast(image, bits);
-    if (!HasPixels(image, run)) return 0;
-    const auto [x, y] = run.Start;
-    int count = 0;
-    if (run.Direction == Horizontal) {
-        for (int i = 0; i < run.Length; ++i) count += matches(image.Row(y), x + i);
-    } else {
-        for (int i = 0; i < run.Length; ++i) count += matches(image.Row(y + i), x);
-    }
-    return count;
-}
-
-int CountBits(const TDIB& image, const Run& run, bool ones) {
-    if (run.Direction == Vertical) {
+int CountBits(const TDIB& image, Axis axis, TPoint start, int length, bool ones) {
+    if (axis == Vertical) {
         RequireFormat(image, pf1bit);
-        return CountRun(image, 1, run, [ones](const uint8_t* row, int x) {
-            return (PixelRow<1, const uint8_t>{row}.Get(x) != 0) == ones;
+        return SumRun<int>(image, 1, axis, start, length, [ones](const uint8_t* row, size_t x) {
+            return (PixelRow<1, const uint8_t>{row}.Get(static_cast<int>(x)) != 0) == ones;
         });
     }
-    if (!HasPixels(image, run)) return 0;
-    const int setBits = CountSetBits(image.Row(run.Start.Y), run.Start.X, run.Length);
-    return ones ? setBits : run.Length - setBits;
+    if (IsEmptyInclusive(RunArea(image, axis, start, length))) return 0;
+    const int setBits = CountSetBits(image.Row(start.Y), start.X, length);
+    return ones ? setBits : length - setBits;
 }
 
-int CountBytes(const TDIB& image, const Run& run, LevelRange range) {
-    return CountRun(image, 8, run, [range](const uint8_t* row, int x) { return range.Contains(row[x]); });
+int CountBytes(const TDIB& image, Axis axis, TPoint start, int length, LevelRange range) {
+    return SumRun<int>(image, 8, axis, start, length,
+                       [range](const uint8_t* row, size_t x) { return range.Contains(row[x]); });
 }
 
-int CountColors(const TDIB& image, const Run& run, LevelRange range, TGrayConversionMode mode) {
+int CountColors(const TDIB& image, Axis axis, TPoint start, int length, LevelRange range, TGrayConversionMode mode) {
     const bool isKnownMode = mode >= gcAverage && mode <= gcBlueComponent;
-    return CountRun(image, 24, run, [=](const uint8_t* row, int x) {
+    return SumRun<int>(image, 24, axis, start, length, [=](const uint8_t* row, size_t x) {
         return isKnownMode && range.Contains(ColorToGray(ColorAt(row, x), mode));
     });
 }
@@ -73,11 +45,10 @@ constexpr LevelRange Under(int threshold) {
 }  // namespace
 
 int CountBlackPixelSegment(const TDIB& image, Axis axis, TPoint start, int length) {
-    const Run run{axis, start, length};
     switch (image.PixelFormat()) {
-        case pf1bit: return CountBits(image, run, image.GetBlackValue() != 0);
-        case pf8bit: return CountBytes(image, run, kDarkLevels);
-        case pf24bit: return CountColors(image, run, kDarkLevels, gcAverage);
+        case pf1bit: return CountBits(image, axis, start, length, image.GetBlackValue() != 0);
+        case pf8bit: return CountBytes(image, axis, start, length, kDarkLevels);
+        case pf24bit: return CountColors(image, axis, start, length, kDarkLevels, gcAverage);
         default: ThrowUnsupportedDepth();
     }
 }
@@ -105,47 +76,47 @@ int CountHOnePixel8Bit(const TDIB& image, int y, uint8_t threshold) {
 }
 
 int CountHPixelSegment1Bit(const TDIB& image, int x, int y, int width, uint8_t color) {
-    return CountBits(image, {Horizontal, {x, y}, width}, color != 0);
+    return CountBits(image, Horizontal, {x, y}, width, color != 0);
 }
 
 int CountVPixelSegment1Bit(const TDIB& image, int x, int y, int height, uint8_t color) {
-    return CountBits(image, {Vertical, {x, y}, height}, color != 0);
+    return CountBits(image, Vertical, {x, y}, height, color != 0);
 }
 
 int CountHPixelSegmentInRange8Bit(const TDIB& image, int x, int y, int width, uint8_t colorStart, uint8_t colorEnd) {
-    return CountBytes(image, {Horizontal, {x, y}, width}, {colorStart, colorEnd});
+    return CountBytes(image, Horizontal, {x, y}, width, {colorStart, colorEnd});
 }
 
 int CountVPixelSegmentInRange8Bit(const TDIB& image, int x, int y, int height, uint8_t colorStart, uint8_t colorEnd) {
-    return CountBytes(image, {Vertical, {x, y}, height}, {colorStart, colorEnd});
+    return CountBytes(image, Vertical, {x, y}, height, {colorStart, colorEnd});
 }
 
 int CountHPixelSegmentUnderThreshold8Bit(const TDIB& image, int x, int y, int width, uint8_t threshold) {
-    return CountBytes(image, {Horizontal, {x, y}, width}, Under(threshold));
+    return CountBytes(image, Horizontal, {x, y}, width, Under(threshold));
 }
 
 int CountVPixelSegmentUnderThreshold8Bit(const TDIB& image, int x, int y, int height, uint8_t threshold) {
-    return CountBytes(image, {Vertical, {x, y}, height}, Under(threshold));
+    return CountBytes(image, Vertical, {x, y}, height, Under(threshold));
 }
 
 int CountHPixelSegmentInRange24Bit(const TDIB& image, int x, int y, int width, uint8_t colorStart, uint8_t colorEnd,
                                    TGrayConversionMode mode) {
-    return CountColors(image, {Horizontal, {x, y}, width}, {colorStart, colorEnd}, mode);
+    return CountColors(image, Horizontal, {x, y}, width, {colorStart, colorEnd}, mode);
 }
 
 int CountVPixelSegmentInRange24Bit(const TDIB& image, int x, int y, int height, uint8_t colorStart, uint8_t colorEnd,
                                    TGrayConversionMode mode) {
-    return CountColors(image, {Vertical, {x, y}, height}, {colorStart, colorEnd}, mode);
+    return CountColors(image, Vertical, {x, y}, height, {colorStart, colorEnd}, mode);
 }
 
 int CountHPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int width, uint8_t threshold,
                                           TGrayConversionMode mode) {
-    return CountColors(image, {Horizontal, {x, y}, width}, Under(threshold), mode);
+    return CountColors(image, Horizontal, {x, y}, width, Under(threshold), mode);
 }
 
 int CountVPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int height, uint8_t threshold,
                                           TGrayConversionMode mode) {
-    return CountColors(image, {Vertical, {x, y}, height}, Under(threshold), mode);
+    return CountColors(image, Vertical, {x, y}, height, Under(threshold), mode);
 }
 
 int CountBlackPixels(const TDIB& image, const TRect& rect) {
@@ -160,7 +131,7 @@ double CountBlackPixelsPercentage(const TDIB& image, const TRect& rect) {
 }
 
 void SetHOnePixelSegment(TDIB& image, int x, int y, int width) {
-    if (HasPixels(image, {Horizontal, {x, y}, width})) FillBits(image.Row(y), x, width, 0xFF);
+    if (!IsEmptyInclusive(RunArea(image, Horizontal, {x, y}, width))) FillBits(image.Row(y), x, width, 0xFF);
 }
 
 void TestPatternBytes(TDIB& image) {

@@ -44,6 +44,14 @@ size_t CheckedLineCount(const TDIB& image, Axis axis, const TRect& area) {
     return seen.Bottom < seen.Top ? 0 : CheckedAdd(CheckedSub(seen.Bottom, seen.Top), 1);
 }
 
+TRect RunArea(const TDIB& image, Axis axis, TPoint start, int length) {
+    if (length <= 0) return {0, 0, -1, -1};
+    const TPoint last = PointOn(axis, 0, length - 1);
+    const TRect run{start.X, start.Y, TruncSaturated(1.0 * start.X + last.X), TruncSaturated(1.0 * start.Y + last.Y)};
+    RequireInside(image, run);
+    return run;
+}
+
 std::vector<int> CountBitsOfLines(const TDIB& image, Axis axis, const TRect& area, bool ones) {
     std::vector<int> counts(CheckedLineCount(image, axis, area));
     if (IsEmptyInclusive(area)) return counts;

@@ -74,4 +74,18 @@ std::vector<Sum> SumLines(const TDIB& image, int bits, Axis axis, const TRect& a
     return sums;
 }
 
+/// The `length` pixels from `start` along the axis, as an area of one line: empty for a length below 1, and
+/// "Invalid rect !" when a pixel of it is outside the image.
+TRect RunArea(const TDIB& image, Axis axis, TPoint start, int length);
+
+/// The same sum for a single run.
+template <class Sum, class Term>
+Sum SumRun(const TDIB& image, int bits, Axis axis, TPoint start, int length, Term termOf) {
+    RequireDepthOfAtLeast(image, bits);
+    const TRect run = RunArea(image, axis, start, length);
+    Sum sum = 0;
+    if (!IsEmptyInclusive(run)) detail::AddTerms(image, axis, run, termOf, &sum);
+    return sum;
+}
+
 }  // namespace quorio

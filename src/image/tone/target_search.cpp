@@ -116,7 +116,9 @@ TargetMatch FindTargetByPixelMatch(const TDIB& page, const TDIB& target, const T
             best.Offer({x, y}, static_cast<double>(matcher.EqualPixels({x, y}, Trunc64(best.Score))));
         }
     }
-    return {best.Position, best.Score * 100 / matcher.Pixels()};
+    // As 100 less the share that differs, which rounds differently from the share that agrees.
+    const double differing = matcher.Pixels() - best.Score;
+    return {best.Position, 100 - differing * 100 / matcher.Pixels()};
 }
 
 TargetMatch FindTargetByCorrelation(const TDIB& page, const TDIB& target, const TRect& roi, int minSimilarityPercent) {

@@ -57,6 +57,10 @@ TEST(Profiles, CountBlackLikeThePlainRule) {
     EXPECT_EQ(CreateYHist1Bit(solid, 1, solid.ImageRect()), Ints(9, 600));
     EXPECT_EQ(CreateXHistBrightness(solid, {1, 0, 4, 1}), Ints(2, 4 * 255));
     EXPECT_EQ(CountBlackPixelsPercentage(ImageOf({"#..#", "...#"}), {2, 0, 3, 1}), 50);
+
+    TDIB pattern(3, 2, pf8bit);
+    TestPatternBytes(pattern);
+    EXPECT_EQ(ValuesOf(pattern), (std::vector<Ints>{{255, 0, 255}, {0, 255, 0}}));
 }
 
 TEST(Profiles, SumLevelsOnTheirOwnScales) {
@@ -104,6 +108,16 @@ TEST(Profiles, RefuseWhatWouldReadOutside) {
                                             }}) {
         EXPECT_EQ(ErrorOf(action), "Unsupported bit depth...");
     }
+    for (const auto& [action, message] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { CountVPixelSegment1Bit(grey, 0, 0, 0, 1); }, "This operation requires 1 bit per pixel bitmap !"},
+             {[&] {
+                  CreateYHist1Bit(grey, 1, {0, 0, 3, 3});
+              },
+              "This operation requires 1 bit per pixel bitmap !"},
+             {[&] { CountHOnePixel8Bit(bits, 0, 9); }, "This operation requires 8 bit per pixel bitmap !"},
+             {[&] { CountHBlackPixelSegment(TDIB(4, 4, pf4bit), 0, 0, 2); }, "Unsupported bit depth..."}}) {
+        EXPECT_EQ(ErrorOf(action), message);
+    }
     EXPECT_EQ(ErrorOf([&] { CreateXHistBlack(grey, {0, 0, 20, 9}, true); }), "Invalid end column");
     EXPECT_EQ(ErrorOf([&] { CreateYHistBlack(grey, {0, 10, 5, 12}, true); }), "Invalid start line");
     EXPECT_EQ(CountHPixelSegment1Bit(bits, 99, 99, 0, 0), 0);
@@ -118,6 +132,34 @@ TEST(Profiles, RunLengthsEndAtTheEdges) {
     const TDIB grey = ImageOf({"#..#", "####"}, pf8bit);
     EXPECT_EQ(CreateYRLHist8bit(grey, -5, 5), (Ints{0, 2, 1, 0, 1}));
     EXPECT_EQ(CreateXRLHist8bit(grey, 1, 9), (Ints{0, 4, 1}));
+}
+
+// The runs are found 64 pixels at a time; the rule walks each line of the rectangle.
+TEST(Profiles, RunLengthsAgreeWithWalkingEachLine) {
+    const TDIB image = RandomImage(139, 70, pf1bit);
+    const auto plainRuns = [&](bool ones, const TRect& rect, Axis axis) {
+        const TRect seen = SeenAlong(axis, rect);
+        Ints runs(InclusiveWidth(seen) + 1);
+        for (int line = seen.Top; line <= seen.Bottom; ++line) {
+            int run = 0;
+            for (int position = seen.Left; position <= seen.Right + 1; ++position) {
+                const TPoint at = PointOn(axis, line, position);
+                if (position <= seen.Right && (image.GetPixelValue(at.X, at.Y) == 1) == ones) {
+                    ++run;
+                } else if (run > 0) {
+                    ++runs[run];
+                    run = 0;
+                }
+            }
+        }
+        return runs;
+    };
+    for (const TRect& area : {TRect{0, 0, 138, 69}, {3, 2, 4, 2}, {7, 5, 8, 60}, {65, 3, 130, 69}}) {
+        for (const bool ones : {false, true}) {
+            EXPECT_EQ(CreateHorzSizesHist1Bit(image, ones, area), plainRuns(ones, area, Axis::Horizontal));
+            EXPECT_EQ(CreateVertSizesHist1Bit(image, ones, area), plainRuns(ones, area, Axis::Vertical));
+        }
+    }
 }
 
 TEST(Profiles, TiltedBandIsCutToTheImage) {
