@@ -6,6 +6,7 @@
 #include "image/core/bit_plane.h"
 #include "image/core/drawing.h"
 #include "image/core/requirements.h"
+#include "image/layout/resolution.h"
 #include "image/tone/histogram.h"
 
 namespace quorio {
@@ -13,7 +14,7 @@ namespace quorio {
 void RemoveForm(TDIB& image, const TDIB& master, int dx, int dy) {
     RequireFormat(image, pf1bit);
     RequireFormat(master, pf1bit);
-    const int reach = std::max(Round(master.XResolution() / 25.4 / 2), 0);
+    const int reach = std::max(Round(master.XResolution() / kMillimetresPerInch / 2), 0);
     const int width = std::min(image.Width(), master.Width());
     const int height = std::min(image.Height(), master.Height());
     const TRect overlap = Intersection({0, 0, width, height}, {dx, dy, CheckedAdd(dx, width), CheckedAdd(dy, height)});

@@ -85,7 +85,7 @@ void RemoveBleedThrough(TDIB& image, int threshold) {
             const auto [hue, saturation, luminosity] = GetPixelHSL(image, x, y);
             const bool hasPapersTint = std::abs(saturation - paper.Saturation) < kPaperSaturationReach &&
                                        std::abs(hue - paper.Hue) < kPaperHueReach;
-            if (hasPapersTint && luminosity >= darkest && luminosity < paper.Luminosity)
+            if (hasPapersTint && luminosity >= darkest && luminosity <= paper.Luminosity)
                 SetPixelHSL(image, x, y, {hue, saturation, paper.Luminosity});
         }
     }

@@ -1,13 +1,21 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <functional>
+#include <numbers>
 #include <numeric>
+#include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "base/numbers.h"
 #include "image/core/drawing.h"
+#include "image/core/sub_image.h"
 #include "image/core/whole_image.h"
+#include "image/filters/crimmins.h"
 #include "image/filters/form_removal.h"
 #include "image/filters/ghosts.h"
 #include "image/filters/grey_cleanup.h"
@@ -35,6 +43,18 @@ TEST(GreyCleanup, FlattensGrainAndLiftsWhatShowsThrough) {
         EXPECT_EQ(page.GetPixelValue(9, 0), 240 * channels);
         EXPECT_EQ(page.GetPixelValue(0, 0), 20 * channels);
     }
+
+    // The paper of a black-and-white page is the colour of its white entry, here the second; the ink has its hue, and
+    // the widest threshold lifts it. A pixel of the paper's lightness is written too, as the first entry of its colour.
+    TDIB page = ImageOf(8, 4, pf1bit, [](int x, int /*y*/) { return x == 0 ? 0 : 1; });
+    RemoveBleedThrough(page, 254);
+    EXPECT_EQ(ValuesOf(page)[0][0], 0);
+    RemoveBleedThrough(page, 255);
+    EXPECT_EQ(ValuesOf(page)[0][0], 1);
+    TDIB twoPapers = ImageOf(8, 4, pf4bit, [](int x, int /*y*/) { return x < 6 ? 15 : 0; });
+    twoPapers.SetPaletteEntry(3, twoPapers.GetPaletteEntry(15));
+    RemoveBleedThrough(twoPapers, 0);
+    EXPECT_EQ(ValuesOf(twoPapers)[2], (std::vector{3, 3, 3, 3, 3, 3, 0, 0}));
 }
 
 TEST(GreyCleanup, SoftensBlockBorders) {
@@ -45,6 +65,30 @@ TEST(GreyCleanup, SoftensBlockBorders) {
     RemoveJPEGArtifacts(colour);
     EXPECT_EQ(colour.GetPixelValue(0, 7), 107 * 0x010101);
     EXPECT_EQ(colour.GetPixelValue(0, 8), 149 * 0x010101);
+}
+
+TEST(FormRemoval, AgreesWithThePlainRule) {
+    for (const auto& [dx, dy, resolution] :
+         {std::tuple{0, 0, 300}, {3, -2, 200}, {-7, 5, 100}, {2, 1, 0}, {40, 0, 300}}) {
+        SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
+        TDIB master = testing::RandomImage(37, 23, pf1bit, resolution + dx);
+        master.SetXResolution(resolution);
+        const TDIB form = testing::RandomImage(29, 31, pf1bit, resolution - dy);
+        TDIB erased = Duplicate(form);
+        RemoveForm(erased, master, dx, dy);
+
+        TDIB expected = Duplicate(form);
+        const int g = Round(resolution / 25.4 / 2);
+        const int xEnd = std::min({form.Width(), master.Width(), dx + std::min(form.Width(), master.Width())});
+        const int yEnd = std::min({form.Height(), master.Height(), dy + std::min(form.Height(), master.Height())});
+        for (int x = std::max(dx, 0) + g; x < xEnd - g; ++x) {
+            for (int y = std::max(dy, 0) + g; y < yEnd - g; ++y) {
+                if (master.GetPixelValue(x - dx, y - dy) == master.GetBlackValue())
+                    FillRect(expected, {x - g, y - g, x + g, y + g}, form.GetWhiteValue());
+            }
+        }
+        EXPECT_EQ(ValuesOf(erased), ValuesOf(expected));
+    }
 }
 
 TEST(FormRemoval, ErasesTheShiftedMasterWithAMargin) {
@@ -80,6 +124,62 @@ TEST(Ghosts, OnlyMarksWithoutAnEdgeGo) {
     EXPECT_EQ(RemoveGhostPixels(haunted, original, 5), 2);  // the pixel that is most like the ghost takes its colour
     EXPECT_EQ(haunted.GetPixelValue(20, 7), 1);
     EXPECT_EQ(testing::ErrorOf([&] { RemoveGhost2(haunted, truth, 5); }), "Images size/depth mismatch!");
+
+    // A patch that covers the whole page has nothing around it to differ from.
+    const TDIB noise = testing::RandomImage(30, 14, pf1bit);
+    TDIB page = Duplicate(noise);
+    RemoveGhost2(page, ImageOf(30, 14, pf8bit, [](int, int) { return 90; }), 10);
+    EXPECT_EQ(ValuesOf(page), ValuesOf(noise));
+}
+
+TEST(Cleanup, RefusesWrongImagesBeforeChangingAnything) {
+    const std::string needs1Bit = "This operation requires 1 bit per pixel bitmap !";
+    const std::string needs8Bit = "This operation requires 8 bit per pixel bitmap !";
+    const std::string mismatch = "Images size/depth mismatch!";
+    const TDIB page = testing::RandomImage(12, 9, pf1bit);
+    const TDIB grey = testing::RandomImage(12, 9, pf8bit);
+    const TDIB colour = testing::RandomImage(12, 9, pf24bit);
+    const TDIB narrowGrey = testing::RandomImage(11, 9, pf8bit);
+    const TDIB largeGrey = testing::RandomImage(13, 10, pf8bit);
+    const TDIB withoutResolution(12, 9, pf8bit);
+    struct Case {
+        const TDIB& Image;
+        std::function<void(TDIB&)> Run;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {colour, [](TDIB& image) { RemoveGrayNoise(image, 10); }, needs8Bit},
+        {page, [](TDIB& image) { RemoveGrayNoise(image, -1); }, needs8Bit},
+        {colour, [](TDIB& image) { DespeckleCrimmins(image, 1); }, needs8Bit},
+        {colour, [&](TDIB& image) { GraySimilarity(image, colour); }, needs8Bit},
+        {grey, [&](TDIB& image) { GraySimilarity(image, page); },
+         "This operation requires same bit per pixel bitmap !"},
+        {grey, [&](TDIB& image) { GraySimilarity(image, narrowGrey); }, "This operation requires same size bitmaps !"},
+        {grey, [&](TDIB& image) { RemoveForm(image, page, 0, 0); }, needs1Bit},
+        {page, [&](TDIB& image) { RemoveForm(image, grey, 0, 0); }, needs1Bit},
+        {page, [&](TDIB& image) { RemoveGhost(image, colour, 10); }, mismatch},
+        {grey, [&](TDIB& image) { RemoveGhost(image, grey, 10); }, mismatch},
+        {page, [&](TDIB& image) { RemoveGhost(image, largeGrey, 10); }, mismatch},
+        {page, [&](TDIB& image) { RemoveGhostPixels(image, narrowGrey, 10); }, mismatch},
+        {page, [&](TDIB& image) { RemoveGhostPixels(image, colour, 10); }, mismatch},
+        {grey, [&](TDIB& image) { RemoveGhost2(image, grey, 10); }, needs1Bit},
+        {page, [&](TDIB& image) { RemoveGhost2(image, narrowGrey, 10); }, mismatch},
+        {withoutResolution, [](TDIB& image) { RemovePunchHoles(image, 15, 0, 1, 0.2, 0.3, 10); },
+         "Invalid image resolution!"},
+        {grey, [](TDIB& image) { RemovePunchHoles(image, 15, 0, 1, 0.001, 0.3, 10); }, "Invalid punch diameter size!"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(&refused - cases);
+        TDIB image = Duplicate(refused.Image);
+        EXPECT_EQ(testing::ErrorOf([&] { refused.Run(image); }), refused.Error);
+        EXPECT_EQ(ValuesOf(image), ValuesOf(refused.Image));
+    }
+
+    // A larger partner is read only where it meets the page.
+    TDIB copy = Duplicate(page);
+    EXPECT_NO_THROW(RemoveGhostPixels(copy, largeGrey, 10));
+    EXPECT_NO_THROW(RemoveGhost2(copy, largeGrey, 10));
+    EXPECT_NO_THROW(GraySimilarity(grey, largeGrey));
 }
 
 TEST(Watershed, RunsBetweenTwoMinima) {
@@ -192,10 +292,8 @@ TEST(Watershed, AgreesWithThePlainImmersion) {
 
 TEST(PunchHoles, GoOnlyInTheSpacingOfAPunch) {
     const std::function<int(TDIB&, int)> finders[] = {
-        [](TDIB& page, int style) {
-            return RemovePunchHoles(page, kPunchLeft | kPunchRight, style, 0.5, 0.2, 0.3, 10);
-        },
-        [](TDIB& page, int style) { return RemovePunchHolesOld(page, kPunchLeft | kPunchRight, style, 0.5, 0.25); }};
+        [](TDIB& page, int style) { return RemovePunchHoles(page, kPunchLeft | kPunchRight, style, 1, 0.2, 0.3, 10); },
+        [](TDIB& page, int style) { return RemovePunchHolesOld(page, kPunchLeft | kPunchRight, style, 1, 0.25); }};
     for (const auto& remove : finders) {
         for (const TPixelFormat format : {pf1bit, pf4bit, pf24bit}) {
             TDIB page(400, 1400, format, 300, 300);
@@ -208,8 +306,123 @@ TEST(PunchHoles, GoOnlyInTheSpacingOfAPunch) {
             EXPECT_EQ(remove(page, kTwoHoles80mm | kTwoHoles70mm), kTwoHoles80mm);
             EXPECT_EQ(page.GetPixelValue(70, 1045 + 36), paper);
             EXPECT_EQ(page.GetPixelValue(70, 600), 0);
+
+            // 2.75 inches down and 0.7 across: the spacing is the longer of the two, whichever hole comes first.
+            BlankAll(page);
+            for (const TPoint centre : {TPoint{255, 100}, {45, 925}}) FillEllipse(page, centre, 37, 37, 0, 0);
+            EXPECT_EQ(remove(page, kTwoHoles70mm | kHoles70And21mm), kTwoHoles70mm);
+            EXPECT_EQ(page.GetPixelValue(255, 100), paper);
+            EXPECT_EQ(page.GetPixelValue(45, 925), paper);
         }
     }
+}
+
+/// The ring finder as its rule reads, on a 1-bit strip: every square, by its black count and its ring score, merged
+/// with the first candidate whose circle it meets. Gives the candidates' boxes.
+std::vector<TRect> RingedDiscsByTheRule(const TDIB& strip, int smallest, int largest, double noise) {
+    const auto round = [](double value) { return std::lrint(value); };
+    const auto radius = [](const TRect& box) { return (box.Right - box.Left + 1) / 2.0; };
+    const auto distance = [](const TRect& a, const TRect& b) {
+        return std::hypot((a.Left + a.Right - b.Left - b.Right) / 2.0, (a.Top + a.Bottom - b.Top - b.Bottom) / 2.0);
+    };
+    const auto isInside = [&](const TRect& a, const TRect& b) {
+        return distance(a, b) <= std::abs(radius(b) - radius(a)) && radius(a) <= radius(b);
+    };
+    const auto overlap = [&](const TRect& a, const TRect& b) {
+        const double ra = radius(a), rb = radius(b), d = distance(a, b);
+        if (ra + rb < d) return 0L;
+        if (d <= std::abs(ra - rb)) return round(std::numbers::pi * std::min(ra, rb) * std::min(ra, rb));
+        const double alpha = 2 * std::acos((ra * ra + d * d - rb * rb) / (2 * d * ra));
+        const double beta = 2 * std::acos((d * d + rb * rb - ra * ra) / (2 * d * rb));
+        return round(rb * rb * (beta - std::sin(beta)) / 2 + ra * ra * (alpha - std::sin(alpha)) / 2);
+    };
+    const auto area = [&](const TRect& box) {
+        const int k = (box.Right - box.Left + 1) / 2;
+        return round(k * k * std::numbers::pi);
+    };
+    const auto isBlack = [&](int x, int y) { return strip.GetPixelValue(x, y) == strip.GetBlackValue(); };
+    const auto ringScore = [&](const TRect& box) {
+        const double r = radius(box);
+        const double outer = 1.1 * r - r < 2 ? r + 2 : 1.1 * r;
+        const int margin = round(outer - r);
+        const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+        int matches = 0;
+        for (int x = std::max(box.Left - margin, 0); x <= std::min(box.Right + margin, strip.Width() - 1); ++x) {
+            for (int y = std::max(box.Top - margin, 0); y <= std::min(box.Bottom + margin, strip.Height() - 1); ++y) {
+                const long q = round((cx - x) * (cx - x)) + round((cy - y) * (cy - y));
+                if (q <= round(outer * outer) && isBlack(x, y) == (q <= round(r * r))) ++matches;
+            }
+        }
+        return matches * 100 / (round(outer * outer) * std::numbers::pi);
+    };
+
+    struct Candidate {
+        TRect Box;
+        long Tag;
+    };
+    std::vector<Candidate> candidates;
+    for (int x = smallest; x < strip.Width(); ++x) {
+        for (int y = smallest; y < strip.Height(); ++y) {
+            for (int d = largest; d >= smallest; --d) {
+                if (x - d < 0 || y - d < 0) continue;
+                const TRect box{x - d + 1, y - d + 1, x, y};
+                int black = 0;
+                for (int u = box.Left; u <= box.Right; ++u) {
+                    for (int v = box.Top; v <= box.Bottom; ++v) black += isBlack(u, v);
+                }
+                const double disc = round(d / 2.0 * (d / 2.0) * std::numbers::pi);
+                if (black < round((1 - noise / 100) * disc) || black > round((1 + noise / 100) * disc)) continue;
+                const double score = ringScore(box);
+                if (score < 100 - noise) continue;
+                const auto met = std::find_if(candidates.begin(), candidates.end(),
+                                              [&](const Candidate& other) { return overlap(box, other.Box) > 0; });
+                if (met == candidates.end()) {
+                    candidates.push_back({box, round(score * 100)});
+                } else if (!isInside(box, met->Box) &&
+                           (isInside(met->Box, box) || area(box) * score > met->Tag / 100.0 * area(met->Box))) {
+                    *met = {box, round(score * 100)};
+                }
+            }
+        }
+    }
+    std::vector<TRect> boxes;
+    for (const Candidate& candidate : candidates) boxes.push_back(candidate.Box);
+    return boxes;
+}
+
+TEST(PunchHoles, TheRingFinderAgreesWithThePlainRule) {
+    int changed = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const int width = 30 + static_cast<int>(random() % 45);
+        const int height = 20 + static_cast<int>(random() % 35);
+        const int stripWidth = width / 2 + static_cast<int>(random() % (width / 2));
+        const double noise = 10 + random() % 40;
+        const int smallest = 4 + static_cast<int>(random() % 3);
+        const int largest = smallest + static_cast<int>(random() % 6);
+        SCOPED_TRACE(seed);
+
+        TDIB page(width, height, pf1bit, 300, 300);
+        BlankAll(page);
+        for (int disc = 0; disc < 5; ++disc) {
+            const int radius = 2 + static_cast<int>(random() % 4);
+            FillEllipse(page, {static_cast<int>(random() % width), static_cast<int>(random() % height)}, radius, radius,
+                        0, page.GetBlackValue());
+        }
+        for (int speck = 0; speck < width * height / 30; ++speck)
+            page.SetPixelValue(static_cast<int>(random() % width), static_cast<int>(random() % height), 0);
+
+        TDIB expected = Duplicate(page);
+        const TRect strip{width - stripWidth - 1, 0, width - 1, height - 1};
+        for (const TRect& box : RingedDiscsByTheRule(GetSubImage(page, strip), smallest, largest, noise)) {
+            FillEllipse(expected, {strip.Left + (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2},
+                        (box.Right - box.Left + 2) / 2, (box.Bottom - box.Top + 2) / 2, 0, page.GetWhiteValue());
+        }
+        changed += ValuesOf(expected) != ValuesOf(page);
+        RemovePunchHoles(page, kPunchRight, kAnyDisc, stripWidth / 300.0, -smallest, -largest, noise);
+        EXPECT_EQ(ValuesOf(page), ValuesOf(expected));
+    }
+    EXPECT_GT(changed, 20) << "too few holes to show anything";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 #include "base/errors.h"
 #include "image/core/drawing.h"
@@ -137,6 +138,55 @@ TEST(Crimmins, ASpeckFadesBySixteenLevels) {
         image.SetPixelValue(3, 3, 255 - ground);
         DespeckleCrimmins(image, 1);
         EXPECT_EQ(image.GetPixelValue(3, 3), faded);
+    }
+}
+
+/// One iteration as the rule reads: in each direction eight passes, each from one image into the other, with every
+/// pixel decided on the values before the pass, and left alone when a neighbour that the pass names is outside.
+void CrimminsByTheRule(TDIB& image) {
+    struct Pass {
+        bool NamesA;
+        bool NamesC;
+        std::function<bool(int, int)> Moves;  ///< given how far a and c lie beyond the pixel in the step's direction
+    };
+    const Pass passes[] = {
+        {true, false, [](int a, int) { return a >= 2; }},
+        {true, true, [](int a, int c) { return a > 0 && c >= 0; }},
+        {true, true, [](int a, int c) { return a >= 0 && c > 0; }},
+        {false, true, [](int, int c) { return c >= 2; }},
+    };
+    for (const TPoint a : {TPoint{-1, 0}, {0, -1}, {1, -1}, {1, 1}}) {
+        const TPoint c{-a.X, -a.Y};
+        for (const int step : {1, -1}) {
+            for (const Pass& pass : passes) {
+                const TDIB before = Duplicate(image);
+                const auto beyond = [&](int x, int y, TPoint side) {
+                    return (before.GetPixelValue(x + side.X, y + side.Y) - before.GetPixelValue(x, y)) * step;
+                };
+                for (int y = 0; y < image.Height(); ++y) {
+                    for (int x = 0; x < image.Width(); ++x) {
+                        const bool hasA = image.Contains(x + a.X, y + a.Y);
+                        const bool hasC = image.Contains(x + c.X, y + c.Y);
+                        if ((pass.NamesA && !hasA) || (pass.NamesC && !hasC)) continue;
+                        if (pass.Moves(hasA ? beyond(x, y, a) : 0, hasC ? beyond(x, y, c) : 0))
+                            image.SetPixelValue(x, y, before.GetPixelValue(x, y) + step);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Crimmins, AgreesWithThePlainRule) {
+    for (const auto& [width, height] : {std::pair{1, 1}, {1, 9}, {13, 1}, {2, 2}, {17, 11}, {33, 5}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const TDIB noise = testing::RandomImage(width, height, pf8bit, width * height);
+        TDIB image = Duplicate(noise);
+        DespeckleCrimmins(image, 2);
+        TDIB expected = Duplicate(noise);
+        CrimminsByTheRule(expected);
+        CrimminsByTheRule(expected);
+        EXPECT_EQ(testing::ValuesOf(image), testing::ValuesOf(expected));
     }
 }
 
