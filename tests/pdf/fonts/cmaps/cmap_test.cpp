@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base/errors.h"
+#include "base/stream.h"
 #include "base/text.h"
 #include "pdf/fonts/cmaps/cmap_list.h"
 #include "pdf/fonts/cmaps/predefined_cmaps.h"
@@ -129,6 +130,10 @@ TEST(CMapList, KeepsEmbeddedCMapsOfOneNameApart) {
     EXPECT_EQ(list.ResourceCMapGetValue(second, {1}), 8);
     EXPECT_EQ(list.ResourceCMapGetValue(second, {2}), 2);
     EXPECT_EQ(list.ResourcesAddCMapFromString("Own", text), first);
+
+    MemoryStream file(CMapOf("1 begincidchar <0001> 9 endcidchar"));
+    const int third = list.ResourcesAddCMapFromStream("Own", file);
+    EXPECT_EQ(list.ResourceCMapGetValue(third, {1}), 9);
 }
 
 TEST(ToUnicode, IsWrittenInBlocks) {

@@ -4,6 +4,7 @@
 #include "pdf/fonts/truetype/parser.h"
 #include "pdf/fonts/type1/charstring_text.h"
 #include "pdf/fonts/type1/decoder.h"
+#include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
 namespace {
@@ -169,6 +170,19 @@ TEST(CffFont, FindsGlyphsAndSubroutinesOfCidKeyedFonts) {
         EXPECT_EQ(Drawn(*font, "GID:1"), "M 0 0 L 4 0 Z");
         EXPECT_EQ(Drawn(*font, "GID:9"), "");
     }
+}
+
+TEST(CffFont, CanBeToldThatItIsCIDKeyed) {
+    TinyCff cff(Texts(4, "3 hlineto endchar"));
+    cff.Top += cff.Add("\0"s + Words({700, 1, 9})) + "\x0F";
+    EXPECT_NE(Load(cff.File())->GetCharStringName(1), "CID:700");
+
+    TPDFStructure store;
+    TPDFType1Decoder font;
+    font.ForceCIDFont();
+    ASSERT_TRUE(font.LoadCFFFromPDFStream(*store.NewStream(cff.File(), false)));
+    EXPECT_EQ(font.GetCharStringName(1), "CID:700");
+    EXPECT_EQ(Drawn(font, "GID:700"), "M 0 0 L 3 0 Z");
 }
 
 TEST(CffFont, FindsItsTableInAnyWrapper) {

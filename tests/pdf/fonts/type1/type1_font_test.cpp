@@ -4,6 +4,7 @@
 #include "pdf/fonts/type1/charstring_text.h"
 #include "pdf/fonts/type1/decoder.h"
 #include "pdf/objects/structure.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -112,6 +113,17 @@ TEST(Type1Font, SplitsAFontFileStreamByItsLengths) {
 
     TPDFStructure store;
     EXPECT_TRUE(TPDFType1Decoder().LoadPFBFromPDFStream(*store.NewStream(TinyType1().PFB(), false)));
+}
+
+TEST(Type1Font, ReadsAFileOrRefusesWhatIsNone) {
+    const ScratchFolder folder;
+    TPDFType1Decoder font;
+    EXPECT_TRUE(font.LoadPFBFromFile(folder.Write("tiny.pfb", TinyType1().PFB())));
+    EXPECT_TRUE(font.DecodeFontDict() && font.DecodeEncryptedPortion());
+    EXPECT_EQ(Drawn(font, "A"), "M 40 20 L 45 20 Z");
+    for (const std::string& name : {folder.Path("missing.pfb"), folder.Path()}) {
+        EXPECT_FALSE(TPDFType1Decoder().LoadPFBFromFile(name)) << name;
+    }
 }
 
 TEST(Type1Font, ReadsTheEncodingAndAppliesTheMatrix) {

@@ -42,6 +42,10 @@ TEST(StandardFont, FiltersTextAndTakesEdits) {
     EXPECT_EQ(As<TPDFArray>(bench.At("Widths"))->IntAt('B' - 24), 7);
     font.SetEncoding("MacRomanEncoding");
     EXPECT_EQ(font.GetCharacterCodes(u"ä"), "\x8A");
+    font.SetName("F1");
+    font.SetName("F2");
+    EXPECT_EQ(bench.Text("Name"), "/F2");
+    EXPECT_EQ(font.Name(), "F");  // the resource name stays
     font.SetKernAmount(u'Ł', u'V', 30);
     EXPECT_EQ(font.GetKernAmount(u'Ł', u'V'), 30);
     EXPECT_EQ(font.GetKernAmount(u'A', u'V'), 0);
