@@ -1,6 +1,7 @@
 #include "pdf/render/page_fixture.h"
 #include "pdf/render/printer_boxes.h"
 #include "platform/gdi/objects.h"
+#include "platform/graphics/image_file.h"
 
 namespace quorio::pdf {
 namespace {
@@ -64,6 +65,13 @@ TEST_F(Rendering, DrawsCellsAtAResolutionThatSuitsThem) {
     EXPECT_DOUBLE_EQ(cell.Scale, 0.1);
     EXPECT_EQ(cell.Bitmap.Pixel(9, 40), testing::kRed);
     EXPECT_EQ(cell.Bitmap.Pixel(10, 39), platform::kTransparent);
+
+    MemoryStream file;
+    EXPECT_DOUBLE_EQ(Renderer.RenderSourceToStream(Objects[1], file, {2, 2, 5, 5}), 0.1);
+    EXPECT_EQ(file.Position(), 0);
+    const platform::TBitmap read = platform::DecodeImage(file.Data());
+    EXPECT_EQ((TPoint{read.Width(), read.Height()}), (TPoint{50, 50}));
+    EXPECT_EQ(read.Pixel(9, 40), testing::kRed);
 
     Renderer.DPI = 300;
     EXPECT_EQ(Renderer.RenderSourceToBitmap(Objects[1], {0, 0, 1000, 1}).Bitmap.Width(), 3000);
