@@ -109,5 +109,14 @@ TEST(LocalThresholds, FlatPixelsTakeTheirNeighboursOrTheGlobalLevel) {
     EXPECT_THROW(after([](TDIB& image) { DynamicThresholdMinMax(image, 8, 1, 0, 0); }), EQuorvaleException);
 }
 
+TEST(LocalThresholds, BackAndForeTrackingReadsTheColourTable) {
+    TDIB plain = testing::TextPage(pf8bit, 120, 60);
+    TDIB inverted = Duplicate(plain);
+    InvertPaletteAnPixels(inverted);
+    BackAndForeTrackThreshold(plain, 5, 5, 128);
+    BackAndForeTrackThreshold(inverted, 5, 5, 128);
+    EXPECT_EQ(testing::PictureOf(inverted), testing::PictureOf(plain));
+}
+
 }  // namespace
 }  // namespace quorio
