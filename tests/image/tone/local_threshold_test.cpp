@@ -84,6 +84,12 @@ TEST(LocalThresholds, SurviveTinyAndBlankImages) {
                     if (format == pf8bit) {
                         EXPECT_EQ(error, "") << method.first << " at " << size.X << " x " << size.Y;
                     }
+                    // A depth that cannot become grey is refused before anything changes.
+                    if (format == pf15bit) {
+                        EXPECT_EQ(error, "This operation requires 8 bit per pixel bitmap !") << method.first;
+                        EXPECT_EQ(page.PixelFormat(), pf15bit);
+                        EXPECT_EQ(ValuesOf(page), ValuesOf(TDIB(size.X, size.Y, format))) << method.first;
+                    }
                 }
             }
         }

@@ -63,6 +63,7 @@ std::vector<TDIB> Pages() {
         }
         pages.push_back(ImageOf(size.X, size.Y, pf8bit, [&](int x, int y) { return blotches[y][x]; }));
     }
+    pages.push_back(ImageOf(9, 6, pf8bit, [](int, int) { return 128; }));
     return pages;
 }
 
