@@ -437,13 +437,17 @@ Grid PlainBackAndFore(const TDIB& page, int areaW, int areaH, int brightness) {
     const std::vector<int> up = PlainTrack(orderOf(backwards, h), areaH, h, row);
     const std::vector<int> right = PlainTrack(orderOf(forwards, w), areaW, w, column);
     const std::vector<int> left = PlainTrack(orderOf(backwards, w), areaW, w, column);
+    // The level exactly, as a fraction: the double of a sum of four quotients can miss an exact half.
     Grid grid = input;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const double level = (right[x] * y / static_cast<double>(h) + left[x] * (h - y) / static_cast<double>(h) +
-                                  down[y] * x / static_cast<double>(w) + up[y] * (w - x) / static_cast<double>(w)) /
-                                 2;
-            grid[y][x] = input[y][x] < Round(level) + offset ? kLo : kHi;
+            const int64_t numerator =
+                (right[x] * int64_t{y} + left[x] * (h - y)) * w + (down[y] * int64_t{x} + up[y] * (w - x)) * h;
+            const int64_t denominator = 2 * int64_t{w} * h;
+            int64_t level = numerator / denominator;
+            const int64_t twiceRest = 2 * (numerator % denominator);
+            if (twiceRest > denominator || (twiceRest == denominator && level % 2 == 1)) ++level;
+            grid[y][x] = input[y][x] < level + offset ? kLo : kHi;
         }
     }
     return grid;
