@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/numbers.h"
 #include "image/core/whole_image.h"
 #include "image/filters/focus.h"
@@ -225,6 +226,16 @@ Grid PlainAdaptiveAuto(const TDIB& page, int areaW, int areaH) {
 }
 
 TEST(ThresholdRules, MeansAndExtremes) {
+    // Only the plain average leaves a bilevel page alone.
+    const TDIB bilevel = testing::RandomImage(13, 5, pf1bit);
+    TDIB average = Duplicate(bilevel);
+    DynamicThresholdAverage(average, 3, 3, 0, 0, kBytes);
+    EXPECT_EQ(average.PixelFormat(), pf1bit);
+    EXPECT_EQ(ValuesOf(average), ValuesOf(bilevel));
+    TDIB interpolated = Duplicate(bilevel);
+    DynamicThresholdAverageNew(interpolated, 3, 3, 0, 0, kBytes);
+    EXPECT_EQ(interpolated.PixelFormat(), pf8bit);
+
     for (const TDIB& page : Pages()) {
         for (const auto& setting : std::vector<std::array<int, 4>>{{1, 1, 235, 160},
                                                                    {3, 5, 200, 100},
@@ -783,6 +794,14 @@ TEST(ThresholdRules, Dithers) {
             page, [](TDIB& image) { DitherErrorDiffusion(image, kBytes); }, PlainDither, "Floyd and Steinberg's");
         ExpectSame(
             page, [](TDIB& image) { DitherErrorDiffusion2(image, kBytes); }, PlainDither2, "eight-way spreading");
+    }
+
+    // A single row is refused once it has been made grey.
+    for (const Change& dither : {Change([](TDIB& image) { DitherErrorDiffusion(image); }),
+                                 Change([](TDIB& image) { DitherErrorDiffusion2(image); })}) {
+        TDIB row = testing::RandomImage(5, 1, pf24bit);
+        EXPECT_THROW(dither(row), EIntOverflow);
+        EXPECT_EQ(row.PixelFormat(), pf8bit);
     }
 
     TDIB ramp = ImageOf(256, 1, pf8bit, [](int x, int /*y*/) { return x; });
