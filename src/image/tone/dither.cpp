@@ -104,10 +104,12 @@ void DitherErrorDiffusion2(TDIB& image, BinaryOutput output) {
 void ReduceGrayLevels(TDIB& image, int grayLevels) {
     const int run = std::max(Round(CheckedRatio(256, grayLevels)), 1);
     const double step = CheckedRatio(255, grayLevels - 1.0);
+    // The level is raised by repeated addition, whose rounding decides some of the exact halves.
     TGrayLut table;
-    for (int level = 0; level < 256; ++level) {
-        const int steps = level / run;
-        table[level] = ClampToByte(Round(steps * step));
+    double level = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        table[byte] = ClampToByte(Round(level));
+        if ((byte + 1) % run == 0) level += step;
     }
     ApplyLUT(image, table);
 }

@@ -162,6 +162,9 @@ void BackTrackThresholdMinMax(TDIB& image, int areaW, int areaH, int minThreshol
 void BackAndForeTrackThreshold(TDIB& image, int areaW, int areaH, int brightness, BinaryOutput output) {
     MakeGrey(image);
     const int offset = kMiddleLevel - (brightness < 0 ? OtsuThreshold(CalcHisto(image)) : brightness);
+    // The decisions are the image's black and white values, which the final split then reads as levels.
+    const uint8_t dark = output.For(image.GetBlackValue() <= kMiddleLevel);
+    const uint8_t light = output.For(image.GetWhiteValue() <= kMiddleLevel);
     const auto [down, up] = TrackLevels(image, Axis::Horizontal, areaH);
     const auto [rightwards, leftwards] = TrackLevels(image, Axis::Vertical, areaW);
     const double width = image.Width();
@@ -171,7 +174,7 @@ void BackAndForeTrackThreshold(TDIB& image, int areaW, int areaH, int brightness
         for (int x = 0; x < image.Width(); ++x) {
             const double ofColumn = (rightwards[x] * 1.0 * y + leftwards[x] * (height - y)) / height;
             const double ofRow = (down[y] * 1.0 * x + up[y] * (width - x)) / width;
-            row[x] = output.For(row[x] < Round((ofColumn + ofRow) / 2) + offset);
+            row[x] = row[x] < Round((ofColumn + ofRow) / 2) + offset ? dark : light;
         }
     }
     output.Finish(image);

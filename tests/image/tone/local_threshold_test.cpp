@@ -84,6 +84,12 @@ TEST(LocalThresholds, SurviveTinyAndBlankImages) {
                     if (format == pf8bit) {
                         EXPECT_EQ(error, "") << method.first << " at " << size.X << " x " << size.Y;
                     }
+                    // A depth that cannot become grey is refused before anything changes.
+                    if (format == pf15bit) {
+                        EXPECT_EQ(error, "This operation requires 8 bit per pixel bitmap !") << method.first;
+                        EXPECT_EQ(page.PixelFormat(), pf15bit);
+                        EXPECT_EQ(ValuesOf(page), ValuesOf(TDIB(size.X, size.Y, format))) << method.first;
+                    }
                 }
             }
         }
@@ -107,6 +113,15 @@ TEST(LocalThresholds, FlatPixelsTakeTheirNeighboursOrTheGlobalLevel) {
     EXPECT_THAT(after([](TDIB& image) { SpreadThresholdError(image, 50, 3, 1, false, false); }),
                 ElementsAre(90, 28, 28, 0, 90, 28, 28));
     EXPECT_THROW(after([](TDIB& image) { DynamicThresholdMinMax(image, 8, 1, 0, 0); }), EQuorvaleException);
+}
+
+TEST(LocalThresholds, BackAndForeTrackingReadsTheColourTable) {
+    TDIB plain = testing::TextPage(pf8bit, 120, 60);
+    TDIB inverted = Duplicate(plain);
+    InvertPaletteAnPixels(inverted);
+    BackAndForeTrackThreshold(plain, 5, 5, 128);
+    BackAndForeTrackThreshold(inverted, 5, 5, 128);
+    EXPECT_EQ(testing::PictureOf(inverted), testing::PictureOf(plain));
 }
 
 }  // namespace
