@@ -1,7 +1,7 @@
 #include "pdf/document/pages/render_dispatch.h"
 
 #include <algorithm>
-#include <deque>
+#include <list>
 
 #include "base/files.h"
 #include "base/unicode.h"
@@ -19,7 +19,7 @@ struct RenderingState final : DocumentFeature {
     RenderingState() { Fonts.Options.InstallFonts = true; }
 
     TPDFFontCollection Fonts;
-    std::deque<TPDFImageList> ImageLists;
+    std::list<TPDFImageList> ImageLists;  ///< a list, so that releasing one moves no other
 };
 
 TPDFRenderDest DestinationOf(RenderFormat format, const PageRenderSettings& settings) {
@@ -126,6 +126,11 @@ bool IsImageList(const TPDFDocument& document, const TPDFImageList* list) {
     const auto* state = document.FindFeature<RenderingState>();
     return state && std::any_of(state->ImageLists.begin(), state->ImageLists.end(),
                                 [&](const TPDFImageList& kept) { return &kept == list; });
+}
+
+bool ReleaseImageList(TPDFDocument& document, const TPDFImageList* list) {
+    auto* state = document.FindFeature<RenderingState>();
+    return state && std::erase_if(state->ImageLists, [&](const TPDFImageList& kept) { return &kept == list; }) > 0;
 }
 
 }  // namespace quorio::pdf

@@ -76,6 +76,8 @@ std::string RenderPageToDC(TPDFPageTree& pages, int page, const PageRenderSettin
 /// The images that the selected page draws. The document keeps the list.
 TPDFImageList& GetImageList(TPDFPageTree& pages);
 bool IsImageList(const TPDFDocument& document, const TPDFImageList* list);
+/// Frees a list that GetImageList gave. False when it is not one of the document's.
+bool ReleaseImageList(TPDFDocument& document, const TPDFImageList* list);
 
 /// The fonts that renderers of this document share.
 TPDFFontCollection& RenderFontCol(TPDFDocument& document);

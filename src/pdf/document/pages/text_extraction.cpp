@@ -1,6 +1,7 @@
 #include "pdf/document/pages/text_extraction.h"
 
-#include <deque>
+#include <algorithm>
+#include <list>
 
 #include "base/scope_exit.h"
 #include "pdf/document/document.h"
@@ -17,7 +18,7 @@ struct ExtractionState final : DocumentFeature {
     ExtractionState() { Fonts.Options.InstallFonts = true; }
 
     TPDFFontCollection Fonts;
-    std::deque<TPDFTextList> TextLists;
+    std::list<TPDFTextList> TextLists;  ///< a list, so that releasing one moves no other
 };
 
 ExtractionState& StateOf(TPDFPageTree& pages) {
@@ -61,6 +62,17 @@ TPDFTextList* GetTextList(TPDFPageTree& pages, TextExtraction option, TPDFTextFu
     ExtractionState& state = StateOf(pages);
     PourText(pages.ThisPage(), state.Fonts, used);
     return &state.TextLists.emplace_back(used.TextList());
+}
+
+bool IsTextList(const TPDFDocument& document, const TPDFTextList* list) {
+    const auto* state = document.FindFeature<ExtractionState>();
+    return state && std::any_of(state->TextLists.begin(), state->TextLists.end(),
+                                [&](const TPDFTextList& kept) { return &kept == list; });
+}
+
+bool ReleaseTextList(TPDFDocument& document, const TPDFTextList* list) {
+    auto* state = document.FindFeature<ExtractionState>();
+    return state && std::erase_if(state->TextLists, [&](const TPDFTextList& kept) { return &kept == list; }) > 0;
 }
 
 std::u16string TPDFExtractor::ExtractWideText(std::string content, TextExtraction option) const {

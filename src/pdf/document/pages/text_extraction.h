@@ -11,6 +11,7 @@
 namespace quorio::pdf {
 
 class TPDFDictionary;
+class TPDFDocument;
 class TPDFFontCollection;
 class TPDFPageTree;
 class TPDFStructure;
@@ -31,6 +32,9 @@ enum class TextExtraction {
 std::u16string ExtractText(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
 /// The pieces of text with their places, which the document keeps. Null for other options than Table and WordTable.
 TPDFTextList* GetTextList(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
+bool IsTextList(const TPDFDocument& document, const TPDFTextList* list);
+/// Frees a list that GetTextList gave. False when it is not one of the document's.
+bool ReleaseTextList(TPDFDocument& document, const TPDFTextList* list);
 
 /// Finds the text in content that belongs to no page.
 class TPDFExtractor {

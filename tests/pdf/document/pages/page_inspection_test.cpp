@@ -51,8 +51,19 @@ TEST(TextExtraction, GivesTheTextInEitherOrder) {
 
     TPDFTextFunnel words;
     words.SplitWords = true;
-    EXPECT_EQ(GetTextList(pages, WordTable, &words)->Items.size(), 3U);
+    const TPDFTextList* wordList = GetTextList(pages, WordTable, &words);
+    EXPECT_EQ(wordList->Items.size(), 3U);
     EXPECT_EQ(GetTextList(pages, TextExtraction{5}), nullptr);
+
+    const TPDFTextList* lineList = GetTextList(pages, Table);
+    const size_t lineCount = lineList->Items.size();
+    EXPECT_GT(lineCount, 0U);
+    EXPECT_TRUE(IsTextList(document, wordList));
+    EXPECT_TRUE(ReleaseTextList(document, wordList));
+    EXPECT_FALSE(IsTextList(document, wordList));
+    EXPECT_FALSE(ReleaseTextList(document, wordList));
+    ASSERT_TRUE(IsTextList(document, lineList));
+    EXPECT_EQ(lineList->Items.size(), lineCount);
 }
 
 }  // namespace

@@ -99,6 +99,13 @@ TEST_F(RenderDispatch, ListsTheImagesOfTheSelectedPage) {
     EXPECT_EQ(list.Items[0].Corners[0], (PointF{8, 8}));
     EXPECT_TRUE(IsImageList(Document, &list));
     EXPECT_FALSE(IsImageList(Document, nullptr));
+
+    const TPDFImageList& second = GetImageList(Pages);
+    EXPECT_TRUE(ReleaseImageList(Document, &list));
+    EXPECT_FALSE(IsImageList(Document, &list));
+    EXPECT_FALSE(ReleaseImageList(Document, &list));
+    ASSERT_TRUE(IsImageList(Document, &second));
+    EXPECT_EQ(second.Items.size(), 1U);
 }
 
 }  // namespace
