@@ -91,7 +91,11 @@ TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
 
         ASSERT_EQ(document.LoadFromString(file, u"user"), lrOkay);
         EXPECT_TRUE(document.Security().IsUserPassword() && !document.Security().IsOwnerPassword());
+        const int algorithm = strength == esStd || strength == es128Bit ? 1 : strength == esAES128Bit ? 2 : 3;
+        EXPECT_EQ(document.Security().EncryptionAlgorithm(), algorithm);
+        EXPECT_EQ(document.Security().EncryptionAcroX(), strength == esAES256BitAcroX);
         ASSERT_TRUE(document.Security().Decrypt());
+        EXPECT_EQ(document.Security().EncryptionAlgorithm(), 0);
         ExpectSample(ThroughQpdf(SaveToString(document)));
     }
 }
@@ -291,6 +295,10 @@ TEST(Document, RaisesItsVersionButNeverLowersIt) {
     document.CreateBlank();
     for (const char* version : {"1.6", "1.5", "1.10", "17"}) document.SetMinimumVersion(version);
     EXPECT_EQ(document.Version(), "1.6");
+    document.RootDict()->AddName("Extensions", "Old");
+    SetExtensionLevel(document, "8");
+    EXPECT_EQ(Trim(ReplaceAll(document.RootDict()->Get("Extensions")->Output(), "\n", " ")),
+              "<< /ADBE << /BaseVersion /1.7 /ExtensionLevel 8 >> >>");
 }
 
 TEST(Document, MakesATilingPatternOfAFormOnce) {
@@ -302,6 +310,13 @@ TEST(Document, MakesATilingPatternOfAFormOnce) {
     EXPECT_EQ(NumberOf(Find(pattern->CS, "YStep")), 20);
     EXPECT_TRUE(Find(pattern->CS, "Subtype") == nullptr && form.Dictionary()->Has("Subtype"));
     EXPECT_EQ(document.Feature<TilingPatterns>().NewTilingPattern("dots", form), nullptr);
+
+    const TilingPatterns& patterns = document.Feature<TilingPatterns>();
+    EXPECT_EQ(patterns.GetTilingPattern("dots"), pattern);
+    EXPECT_FALSE(patterns.HasTilingPattern("Dots"));
+    pattern->SetMatrix(2, 0, 0, 2, 5, 6.5);
+    EXPECT_EQ(Find(pattern->CS, "Matrix")->Output(), "[ 2 0 0 2 5 6.5 ]");
+    EXPECT_FALSE(form.Dictionary()->Has("Matrix"));
 }
 
 TEST(Document, TellsWhetherOptionalContentIsShown) {

@@ -23,6 +23,7 @@ TEST_F(DrawingFeatures, PaintsAndStatesColourThePage) {
     const TPDFShader* sky = NewRGBAxialShader(Document, "Sky", gradient);
     EXPECT_EQ(NewCMYKAxialShader(Document, "Sky", {}), nullptr);
     EXPECT_FALSE(HasShader(Document, "sky"));
+    EXPECT_EQ(FindShader(Document, "Sky"), sky);
 
     const TPDFSeparationColor leaf = FindSeparation(Document, "Leaf green");
     UseColorSpace(pages, leaf.CSName, leaf.CS);

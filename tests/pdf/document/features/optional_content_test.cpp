@@ -40,6 +40,8 @@ TEST(OptionalContent, EveryConfigurationReadsBackTheStateItWasGiven) {
     LoadedDocument document("/OCProperties<</D<<>>/Configs[<</BaseState/OFF>><</BaseState/Unchanged>>]>>", "",
                             {"<<>>"});
     TPDFIndRef* group = document.Ref(4);
+    EXPECT_EQ(GetOptionalContentConfigCount(document), 3);
+    EXPECT_EQ(GetOptionalContentConfigDict(document, 4), nullptr);
     for (const int config : {1, 2, 3}) {
         for (const OCGState state : {OCGState::On, OCGState::Off, OCGState::On}) {
             EXPECT_TRUE(SetOptionalContentConfigState(document, config, group, state));
@@ -60,6 +62,28 @@ TEST(OptionalContent, OrderIsFlattenedWithoutFollowingACycle) {
         lines += item.ItemLabel + static_cast<char16_t>('0' + item.ItemLevel) + u' ';
     }
     EXPECT_EQ(lines, u"L1 g2 g3 2 ");
+    EXPECT_EQ(GetOptionalContentConfigOrderCount(document, 1), 4);
+    const TPDFOCGConfigOrderItem group = GetOptionalContentConfigOrderItem(document, 1, 2);
+    EXPECT_TRUE(group.ItemType == OCGOrderItemType::Group && Syntax(group.ItemOCG) == "4 0 R");
+    for (const int index : {0, 5}) EXPECT_EQ(GetOptionalContentConfigOrderItem(document, 1, index).ItemLevel, 0);
+    EXPECT_EQ(GetOptionalContentConfigOrderCount(document, 2), 0);
+}
+
+TEST(OptionalContent, UsageAndNameAreWrittenOnlyWhereTheyBelong) {
+    LoadedDocument document("", "", {"<</Name(old)>>", "<</Name 1/Usage 1>>"});
+    TPDFIndRef* group = document.Ref(4);
+    EXPECT_TRUE(SetOCGUsage(group, "Export", "OFF"));
+    EXPECT_TRUE(SetOCGUsage(group, "Export", "ON"));
+    EXPECT_EQ(Syntax(Find(group, "Usage")), "<< /Export << /ExportState /ON >> >>");
+    EXPECT_TRUE(RemoveOCGUsage(group, "Export"));
+    EXPECT_EQ(Syntax(Find(group, "Usage")), "<< >>");
+    EXPECT_TRUE(SetOCGName(group, u"\u0416"));
+    EXPECT_EQ(OCGName(group), u"\u0416");
+
+    TPDFIndRef* broken = document.Ref(5);
+    EXPECT_FALSE(SetOCGUsage(broken, "Export", "ON") || RemoveOCGUsage(broken, "Export"));
+    EXPECT_FALSE(SetOCGName(broken, u"new") || SetOCGUsage(nullptr, "View", "ON"));
+    EXPECT_EQ(Syntax(Resolve(broken)), "<< /Name 1 /Usage 1 >>");
 }
 
 }  // namespace

@@ -30,6 +30,19 @@ TEST(DrawingResources, AGroupHasOneNameAndOneEntry) {
     EXPECT_EQ(CreatePageRef(pages, 2), nullptr);
 }
 
+TEST(DrawingResources, ARegistrationReplacesOnlyAnotherReference) {
+    LoadedDocument document("", "/Resources<</ColorSpace<</CS1 4 0 R/CS2[/DeviceRGB]>>/Shading 7>>",
+                            {"[/DeviceRGB]", "[/DeviceGray]", "<</ShadingType 2>>"});
+    TPDFPageTree& pages = document.PageTree();
+    for (const int objNum : {4, 5}) UseColorSpace(pages, "CS1", document.Ref(objNum));
+    UseColorSpace(pages, "CS2", document.Ref(5));
+    UseShading(pages, "Sh", document.Ref(6));
+    UsePattern(pages, "P", document.Ref(6));
+    EXPECT_EQ(
+        Syntax(Resources(pages)),
+        "<< /ColorSpace << /CS2 [ /DeviceRGB ] /CS1 5 0 R >> /Shading << /Sh 6 0 R >> /Pattern << /P 6 0 R >> >>");
+}
+
 TEST(DrawingResources, ReplacesAnImageInsideAFormThatListsItself) {
     const std::string pixel = StreamText("x", "/Subtype/Image");
     LoadedDocument document("", "/Resources<</XObject<</Im 7 0 R/Form 4 0 R>>>>",

@@ -38,6 +38,10 @@ TEST(Links, EachKindHasItsTarget) {
     AddLinkToFile(pages, kArea, {u"b.pdf", true}, 3, 500);
     EXPECT_EQ(Syntax(last("A")),
               "<< /Type /Action /S /GoToR /F << /UF (b.pdf) /F (b.pdf) >> /NewWindow true /D [ 2 /XYZ 0 500 0 ] >>");
+    AddLinkToFileEx(pages, kArea, {u"b.pdf"}, 4, {DestinationType::XYZ, 150, 10, 700});
+    EXPECT_EQ(Syntax(Find(last("A"), "D")), "[ 3 /XYZ 10 700 1.5 ]");
+    AddLinkToFileEx(pages, kArea, {u"b.pdf"}, 1, {DestinationType::FitR, 0, 1, 2, 3, 4});
+    EXPECT_EQ(Syntax(Find(last("A"), "D")), "[ 0 /FitR 1 4 3 2 ]");
     AddLinkToFileDest(pages, kArea, {u"b.pdf"}, u"end");
     EXPECT_EQ(Syntax(Find(last("A"), "D")), "(end)");
     AddLinkToLocalFile(pages, kArea, {u"b.txt"});

@@ -6,6 +6,7 @@
 #include "pdf/document/painter/shapes.h"
 #include "pdf/document/painter/xobjects.h"
 #include "pdf/images/pdf_image.h"
+#include "support/loaded_document.h"
 #include "support/painted_page.h"
 
 namespace quorio::pdf {
@@ -14,6 +15,9 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using Painting = testing::PaintedPage;
+using testing::LoadedDocument;
+using testing::StreamText;
+using testing::Syntax;
 
 TEST_F(Painting, WritesStateLinesOnlyWhenTheStreamLacksThem) {
     SetFillColor(Pen, RGBColor{2, NAN, 0.25});
@@ -92,12 +96,55 @@ TEST_F(Painting, PlacesImagesAndForms) {
     ASSERT_TRUE(image.SetImageAsMask(TPDFImage::TPDFMaskType::mtStencilMask));
     DrawShearedImage(Pen, image, {5, 30, 20, 10}, 0.5, 0);
     EXPECT_EQ(Written(), "q|1 1 1 rg|1 -0.5 0 1 5 20 cm|20 0 0 10 0 0 cm|/Im#201 Do|Q");
+    DrawImageMatrix(Pen, image, {10, 0, 0, 20, 30, 40});
+    DrawRotatedImage(Pen, image, {5, 6}, 20, 10, 90);
+    EXPECT_EQ(Written(),
+              "q|1 1 1 rg|10 0 0 20 30 40 cm|/Im#201 Do|Q|"
+              "q|1 1 1 rg|0 1 -1 0  5 6 cm|20 0 0 10 0 0 cm|/Im#201 Do|Q");
 
     DrawXObject(Pen, {nullptr, "X", 612, 792, 10, 20}, {0, 396, 306, 396});
     EXPECT_EQ(Written(), "q|5 0 0 5 -5 -10 cm|0.1 0 0 0.1 0 0 cm|/X Do|Q");
     DrawXObjectMatrix(Pen, {"X", 612, 792}, {612, 0, 0, 792, 0, 0});
     DrawXObjectAngle(Pen, {"X", 0, 792}, {}, 1, 1, 0);
     EXPECT_EQ(Written(), "q|612 0 0 792 0 0 cm|0.00163399 0 0 0.00126263 0 0 cm|/X Do|Q");
+    DrawPSXObject(Pen, "P S");
+    EXPECT_EQ(Written(), "/P#20S Do");
+
+    LoadedDocument document("", "", {StreamText("", "/Subtype/Form/Group 5 0 R"), "<</S/Old/CS/DeviceGray>>"});
+    const TPDFCapturedPage captured{document.Ref(4), "X", 10, 10};
+    captured.SetTransparencyGroup("DeviceRGB", true, false);
+    EXPECT_EQ(Syntax(Resolve(document.Ref(5))), "<< /S /Transparency /CS /DeviceRGB /Type /Group /I true /K false >>");
+    TPDFCapturedPage{document.Ref(5)}.SetTransparencyGroup("DeviceRGB", true, true);  // not a form
+    EXPECT_EQ(Find(document.Ref(5), "Group"), nullptr);
+}
+
+TEST_F(Painting, ThePenLineHoldsTheWholeLineStyle) {
+    SetMiterLimit(Pen, 4);
+    SetLineCap(Pen, 1);
+    SetLineJoin(Pen, 2);
+    SetLineWidth(Pen, 0.2506);
+    EXPECT_EQ(LineWidthThou(Pen), 251);
+    SetCustomLineDash(Pen, "[1 2] 3");
+    DrawLine(Pen, {0, 0}, {1, 1});
+    Scale(Pen, 2);
+    Rotate(Pen, 10, 0, 90);
+    SaveState(Pen);
+    EXPECT_EQ(Written(),
+              "0 0 0 RG|4 M 0.2506 w 1 J 2 j|[] 0 d[1 2] 3 d|0 0 m 1 1 l S|2 0 0 2 0 0 cm|0 1 -1 0  10 0 |cm|q");
+}
+
+TEST_F(Painting, CurvedShapesCloseOnTheirStart) {
+    HideLineProperties(Pen);
+    Ellipse(Pen, {0, 0}, 20, 10, Paint::Fill);
+    EXPECT_EQ(Written(),
+              "-10 0 m|-10 -2.7614 -5.5228 -5 0 -5 c|5.5228 -5 10 -2.7614 10 0 c|"
+              "10 2.7614 5.5228 5 0 5 c|-5.5228 5 -10 2.7614 -10 0 c|f");
+    RoundedRectangle(Pen, {0, 10, 20, 10}, 2, Paint::Outline);
+    EXPECT_EQ(Written(),
+              "0 0 0 RG|1 1 1 rg|1 w|0 2 m|0 0.8954 0.8954 0 2 0 c|18 0 l|19.1046 0 20 0.8954 20 2 c|"
+              "20 8 l|20 9.1046 19.1046 10 18 10 c|2 10 l|0.8954 10 0 9.1046 0 8 c|0 2 l|S");
+    RoundedRotatedRectangle(Pen, {0, 0, 20, 10, 90}, 2, Paint::Fill);
+    EXPECT_THAT(Written(), ::testing::StartsWith("0 0 0 RG|1 1 1 rg|1 w|-2 0 m|-0.8954 0 0 0.8954 0 2 c|0 18 l|"));
 }
 
 TEST_F(Painting, FollowsTheLayerThroughEditsAndSelections) {
