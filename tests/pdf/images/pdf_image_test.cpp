@@ -168,6 +168,33 @@ TEST_F(PdfImageEditing, GivesAndBecomesMasks) {
     EXPECT_EQ(Entry("Decode"), "[ 1 0 ]");
 }
 
+TEST_F(PdfImageEditing, KeysInksAndAttachesMasksGroupsAndDictionaries) {
+    Make(8, u"/DeviceCMYK");
+    Image.SetImageMaskCMYK(0, 0.2, 0.4, 2, 0.6, 0.8, 1, -1);
+    EXPECT_EQ(Entry("Mask"), "[ 0 153 51 204 102 255 255 0 ]");
+    EXPECT_FALSE(Image.SetImageMaskFromImage(7, 0, mtUnknown));
+    EXPECT_TRUE(Image.SetImageMaskFromImage(7, 0, mtStencilMask));
+    EXPECT_TRUE(Image.SetImageMaskFromImage(8, 0, mtSoftMask));
+    EXPECT_EQ(Entry("Mask"), "7 0 R");
+    EXPECT_EQ(Entry("SMask"), "8 0 R");
+    Image.ClearImageMask();
+    EXPECT_EQ(Entry("Mask") + Entry("SMask"), "");
+
+    Image.SetOCG(Structure.NewIndirectRef(9));
+    EXPECT_EQ(Entry("OC"), "9 0 R");
+    Image.DeleteOCG();
+    EXPECT_EQ(Entry("OC"), "");
+
+    Image.ImageDictionary()->AddNumber("Measure", 1);
+    TPDFDictionary* measure = Image.GetMeasureDict();
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(Image.GetMeasureDict(), measure);
+    EXPECT_EQ(Image.ImageDictionary()->Get<TPDFDictionary>("Measure"), measure);
+    TPDFDictionary* points = Image.GetPtDataDict();
+    EXPECT_EQ(Image.GetPtDataDict(), points);
+    EXPECT_THAT(Entry("PtData"), ::testing::AllOf(HasSubstr("/Type /PtData"), HasSubstr("/Subtype /Cloud")));
+}
+
 TEST_F(PdfImageEditing, LeavesSamplesItCannotReadAndClearsAnyImage) {
     for (const auto& [bits, filter] : {std::pair{16, u""}, {8, u"DCTDecode"}}) {
         Make(bits, u"/DeviceRGB", filter);
