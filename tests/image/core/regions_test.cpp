@@ -17,6 +17,13 @@ TEST(RectRelations, EdgesCountAsInside) {
     EXPECT_EQ(RectOverlapPercent(box, {9, 0, 20, 9}), 0);
     EXPECT_EQ(RectOverlapPercent(box, {5, 0, 40, 9}), 50);
     EXPECT_TRUE(RectsIntersect({4, -5, 5, 20}, {-5, 4, 20, 5}));
+    EXPECT_TRUE(HorizontalOverlap(box, {9, 30, 20, 40}));
+    EXPECT_FALSE(HorizontalOverlap(box, {10, 0, 20, 9}));
+    EXPECT_TRUE(VerticalOverlap(box, {20, 2, 30, 3}));
+    // Reversed spans hold no point, but one of them can still be said to lie within the other.
+    EXPECT_TRUE(VerticalOverlap({0, 5, 9, 4}, {0, 6, 9, 3}));
+    EXPECT_FALSE(VerticalExtentsOverlap({0, 5, 9, 4}, {0, 6, 9, 3}));
+    EXPECT_EQ(MergeRects({5, -2, 6, 3}, box), (TRect{0, -2, 9, 9}));
     EXPECT_TRUE(RectsTouchVertically(box, {0, 10, 9, 12}));
     EXPECT_FALSE(RectsTouchHorizontally(box, {0, 10, 9, 12}));
     EXPECT_FALSE(IsRectEnclosed({5, 1, 4, 2}, box));

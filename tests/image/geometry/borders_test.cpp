@@ -35,6 +35,19 @@ TEST(Borders, FindsTheSameFrameAtEveryDepthAndWithEitherPalette) {
         }
     }
     EXPECT_EQ(FindBlackBorder(SheetOnBlack(60, 40, paper, pf32bit), 0, 0), (TRect{0, 0, 59, 39}));
+
+    // The scans that are told which pixels are foreign to the border.
+    const TDIB bilevel = SheetOnBlack(60, 40, paper, pf1bit);
+    EXPECT_EQ(FindBorder1Bit(bilevel, bilevel.GetWhiteValue(), 0, 0), paper);
+    EXPECT_EQ(FindBorder1Bit(bilevel, bilevel.GetBlackValue(), 0, 0), bilevel.ImageRect());
+    const TDIB grey = SheetOnBlack(60, 40, paper, pf8bit);
+    EXPECT_EQ(FindBorder8Bit(grey, 128, 255, 0, 0), paper);
+    EXPECT_EQ(FindBorder8Bit(grey, 0, 127, 0, 0), grey.ImageRect());
+    EXPECT_EQ(FindBorder24Bit(SheetOnBlack(60, 40, paper, pf24bit), 128, 255, gcAverage, 0, 0), paper);
+    EXPECT_EQ(ErrorOf([&] { FindBorder8Bit(bilevel, 128, 255, 0, 0); }),
+              "This operation requires 8 bit per pixel bitmap !");
+    EXPECT_EQ(ErrorOf([&] { FindBorder24Bit(grey, 128, 255, gcAverage, 0, 0); }),
+              "This operation requires 24 bit per pixel bitmap !");
     EXPECT_EQ(FindBlackBorder(ImageOf({"###", "###"}), 0, 0), (TRect{3, 2, -1, -1}));
 }
 

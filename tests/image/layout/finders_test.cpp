@@ -8,6 +8,7 @@
 #include "image/layout/smear.h"
 #include "image/layout/voronoi.h"
 #include "sheets.h"
+#include "support/failures.h"
 
 namespace quorio::testing {
 namespace {
@@ -27,6 +28,17 @@ TEST(Smear, ClosesGapsWithinTheDistance) {
         EXPECT_EQ(PictureOf(*Smear(ImageOf(rows, format), -3)), rows);
     }
     EXPECT_FALSE(Smear(ImageOf(rows, pf32bit), 4));
+
+    // The forms that name a depth read the rows as that depth, so they refuse any other.
+    const TDIB bilevel = ImageOf(rows, pf1bit);
+    EXPECT_EQ(PictureOf(Smear1BitHorz(bilevel, 4)), PictureOf(*Smear(bilevel, 4)));
+    EXPECT_EQ(ErrorOf([&] { Smear1BitHorz(ImageOf(rows, pf8bit), 4); }),
+              "This operation requires 1 bit per pixel bitmap !");
+    EXPECT_EQ(ErrorOf([&] { Smear4Bit(bilevel, 4); }), "This operation requires 4 bit per pixel bitmap !");
+    EXPECT_EQ(ErrorOf([&] { Smear8Bit(bilevel, 4); }), "This operation requires 8 bit per pixel bitmap !");
+    EXPECT_EQ(ErrorOf([&] { Smear24Bit(bilevel, 4); }), "This operation requires 24 bit per pixel bitmap !");
+    TDIB grey = ImageOf(rows, pf8bit);
+    EXPECT_EQ(ErrorOf([&] { Smear1BitVert(grey, 4); }), "This operation requires 1 bit per pixel bitmap !");
 
     TDIB columns = ImageOf({"##", "..", "#.", ".#"});
     Smear1BitVert(columns, 2);

@@ -67,6 +67,10 @@ TEST(RuledLines, RunsAreStackedAndFilteredByRatio) {
     FindUniqueGrayHLines(gray, 20, 0, lines);
     EXPECT_EQ(RectsOf(lines), (Rects{{0, 0, 29, 1}}));
     EXPECT_THROW(FindHLines(gray, 1, 0, lines), Exception);
+
+    lines.Clear();
+    EXPECT_EQ(FindGrayHLines(gray, 20, 0, lines, 128, 129), 2);
+    EXPECT_EQ(RectsOf(lines), (Rects{{0, 1, 29, 1}, {0, 2, 29, 2}}));
 }
 
 TEST(LineRemoval, RepairsTheTextAroundALine) {
