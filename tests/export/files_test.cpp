@@ -65,6 +65,7 @@ TEST_F(FileExports, SaveCountAndLoadFromFilesAndBuffers) {
     const std::string pages = ReadFile(tiff);
     const std::string bitmap = ReadFile(bmp);
     EXPECT_EQ(IO_CountPDFImages(io, tiff.c_str()), 2);
+    EXPECT_EQ(IO_CountTIFImages(io, bmp.c_str()), 1);
     EXPECT_EQ(IO_CountTIFImagesFromBuffer(io, bitmap.data(), std::ssize(bitmap)), 1);
     EXPECT_EQ(Taken(IO_LoadTIFImage(io, tiff.c_str(), 1)), ValuesOf(image));
     EXPECT_EQ(Taken(IO_LoadPDFImageFromBuffer(io, pages.data(), std::ssize(pages), 1, 0)), ValuesOf(image));

@@ -115,6 +115,12 @@ TEST_F(Scanning, TheCallbackGetsEveryPage) {
     while (quorio_process_scanner_events(io, 1000)) {
     }
     EXPECT_EQ(pagesReceived, kSheets + 1);
+
+    EXPECT_EQ(IO_ScanImageAsyncTSPRaw(io, "Two sheets\n4098,B,1\n1,I,2"), 0);
+    while (quorio_process_scanner_events(io, 1000)) {
+    }
+    EXPECT_STREQ(quorio_last_error(), "");
+    EXPECT_EQ(pagesReceived, kSheets + 3);
 }
 
 TEST_F(Scanning, PagesCanBePolledForFromAnyThread) {

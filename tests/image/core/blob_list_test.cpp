@@ -68,6 +68,40 @@ TEST(BlobList, SortsIntoReadingOrder) {
                 ::testing::UnorderedElementsAreArray(tangled));
 }
 
+TEST(BlobList, SortsByOneKeyAndKeepsTheOrderOfEquals) {
+    const TRect a{10, 5, 30, 9}, b{0, 7, 40, 8}, c{10, 1, 12, 20};
+    const std::pair<void (TBlobList::*)(), Rects> cases[] = {
+        {&TBlobList::SortByX, {b, a, c}},
+        {&TBlobList::SortByXY, {b, c, a}},
+        {&TBlobList::SortByXDesc, {b, a, c}},  // by the right edge
+        {&TBlobList::SortByY, {c, a, b}},
+    };
+    for (const auto& [sort, sorted] : cases)
+        EXPECT_EQ(After({a, b, c}, [&](TBlobList& list) { (list.*sort)(); }), sorted);
+
+    const TRect d{-3, -3, 0, 0};
+    TBlobList list = ListOf({a, b, c, d});
+    const int tags[] = {2, 1, 3, 0};
+    for (int i = 0; i < list.Count(); ++i) list.GetItem(i).Tag = tags[i];
+    list.SortByTag();
+    list.CalcPseudoCentroid();  // halves that are cut towards zero
+    list.SortByCentroid();
+    std::vector<std::tuple<TRect, int, int>> blobs;
+    for (const TBlobItem& blob : list) blobs.emplace_back(blob.Rect, blob.XCentroid, blob.YCentroid);
+    EXPECT_THAT(blobs,
+                ElementsAre(std::tuple(d, -1, -1), std::tuple(b, 20, 7), std::tuple(a, 20, 7), std::tuple(c, 11, 10)));
+}
+
+TEST(BlobList, MovesAndFiltersByAnArea) {
+    const auto moved = After({{0, 0, 4, 4}, {10, 10, 20, 20}}, [](TBlobList& list) { list.AddOffset({5, -1}); });
+    EXPECT_EQ(moved, (Rects{{5, -1, 9, 3}, {15, 9, 25, 19}}));
+
+    const Rects rects = {{0, 0, 9, 9}, {5, 5, 12, 9}, {20, 0, 25, 5}};
+    const TRect area{0, 0, 12, 9};
+    EXPECT_EQ(After(rects, [&](TBlobList& list) { list.RemoveByRectEnclosed(area); }), (Rects{rects[2]}));
+    EXPECT_EQ(After(rects, [&](TBlobList& list) { list.RemoveByRectExcluded(area); }), (Rects{rects[0], rects[1]}));
+}
+
 /// Joins the first pair that belongs together, then starts from the beginning again.
 Rects PlainlyMerged(Rects rects, double minPercentage) {
     for (size_t i = 0; i < rects.size(); ++i) {

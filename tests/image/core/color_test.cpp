@@ -60,6 +60,11 @@ TEST(PixelColor, IndexedImagesTakeTheNearestEntry) {
     EXPECT_THAT(ValuesOf(image)[0], ElementsAre(8, 8, 1));
 }
 
+TEST(PixelColor, AThresholdedReadIsLowOnlyBelowTheLevel) {
+    const TDIB image = testing::ImageOf(3, 1, pf8bit, [](int x, int) { return 99 + x; });
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(GetPixelThresholded(image, x, 0, 100, 7, 9), x == 0 ? 7 : 9) << x;
+}
+
 TEST(Palette, RepairsLeaveThePictureAsItLooks) {
     for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit}) {
         TDIB image = RandomImage(37, 1, format);

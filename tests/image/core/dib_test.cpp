@@ -103,8 +103,16 @@ TEST(Dib, AdoptingCutsALongHeader) {
     EXPECT_EQ(platform::GlobalBlock(adopted.Handle())->Size(), image.PackedBitmap().size());
 }
 
-TEST(Dib, ViewsAFileWithAGapBeforeItsRows) {
+TEST(Dib, ViewsAPackedBitmapOrAFileWithAGapBeforeItsRows) {
     const TDIB image = RandomImage(5, 3, pf24bit);
+    std::string packed(AsText(image.PackedBitmap()));
+    TDIB packedView;
+    packedView.InitFromDIBPointer(AsMutableBytes(packed));
+    EXPECT_EQ(packedView.Handle(), 0);
+    EXPECT_EQ(ValuesOf(packedView), ValuesOf(image));
+    packedView.SetPixelValue(4, 0, 0x123456);  // the memory stays the caller's, and the view works in it
+    EXPECT_EQ(packed.substr(40 + 2 * packedView.BytesPerLine() + 12, 3), "\x12\x34\x56");
+
     std::string file = "BM" + std::string(8, '\0');
     AppendU32LE(file, 54 + 6);
     file += std::string(AsText(image.PackedBitmap())).insert(40, 6, 'x');

@@ -43,6 +43,16 @@ TEST(Histogram, SpecialAreasAndDepths) {
               Histo({{0, 1}, {85, 1}}));
 }
 
+TEST(Histogram, BoundsAreTheOutermostLevelsAboveALimit) {
+    const THistoValues histo = Histo({{12, 1}, {100, 3}, {200, 1}});
+    const std::pair<int, std::pair<int, int>> cases[] = {{0, {12, 200}}, {1, {100, 100}}, {3, {-5, -6}}};
+    for (const auto& [limit, bounds] : cases) {
+        std::pair found(-5, -6);  // kept when no level is above the limit
+        FindHistoBounds(histo, limit, found.first, found.second);
+        EXPECT_EQ(found, bounds) << limit;
+    }
+}
+
 TEST(ThresholdSelectors, PartTwoPeaks) {
     const THistoValues peaks = Histo({{40, 50}, {60, 50}, {190, 450}, {210, 450}});
     EXPECT_EQ(OtsuThreshold(peaks), 60);
