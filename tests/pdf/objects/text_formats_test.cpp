@@ -90,6 +90,21 @@ TEST(UnicodeConverters, TreatInvalidInputAsAsked) {
             UTF8ToUTF16Convert("A😀B", text, {UnicodeForm::Utf8, mode, MarkMode::Write, UnicodeForm::Ucs2Swapped}));
         EXPECT_EQ(text, expected);
     }
+
+    std::u16string swapped;
+    EXPECT_TRUE(
+        UTF16ToUTF16Convert(u"A", swapped, {UnicodeForm::Utf16, Replace, MarkMode::Write, UnicodeForm::Utf16Swapped}));
+    EXPECT_EQ(swapped, u"\xFFFE\x4100");
+    std::u16string back;
+    EXPECT_FALSE(
+        UTF16ToUTF16Convert(u"\x3DD8\x00DE\x00D8", back, {UnicodeForm::Utf16Swapped, Replace, MarkMode::Keep}));
+    EXPECT_EQ(back, u"😀\uFFFD");
+    std::string bytes;
+    EXPECT_FALSE(
+        UTF16ToUTF8Convert(u"\xFEFF"
+                           u"a\xDC00",
+                           bytes, {UnicodeForm::Utf16, Skip, MarkMode::Drop, UnicodeForm::Utf8}));
+    EXPECT_EQ(bytes, "a");
 }
 
 TEST(UnicodeConverters, FindTheEncodingOfAnXMPPacket) {

@@ -54,6 +54,28 @@ TEST(NumberLists, AreSearchedAfterSorting) {
     EXPECT_EQ(pairs.GetValue(2, 7), 7);
     EXPECT_EQ(pairs.GetKey(3, 7), 7);
     EXPECT_THROW(TVavezUZOIntegerList().Get(0), ERangeError);
+
+    TEngineWordPairList glyphs;
+    glyphs.Add(7, 0);
+    glyphs.Sort();
+    EXPECT_EQ(glyphs.Find(7), 0);
+    EXPECT_EQ(glyphs.Find(8), std::nullopt);
+}
+
+TEST(NumberLists, SetsKnowTheirMembersBeyondOnePage) {
+    TEngineSortedUniqueIntegerList seen;
+    EXPECT_TRUE(seen.AddUnique(70000));
+    EXPECT_FALSE(seen.AddUnique(70000));
+    EXPECT_TRUE(seen.Contains(70000));
+    EXPECT_FALSE(seen.Contains(70001) || seen.Contains(70000 - 65536));
+
+    TVavezUZOIntegerList2 numbers;
+    for (const int number : {8388607, 3, 3}) numbers.Add(number);
+    EXPECT_EQ(numbers.Count(), 3);
+    EXPECT_EQ(numbers.GetValue(0), 8388607);
+    EXPECT_EQ(numbers.GetValue(3), 0);
+    EXPECT_TRUE(numbers.Contains(3) && numbers.Contains(8388607));
+    EXPECT_FALSE(numbers.Contains(4));
 }
 
 TEST(TextUtilities, CountFromOne) {
