@@ -9,6 +9,8 @@ using namespace quorio;
 
 namespace {
 
+constexpr int kRequestJpegQuality = 80;
+
 TPDFInfo ParseInfo(const std::string& text) {
     enum Line { Title, Author, Subject, Keywords, Creator, FullPDFA, LineCount };
     std::vector<std::string_view> lines = SplitLines(text);
@@ -20,6 +22,9 @@ TPDFInfo ParseInfo(const std::string& text) {
     info.Keyword = lines[Keywords];
     info.Creator = lines[Creator];
     info.FullPDFA = lines[FullPDFA] == "1";
+    // Without encryption these change nothing, but a request grants every right and asks for the usual quality.
+    info.AllowPrint = info.AllowCopy = info.AllowEdit = true;
+    info.JpegQFactor = kRequestJpegQuality;
     return info;
 }
 
