@@ -214,21 +214,23 @@ struct FontAnalysis {
         if (font == StandardFontIndex::ZapfDingbats) Data.Encoding = FillDingbatsNames();
     }
 
-    std::unique_ptr<TPDFFontRasterizer> StandardRasterizer() const {
+    /// `fontName` is the name in the document, which tells the PostScript font from the Windows face of its row.
+    std::unique_ptr<TPDFFontRasterizer> StandardRasterizer(std::string_view fontName) const {
         if (StandardFont == StandardFontIndex::ZapfDingbats) return MakeDingbatsRasterizer();
         if (Options.DirectFonts) return std::make_unique<TPDFSimpleTrueTypeRasterizer>(FaceByName());
-        return StandardFont == StandardFontIndex::Symbol ? MakeSymbolRasterizer()
-                                                         : MakeInstalledRasterizer(FaceByName());
+        if (StandardFont == StandardFontIndex::Symbol) return MakeSymbolRasterizer();
+        return MakeStandardFaceRasterizer(MatchPostScriptStandardFont(fontName), FaceByName());
     }
 
     void AnalyseStandardFont() {
-        AdoptStandardFont(MatchStandardFontAlias(Objects.Name(&Font, "BaseFont")));
+        const std::string baseFont = Objects.Name(&Font, "BaseFont");
+        AdoptStandardFont(MatchStandardFontAlias(baseFont));
         if (StandardFont == StandardFontIndex::None) return;
         Data.Ascent = GetStandardFontMetrics(StandardFont).Ascent;
         Data.Descent = GetStandardFontMetrics(StandardFont).Descent;
         if (!Options.InstallFonts) return;
         Data.FontName = StandardFontSubstitute(StandardFont);
-        Substitute(StandardRasterizer());
+        Substitute(StandardRasterizer(baseFont));
     }
 
     void SubstituteCIDFont(FontTechnology technology) {
@@ -255,7 +257,12 @@ struct FontAnalysis {
         if (isDingbats || face.Name == "Symbol") {
             AdoptStandardFont(isDingbats ? StandardFontIndex::ZapfDingbats : StandardFontIndex::Symbol);
             ApplyDifferences(Data.Encoding, Differences, Objects);
-            return Substitute(StandardRasterizer());
+            return Substitute(StandardRasterizer(Data.FontName));
+        }
+        // Drawn with the face of a standard font, it is measured as one: the built-in widths are that face's own.
+        if (const auto standard = MatchPostScriptStandardFont(Data.FontName); standard != StandardFontIndex::None) {
+            StandardFont = standard;
+            return Substitute(MakeStandardFaceRasterizer(standard, face));
         }
         Substitute(MakeInstalledRasterizer(face));
         if (const auto* trueType = dynamic_cast<const TPDFTrueTypeRasterizer2*>(Data.Rasterizer.get())) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pdf/fonts/rasterizer.h"
+#include "pdf/fonts/standard_fonts.h"
 #include "platform/fonts/font_request.h"
 
 namespace quorio::pdf {
@@ -14,6 +15,10 @@ std::unique_ptr<TPDFFontRasterizer> MakeCFFDecoder(std::string_view program);
 
 /// A TrueType rasteriser for the face, or a CFF decoder where the face has PostScript outlines.
 std::unique_ptr<TPDFFontRasterizer> MakeInstalledRasterizer(const platform::TFont& font);
+
+/// For one of the twelve Latin standard fonts: the free face that was drawn to its metrics where it is installed, else
+/// the stand-in, which is also taken for any other font number.
+std::unique_ptr<TPDFFontRasterizer> MakeStandardFaceRasterizer(StandardFontIndex font, const platform::TFont& standIn);
 
 /// For the Symbol font. It takes glyph names, and the names of `FillSymbolUnicodeNames`.
 std::unique_ptr<TPDFFontRasterizer> MakeSymbolRasterizer();

@@ -68,13 +68,19 @@ StandardFontIndex LastRowWith(const std::string& name) {
     return StandardFontIndex::None;
 }
 
-/// The name in the form "Family,Style", without hyphens.
-std::string NormalisedName(std::string_view fontName) {
+/// The name without the vendor's mark and without a subset tag of capitals.
+std::string BareName(std::string_view fontName) {
     std::string name = WithoutVendorMark(fontName);
     const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
     if (HasSubsetTag(name) && std::all_of(name.begin(), name.begin() + kSubsetTagLength - 1, isCapital)) {
         name.erase(0, kSubsetTagLength);
     }
+    return name;
+}
+
+/// The name in the form "Family,Style", without hyphens.
+std::string NormalisedName(std::string_view fontName) {
+    std::string name = BareName(fontName);
     if (const auto standard = LastRowWith(name); standard != StandardFontIndex::None) {
         name = StandardFontSubstitute(standard);
     }
@@ -136,6 +142,18 @@ std::string_view WithoutSubsetTag(std::string_view fontName) {
 
 StandardFontIndex MatchStandardFontAlias(std::string_view fontName) {
     return LastRowWith(WithoutVendorMark(fontName));
+}
+
+StandardFontIndex MatchPostScriptStandardFont(std::string_view fontName) {
+    const std::string name = BareName(fontName);
+    const StandardFontIndex font = LastRowWith(name);
+    if (font == StandardFontIndex::None || font == StandardFontIndex::Symbol ||
+        font == StandardFontIndex::ZapfDingbats) {
+        return StandardFontIndex::None;
+    }
+    const std::string_view ownName = GetStandardFontMetrics(font).Name;
+    const std::string_view family = ownName.substr(0, ownName.find('-'));
+    return std::string_view(name).substr(0, name.find_first_of(",-")) == family ? font : StandardFontIndex::None;
 }
 
 std::string_view StandardFontSubstitute(StandardFontIndex font) {

@@ -114,6 +114,50 @@ TEST_F(FontCollection, DrawsEveryGlyphOfSymbol) {
     }
 }
 
+/// How an installed face draws a glyph, read by the rasteriser of its own kind.
+std::string DrawnByFace(const platform::TFont& face, std::string_view glyphName) {
+    const std::string_view program = platform::InstalledFace::Find(face)->FontData();
+    if (program.starts_with("OTTO")) {
+        TPDFType1Decoder decoder;
+        decoder.LoadCFFFromString(program);
+        return testing::Drawn(decoder, glyphName);
+    }
+    TPDFTrueTypeRasterizer2 trueType;
+    trueType.LoadFromFont(face);
+    return testing::Drawn(trueType, glyphName);
+}
+
+// A document that calls a standard font by its PostScript name gets the free face drawn to that font's metrics; one
+// that calls it by the Windows name of its row gets the stand-in for that Windows face.
+TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
+    const platform::FontStyle bold{.Bold = true};
+    const struct {
+        std::string Entries;
+        platform::TFont Face;
+        double WidthOfA;
+    } cases[] = {
+        {"/Subtype /Type1 /BaseFont /Courier", {"Nimbus Mono PS"}, 600},
+        {"/Subtype /Type1 /BaseFont /Courier /FontDescriptor << >>", {"Nimbus Mono PS"}, 600},
+        {"/Subtype /Type1 /BaseFont /Helvetica,BoldItalic", {"Nimbus Sans", {true, true}}, 556},
+        {"/Subtype /TrueType /BaseFont /Times-Bold /FontDescriptor << /Flags 34 >>", {"Nimbus Roman", bold}, 500},
+        {"/Subtype /Type1 /BaseFont /Arial-BoldMT", {"Arial", bold}, 556},
+        {"/Subtype /TrueType /BaseFont /CourierNewPSMT /FontDescriptor << /Flags 34 >>", {"Courier New"}, 600},
+    };
+    for (const auto& test : cases) {
+        const auto& font = Select(test.Entries + " /Encoding /WinAnsiEncoding");
+        const std::string drawn = testing::Drawn(*font.Rasterizer, "a");
+        EXPECT_FALSE(drawn.empty()) << test.Entries;
+        EXPECT_EQ(drawn, DrawnByFace(test.Face, "a")) << test.Entries;
+        EXPECT_EQ(font.Widths['a'], test.WidthOfA) << test.Entries;
+    }
+    EXPECT_NE(DrawnByFace({"Nimbus Sans", bold}, "a"), DrawnByFace({"Arial", bold}, "a"));
+
+    // The outlines know their glyphs by name only; the face's character map finds the others.
+    const auto& font = Select("/Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Differences [97 /uni00E9] >>");
+    EXPECT_EQ(testing::Drawn(*font.Rasterizer, font.Encoding['a']), DrawnByFace({"Nimbus Roman"}, "eacute"));
+    EXPECT_FALSE(DrawnByFace({"Nimbus Roman"}, "eacute").empty());
+}
+
 TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
     const auto& font = Select(
         "/Subtype /TrueType /BaseFont /Foo /FirstChar -1 /LastChar 2 /Widths [1 2.5 /x 4 5] "

@@ -33,6 +33,23 @@ TEST(Substitution, FindsAFaceByNameOrFlags) {
     }
 }
 
+TEST(Substitution, TellsAPostScriptStandardFontFromTheWindowsFaceOfItsRow) {
+    using enum StandardFontIndex;
+    const std::pair<std::string, StandardFontIndex> cases[] = {{"Courier", Courier},
+                                                               {"Helvetica,Bold", HelveticaBold},
+                                                               {"Times-BoldItalic", TimesBoldItalic},
+                                                               {"ABCDEF+Times-Roman", TimesRoman},
+                                                               {"Courier-ObliqueMT", CourierOblique},
+                                                               {"CourierNew", None},
+                                                               {"Arial-BoldMT", None},
+                                                               {"TimesNewRomanPS-Italic", None},
+                                                               {"HelveticaNeue-Roman", None},
+                                                               {"Symbol", None},
+                                                               {"Helvetica-Narrow", None},
+                                                               {"Times", None}};
+    for (const auto& [name, font] : cases) EXPECT_EQ(MatchPostScriptStandardFont(name), font) << name;
+}
+
 TEST(Substitution, TellsTheScriptOfACIDFont) {
     const std::tuple<std::string, std::string, int> cases[] = {{"V", "", 932},
                                                                {"UniGB-UCS2-H", "", 936},

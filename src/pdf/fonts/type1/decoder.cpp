@@ -87,7 +87,10 @@ std::optional<int> TPDFType1Decoder::FindGlyph(std::string_view charName) const 
     if (!FFont) return std::nullopt;
     if (const auto glyph = FFont->FindGlyph(charName)) return glyph;
     const int number = NumberInGlyphName(charName, kGlyphIndexPrefix).value_or(-1);
-    if (number < 0) return std::nullopt;
+    if (number < 0) {
+        const auto other = FOtherGlyphFinder ? FOtherGlyphFinder(charName) : std::nullopt;
+        return other && *other >= 0 && *other < FFont->GlyphCount() ? other : std::nullopt;
+    }
     if (const auto glyph = FFont->FindGlyph(std::string(kCharacterCodePrefix) + std::to_string(number))) return glyph;
     return number < FFont->GlyphCount() ? std::optional(number) : std::nullopt;
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,11 @@ public:
     const FontDictionary& FontDict() const { return FFontDict; }
     const TPDFCharsetNames& GetEncoding() const { return FFontDict.Encoding; }
 
+    /// Where the program has no glyph of a name, `finder` may give the index of one.
+    void SetOtherGlyphFinder(std::function<std::optional<int>(std::string_view)> finder) {
+        FOtherGlyphFinder = std::move(finder);
+    }
+
     int CharStringCount() const { return FFont ? FFont->GlyphCount() : 0; }
     /// Empty for an index outside the font.
     std::string GetCharStringName(int index) const;
@@ -57,6 +64,7 @@ private:
     FontDictionary FFontDict;
     std::unique_ptr<CharstringFont> FFont;
     bool FForceCIDFont = false;
+    std::function<std::optional<int>(std::string_view)> FOtherGlyphFinder;
 };
 
 }  // namespace quorio::pdf
