@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
+#include "image/filters/complex.h"
 #include "image/filters/complex_matrix.h"
 #include "image/filters/haar_wavelet.h"
 #include "image/filters/hough.h"
@@ -54,6 +55,55 @@ TEST(ComplexMatrix, InvertsOrSaysWhyNot) {
     turn.InvertMatrix();
     EXPECT_EQ(TextOf(turn), (TStringGrid{{"0", "-1i"}, {"1", "0"}}));
     EXPECT_EQ(ErrorOf([] { TMatrix(2, 3).InvertMatrix(); }), "Matrix Not Square.");
+}
+
+/// Gauss-Jordan as it is told: the pivot has the largest real part; its row is divided right of the pivot; only the
+/// cells right of the pivot are eliminated below it; back substitution then works on the right half alone.
+std::vector<std::vector<Tcomplex>> PlainInverse(const std::vector<std::vector<Tcomplex>>& rows) {
+    const size_t n = rows.size();
+    std::vector<std::vector<Tcomplex>> wide(n, std::vector<Tcomplex>(2 * n));
+    for (size_t r = 0; r < n; ++r) {
+        std::copy(rows[r].begin(), rows[r].end(), wide[r].begin());
+        wide[r][n + r] = 1;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        size_t pivot = i;
+        for (size_t e = i + 1; e < n; ++e) {
+            if (std::abs(wide[e][i].real()) > std::abs(wide[pivot][i].real())) pivot = e;
+        }
+        std::swap(wide[i], wide[pivot]);
+        for (size_t g = i + 1; g < 2 * n; ++g) wide[i][g] = DivComplex(wide[i][g], wide[i][i]);
+        for (size_t e = i + 1; e < n; ++e) {
+            for (size_t g = i + 1; g < 2 * n; ++g) wide[e][g] -= wide[e][i] * wide[i][g];
+        }
+    }
+    for (size_t c = n; c < 2 * n; ++c) {
+        for (size_t r = n - 1; r-- > 0;) {
+            for (size_t k = r + 1; k < n; ++k) wide[r][c] -= wide[r][k] * wide[k][c];
+        }
+    }
+    for (auto& row : wide) row.erase(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+    return wide;
+}
+
+TEST(ComplexMatrix, InvertsAsGaussAndJordanDoTheirSteps) {
+    const std::vector<std::vector<std::vector<Tcomplex>>> cases = {
+        {{2, 7, 1}, {5, 3, 9}, {8, 4, 6}},
+        {{1.0 + 2i, 3, -1i}, {4, 0.5 - 1i, 2}, {-3, 1, 7.0 + 3i}},
+        {{5, 15, 55, 225}, {15, 55, 225, 979}, {55, 225, 979, 4425}, {225, 979, 4425, 20515}},
+    };
+    for (const auto& rows : cases) {
+        const int n = static_cast<int>(rows.size());
+        TMatrix matrix(n, n);
+        for (int y = 1; y <= n; ++y) {
+            for (int x = 1; x <= n; ++x) matrix.setvalues(x, y, rows[y - 1][x - 1]);
+        }
+        matrix.InvertMatrix();
+        const auto expected = PlainInverse(rows);
+        for (int y = 1; y <= n; ++y) {
+            for (int x = 1; x <= n; ++x) EXPECT_EQ(matrix.getvalues(x, y), expected[y - 1][x - 1]) << x << ", " << y;
+        }
+    }
 }
 
 TEST(ComplexMatrix, ChangesItsShape) {
