@@ -157,6 +157,7 @@ void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOp
     if (stream.Size() > 0) RequireAppendable(stream);
     LinkLastStream growing(stream);
     WritePage(TiffConnection(growing, 0, "a"), rows, options);
+    if (options.BeforeLinking) options.BeforeLinking();
     growing.Link();
 }
 
