@@ -63,6 +63,15 @@ void CopyOwnerAndMode(const struct stat& status, int descriptor) {
     fchmod(descriptor, status.st_mode & kPermissionBits);
 }
 
+/// A rename is safe on the disk only once the folder that holds the name is.
+void SyncFolderOf(const std::filesystem::path& file, const std::string& fileName) {
+    const std::filesystem::path folder = file.parent_path();
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;  // the file is in place; some folders cannot be opened, and cannot be synced either
+    const ScopeExit closeFolder([&] { close(descriptor); });
+    if (fsync(descriptor) != 0 && errno != EINVAL) Fail("write", fileName);
+}
+
 }  // namespace
 
 // Without O_NONBLOCK, opening a named pipe would wait for a writer; on regular files the flag means nothing.
@@ -159,6 +168,7 @@ void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>
     draft.Sync();
     if (std::rename(draftName.c_str(), target.c_str()) != 0) Fail("create", fileName);
     discardDraft.Dismiss();
+    SyncFolderOf(target, fileName);
 }
 
 void ReplaceFile(const std::string& fileName, std::string_view content) {

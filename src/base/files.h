@@ -1,8 +1,8 @@
 // Files: streams on them, and replacing one without ever putting its old content at risk.
 //
 // A user's file may be the only copy of a document. So a whole file is never written in place: `ReplaceFile` writes
-// it beside its target, syncs it, and only then renames it over the target. A full disk, an exception or a killed
-// process leaves the old file as it was. Names are UTF-8; failures throw `EOSError`.
+// it beside its target, syncs it, and only then renames it over the target and syncs the folder. A full disk, an
+// exception or a killed process leaves the old file as it was. Names are UTF-8; failures throw `EOSError`.
 
 #pragma once
 

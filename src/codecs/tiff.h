@@ -96,6 +96,9 @@ struct TiffWriteOptions {
     bool WhiteIsZero = false;     ///< what the values in the caller's grey or 1-bit rows mean
     Dpi Resolution;
     std::string Software;
+    /// Of an append: called once the new page is written and before the old chain of pages is made to lead to it,
+    /// which is the time to make the page safe on disk.
+    std::function<void()> BeforeLinking;
 };
 
 /// Writes one page of grey levels (up to 8 bits), `Bgr24` or `Bgra32`. Fax pages are stored min-is-white and other

@@ -4,6 +4,7 @@
 #include <map>
 #include <type_traits>
 
+#include "codecs/group4_encoder.h"
 #include "codecs/tiff.h"
 #include "codecs/tiff_connection.h"
 
@@ -27,9 +28,13 @@ std::string LocalTime() {
     return {text.data(), std::strftime(text.data(), text.size(), "%Y:%m:%d %H:%M:%S", &local)};
 }
 
-void SetPageTags(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+int RowsPerStrip(const ConstPixelRows& rows, const TiffWriteOptions& options) {
     const int askedRows = options.Compression == TiffCompression::Jpeg ? kJpegRowsPerStrip : options.RowsPerStrip;
-    SetTag(file, TIFFTAG_ROWSPERSTRIP, askedRows > 0 ? askedRows : rows.Height);
+    return askedRows > 0 ? askedRows : rows.Height;
+}
+
+void SetPageTags(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    SetTag(file, TIFFTAG_ROWSPERSTRIP, RowsPerStrip(rows, options));
     SetTag(file, TIFFTAG_COMPRESSION, static_cast<int>(options.Compression));
     if (options.Compression == TiffCompression::Group3) {
         SetTag(file, TIFFTAG_GROUP3OPTIONS, options.TwoDimensional ? GROUP3OPT_2DENCODING : 0);
@@ -56,7 +61,26 @@ void SetSampleTags(const TiffConnection& file, PixelLayout layout, TiffCompressi
     }
 }
 
+/// libtiff's own coder looks at each pixel; ours gives the same bytes several times faster.
+void WriteGroup4Strips(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    Group4Encoder encoder(rows.Width, /*setBitsAreWhite=*/!options.WhiteIsZero);
+    const int rowsPerStrip = RowsPerStrip(rows, options);
+    for (int top = 0, strip = 0; top < rows.Height; ++strip) {
+        for (const int end = top + std::min(rowsPerStrip, rows.Height - top); top < end; ++top) {
+            encoder.AddRow(rows.Row(top));
+        }
+        std::vector<uint8_t> coded = encoder.Finish();
+        if (TIFFWriteRawStrip(file.Handle(), strip, coded.data(), std::ssize(coded)) < 0) {
+            file.Fail("TIFFWriteRawStrip, strip " + std::to_string(strip));
+        }
+    }
+}
+
 void WriteRows(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
+    if (options.Compression == TiffCompression::Group4 && rows.Layout == PixelLayout::Bits1 &&
+        rows.Width <= Group4Encoder::kWidestRow) {
+        return WriteGroup4Strips(file, rows, options);
+    }
     const uint8_t inversion = options.WhiteIsZero == IsFax(options.Compression) ? 0 : 0xFF;
     std::vector<uint8_t> stored(RowBytes(rows.Width, rows.Layout));
     for (int y = 0; y < rows.Height; ++y) {
@@ -133,6 +157,7 @@ void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOp
     if (stream.Size() > 0) RequireAppendable(stream);
     LinkLastStream growing(stream);
     WritePage(TiffConnection(growing, 0, "a"), rows, options);
+    if (options.BeforeLinking) options.BeforeLinking();
     growing.Link();
 }
 

@@ -153,6 +153,13 @@ codecs::TiffWriteOptions WriteOptionsFor(const TDIB& image, SaveMode mode, const
             .Software = storage.Author};
 }
 
+void SaveTIFFPage(const TDIB& image, Stream& stream, const codecs::TiffWriteOptions& options) {
+    StreamTransaction change(stream);
+    WriteTiffPage(change, PlainRows(image).Rows(), options);
+    change.SeekToEnd();
+    change.Commit();
+}
+
 }  // namespace
 
 TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page) {
@@ -172,11 +179,7 @@ int CountTIFFPages(Stream& stream) {
 }
 
 void SaveTIFFToStream(const TDIB& image, Stream& stream, SaveMode mode, const TiffStorage& storage) {
-    const codecs::TiffWriteOptions options = WriteOptionsFor(image, mode, storage);
-    StreamTransaction change(stream);
-    WriteTiffPage(change, PlainRows(image).Rows(), options);
-    change.SeekToEnd();
-    change.Commit();
+    SaveTIFFPage(image, stream, WriteOptionsFor(image, mode, storage));
 }
 
 void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mode, const TiffStorage& storage) {
@@ -184,11 +187,14 @@ void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mod
         ReplaceFile(fileName, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
         return;
     }
+    codecs::TiffWriteOptions options = WriteOptionsFor(image, mode, storage);
     FileStream file(fileName, FileMode::Update);
     file.DenyOtherWriters();
-    // Some file systems find out only when syncing that the disk is full.
+    // The new page must be on the disk before the chain leads to it, or a crash in between would leave a chain that
+    // leads into nothing. Some file systems find out only when syncing that the disk is full.
+    options.BeforeLinking = [&] { file.Sync(); };
     StreamTransaction change(file);
-    SaveTIFFToStream(image, change, mode, storage);
+    SaveTIFFPage(image, change, options);
     file.Sync();
     change.Commit();
 }
