@@ -149,6 +149,10 @@ void DEZORoredez::NullPath() {
     EndPath();
 }
 
+void DEZORoredez::DropPath() {
+    FPath.End();
+}
+
 void DEZORoredez::ForEachCairoSurface(const std::function<void(platform::Graphics&)>& draw) {
     FLayers->Current().Blend = FBlendMode;
     draw(FLayers->Current());

@@ -158,6 +158,10 @@ public:
     /// Ends the path without painting it.
     void NullPath();
 
+    /// Drops the path without painting or clipping to it. A clip that was asked for stays pending, and narrows the clip
+    /// with the next path that ends.
+    void DropPath();
+
     // Clipping
 
     /// The current path narrows the clip when it ends, after it is painted.

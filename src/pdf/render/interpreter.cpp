@@ -88,7 +88,9 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
         FContext.ErrorDesc = "Rendering exception: " + std::string(error.what()) + "\r\nToken position " +
                              std::to_string(FLexer.Position() + 1);
     }
-    FCanvas.NullPath();
+    // A clip that is still pending belongs to the caller's next path, as it would if the content had been written out
+    // where the form or glyph was called; only the unfinished path is dropped.
+    FCanvas.DropPath();
     while (!FSavedStates.empty()) PopGraphicsState();
     FContext.Fonts.SelectFontData(outerFont);
 }

@@ -72,6 +72,18 @@ TEST_F(Interpreter, DrawsFormsInTheCallersStateAndKeepsItApart) {
     EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
 
+TEST_F(Interpreter, LeavesAClipThatAFormAskedForToTheCallersNextPath) {
+    DefineStream(1, "/Subtype /Form /BBox [0 0 0 0]", "W");
+    DefineStream(2, "/Subtype /Form", "0 0 8 1 re W");
+    Resources = "/XObject << /Bare 1 0 R /Open 2 0 R >>";
+    const std::vector<RowCase> cases{
+        {"q /Bare Do Q 2 0 2 1 re f 0 0 8 1 re f", "..##...."},
+        {"/Open Do 5 0 2 1 re f 0 0 8 1 re f", ".....##."},
+        {"/Open Do 0 3 m 8 3 l S 0 0 8 1 re f", "........"},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
+}
+
 TEST_F(Interpreter, EndsRecursionAndGoesOn) {
     DefineStream(1, "/Subtype /Form", "/A Do /A Do 0 0 1 1 re f");
     DefineStream(2, "/Subtype /Form", "2 0 1 1 re f");
