@@ -22,6 +22,8 @@ struct VotedLine {
     double Angle;
 };
 
+/// More votes, and among equal votes the smaller distance and then the smaller angle: the order of a walk over an
+/// accumulator whose cells run by distance and, within one distance, by angle.
 bool IsStronger(const VotedLine& a, const VotedLine& b) {
     return std::tie(b.Votes, a.Distance, a.Angle) < std::tie(a.Votes, b.Distance, b.Angle);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "image/core/drawing.h"
@@ -9,6 +11,8 @@
 #include "image/geometry/angles.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/resampling.h"
+#include "image/tone/histogram.h"
+#include "image/tone/threshold_selectors.h"
 #include "support/images.h"
 #include "support/pages.h"
 
@@ -67,6 +71,101 @@ TEST(Skew, AStraightFrameMisleadsUnlessItIsSkipped) {
         EXPECT_NEAR(DetectSkew(page, 5, 0, 0, 0), 0, 0.2);
         for (const int skip : {kSkipBlackBorders, 150, -12})
             EXPECT_NEAR(DetectSkew(page, 5, 0, 0, skip), 2, 0.2) << skip;
+    }
+}
+
+/// Whether the pixel at (x, y) is dark, read pixel by pixel as the voting detector defines it.
+bool PlainIsDark(const TDIB& page, int x, int y, int threshold) {
+    if (page.PixelFormat() == pf1bit) return page.GetPixelValue(x, y) == page.GetBlackValue();
+    if (page.PixelFormat() == pf8bit) {
+        const int value = page.GetPixelValue(x, y);
+        return page.GetBlackValue() == 0 ? value <= threshold : value > threshold;
+    }
+    const uint8_t* pixel = page.Row(y) + 3 * x;
+    return ColorToGray({pixel[0], pixel[1], pixel[2]}, gcLuminance) <= threshold;
+}
+
+/// The voting detector read plainly: a table of sines and cosines, one accumulator cell for each distance and angle,
+/// a walk over the cells that keeps the 20 strongest, and the mean angle of those that have votes.
+double PlainDetectSkewNew(const TDIB& page, int maxAngle, const TRect& detectionArea, double accuracy) {
+    const TRect image = page.ImageRect();
+    TRect area{std::max(detectionArea.Left, image.Left), std::max(detectionArea.Top, image.Top),
+               std::min(detectionArea.Right, image.Right), std::min(detectionArea.Bottom, image.Bottom)};
+    if (area.Left >= area.Right || area.Top >= area.Bottom) area = image;
+    accuracy = accuracy <= 0 ? 0.1 : std::max(accuracy, 0.01);
+    const int areaW = area.Right - area.Left, areaH = area.Bottom - area.Top;
+    const int angles = Round(2 * maxAngle / accuracy);
+    std::vector<std::vector<double>> xSin(angles), yCos(angles);
+    for (int i = 0; i < angles; ++i) {
+        const double angle = DegToRad(-maxAngle + i * accuracy);
+        for (int x = 0; x < page.Width(); ++x) xSin[i].push_back(x * std::sin(angle));
+        for (int y = 0; y < page.Height(); ++y) yCos[i].push_back(y * std::cos(angle));
+    }
+    const int threshold = page.PixelFormat() == pf8bit    ? SigmaThreshold(CalcHisto(page, area, gcWeighed))
+                          : page.PixelFormat() == pf24bit ? SigmaThreshold(CalcHistoOnPixels(page, area, gcLuminance))
+                                                          : 0;
+    std::vector<int> votes(size_t{2} * (areaW + areaH) * angles);
+    for (int y = 0; y <= areaH - 2; ++y) {
+        for (int x = 0; x < areaW; ++x) {
+            if (!PlainIsDark(page, area.Left + x, area.Top + y, threshold) ||
+                PlainIsDark(page, area.Left + x, area.Top + y + 1, threshold))
+                continue;
+            for (int i = 0; i < angles; ++i) {
+                ++votes.at(static_cast<size_t>(std::trunc(yCos[i][y] - xSin[i][x] + areaW)) * angles + i);
+            }
+        }
+    }
+    struct Line {
+        int count = 0, index = 0;
+    };
+    std::array<Line, 20> strongest{};
+    for (int cell = 0; cell < std::ssize(votes); ++cell) {
+        if (votes[cell] <= strongest.back().count) continue;
+        strongest.back() = {votes[cell], cell};
+        for (size_t k = strongest.size() - 1; k > 0 && strongest[k - 1].count < strongest[k].count; --k)
+            std::swap(strongest[k - 1], strongest[k]);
+    }
+    double sum = 0;
+    int voted = 0;
+    for (const Line& line : strongest) {
+        if (line.count == 0) continue;
+        sum += -maxAngle + (line.index % angles) * accuracy;
+        ++voted;
+    }
+    return voted == 0 ? 0 : -sum / voted;
+}
+
+TEST(Skew, VotingAgreesWithItsPlainReadingOnNoise) {
+    // Noise makes many lines of equal strength, so the order among ties counts; the areas cut the image at odd places,
+    // lie partly or wholly outside it, or have a single row.
+    const TRect areas[] = {{},           {3, 2, 40, 17}, {-5, -5, 500, 500}, {60, 0, 90, 20}, {200, 200, 300, 300},
+                           {1, 4, 30, 4}};
+    const double accuracies[] = {0, 0.004, 0.37, 1};
+    unsigned seed = 0;
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        for (const bool negative : {false, true}) {
+            for (const int width : {37, 64, 71}) {
+                for (const TRect& area : areas) {
+                    TDIB page = RandomImage(width, 23, format, ++seed);
+                    if (format == pf8bit) {
+                        for (int i = 0; i < 256; ++i) {
+                            const auto level = static_cast<uint8_t>(negative ? 255 - i : i);
+                            page.SetPaletteEntry(i, {level, level, level});
+                        }
+                    } else if (format == pf1bit && negative) {
+                        page.SetPaletteEntry(0, {255, 255, 255});
+                        page.SetPaletteEntry(1, {0, 0, 0});
+                    }
+                    const int maxAngle = 1 + static_cast<int>(seed % 3) * 4;
+                    const double accuracy = accuracies[seed % std::size(accuracies)];
+                    SCOPED_TRACE(::testing::Message()
+                                 << "seed " << seed << " width " << width << " area " << area.Left << "," << area.Top
+                                 << "," << area.Right << "," << area.Bottom << " accuracy " << accuracy);
+                    EXPECT_DOUBLE_EQ(DetectSkewNew(page, maxAngle, area, accuracy),
+                                     PlainDetectSkewNew(page, maxAngle, area, accuracy));
+                }
+            }
+        }
     }
 }
 
