@@ -179,17 +179,18 @@ void SaveTIFFToStream(const TDIB& image, Stream& stream, SaveMode mode, const Ti
     change.Commit();
 }
 
+// An empty file has no pages to keep, and is written as a new one.
 void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mode, const TiffStorage& storage) {
-    if (mode == SaveMode::Replace || !FileExists(fileName)) {
-        ReplaceFile(fileName, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
+    SaveLock lock(fileName, mode == SaveMode::Append ? FileMode::Update : FileMode::Read);
+    FileStream* file = lock.File();
+    if (mode == SaveMode::Replace || file == nullptr || file->Size() == 0) {
+        ReplaceFile(lock, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
         return;
     }
-    FileStream file(fileName, FileMode::Update);
-    file.DenyOtherWriters();
     // Some file systems find out only when syncing that the disk is full.
-    StreamTransaction change(file);
+    StreamTransaction change(*file);
     SaveTIFFToStream(image, change, mode, storage);
-    file.Sync();
+    file->Sync();
     change.Commit();
 }
 
