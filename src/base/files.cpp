@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "base/errors.h"
@@ -53,6 +55,46 @@ std::string UnusedNameBeside(const std::filesystem::path& target) {
 void RequireReplaceable(const std::string& fileName, const struct stat& status) {
     if (!S_ISREG(status.st_mode)) Fail("create", fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) Fail("create", fileName);
+}
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLockFlags = O_CLOEXEC | O_NONBLOCK;
+
+/// Locking asks for no access, but a file must be open to be locked: for reading, or for writing where only that is
+/// allowed.
+int OpenToLock(const std::string& fileName, FileMode mode) {
+    const int descriptor = open(fileName.c_str(), (mode == FileMode::Read ? O_RDONLY : O_RDWR) | kLockFlags);
+    if (descriptor >= 0 || errno != EACCES || mode != FileMode::Read) return descriptor;
+    return open(fileName.c_str(), O_WRONLY | kLockFlags);
+}
+
+int MakeToLock(const std::string& fileName) {
+    return open(fileName.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFlags, kNewFileMode);
+}
+
+/// Whether the name still leads to the open file.
+bool IsNamed(int descriptor, const std::string& fileName) {
+    struct stat held {};
+    const std::optional<struct stat> named = StatusOf(fileName);
+    return fstat(descriptor, &held) == 0 && named && named->st_dev == held.st_dev && named->st_ino == held.st_ino;
+}
+
+/// A lock cannot be waited for with a time limit, so it is tried at growing intervals. False when the file system has
+/// no locks.
+bool WaitForLock(int descriptor, const std::string& fileName, Clock::time_point deadline) {
+    constexpr std::chrono::milliseconds kLongestPause{20};
+    for (std::chrono::milliseconds pause{1};; pause = std::min(2 * pause, kLongestPause)) {
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            throw EOSError("Cannot lock file \"" + fileName + "\", which another save has held for too long",
+                           EWOULDBLOCK);
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    }
 }
 
 /// As far as we are allowed and the file system can: neither is a reason to refuse the save.
@@ -127,11 +169,6 @@ void FileStream::Sync() {
     if (fdatasync(FDescriptor) != 0) Fail("write", FFileName);
 }
 
-// A file system without locks is no reason to refuse the save.
-void FileStream::DenyOtherWriters() {
-    if (flock(FDescriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) Fail("lock", FFileName);
-}
-
 size_t FileStream::ReadAt(int64_t position, MutableByteSpan buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
@@ -151,7 +188,45 @@ void FileStream::WriteAt(int64_t position, ByteSpan data) {
     }
 }
 
+SaveLock::SaveLock(const std::string& fileName, FileMode mode, std::chrono::milliseconds patience)
+    : FFileName(fileName) {
+    const Clock::time_point deadline = Clock::now() + patience;
+    for (;;) {
+        const std::optional<struct stat> existing = StatusOf(fileName);
+        if (existing && !S_ISREG(existing->st_mode)) return;
+        const std::string madeName = existing ? "" : FollowLinks(fileName).string();
+        const int descriptor = existing ? OpenToLock(fileName, mode) : MakeToLock(madeName);
+        if (descriptor < 0) {
+            // Between the look and the opening, another save may have put a file in place or taken its own away.
+            const int error = errno;
+            const bool wasOvertaken = error == (existing ? ENOENT : EEXIST);
+            if (wasOvertaken && Clock::now() < deadline) continue;
+            Fail(existing ? "open" : "create", fileName, error);
+        }
+        FileStream file(descriptor, fileName);
+        if (!WaitForLock(descriptor, fileName, deadline) || IsNamed(descriptor, fileName)) {
+            FFile = std::move(file);
+            FMadeName = madeName;
+            return;
+        }
+        if (Clock::now() >= deadline) Fail("lock", fileName, EWOULDBLOCK);
+    }
+}
+
+// Whoever opened a file that was made for the lock waits for the lock, so removing the file before unlocking it takes
+// nothing from anyone. A file that a save has put in its place has another number, and stays.
+SaveLock::~SaveLock() {
+    struct stat held {};
+    const bool isEmpty = FFile && fstat(FFile->FDescriptor, &held) == 0 && held.st_size == 0;
+    if (IsNew() && isEmpty && IsNamed(FFile->FDescriptor, FMadeName)) unlink(FMadeName.c_str());
+}
+
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write) {
+    ReplaceFile(SaveLock(fileName), write);
+}
+
+void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write) {
+    const std::string& fileName = lock.FileName();
     const std::optional<struct stat> existing = StatusOf(fileName);
     if (existing) RequireReplaceable(fileName, *existing);
 

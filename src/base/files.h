@@ -2,12 +2,16 @@
 //
 // A user's file may be the only copy of a document. So a whole file is never written in place: `ReplaceFile` writes
 // it beside its target, syncs it, and only then renames it over the target and syncs the folder. A full disk, an
-// exception or a killed process leaves the old file as it was. Names are UTF-8; failures throw `EOSError`.
+// exception or a killed process leaves the old file as it was. And a save never meets another save of the same file:
+// each holds a `SaveLock` from before it reads the file until it is done, so that two callers that add a page each at
+// once add two pages. Names are UTF-8; failures throw `EOSError`.
 
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +29,8 @@ struct FileTimes {
     int64_t Created = 0;  ///< the same as Modified on a file system that does not keep it
     int64_t Modified = 0;
 };
+
+class SaveLock;
 
 /// A stream on a file. It has no buffer: read and write in large pieces.
 class FileStream final : public Stream {
@@ -44,11 +50,9 @@ public:
     /// Returns once what was written is on the disk.
     void Sync();
 
-    /// Keeps out other writers that ask the same, for as long as the stream lives. Throws when one came first.
-    void DenyOtherWriters();
-
 private:
-    friend void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
+    friend class SaveLock;
+    friend void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write);
     friend void ReplacePrivateFile(const std::string& fileName, std::string_view content);
 
     FileStream(int descriptor, std::string fileName);
@@ -60,10 +64,48 @@ private:
     std::string FFileName;
 };
 
+/// How long a save waits for the saves of the same file that came before it: far longer than a save takes, but a
+/// holder that never lets go becomes an error and not a host that hangs.
+inline constexpr std::chrono::milliseconds kSavePatience{60'000};
+
+/// While it lives, every other save of the same file waits, in this process or in another.
+///
+/// The lock is on the file and not on its name, and a save that writes a whole file renames a new file over the old
+/// one. So a lock is kept only when the name still leads to the file that it locks; else it is taken again on the file
+/// that the name leads to now. A missing file is made, empty, to hold the lock, and goes again with the lock unless a
+/// save has put a file in its place. A file system without locks is no reason to refuse a save.
+class SaveLock {
+public:
+    /// Waits up to `patience` for the saves that came first, then throws. `Update` opens the file for writing too.
+    explicit SaveLock(const std::string& fileName, FileMode mode = FileMode::Read,
+                      std::chrono::milliseconds patience = kSavePatience);
+    ~SaveLock();
+
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+
+    /// The file that is locked; none when the name is that of something other than a regular file, which is no place
+    /// to save in.
+    FileStream* File() { return FFile ? &*FFile : nullptr; }
+
+    /// Whether the file was missing and has been made for the lock.
+    bool IsNew() const { return !FMadeName.empty(); }
+
+private:
+    std::string FFileName;
+    std::optional<FileStream> FFile;
+    std::string FMadeName;  ///< the name at the end of the links, of a file made for the lock
+};
+
 /// Creates or replaces a file with what `write` puts into the stream, or throws and changes nothing.
 /// An existing file keeps its permissions; a symbolic link stays, and the file it names is replaced.
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
 void ReplaceFile(const std::string& fileName, std::string_view content);
+
+/// The same, for a save that holds the lock already: one that has read the file it replaces.
+void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write);
 
 /// For a well-known name in a folder that other users share: whatever has the name, a link included, gives way to a
 /// new file that only its owner can read.

@@ -1,5 +1,6 @@
 #include "exchange/pdf_export.h"
 
+#include "base/files.h"
 #include "base/stream_transaction.h"
 #include "base/text.h"
 #include "base/unicode.h"
@@ -99,10 +100,11 @@ void PDFSaveToStream(Stream& stream, const TDIB& image, SaveMode mode, const PDF
 }
 
 void PDFSaveToFile(const std::string& fileName, const TDIB& image, SaveMode mode, const PDFSaveOptions& options) {
+    const SaveLock lock(fileName);
     TVavezUZO pdf;
     const bool appends = mode == SaveMode::Append && LoadForAppending(pdf, fileName);
     AddImagePage(pdf, appends, image, options);
-    CheckPDFResult(pdf.SaveToFile(fileName), pdf);
+    CheckPDFResult(pdf.SaveToFile(lock), pdf);
 }
 
 }  // namespace quorio

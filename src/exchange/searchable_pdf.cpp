@@ -125,11 +125,25 @@ void DrawWords(TVavezUZO& pdf, const XmlElement& page, const TDIB& image) {
     }
 }
 
+[[noreturn]] void FailToSave(const std::string& fileName, std::string_view reason) {
+    throw Exception("Unable to save file " + fileName + ": " + std::string(reason));
+}
+
+/// Held from before the output is read until it has been saved, so that no other save comes between.
+SaveLock LockOutput(const std::string& fileName) {
+    try {
+        return SaveLock(fileName);
+    } catch (const Exception& error) {
+        FailToSave(fileName, error.what());
+    }
+}
+
 }  // namespace
 
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
                          const platform::XmlDocument* xml, const TPDFInfo* info, const TPageImageEvent& onPageImage) {
     const bool isPDFA = info != nullptr && info->FullPDFA;
+    const SaveLock lock = LockOutput(outputFileName);
     TVavezUZO pdf;
     const bool appends = LoadForAppending(pdf, outputFileName);
     if (appends) AppendPage(pdf);
@@ -153,9 +167,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     }
 
     if (isPDFA) pdf.SetPDFAMode(pdf::kPDFA1b);
-    if (!pdf.SaveToFile(outputFileName)) {
-        throw Exception("Unable to save file " + outputFileName + ": " + pdf.LastSaveError());
-    }
+    if (!pdf.SaveToFile(lock)) FailToSave(outputFileName, pdf.LastSaveError());
 }
 
 }  // namespace quorio

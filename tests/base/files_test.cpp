@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "base/errors.h"
 #include "support/failures.h"
@@ -42,7 +45,9 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoLitter) {
         EXPECT_THAT(testing::ErrorOf([&] { ReplaceFile(name, std::string(100, 'x')); }), HasSubstr(name));
     }
     EXPECT_THROW(ReplaceFile(name, [](Stream&) { throw EReadError(); }), EReadError);
+    EXPECT_THROW(ReplaceFile(folder.Path("new"), [](Stream&) { throw EReadError(); }), EReadError);
     EXPECT_THROW(ReplaceFile(folder.Path(), "new"), EOSError);
+    EXPECT_THROW(ReplaceFile(folder.Path("missing/new"), "new"), EOSError);
     EXPECT_EQ(ReadFile(name), "old");
     EXPECT_THAT(folder.Names(), ElementsAre("page"));
 }
@@ -59,6 +64,52 @@ TEST(ReplaceFile, KeepsPermissionsAndFollowsLinks) {
     EXPECT_TRUE(fs::is_symlink(folder.Path("link")));
     EXPECT_EQ(ReadFile(name), "new");
     EXPECT_EQ(fs::status(name).permissions(), permissions);
+
+    fs::create_symlink("missing", folder.Path("dangling"));
+    ReplaceFile(folder.Path("dangling"), "made");
+    EXPECT_TRUE(fs::is_symlink(folder.Path("dangling")));
+    EXPECT_EQ(ReadFile(folder.Path("missing")), "made");
+}
+
+// A save that replaces a file renames a new one over it, so whoever waited for the lock on the old one must see that.
+TEST(SaveLock, AWaitingSaveGoesOnWithTheFileThatTheFirstPutInPlace) {
+    const testing::ScratchFolder folder;
+    for (const std::string& name : {folder.Write("page", "old"), folder.Path("new")}) {
+        auto first = std::make_optional<SaveLock>(name);
+        std::string seen;
+        std::thread second([&] {
+            SaveLock lock(name, FileMode::Update);
+            seen = lock.File()->ReadToEnd();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // for the second to wait
+        ReplaceFile(*first, [](Stream& file) { file.Write("first"); });
+        first.reset();
+        second.join();
+        EXPECT_EQ(seen, "first") << name;
+    }
+}
+
+TEST(SaveLock, GivesUpAfterItsPatienceAndTakesAwayOnlyTheFileThatItMade) {
+    constexpr std::chrono::milliseconds kPatience{50};
+    const testing::ScratchFolder folder;
+    const std::string page = folder.Write("page", "old");
+    const std::string made = folder.Path("made");
+    {
+        const SaveLock pageLock(page);
+        const SaveLock madeLock(made);
+        EXPECT_FALSE(pageLock.IsNew());
+        EXPECT_TRUE(madeLock.IsNew());
+        EXPECT_THAT(folder.Names(), ElementsAre("made", "page"));
+        for (const std::string& name : {page, made}) {
+            EXPECT_THAT(testing::ErrorOf([&] { SaveLock(name, FileMode::Update, kPatience); }),
+                        HasSubstr("Cannot lock file \"" + name + "\""));
+        }
+    }
+    EXPECT_EQ(ReadFile(page), "old");
+    EXPECT_THAT(folder.Names(), ElementsAre("page"));
+
+    ReplaceFile(SaveLock(made), [](Stream& file) { file.Write("saved"); });
+    EXPECT_EQ(ReadFile(made), "saved");
 }
 
 }  // namespace

@@ -182,20 +182,21 @@ void SaveTIFFToStream(const TDIB& image, Stream& stream, SaveMode mode, const Ti
     SaveTIFFPage(image, stream, WriteOptionsFor(image, mode, storage));
 }
 
+// An empty file has no pages to keep, and is written as a new one.
 void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mode, const TiffStorage& storage) {
-    if (mode == SaveMode::Replace || !FileExists(fileName)) {
-        ReplaceFile(fileName, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
+    SaveLock lock(fileName, mode == SaveMode::Append ? FileMode::Update : FileMode::Read);
+    FileStream* file = lock.File();
+    if (mode == SaveMode::Replace || file == nullptr || file->Size() == 0) {
+        ReplaceFile(lock, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
         return;
     }
     codecs::TiffWriteOptions options = WriteOptionsFor(image, mode, storage);
-    FileStream file(fileName, FileMode::Update);
-    file.DenyOtherWriters();
     // The new page must be on the disk before the chain leads to it, or a crash in between would leave a chain that
     // leads into nothing. Some file systems find out only when syncing that the disk is full.
-    options.BeforeLinking = [&] { file.Sync(); };
-    StreamTransaction change(file);
+    options.BeforeLinking = [&] { file->Sync(); };
+    StreamTransaction change(*file);
     SaveTIFFPage(image, change, options);
-    file.Sync();
+    file->Sync();
     change.Commit();
 }
 

@@ -195,10 +195,19 @@ bool SaveToFile(TPDFDocument& document, const std::string& fileName) {
                     [&] { ReplaceFile(fileName, [&](Stream& output) { Save(document, output, SaveMode::Full); }); });
 }
 
+bool SaveToFile(TPDFDocument& document, const SaveLock& lock) {
+    return Succeeds(document,
+                    [&] { ReplaceFile(lock, [&](Stream& output) { Save(document, output, SaveMode::Full); }); });
+}
+
 bool AppendToFile(TPDFDocument& document, std::u16string_view fileName) {
     return Succeeds(document, [&] {
-        FileStream file(Utf16ToUtf8(fileName), FileMode::Update);
-        file.DenyOtherWriters();
+        const std::string name = Utf16ToUtf8(fileName);
+        SaveLock lock(name, FileMode::Update);
+        if (lock.IsNew() || lock.File() == nullptr) {
+            throw EOSError("Cannot open file \"" + name + "\"", lock.IsNew() ? ENOENT : EINVAL);
+        }
+        FileStream& file = *lock.File();
         file.SeekToEnd();
         StreamTransaction update(file);
         Save(document, update, SaveMode::Append);

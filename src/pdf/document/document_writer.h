@@ -10,8 +10,9 @@
 #include <string_view>
 
 namespace quorio {
+class SaveLock;
 class Stream;
-}
+}  // namespace quorio
 
 namespace quorio::pdf {
 
@@ -26,6 +27,8 @@ std::string SaveToString(TPDFDocument& document);
 /// A failure of either leaves an existing file as it was.
 bool SaveToFile(TPDFDocument& document, std::u16string_view fileName);
 bool SaveToFile(TPDFDocument& document, const std::string& fileName);
+/// For a save that holds the lock already, as one that has read the file that it replaces does.
+bool SaveToFile(TPDFDocument& document, const SaveLock& lock);
 bool AppendToFile(TPDFDocument& document, std::u16string_view fileName);
 
 enum class AppendMode {

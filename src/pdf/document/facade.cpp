@@ -125,6 +125,11 @@ bool TVavezUZO::SaveToFile(const std::string& fileName) {
     return pdf::SaveToFile(*FSelDoc, fileName);
 }
 
+bool TVavezUZO::SaveToFile(const SaveLock& lock) {
+    PrepareSave();
+    return pdf::SaveToFile(*FSelDoc, lock);
+}
+
 std::string TVavezUZO::SaveToString() {
     PrepareSave();
     std::string bytes = pdf::SaveToString(*FSelDoc);

@@ -23,6 +23,10 @@
 #include "pdf/document/document.h"
 #include "pdf/document/pages/render_dispatch.h"
 
+namespace quorio {
+class SaveLock;
+}
+
 namespace quorio::pdf {
 
 class TDirectPDFLink;
@@ -105,6 +109,8 @@ public:
 
     /// A failure leaves an existing file as it was.
     bool SaveToFile(const std::string& fileName);
+    /// For a save that holds the lock already, as one that has read the file that it replaces does.
+    bool SaveToFile(const SaveLock& lock);
     std::string SaveToString();
     bool SaveToStream(Stream& outStream);
 

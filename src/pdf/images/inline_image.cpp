@@ -178,14 +178,17 @@ std::optional<size_t> FlateLength(std::string_view data, size_t expectedSize) {
     return inflated.Status == codecs::InflateStatus::Complete ? std::optional(inflated.Consumed) : std::nullopt;
 }
 
-/// How many bytes the coding itself claims for the data; nothing when it does not tell.
-std::optional<size_t> KnownLength(std::string_view data, const TPDFInlineImage& image, int components) {
+/// How many bytes the coding itself claims for the data; nothing when it does not tell. `findEndMark` gives the offset
+/// of the first '~' in the data, or npos.
+template <class FindEndMark>
+std::optional<size_t> KnownLength(std::string_view data, const TPDFInlineImage& image, int components,
+                                  FindEndMark findEndMark) {
     InlineTokens filters(image.Filter, image.Filter.starts_with('[') ? 1 : 0);
     const std::string_view first = filters.Next();
     if (first.empty() || first == "]") return SampleBytes(image, components, data.size());
     if (first == "/DCTDecode") return JpegLength(data);
     if (first == "/FlateDecode") return FlateLength(data, SampleBytes(image, components, data.size()));
-    const size_t endMark = first == "/ASCII85Decode" ? data.find('~') : kNotFound;
+    const size_t endMark = first == "/ASCII85Decode" ? findEndMark() : kNotFound;
     return endMark != kNotFound ? std::optional(endMark) : std::nullopt;
 }
 
@@ -221,24 +224,43 @@ std::string ParsableColorSpace(const std::string& text) {
 
 }  // namespace
 
-bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup,
-                     TPDFObject* resources) {
+bool InlineImageReader::Read(size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup,
+                             TPDFObject* resources) {
     ImageContext context;
     context.OnFindObject = lookup;
-    InlineTokens tokens(text, position);
+    InlineTokens tokens(FText, position);
     image = {};
-    position = text.size();
+    position = FText.size();
     if (!ReadKeys(tokens, image, context, resources)) return false;
 
     // One byte of white space parts ID from the data.
-    image.ImageStart = std::min(tokens.Position() + 1, text.size());
-    const std::string_view rest = text.substr(image.ImageStart);
-    const size_t length = FindEndKeyword(rest, KnownLength(rest, image, ComponentCount(image, context)));
+    image.ImageStart = std::min(tokens.Position() + 1, FText.size());
+    const std::string_view rest = FText.substr(image.ImageStart);
+    const auto findEndMark = [&] {
+        const size_t mark = FindEndMark(image.ImageStart);
+        return mark != kNotFound ? mark - image.ImageStart : kNotFound;
+    };
+    const size_t length = FindEndKeyword(rest, KnownLength(rest, image, ComponentCount(image, context), findEndMark));
     if (length == kNotFound) return false;
     image.ImageData = rest.substr(0, length);
     image.ImageEnd = image.ImageStart + length;
     position = image.ImageEnd + kEndKeyword.size();
     return true;
+}
+
+// No mark lies between the start of the last search and what it found, so a search that starts there finds the same.
+size_t InlineImageReader::FindEndMark(size_t from) {
+    const size_t reach = std::min(FMarkFound, FText.size());
+    if (FMarkSearchFrom > from || from > reach) {
+        FMarkSearchFrom = from;
+        FMarkFound = FText.find('~', from);
+    }
+    return FMarkFound;
+}
+
+bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup,
+                     TPDFObject* resources) {
+    return InlineImageReader(text).Read(position, image, lookup, resources);
 }
 
 TPDFStream& ToImageStream(const TPDFInlineImage& image, TPDFStructure& store) {

@@ -30,8 +30,32 @@ struct TPDFInlineImage {
     std::string Decode;
 };
 
-/// Reads the image whose keys start at `position`, which counts from 0, and moves `position` past its EI. Without an
-/// EI the result is false and the position is the end of the text.
+/// Reads the inline images of one text, in the order in which they come.
+///
+/// The data of an image whose coding has an end mark runs to that mark. When the mark is missing, the search for it
+/// runs to the end of the text, and a page of many such images would be searched to its end for each of them. So the
+/// reader remembers where its last search began and what it found, and a later search that starts within that reach
+/// takes the answer: reading all the images of a text takes time in proportion to its length.
+class InlineImageReader {
+public:
+    /// The text must outlive the reader.
+    explicit InlineImageReader(std::string_view text = {}) : FText(text) {}
+
+    /// Reads the image whose keys start at `position`, which counts from 0, and moves `position` past its EI. Without
+    /// an EI the result is false and the position is the end of the text.
+    bool Read(size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup = {},
+              TPDFObject* resources = nullptr);
+
+private:
+    /// The first end mark of ASCII85 at or after `from`; npos when there is none.
+    size_t FindEndMark(size_t from);
+
+    std::string_view FText;
+    size_t FMarkSearchFrom = std::string_view::npos;
+    size_t FMarkFound = std::string_view::npos;  ///< by the search from `FMarkSearchFrom`
+};
+
+/// Reads one image, as `InlineImageReader::Read` does. For the images of a whole text, use one reader.
 bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image,
                      const TPDFFindObjectEvent& lookup = {}, TPDFObject* resources = nullptr);
 

@@ -83,6 +83,7 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
     try {
         const NestedRuns::Entry entry(FContext.Runs, source);
         FLexer = ContentLexer(getContentText());
+        FInlineImages = InlineImageReader(FLexer.Text());
         RunTokens();
     } catch (const std::exception& error) {
         FContext.ErrorDesc = "Rendering exception: " + std::string(error.what()) + "\r\nToken position " +

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/images/inline_image.h"
 #include "pdf/render/content_lexer.h"
 #include "pdf/render/graphics_state.h"
 #include "pdf/render/renderer.h"
@@ -128,6 +129,7 @@ private:
     bool FIsGlyph = false;
 
     ContentLexer FLexer;
+    InlineImageReader FInlineImages;  ///< of the lexer's text
     ContentOperands FOperands;
     size_t FShowOperandCount = 0;     ///< the length of the last array
     std::vector<double> FComponents;  ///< of the last colour; kept for its memory

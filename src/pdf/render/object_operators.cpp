@@ -93,7 +93,7 @@ void ContentInterpreter::DrawInlineImage() {
 std::shared_ptr<TPDFImageDecoder> ContentInterpreter::LoadInlineImage() {
     TPDFInlineImage image;
     size_t position = FLexer.Position();
-    const bool isComplete = ReadInlineImage(FLexer.Text(), position, image, FObjects.OnFindObject, FResources);
+    const bool isComplete = FInlineImages.Read(position, image, FObjects.OnFindObject, FResources);
     FLexer.SkipTo(position);
     if (!isComplete || !FContentVisible || FContext.Renderer.Destination == rdTextFunnel) return nullptr;
     return LoadImage([&](TPDFImageDecoder& decoder) { decoder.LoadFromInlineImage(image); });

@@ -174,11 +174,6 @@ TEST(Tiff, AFailedAppendLeavesTheFileAsItWas) {
         const FullDisk disk(sound.size() + room);
         expectRefused(sound, tcNone);
     }
-    {
-        FileStream otherWriter(name, FileMode::Update);
-        otherWriter.DenyOtherWriters();
-        expectRefused(sound, tcNone);
-    }
 
     const size_t directory = ByteReader(sound).From(4).U32LE();
     const size_t link = directory + 2 + 12 * ByteReader(sound).From(directory).U16LE();

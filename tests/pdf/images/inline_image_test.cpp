@@ -62,6 +62,31 @@ TEST(InlineImage, FailsAtTheEndOfTheTextWithoutTheKeyword) {
     }
 }
 
+// The reader remembers its searches for end marks; what it finds must be what a search of its own would, also for
+// images that begin within the data of others.
+TEST(InlineImage, OneReaderOfTheWholeTextFindsWhatSeparateReadsFind) {
+    const std::string text =
+        "BI /F /A85 ID zz EI q BI /F /A85 ID 9jqo~> EI Q BI /F /A85 ID z EI BI /F [/A85 /Fl] ID zz EI "
+        "BI /W 2 /H 1 /BPC 8 /CS /G ID ~~ EI BI /F /A85 ID zz~ EI BI /F /A85 ID z EI BI /F /A85 ID EI x";
+    const auto images = [&](auto read) {
+        std::vector<std::pair<std::string, size_t>> found;
+        for (size_t keys = text.find("BI"); keys != std::string::npos; keys = text.find("BI", keys + 1)) {
+            TPDFInlineImage image;
+            size_t position = keys + 2;
+            if (read(position, image)) found.emplace_back(image.ImageData, position);
+        }
+        return found;
+    };
+    InlineImageReader reader(text);
+    const auto together =
+        images([&](size_t& position, TPDFInlineImage& image) { return reader.Read(position, image); });
+    const auto apart =
+        images([&](size_t& position, TPDFInlineImage& image) { return ReadInlineImage(text, position, image); });
+    EXPECT_EQ(together, apart);
+    ASSERT_EQ(together.size(), 8U);
+    EXPECT_EQ(together[0].first, "zz EI q BI /F /A85 ID 9jqo~> ");
+}
+
 TEST(InlineImage, DecodesWithPalettesOfResourcesAndOfItsOwn) {
     const auto colours = [](const std::string& space) {
         TPDFStructure store;

@@ -12,7 +12,7 @@ namespace {
 /// Cuts content into operations: an operator with its operands, or a whole inline image.
 class OperationReader {
 public:
-    explicit OperationReader(std::string_view content) : FContent(content) {}
+    explicit OperationReader(std::string_view content) : FContent(content), FInlineImages(content) {}
 
     /// False when no operator is left.
     bool Next() {
@@ -22,7 +22,7 @@ public:
             if (!IsOperator(Operator)) continue;
             if (Operator == "BI") {
                 TPDFInlineImage image;
-                ReadInlineImage(FContent, FPosition, image);
+                FInlineImages.Read(FPosition, image);
             }
             Operation = Trim(FContent.substr(start, FPosition - start));
             return true;
@@ -60,6 +60,7 @@ private:
     }
 
     std::string_view FContent;
+    InlineImageReader FInlineImages;
     size_t FPosition = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "pdf/document/pages/page_references.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/pages/text_layer.h"
@@ -75,6 +77,25 @@ TEST(TextLayer, TheTextGoesOnTopAndSurvivesFurtherDrawing) {
                 ::testing::HasSubstr("1 g\n0 0 9 9 re\nW\nf\n/Im Do\nBI /W 4/H 1/BPC 8/CS/G ID ( Tj EI\nQ"));
     EXPECT_THAT(pages.ExtractContent(),
                 ::testing::HasSubstr("1 g\n0 0 9 9 re\nW\nn\nBT\n(ET \\) f) Tj\n<66> Tj\nET\nQ"));
+}
+
+// As when they are drawn: without the end mark of their coding, the images must not each search the rest of the page.
+TEST(TextLayer, CutsImagesWithoutEndMarksInTimeInProportionToThePage) {
+    constexpr int kImages = 5000;
+    constexpr size_t kRestOfPage = 32 << 20;
+    // 0.25 s in the release build and 0.5 under the sanitizers; 8 either way when quadratic.
+    constexpr double kEnoughSeconds = 3;
+    const std::string image = "BI /W 1 /H 1 /BPC 8 /CS /G /F /A85 ID zz EI";
+    std::string content;
+    for (int i = 0; i < kImages; ++i) content += image + "\n";
+    content += "%" + std::string(kRestOfPage, 'x') + "\n0 0 1 1 re f";
+
+    const auto start = std::chrono::steady_clock::now();
+    const SplitContent split = SplitContentText(content);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(split.Graphics.substr(0, image.size() * kImages), content.substr(0, image.size() * kImages));
+    EXPECT_TRUE(split.Text.ends_with("x\n0 0 1 1 re\nn\n"));
+    EXPECT_LT(elapsed.count(), kEnoughSeconds);
 }
 
 TEST(DelimitedText, QuotesProtectDelimitersAndBlanks) {
