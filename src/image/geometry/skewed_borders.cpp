@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/drawing.h"
 #include "image/core/pixel_view.h"
@@ -16,7 +17,6 @@
 #include "image/geometry/line_fitting.h"
 #include "image/geometry/shift.h"
 #include "image/layout/components.h"
-#include "image/layout/resolution.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {

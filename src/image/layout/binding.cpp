@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
@@ -16,7 +17,6 @@
 #include "image/filters/sobel.h"
 #include "image/geometry/side.h"
 #include "image/geometry/similar_pixels.h"
-#include "image/layout/resolution.h"
 #include "image/tone/contrast.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"

@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/units.h"
 
 namespace quorio::pdf {
 namespace {

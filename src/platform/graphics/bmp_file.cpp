@@ -6,6 +6,7 @@
 
 #include "base/byte_reader.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "codecs/pixel_rows.h"
 
 namespace quorio::platform {
@@ -47,7 +48,7 @@ void ReadInfoHeader(ByteReader& reader, Header& header) {
     header.Bits = reader.U16LE();
     header.Compression = Coding{reader.U32LE()};
     reader.Skip(4);  // size of the rows
-    header.Dpi = {reader.S32LE() / codecs::kInchesPerMetre, reader.S32LE() / codecs::kInchesPerMetre};
+    header.Dpi = {reader.S32LE() / kInchesPerMetre, reader.S32LE() / kInchesPerMetre};
     header.ColoursUsed = reader.U32LE();
     reader.Skip(4);  // important colours
     if (header.Compression == Coding::BitFields) header.Masks = {reader.U32LE(), reader.U32LE(), reader.U32LE()};
@@ -183,8 +184,8 @@ std::string EncodeBmp(const TBitmap& bitmap) {
     AppendU16LE(file, bitmap.BitsPerPixel());
     AppendU32LE(file, static_cast<uint32_t>(Coding::Plain));
     AppendU32LE(file, rowsSize);
-    AppendU32LE(file, RoundSaturated(bitmap.Dpi().X * codecs::kInchesPerMetre));
-    AppendU32LE(file, RoundSaturated(bitmap.Dpi().Y * codecs::kInchesPerMetre));
+    AppendU32LE(file, RoundSaturated(bitmap.Dpi().X * kInchesPerMetre));
+    AppendU32LE(file, RoundSaturated(bitmap.Dpi().Y * kInchesPerMetre));
     AppendU32LE(file, bitmap.Palette().size());
     AppendU32LE(file, 0);  // important colours
 

@@ -1,0 +1,18 @@
+// The units in which files, devices and pages state lengths and angles, and the factors between them.
+//
+// A resolution is in dots per inch everywhere inside the system; a file may give it per centimetre or per metre, a
+// scanner its edges in millimetres, and a PDF page its size in points.
+
+#pragma once
+
+#include <numbers>
+
+namespace quorio {
+
+inline constexpr double kPointsPerInch = 72;
+inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kCentimetresPerInch = 2.54;
+inline constexpr double kInchesPerMetre = 39.37;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+}  // namespace quorio
