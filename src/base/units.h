@@ -15,4 +15,13 @@ inline constexpr double kCentimetresPerInch = 2.54;
 inline constexpr double kInchesPerMetre = 39.37;
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
+/// Callers give and take angles in degrees; the maths library wants radians.
+constexpr double DegToRad(double degrees) {
+    return degrees * kRadiansPerDegree;
+}
+
+constexpr double RadToDeg(double radians) {
+    return radians * (180 / std::numbers::pi);
+}
+
 }  // namespace quorio

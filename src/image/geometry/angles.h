@@ -1,20 +1,13 @@
-// The toolbox takes and gives angles in degrees; the maths library wants radians.
+// The toolbox takes and gives angles in degrees, and names the two it turns by most; `DegToRad` and `RadToDeg`
+// (base/units.h) convert them for the maths library.
 
 #pragma once
 
-#include <numbers>
+#include "base/units.h"
 
 namespace quorio {
 
 inline constexpr int kRightAngle = 90;
 inline constexpr int kStraightAngle = 180;
-
-constexpr double DegToRad(double degrees) {
-    return degrees * (std::numbers::pi / kStraightAngle);
-}
-
-constexpr double RadToDeg(double radians) {
-    return radians * (kStraightAngle / std::numbers::pi);
-}
 
 }  // namespace quorio

@@ -124,7 +124,7 @@ TDIB UprightVotes(const TDIB& bilevel) {
 /// The line that a cell of the area's votes stands for.
 Binding LineOf(const TDIB& votes, TPoint cell, const TRect& area) {
     const int distance = cell.Y - (votes.Height() / 2 + 1);
-    const double angle = cell.X * kRadiansPerDegree;
+    const double angle = DegToRad(cell.X);
     const auto columnAt = [&](int y) { return area.Left + Round((distance - y * std::sin(angle)) / std::cos(angle)); };
     return {columnAt(0), columnAt(area.Bottom - area.Top)};
 }
