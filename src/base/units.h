@@ -13,6 +13,8 @@ inline constexpr double kPointsPerInch = 72;
 inline constexpr double kMillimetresPerInch = 25.4;
 inline constexpr double kCentimetresPerInch = 2.54;
 inline constexpr double kInchesPerMetre = 39.37;
+/// The millimetre from which the toolbox derives its default sizes: a 25th of an inch.
+inline constexpr double kRoughMillimetresPerInch = 25;
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 /// Callers give and take angles in degrees; the maths library wants radians.

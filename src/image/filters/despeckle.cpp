@@ -174,13 +174,11 @@ int Despeckle(TDIB& image, int maxWidth, int maxHeight) {
 }
 
 int AutoDespeckle(TDIB& image) {
-    // A speck is at most about a millimetre: a 25th of an inch, or a 250th of a page without resolution.
-    constexpr double kSpeckLimitsPerInch = 25;
-    constexpr double kSpeckLimitsPerPage = 250;
+    constexpr double kMillimetresPerPage = 250;
     constexpr int kSmallestLimit = 3;
-    const int width = Round(image.XResolution() > 0 ? image.XResolution() / kSpeckLimitsPerInch
-                                                    : image.Width() / kSpeckLimitsPerPage);
-    const int height = image.YResolution() > 0 ? Round(image.YResolution() / kSpeckLimitsPerInch) : width;
+    const int width = Round(image.XResolution() > 0 ? image.XResolution() / kRoughMillimetresPerInch
+                                                    : image.Width() / kMillimetresPerPage);
+    const int height = image.YResolution() > 0 ? Round(image.YResolution() / kRoughMillimetresPerInch) : width;
     const TBlobList specks = FindSpecks(image, std::max(width, kSmallestLimit), std::max(height, kSmallestLimit));
 
     std::map<int, int> counts;
