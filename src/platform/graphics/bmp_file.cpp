@@ -12,8 +12,6 @@
 namespace quorio::platform {
 namespace {
 
-constexpr std::string_view kSignature = "BM";
-constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
 
@@ -67,7 +65,7 @@ bool HasKnownLayout(const Header& header) {
 
 /// Leaves the reader at the palette.
 Header ReadHeader(ByteReader& reader) {
-    if (reader.Take(kSignature.size()) != kSignature) Refuse();
+    if (reader.Take(kBmpSignature.size()) != kBmpSignature) Refuse();
     reader.Skip(8);  // file size, reserved
     Header header;
     header.RowsOffset = reader.U32LE();
@@ -81,7 +79,7 @@ Header ReadHeader(ByteReader& reader) {
         ReadInfoHeader(reader, header);
     }
     if (header.Width <= 0 || header.Height == 0 || !HasKnownLayout(header)) Refuse();
-    reader.Seek(std::max(reader.Position(), kFileHeaderSize + header.Size));
+    reader.Seek(std::max(reader.Position(), kBmpFileHeaderSize + header.Size));
     return header;
 }
 
@@ -162,16 +160,16 @@ TBitmap DecodeBmp(std::string_view file) {
                    header.Bits == 16 ? BitmapFormat::pf24bit : static_cast<BitmapFormat>(header.Bits));
     bitmap.SetDpi(header.Dpi);
     ReadPalette(reader, header, bitmap);
-    if (header.RowsOffset > kFileHeaderSize + header.Size) reader.Seek(header.RowsOffset);
+    if (header.RowsOffset > kBmpFileHeaderSize + header.Size) reader.Seek(header.RowsOffset);
     const bool hasRuns = header.Compression == Coding::RunLength8 || header.Compression == Coding::RunLength4;
     (hasRuns ? ReadRuns : ReadRows)(reader, header, bitmap);
     return bitmap;
 }
 
 std::string EncodeBmp(const TBitmap& bitmap) {
-    const size_t rowsOffset = kFileHeaderSize + kInfoHeaderSize + bitmap.Palette().size_bytes();
+    const size_t rowsOffset = kBmpFileHeaderSize + kInfoHeaderSize + bitmap.Palette().size_bytes();
     const size_t rowsSize = bitmap.Bytes().size();
-    std::string file(kSignature);
+    std::string file(kBmpSignature);
     file.reserve(rowsOffset + rowsSize);
     AppendU32LE(file, rowsOffset + rowsSize);
     AppendU32LE(file, 0);  // reserved
