@@ -15,15 +15,18 @@ inline constexpr double kCentimetresPerInch = 2.54;
 inline constexpr double kInchesPerMetre = 39.37;
 /// The millimetre from which the toolbox derives its default sizes: a 25th of an inch.
 inline constexpr double kRoughMillimetresPerInch = 25;
-inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 /// Callers give and take angles in degrees; the maths library wants radians.
+inline constexpr int kRightAngle = 90;
+inline constexpr int kStraightAngle = 180;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / kStraightAngle;
+
 constexpr double DegToRad(double degrees) {
     return degrees * kRadiansPerDegree;
 }
 
 constexpr double RadToDeg(double radians) {
-    return radians * (180 / std::numbers::pi);
+    return radians * (kStraightAngle / std::numbers::pi);
 }
 
 }  // namespace quorio

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/line_walk.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 
 namespace quorio {

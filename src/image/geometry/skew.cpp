@@ -10,7 +10,6 @@
 #include "base/numbers.h"
 #include "base/units.h"
 #include "image/core/requirements.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/dark_pixels.h"
 

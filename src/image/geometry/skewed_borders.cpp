@@ -12,7 +12,6 @@
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/filters/morphology.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/line_fitting.h"
 #include "image/geometry/shift.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/whole_image.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/resampling.h"
 #include "support/images.h"
