@@ -7,6 +7,7 @@
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/filters/sobel.h"
+#include "image/tone/histogram.h"
 #include "image/tone/threshold_selectors.h"
 
 namespace quorio {
@@ -14,22 +15,8 @@ namespace {
 
 constexpr int kTopLevel = 255;
 
-/// Some pixels and the sum of their levels.
-struct Sample {
-    int64_t Count = 0;
-    int64_t Sum = 0;
-
-    void Add(int level, int64_t pixels) {
-        Count += pixels;
-        Sum += level * pixels;
-    }
-
-    double Mean() const { return CheckedRatio(static_cast<double>(Sum), static_cast<double>(Count)); }
-    double MeanOrZero() const { return Count == 0 ? 0 : Mean(); }
-};
-
-Sample SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopLevel) {
-    Sample sample;
+LevelSum SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopLevel) {
+    LevelSum sample;
     for (int level = firstLevel; level <= lastLevel; ++level) sample.Add(level, histo[level]);
     return sample;
 }
@@ -37,8 +24,8 @@ Sample SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopL
 enum class Side { Dark, Light };
 
 /// Removes up to `pixels` from one end of the histogram.
-Sample Take(THistoValues& histo, Side side, int64_t pixels) {
-    Sample sample;
+LevelSum Take(THistoValues& histo, Side side, int64_t pixels) {
+    LevelSum sample;
     for (int i = 0; i <= kTopLevel; ++i) {
         const int level = side == Side::Dark ? i : kTopLevel - i;
         const int64_t taken = std::min(histo[level], pixels - sample.Count);
@@ -69,14 +56,14 @@ double LineVariance(const TDIB& image, Axis axis, int line, int start, int end) 
     });
 }
 
-double Separation(const Sample& light, const Sample& dark) {
+double Separation(const LevelSum& light, const LevelSum& dark) {
     return light.Count == 0 || dark.Count == 0 ? 0 : std::abs(light.Mean() - dark.Mean()) / kTopLevel;
 }
 
 double SeparationByMask(const TDIB& grays, const TDIB& mask) {
     const int white = mask.GetWhiteValue();
-    Sample light;
-    Sample dark;
+    LevelSum light;
+    LevelSum dark;
     for (int y = 0; y < grays.Height(); ++y) {
         const uint8_t* levels = grays.Row(y);
         const auto bits = PixelsOf<1>(mask).Row(y);
@@ -150,7 +137,7 @@ double CalcContrast(const TDIB& image, TConnectionType connection, int delta, in
     const THistoValues differences = CalcDeltaHisto(image, connection);
     if (minPixels < 0) minPixels = Trunc(PixelCount(image) / kPixelsPerRequiredStep);
     if (delta < 0) delta = MinMaxThreshold(differences);
-    const Sample steps = SampleOf(differences, std::min(delta, kTopLevel - 1) + 1);
+    const LevelSum steps = SampleOf(differences, std::min(delta, kTopLevel - 1) + 1);
     return steps.Count >= minPixels ? steps.MeanOrZero() : 0;
 }
 
