@@ -20,7 +20,6 @@ namespace quorio {
 namespace {
 
 constexpr int kMiddleLevel = 128;
-constexpr double kWhiteLevel = 255;
 constexpr int kSeamRadius = 2;
 constexpr int kSeamIterations = 2;
 

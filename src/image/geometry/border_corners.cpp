@@ -16,7 +16,6 @@ namespace {
 
 using enum Side;
 
-constexpr int kWhiteLevel = 255;
 constexpr double kUsualMaxAngle = 10;
 
 /// The lines at which the paper's edge along a side begins and ends.

@@ -13,8 +13,6 @@
 namespace quorio {
 namespace {
 
-constexpr int kWhiteLevel = 255;
-
 int CountInLine(const TDIB& image, const PixelClass& pixels, Axis axis, int line) {
     return CountPixelsOfClass(image, pixels, axis, PointOn(axis, line, 0), LineLength(image, axis));
 }

@@ -13,9 +13,7 @@
 namespace quorio {
 namespace {
 
-constexpr int kTopLevel = 255;
-
-LevelSum SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopLevel) {
+LevelSum SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kWhiteLevel) {
     LevelSum sample;
     for (int level = firstLevel; level <= lastLevel; ++level) sample.Add(level, histo[level]);
     return sample;
@@ -26,8 +24,8 @@ enum class Side { Dark, Light };
 /// Removes up to `pixels` from one end of the histogram.
 LevelSum Take(THistoValues& histo, Side side, int64_t pixels) {
     LevelSum sample;
-    for (int i = 0; i <= kTopLevel; ++i) {
-        const int level = side == Side::Dark ? i : kTopLevel - i;
+    for (int i = 0; i <= kWhiteLevel; ++i) {
+        const int level = side == Side::Dark ? i : kWhiteLevel - i;
         const int64_t taken = std::min(histo[level], pixels - sample.Count);
         histo[level] -= taken;
         sample.Add(level, taken);
@@ -57,7 +55,7 @@ double LineVariance(const TDIB& image, Axis axis, int line, int start, int end) 
 }
 
 double Separation(const LevelSum& light, const LevelSum& dark) {
-    return light.Count == 0 || dark.Count == 0 ? 0 : std::abs(light.Mean() - dark.Mean()) / kTopLevel;
+    return light.Count == 0 || dark.Count == 0 ? 0 : std::abs(light.Mean() - dark.Mean()) / kWhiteLevel;
 }
 
 double SeparationByMask(const TDIB& grays, const TDIB& mask) {
@@ -119,7 +117,7 @@ double CalcVariance(const TDIB& image) {
     const THistoValues histo = CalcHisto(image);
     const double mean = SampleOf(histo, 0).MeanOrZero();
     int64_t squares = 0;
-    for (int level = 0; level <= kTopLevel; ++level)
+    for (int level = 0; level <= kWhiteLevel; ++level)
         squares += Round64((level - mean) * (level - mean) * static_cast<double>(histo[level]));
     return static_cast<double>(squares) / PixelCount(image);
 }
@@ -137,7 +135,7 @@ double CalcContrast(const TDIB& image, TConnectionType connection, int delta, in
     const THistoValues differences = CalcDeltaHisto(image, connection);
     if (minPixels < 0) minPixels = Trunc(PixelCount(image) / kPixelsPerRequiredStep);
     if (delta < 0) delta = MinMaxThreshold(differences);
-    const LevelSum steps = SampleOf(differences, std::min(delta, kTopLevel - 1) + 1);
+    const LevelSum steps = SampleOf(differences, std::min(delta, kWhiteLevel - 1) + 1);
     return steps.Count >= minPixels ? steps.MeanOrZero() : 0;
 }
 
@@ -145,7 +143,7 @@ double CalcContrastByEdges(const TDIB& image) {
     TDIB edges(image.Width(), image.Height(), pf8bit);
     Sobel(image, &edges, nullptr, nullptr);
     const THistoValues histo = CalcHisto(edges);
-    return SampleOf(histo, OtsuThreshold(histo) + 1).MeanOrZero() / kTopLevel;
+    return SampleOf(histo, OtsuThreshold(histo) + 1).MeanOrZero() / kWhiteLevel;
 }
 
 double CalcContrastByThreshold(const TDIB& image, const TDIB* thresholded) {
@@ -192,7 +190,7 @@ CheckTone CalcContrastAndBrightnessOnChecks(const TDIB& image) {
     THistoValues histo = CalcHisto(image);
     const double paper = Take(histo, Side::Light, Round64(kPaperShare * PixelCount(image))).MeanOrZero();
     const double ink = Take(histo, Side::Dark, Round64(kInkShare * PixelCount(image))).Mean();
-    return {paper * 100 / kTopLevel, (paper - ink) * 100 / kTopLevel};
+    return {paper * 100 / kWhiteLevel, (paper - ink) * 100 / kWhiteLevel};
 }
 
 double CalcFocus(const TDIB& image) {
