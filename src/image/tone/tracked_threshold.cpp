@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMiddleLevel = 128;
 constexpr int kAutomatic = -1;
-constexpr int kContrastByOtsu = -2;
 constexpr BinaryOutput kAsMask{.Convert1Bit = false};
 
 using LocalMeasure = TDIB (*)(const TDIB&, int, int);
