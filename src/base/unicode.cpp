@@ -15,7 +15,6 @@ namespace quorio {
 namespace {
 
 constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 constexpr char32_t kFirstNonAscii = 0x80;
 constexpr char32_t kLastControl = 0x9F;
 constexpr int kMacRomanCodePage = 10000;

@@ -9,6 +9,7 @@
 namespace quorio {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+inline constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 /// The code page that the PDF engine takes plain byte text to be in.
 inline constexpr int kSystemCodePage = 1252;

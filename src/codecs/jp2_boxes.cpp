@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 
 namespace quorio::codecs {
 namespace {

@@ -13,6 +13,7 @@
 #include "base/limits.h"
 #include "base/numbers.h"
 #include "base/scope_exit.h"
+#include "base/units.h"
 #include "codecs/error_trap.h"
 
 namespace quorio::codecs {

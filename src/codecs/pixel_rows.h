@@ -76,9 +76,6 @@ struct Dpi {
     bool operator==(const Dpi&) const = default;
 };
 
-inline constexpr double kInchesPerMetre = 39.37;
-inline constexpr double kCentimetresPerInch = 2.54;
-
 /// Zeroed bytes that cost nothing until they are touched, so a file that announces more than it holds fails cheaply.
 class ZeroedBytes {
 public:

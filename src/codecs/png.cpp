@@ -9,6 +9,7 @@
 #include "base/byte_reader.h"
 #include "base/numbers.h"
 #include "base/scope_exit.h"
+#include "base/units.h"
 #include "codecs/error_trap.h"
 
 namespace quorio::codecs {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "codecs/tiff.h"
 #include "codecs/tiff_connection.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/dib.h"
 #include "pdf/document/facade.h"
 
@@ -22,7 +23,7 @@ void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality);
 void ResizePage(pdf::TVavezUZO& pdf, double width, double height);
 
 inline double PixelsToPoints(double pixels, int dpi) {
-    return CheckedRatio(pixels, dpi) * pdf::kPointsPerInch;
+    return CheckedRatio(pixels, dpi) * kPointsPerInch;
 }
 
 }  // namespace quorio

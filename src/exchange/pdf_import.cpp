@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/unicode.h"
+#include "base/units.h"
 #include "exchange/image_files.h"
 #include "exchange/pdf_errors.h"
 #include "exchange/rendered_page.h"
@@ -47,7 +48,7 @@ TDIB LoadSelectedImage(TVavezUZO& pdf) {
 }
 
 int ResolutionOver(int pixels, double points) {
-    return points > 0 ? Round(pixels / (points / pdf::kPointsPerInch)) : 0;
+    return points > 0 ? Round(pixels / (points / kPointsPerInch)) : 0;
 }
 
 /// Turns the image as the selected page is displayed, and gives it the resolution that it has there.

@@ -33,6 +33,10 @@ TDIB ImageOf(int width, int height, TPixelFormat format, const std::function<int
     return image;
 }
 
+TDIB RowOf(const std::vector<int>& values, TPixelFormat format) {
+    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
+}
+
 TDIB RandomImage(int width, int height, TPixelFormat format, unsigned seed) {
     TDIB image(width, height, format, kDpi, kDpi);
     std::mt19937 random(seed);

@@ -23,6 +23,9 @@ Picture PictureOf(const TDIB& image);
 /// An image of 300 dpi whose pixel values are `valueAt(x, y)`.
 TDIB ImageOf(int width, int height, TPixelFormat format, const std::function<int(int, int)>& valueAt);
 
+/// An image one pixel high whose pixel values are `values`, left to right.
+TDIB RowOf(const std::vector<int>& values, TPixelFormat format = pf8bit);
+
 /// Random bytes, in the padding too, so that code which reads the padding is caught.
 TDIB RandomImage(int width, int height, TPixelFormat format, unsigned seed = 1);
 

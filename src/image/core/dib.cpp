@@ -9,16 +9,17 @@
 #include "base/byte_reader.h"
 #include "base/errors.h"
 #include "image/core/paper_formats.h"
+#include "platform/graphics/bmp_file.h"
 #include "platform/memory/global_memory.h"
 
 namespace quorio {
 namespace {
 
+using platform::kBmpFileHeaderSize;
+using platform::kBmpRowsOffsetField;
 using platform::MemoryBlock;
 
 constexpr size_t kHeaderSize = sizeof(BITMAPINFOHEADER);
-constexpr size_t kFileHeaderSize = 14;
-constexpr size_t kRowsOffsetField = 10;
 
 MutableByteSpan BytesOf(const MemoryBlock& block) {
     return {block.Data(), block.Size()};
@@ -147,8 +148,9 @@ void TDIB::InitFromDIBPointer(MutableByteSpan packedBitmap) {
 }
 
 void TDIB::InitFromFilePointer(MutableByteSpan bmpFile) {
-    const size_t rowsOffset = std::max<size_t>(ByteReader(bmpFile).From(kRowsOffsetField).U32LE(), kFileHeaderSize);
-    const Layout layout = ReadInfoHeader(bmpFile.subspan(kFileHeaderSize), rowsOffset - kFileHeaderSize);
+    const size_t rowsOffset =
+        std::max<size_t>(ByteReader(bmpFile).From(kBmpRowsOffsetField).U32LE(), kBmpFileHeaderSize);
+    const Layout layout = ReadInfoHeader(bmpFile.subspan(kBmpFileHeaderSize), rowsOffset - kBmpFileHeaderSize);
     Deallocate();
     FLayout = layout;
 }

@@ -54,8 +54,11 @@ constexpr bool SameColor(RGBQUAD a, RGBQUAD b) {
     return a.Blue == b.Blue && a.Green == b.Green && a.Red == b.Red;
 }
 
+/// The brightest of the 256 grey levels.
+inline constexpr int kWhiteLevel = 255;
+
 inline constexpr RGBQUAD kBlack = Gray(0);
-inline constexpr RGBQUAD kWhite = Gray(255);
+inline constexpr RGBQUAD kWhite = Gray(kWhiteLevel);
 
 /// `pfCustom` for a bit count that no format has.
 TPixelFormat BitCountToPixelFormat(int bitCount);

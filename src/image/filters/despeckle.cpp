@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
@@ -18,8 +19,6 @@
 
 namespace quorio {
 namespace {
-
-constexpr double kCentimetresPerInch = 2.54;
 
 /// A length of so many parts of a centimetre, and the pixels that stand in for it on a page without resolution.
 struct DefaultSize {
@@ -175,12 +174,11 @@ int Despeckle(TDIB& image, int maxWidth, int maxHeight) {
 }
 
 int AutoDespeckle(TDIB& image) {
-    constexpr double kMillimetresPerInch = 25;
     constexpr double kMillimetresPerPage = 250;
     constexpr int kSmallestLimit = 3;
-    const int width = Round(image.XResolution() > 0 ? image.XResolution() / kMillimetresPerInch
+    const int width = Round(image.XResolution() > 0 ? image.XResolution() / kRoughMillimetresPerInch
                                                     : image.Width() / kMillimetresPerPage);
-    const int height = image.YResolution() > 0 ? Round(image.YResolution() / kMillimetresPerInch) : width;
+    const int height = image.YResolution() > 0 ? Round(image.YResolution() / kRoughMillimetresPerInch) : width;
     const TBlobList specks = FindSpecks(image, std::max(width, kSmallestLimit), std::max(height, kSmallestLimit));
 
     std::map<int, int> counts;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/gray.h"
 #include "image/core/pixel_color.h"
@@ -43,7 +44,7 @@ TDIB EstimateWhiteField(const TDIB& image) {
     std::fill_n(withoutInk.begin(), std::clamp(OtsuThreshold(CalcHisto(field)), 0, 256),
                 static_cast<uint8_t>(GetBackGroundColor(field)));
     ApplyLUT(field, withoutInk);
-    const auto millimetre = [](int dpi) { return std::max(Round(dpi / 25.4), 3); };
+    const auto millimetre = [](int dpi) { return std::max(Round(dpi / kMillimetresPerInch), 3); };
     MeanFilter(field, millimetre(image.XResolution()), millimetre(image.YResolution()));
     MedianFilter(field, 3, 3, 0);
     return field;

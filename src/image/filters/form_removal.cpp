@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_plane.h"
 #include "image/core/drawing.h"
 #include "image/core/requirements.h"
-#include "image/layout/resolution.h"
 #include "image/tone/histogram.h"
 
 namespace quorio {

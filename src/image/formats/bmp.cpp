@@ -6,13 +6,14 @@
 #include "base/byte_reader.h"
 #include "base/files.h"
 #include "base/numbers.h"
+#include "platform/graphics/bmp_file.h"
 
 namespace quorio {
 namespace {
 
-constexpr std::string_view kSignature = "BM";
-constexpr size_t kFileHeaderSize = 14;
-constexpr size_t kRowsOffsetField = 10;
+using platform::kBmpFileHeaderSize;
+using platform::kBmpRowsOffsetField;
+using platform::kBmpSignature;
 
 /// Holds the file header, any info header in use (the longest has 124 bytes) and a full colour table.
 constexpr size_t kHeadersReach = 4096;
@@ -24,7 +25,9 @@ struct FileLayout {
 };
 
 FileLayout LayoutOf(const BITMAPINFOHEADER& header, size_t fullColors, uint64_t statedOffset) {
-    const auto endOfTable = [&](uint64_t colors) { return kFileHeaderSize + header.biSize + colors * sizeof(RGBQUAD); };
+    const auto endOfTable = [&](uint64_t colors) {
+        return kBmpFileHeaderSize + header.biSize + colors * sizeof(RGBQUAD);
+    };
     if (statedOffset >= endOfTable(fullColors)) return {statedOffset, fullColors};
     if (header.biClrUsed > 0 && statedOffset >= endOfTable(header.biClrUsed)) return {statedOffset, header.biClrUsed};
     return {endOfTable(fullColors), fullColors};  // some programs leave the offset 0
@@ -46,10 +49,10 @@ void ReadTopDownRows(TDIB& image, Stream& stream) {
 std::string FileHeaderOf(const TDIB& image) {
     const size_t packedSize = image.PackedBitmap().size();
     if (packedSize == 0) throw EQuorvaleException("The image is empty");
-    std::string header(kSignature);
-    AppendU32LE(header, kFileHeaderSize + packedSize);
+    std::string header(kBmpSignature);
+    AppendU32LE(header, kBmpFileHeaderSize + packedSize);
     AppendU32LE(header, 0);
-    AppendU32LE(header, kFileHeaderSize + packedSize - image.Bits().size());
+    AppendU32LE(header, kBmpFileHeaderSize + packedSize - image.Bits().size());
     return header;
 }
 
@@ -58,19 +61,20 @@ std::string FileHeaderOf(const TDIB& image) {
 void LoadBMPFromStream(TDIB& image, Stream& stream) {
     const int64_t start = stream.Position();
     const std::string headers = stream.ReadUpTo(kHeadersReach);
-    if (headers.size() < kFileHeaderSize || !headers.starts_with(kSignature)) {
+    if (headers.size() < kBmpFileHeaderSize || !headers.starts_with(kBmpSignature)) {
         throw EQuorvaleException("Invalid bitmap file !");
     }
     const ByteReader reader(headers);
-    const BITMAPINFOHEADER header = CheckedHeader(AsBytes(reader.From(kFileHeaderSize).Data()));
+    const BITMAPINFOHEADER header = CheckedHeader(AsBytes(reader.From(kBmpFileHeaderSize).Data()));
 
     TDIB loaded(header.biWidth, Narrow<int>(std::abs(int64_t{header.biHeight})),
                 BitCountToPixelFormat(header.biBitCount));
     loaded.SetPelsPerMeter(header.biXPelsPerMeter, header.biYPelsPerMeter);
-    const uint32_t statedOffset = reader.From(kRowsOffsetField).U32LE();
+    const uint32_t statedOffset = reader.From(kBmpRowsOffsetField).U32LE();
     if (start + statedOffset > stream.Size()) throw EQuorvaleException("BMP error: the pixels lie outside the file !");
     const FileLayout layout = LayoutOf(header, loaded.Colors(), statedOffset);
-    ReadColorTable(loaded, reader.SubClipped(kFileHeaderSize + header.biSize, layout.Colors * sizeof(RGBQUAD)).Data());
+    ReadColorTable(loaded,
+                   reader.SubClipped(kBmpFileHeaderSize + header.biSize, layout.Colors * sizeof(RGBQUAD)).Data());
 
     stream.Seek(start + static_cast<int64_t>(layout.RowsOffset));
     if (header.biHeight < 0) {

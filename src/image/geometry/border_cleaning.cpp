@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_plane.h"
 #include "image/core/drawing.h"
 #include "image/core/pixel_color.h"
@@ -19,8 +20,6 @@ namespace quorio {
 namespace {
 
 constexpr int kMiddleLevel = 128;
-constexpr double kWhiteLevel = 255;
-constexpr int kRoughMillimetresPerInch = 25;
 constexpr int kSeamRadius = 2;
 constexpr int kSeamIterations = 2;
 
@@ -30,7 +29,7 @@ public:
         : FPage(page),
           FPaper(GetBackGroundValue(page)),
           FThreshold(page.PixelFormat() == pf1bit ? kMiddleLevel : std::max(OtsuThreshold(CalcHisto(page)), 1)),
-          FMaxHoles(maxHoles < 0 ? page.XResolution() / kRoughMillimetresPerInch : maxHoles),
+          FMaxHoles(maxHoles < 0 ? Trunc(page.XResolution() / kRoughMillimetresPerInch) : maxHoles),
           FMaxInches(maxInches) {}
 
     /// Cleans both ends of every line that crosses the two sides. Each line sees what was painted before it.

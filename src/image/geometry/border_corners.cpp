@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/line_walk.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 
 namespace quorio {
@@ -16,7 +16,6 @@ namespace {
 
 using enum Side;
 
-constexpr int kWhiteLevel = 255;
 constexpr double kUsualMaxAngle = 10;
 
 /// The lines at which the paper's edge along a side begins and ends.

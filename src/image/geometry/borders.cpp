@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/ink_search.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
@@ -11,9 +12,6 @@
 
 namespace quorio {
 namespace {
-
-constexpr int kWhiteLevel = 255;
-constexpr double kRoughMillimetresPerInch = 25;
 
 int CountInLine(const TDIB& image, const PixelClass& pixels, Axis axis, int line) {
     return CountPixelsOfClass(image, pixels, axis, PointOn(axis, line, 0), LineLength(image, axis));

@@ -10,11 +10,11 @@
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_runs.h"
 #include "image/core/drawing.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/sampling.h"
 #include "image/geometry/skew.h"
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "base/numbers.h"
-#include "image/geometry/angles.h"
+#include "base/units.h"
 
 namespace quorio {
 namespace {

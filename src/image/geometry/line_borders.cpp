@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/linear_regression.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/layout/resolution.h"
 #include "image/tone/profiles.h"
 
 namespace quorio {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_plane.h"
 #include "image/core/flip_rotate.h"
 #include "image/core/requirements.h"
@@ -14,7 +15,6 @@
 #include "image/geometry/deskew.h"
 #include "image/geometry/text_reading.h"
 #include "image/layout/components.h"
-#include "image/layout/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 #include "image/tone/projections.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/drawing.h"
 #include "image/core/kernel.h"
@@ -15,7 +16,6 @@
 #include "image/filters/arithmetic.h"
 #include "image/filters/hough.h"
 #include "image/filters/linear.h"
-#include "image/geometry/angles.h"
 #include "image/tone/contrast.h"
 #include "image/tone/local_threshold.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "image/geometry/angles.h"
+#include "base/units.h"
 
 namespace quorio {
 namespace {

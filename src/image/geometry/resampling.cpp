@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/requirements.h"
 #include "image/core/scale.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/sampling.h"
 #include "image/geometry/shift.h"
 

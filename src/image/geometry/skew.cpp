@@ -8,8 +8,8 @@
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/requirements.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/dark_pixels.h"
 
@@ -19,7 +19,6 @@ namespace {
 constexpr double kCoarseAccuracy = 0.25;
 constexpr double kRefinements[] = {0.25, 0.1, 0.01, 0.001};
 constexpr int kOffsetsPerRefinement = 10;
-constexpr double kCentimetresPerInch = 2.54;
 constexpr int kLinesPerCentimetre = 20;
 constexpr double kMaxLightPercentOfBorder = 50;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/requirements.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/dark_pixels.h"
 #include "image/geometry/skew.h"
 

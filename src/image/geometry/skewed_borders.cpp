@@ -5,18 +5,17 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/drawing.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/filters/morphology.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/line_fitting.h"
 #include "image/geometry/shift.h"
 #include "image/layout/components.h"
-#include "image/layout/resolution.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_plane.h"
 #include "image/core/conversion.h"
 #include "image/core/ink_search.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/filters/morphology.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/sampling.h"
 

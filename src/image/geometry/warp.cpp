@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "image/geometry/angles.h"
+#include "base/units.h"
 #include "image/geometry/dense_matrix.h"
 #include "image/geometry/sampling.h"
 

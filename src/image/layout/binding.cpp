@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
@@ -16,7 +17,6 @@
 #include "image/filters/sobel.h"
 #include "image/geometry/side.h"
 #include "image/geometry/similar_pixels.h"
-#include "image/layout/resolution.h"
 #include "image/tone/contrast.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
@@ -124,7 +124,7 @@ TDIB UprightVotes(const TDIB& bilevel) {
 /// The line that a cell of the area's votes stands for.
 Binding LineOf(const TDIB& votes, TPoint cell, const TRect& area) {
     const int distance = cell.Y - (votes.Height() / 2 + 1);
-    const double angle = cell.X * kRadiansPerDegree;
+    const double angle = DegToRad(cell.X);
     const auto columnAt = [&](int y) { return area.Left + Round((distance - y * std::sin(angle)) / std::cos(angle)); };
     return {columnAt(0), columnAt(area.Bottom - area.Top)};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/rect_relations.h"
 #include "image/core/sub_image.h"
@@ -12,7 +13,6 @@
 #include "image/filters/morphology.h"
 #include "image/geometry/borders.h"
 #include "image/layout/components.h"
-#include "image/layout/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

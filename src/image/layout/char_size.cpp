@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/rect_relations.h"
 #include "image/layout/components.h"
 #include "image/layout/resolution.h"

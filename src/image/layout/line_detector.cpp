@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/bit_plane.h"
 #include "image/core/drawing.h"
-#include "image/layout/resolution.h"
 
 namespace quorio {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/rect_relations.h"
 #include "image/core/reduction.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/conversion.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
@@ -14,7 +15,6 @@
 #include "image/filters/salt_and_pepper.h"
 #include "image/geometry/borders.h"
 #include "image/layout/components.h"
-#include "image/layout/resolution.h"
 #include "image/tone/profiles.h"
 
 namespace quorio {

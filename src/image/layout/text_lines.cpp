@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/layout/bound_box.h"
 #include "image/layout/char_size.h"
-#include "image/layout/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/channels.h"
 #include "image/core/requirements.h"
 #include "image/tone/histogram.h"
@@ -109,7 +110,6 @@ void EqualizeChannel(TDIB& channel, int method, double slope) {
 }  // namespace
 
 TGrayLut CalcStretchContrastLUT(const TDIB& image, int maxPixelsToDelete) {
-    constexpr double kCentimetresPerInch = 2.54;
     const THistoValues histo = CalcHisto(image);
     int limit = maxPixelsToDelete >= 0
                     ? maxPixelsToDelete

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "image/core/color.h"
 #include "image/core/dib.h"
 
@@ -17,6 +18,24 @@ namespace quorio {
 using THistoValues = std::array<int64_t, 256>;
 
 inline constexpr TRect kWholeImage{};
+
+/// Some pixels and the sum of their levels, from which a class of them, such as the ink or the paper, has its mean.
+struct LevelSum {
+    int64_t Count = 0;
+    int64_t Sum = 0;
+
+    void Add(int level, int64_t pixels) {
+        Count += pixels;
+        Sum += level * pixels;
+    }
+
+    /// Throws for no pixels.
+    double Mean() const { return CheckedRatio(static_cast<double>(Sum), static_cast<double>(Count)); }
+    double MeanOrZero() const { return Count == 0 ? 0 : Mean(); }
+    int RoundedMeanOr(int fallback) const {
+        return Count > 0 ? static_cast<int>(RoundedQuotient(Sum, Count)) : fallback;
+    }
+};
 
 /// The greys that the pixels show: through the colour table, or by `mode` at 24 bits. All zeros for 15, 16 and 32 bits.
 THistoValues CalcHisto(const TDIB& image, const TRect& area = kWholeImage, TGrayConversionMode mode = gcWeighed);

@@ -17,8 +17,6 @@
 namespace quorio {
 namespace {
 
-constexpr int kContrastByOtsu = -2;
-
 /// `kneeHistogram` is asked only when it is needed.
 template <class Histogram>
 int ContrastLimit(const TDIB& image, int contrast, Histogram kneeHistogram) {

@@ -11,6 +11,9 @@
 
 namespace quorio {
 
+/// The `contrast` that takes the needed contrast from Otsu's level.
+inline constexpr int kContrastByOtsu = -2;
+
 /// Against the local mean. `sharpen` applies `FixOutOfFocus` once the means are taken. A 1-bit image stays as it is.
 void DynamicThresholdAverage(TDIB& image, int areaW, int areaH, int contrast, int brightness, BinaryOutput output = {},
                              bool sharpen = false);

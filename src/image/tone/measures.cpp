@@ -7,29 +7,14 @@
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/filters/sobel.h"
+#include "image/tone/histogram.h"
 #include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {
 
-constexpr int kTopLevel = 255;
-
-/// Some pixels and the sum of their levels.
-struct Sample {
-    int64_t Count = 0;
-    int64_t Sum = 0;
-
-    void Add(int level, int64_t pixels) {
-        Count += pixels;
-        Sum += level * pixels;
-    }
-
-    double Mean() const { return CheckedRatio(static_cast<double>(Sum), static_cast<double>(Count)); }
-    double MeanOrZero() const { return Count == 0 ? 0 : Mean(); }
-};
-
-Sample SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopLevel) {
-    Sample sample;
+LevelSum SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kWhiteLevel) {
+    LevelSum sample;
     for (int level = firstLevel; level <= lastLevel; ++level) sample.Add(level, histo[level]);
     return sample;
 }
@@ -37,10 +22,10 @@ Sample SampleOf(const THistoValues& histo, int firstLevel, int lastLevel = kTopL
 enum class Side { Dark, Light };
 
 /// Removes up to `pixels` from one end of the histogram.
-Sample Take(THistoValues& histo, Side side, int64_t pixels) {
-    Sample sample;
-    for (int i = 0; i <= kTopLevel; ++i) {
-        const int level = side == Side::Dark ? i : kTopLevel - i;
+LevelSum Take(THistoValues& histo, Side side, int64_t pixels) {
+    LevelSum sample;
+    for (int i = 0; i <= kWhiteLevel; ++i) {
+        const int level = side == Side::Dark ? i : kWhiteLevel - i;
         const int64_t taken = std::min(histo[level], pixels - sample.Count);
         histo[level] -= taken;
         sample.Add(level, taken);
@@ -69,14 +54,14 @@ double LineVariance(const TDIB& image, Axis axis, int line, int start, int end) 
     });
 }
 
-double Separation(const Sample& light, const Sample& dark) {
-    return light.Count == 0 || dark.Count == 0 ? 0 : std::abs(light.Mean() - dark.Mean()) / kTopLevel;
+double Separation(const LevelSum& light, const LevelSum& dark) {
+    return light.Count == 0 || dark.Count == 0 ? 0 : std::abs(light.Mean() - dark.Mean()) / kWhiteLevel;
 }
 
 double SeparationByMask(const TDIB& grays, const TDIB& mask) {
     const int white = mask.GetWhiteValue();
-    Sample light;
-    Sample dark;
+    LevelSum light;
+    LevelSum dark;
     for (int y = 0; y < grays.Height(); ++y) {
         const uint8_t* levels = grays.Row(y);
         const auto bits = PixelsOf<1>(mask).Row(y);
@@ -132,7 +117,7 @@ double CalcVariance(const TDIB& image) {
     const THistoValues histo = CalcHisto(image);
     const double mean = SampleOf(histo, 0).MeanOrZero();
     int64_t squares = 0;
-    for (int level = 0; level <= kTopLevel; ++level)
+    for (int level = 0; level <= kWhiteLevel; ++level)
         squares += Round64((level - mean) * (level - mean) * static_cast<double>(histo[level]));
     return static_cast<double>(squares) / PixelCount(image);
 }
@@ -150,7 +135,7 @@ double CalcContrast(const TDIB& image, TConnectionType connection, int delta, in
     const THistoValues differences = CalcDeltaHisto(image, connection);
     if (minPixels < 0) minPixels = Trunc(PixelCount(image) / kPixelsPerRequiredStep);
     if (delta < 0) delta = MinMaxThreshold(differences);
-    const Sample steps = SampleOf(differences, std::min(delta, kTopLevel - 1) + 1);
+    const LevelSum steps = SampleOf(differences, std::min(delta, kWhiteLevel - 1) + 1);
     return steps.Count >= minPixels ? steps.MeanOrZero() : 0;
 }
 
@@ -158,7 +143,7 @@ double CalcContrastByEdges(const TDIB& image) {
     TDIB edges(image.Width(), image.Height(), pf8bit);
     Sobel(image, &edges, nullptr, nullptr);
     const THistoValues histo = CalcHisto(edges);
-    return SampleOf(histo, OtsuThreshold(histo) + 1).MeanOrZero() / kTopLevel;
+    return SampleOf(histo, OtsuThreshold(histo) + 1).MeanOrZero() / kWhiteLevel;
 }
 
 double CalcContrastByThreshold(const TDIB& image, const TDIB* thresholded) {
@@ -205,7 +190,7 @@ CheckTone CalcContrastAndBrightnessOnChecks(const TDIB& image) {
     THistoValues histo = CalcHisto(image);
     const double paper = Take(histo, Side::Light, Round64(kPaperShare * PixelCount(image))).MeanOrZero();
     const double ink = Take(histo, Side::Dark, Round64(kInkShare * PixelCount(image))).Mean();
-    return {paper * 100 / kTopLevel, (paper - ink) * 100 / kTopLevel};
+    return {paper * 100 / kWhiteLevel, (paper - ink) * 100 / kWhiteLevel};
 }
 
 double CalcFocus(const TDIB& image) {

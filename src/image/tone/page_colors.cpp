@@ -13,8 +13,6 @@
 namespace quorio {
 namespace {
 
-constexpr int kTopLevel = 255;
-
 enum class Ground { Back, Fore };
 
 template <class Visitor>
@@ -49,32 +47,32 @@ void ForEachColorBatch(const TDIB& image, Visitor visit) {
 }
 
 /// The lowest of the most frequent levels from `first` to `last`, if it is more frequent than `preferred`.
-int ModeOf(const THistoValues& histo, int first = 0, int last = kTopLevel, int preferred = 0) {
+int ModeOf(const THistoValues& histo, int first = 0, int last = kWhiteLevel, int preferred = 0) {
     const auto* const mode = std::max_element(histo.begin() + first, histo.begin() + last + 1);
     return *mode > histo[preferred] ? static_cast<int>(mode - histo.begin()) : preferred;
 }
 
 int HighestModeOf(THistoValues histo) {
     std::reverse(histo.begin(), histo.end());
-    return kTopLevel - ModeOf(histo);
+    return kWhiteLevel - ModeOf(histo);
 }
 
 int GrayOf(const TDIB& image, Ground ground) {
     const THistoValues histo = CalcHisto(image);
     const int threshold = OtsuThreshold(histo);
     const bool isUpperSide = (ground == Ground::Back) != (image.GetWhiteValue() == 0);
-    if (isUpperSide) return ModeOf(histo, threshold, kTopLevel, kTopLevel);
-    return ModeOf(histo, 0, threshold, ground == Ground::Back ? kTopLevel : 0);
+    if (isUpperSide) return ModeOf(histo, threshold, kWhiteLevel, kWhiteLevel);
+    return ModeOf(histo, 0, threshold, ground == Ground::Back ? kWhiteLevel : 0);
 }
 
 HSLHistos HistosOf(const TDIB& image, LevelRange lightnesses) {
     HSLHistos histos;
     ForEachColorBatch(image, [&](RGBQUAD color, int64_t pixels) {
         const THSL hsl = RGBToHSL(color);
-        const int lightness = Round(hsl.Luminosity * kTopLevel);
+        const int lightness = Round(hsl.Luminosity * kWhiteLevel);
         if (!lightnesses.Contains(lightness)) return;
-        histos.Hue[Round(hsl.Hue * kTopLevel)] += pixels;
-        histos.Saturation[Round(hsl.Saturation * kTopLevel)] += pixels;
+        histos.Hue[Round(hsl.Hue * kWhiteLevel)] += pixels;
+        histos.Saturation[Round(hsl.Saturation * kWhiteLevel)] += pixels;
         histos.Luminosity[lightness] += pixels;
     });
     return histos;
@@ -82,7 +80,7 @@ HSLHistos HistosOf(const TDIB& image, LevelRange lightnesses) {
 
 HSLHistos HistosOf(const TDIB& image, Ground ground) {
     const int threshold = OtsuThreshold(CalcHisto(image));
-    if (ground == Ground::Back) return HistosOf(image, {threshold + 1, kTopLevel});
+    if (ground == Ground::Back) return HistosOf(image, {threshold + 1, kWhiteLevel});
 
     // Ink of a single tone, as on a rendered page, lies at the threshold and not below it.
     const HSLHistos darker = HistosOf(image, {0, threshold - 1});
@@ -92,7 +90,7 @@ HSLHistos HistosOf(const TDIB& image, Ground ground) {
 RGBQUAD ColorOf(const TDIB& image, Ground ground) {
     const HSLHistos histos = HistosOf(image, ground);
     const int lightness = ground == Ground::Back ? ModeOf(histos.Luminosity) : HighestModeOf(histos.Luminosity);
-    const auto fraction = [](double level) { return level / kTopLevel; };
+    const auto fraction = [](double level) { return level / kWhiteLevel; };
     return HSLToRGB({fraction(ModeOf(histos.Hue)), fraction(ModeOf(histos.Saturation)), fraction(lightness)});
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 using enum Axis;
 
-constexpr int kWhiteLevel = 255;
-
 void RequireEnclosed(const TDIB& image, const TRect& rect) {
     if (IsEmptyInclusive(rect)) throw EQuorvaleException("Invalid rect !");
     RequireInside(image, rect);

@@ -10,7 +10,6 @@ namespace quorio {
 namespace {
 
 constexpr int kLevels = 256;
-constexpr int kTopLevel = 255;
 constexpr int kMiddleLevel = 127;
 
 /// The pixels of a range of levels. A double holds the sums of any image exactly.
@@ -31,9 +30,9 @@ struct Population {
     double Variance() const { return std::max(0.0, sumOfSquares / count - Mean() * Mean()); }
 };
 
-Population PopulationOf(const THistoValues& histo, int firstLevel = 0, int lastLevel = kTopLevel) {
+Population PopulationOf(const THistoValues& histo, int firstLevel = 0, int lastLevel = kWhiteLevel) {
     Population population;
-    for (int level = std::max(firstLevel, 0); level <= std::min(lastLevel, kTopLevel); ++level) {
+    for (int level = std::max(firstLevel, 0); level <= std::min(lastLevel, kWhiteLevel); ++level) {
         population.Add(level, histo[level]);
     }
     return population;
@@ -52,7 +51,7 @@ int IterateClassMeans(const THistoValues& histo, int maxChanges, Bias bias) {
         if (next == threshold) break;
         threshold = next;
     }
-    return threshold == 0 || threshold == kTopLevel ? kMiddleLevel : threshold;
+    return threshold == 0 || threshold == kWhiteLevel ? kMiddleLevel : threshold;
 }
 
 double MinimumErrorBias(const Population& dark, const Population& light) {
@@ -64,7 +63,7 @@ double MinimumErrorBias(const Population& dark, const Population& light) {
 
 /// Two levels, one on either side of a threshold.
 struct LevelPair {
-    int low = kTopLevel;
+    int low = kWhiteLevel;
     int high = 0;
 
     int Middle() const { return (low + high) / 2; }
@@ -87,13 +86,13 @@ int OtsuThreshold(const THistoValues& histo, double margin) {
     constexpr int kEmptyResult = 128;
     const Population all = PopulationOf(histo);
     if (all.Empty()) return kEmptyResult;
-    const int skipped = Round(kTopLevel * std::clamp(margin, 0.0, 1.0));
+    const int skipped = Round(kWhiteLevel * std::clamp(margin, 0.0, 1.0));
     const double mean = all.Mean();
 
     int threshold = kMiddleLevel;
     double best = 0;
     Population dark;
-    for (int level = 0; level <= kTopLevel - skipped; ++level) {
+    for (int level = 0; level <= kWhiteLevel - skipped; ++level) {
         dark.Add(level, histo[level]);
         if (level < skipped || dark.Empty() || dark.count == all.count) continue;
         const double deviation = dark.count * mean - dark.sum;
@@ -149,7 +148,7 @@ int KneeThreshold(const THistoValues& histo) {
     };
 
     THistoValues laterPeak{};
-    for (int level = kTopLevel; level > 0; --level) laterPeak[level - 1] = std::max(laterPeak[level], histo[level]);
+    for (int level = kWhiteLevel; level > 0; --level) laterPeak[level - 1] = std::max(laterPeak[level], histo[level]);
 
     int knee = 0;
     int best = squaredDistance(0);
@@ -173,7 +172,7 @@ int MinimumErrorThreshold(const THistoValues& histo) {
 
     int threshold = kMiddleLevel + 1;
     double leastError = std::numeric_limits<double>::max();
-    for (int level = 0; level < kTopLevel; ++level) {
+    for (int level = 0; level < kWhiteLevel; ++level) {
         const Population dark = PopulationOf(histo, 0, level);
         const Population light = PopulationOf(histo, level + 1);
         if (!isSpread(dark) || !isSpread(light)) continue;

@@ -11,6 +11,7 @@
 #include "image/core/whole_image.h"
 #include "image/filters/local_area.h"
 #include "image/filters/sobel.h"
+#include "image/tone/histogram.h"
 #include "image/tone/local_threshold.h"
 #include "image/tone/threshold_selectors.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kMiddleLevel = 128;
 constexpr int kAutomatic = -1;
-constexpr int kContrastByOtsu = -2;
 constexpr BinaryOutput kAsMask{.Convert1Bit = false};
 
 using LocalMeasure = TDIB (*)(const TDIB&, int, int);
@@ -42,20 +42,6 @@ void BackTrack(TDIB& image, LocalMeasure measure, int areaW, int areaH, int low,
     output.SplitBetweenValues(image);
 }
 
-struct ToneClass {
-    int64_t Count = 0;
-    int64_t Sum = 0;
-
-    void Add(int level, int64_t times) {
-        Count += times;
-        Sum += level * times;
-    }
-    double Mean() const { return static_cast<double>(Sum) / static_cast<double>(Count); }
-    int RoundedMeanOr(int fallback) const {
-        return Count > 0 ? static_cast<int>(RoundedQuotient(Sum, Count)) : fallback;
-    }
-};
-
 /// The level of each line, tracked forwards and backwards. The two classes grow over the whole pass.
 std::array<std::vector<int>, 2> TrackLevels(const TDIB& image, Axis axis, int reach) {
     const int lines = LineCount(image, axis);
@@ -69,8 +55,8 @@ std::array<std::vector<int>, 2> TrackLevels(const TDIB& image, Axis axis, int re
 
     std::array<std::vector<int>, 2> levels{std::vector<int>(lines), std::vector<int>(lines)};
     for (const bool backwards : {false, true}) {
-        ToneClass dark;
-        ToneClass light;
+        LevelSum dark;
+        LevelSum light;
         for (int i = 0, split = kMiddleLevel; i < lines; ++i) {
             const int line = backwards ? lines - 1 - i : i;
             const auto& upToBand = before[std::max(line - reach, 0)];
@@ -135,8 +121,8 @@ private:
 
     std::array<int, 256> FCounts{};
     int FSplit = 0;
-    ToneClass FDark;
-    ToneClass FLight;
+    LevelSum FDark;
+    LevelSum FLight;
 };
 
 int SettledLevel(PartedWindow& window, int level, int darkMean, int lightMean) {

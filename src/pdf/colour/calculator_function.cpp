@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <numbers>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "base/walk_guard.h"
 #include "pdf/objects/numbers.h"
 
@@ -60,10 +60,8 @@ namespace {
 using Stack = CalculatorStack;
 using enum CalculatorStep::Kind;
 
-constexpr double kDegree = std::numbers::pi / 180;
-
 double Atan(double numerator, double denominator) {
-    const double degrees = std::atan2(numerator, denominator) / kDegree;
+    const double degrees = std::atan2(numerator, denominator) / kRadiansPerDegree;
     return degrees < 0 ? degrees + 360 : degrees;
 }
 
@@ -111,7 +109,7 @@ constexpr std::pair<std::string_view, void (*)(Stack&)> kOperators[] = {
     {"bitshift", [](Stack& stack) { stack.OnIntegers(BitShift); }},
     {"ceiling", [](Stack& stack) { stack.Push(std::ceil(stack.Pop())); }},
     {"copy", Copy},
-    {"cos", [](Stack& stack) { stack.Push(std::cos(stack.Pop() * kDegree)); }},
+    {"cos", [](Stack& stack) { stack.Push(std::cos(stack.Pop() * kRadiansPerDegree)); }},
     {"cvi", [](Stack& stack) { stack.Push(std::trunc(stack.Pop())); }},
     {"cvr", [](Stack& stack) { stack.Push(stack.Pop()); }},
     {"div", [](Stack& stack) { stack.Binary(CheckedRatio); }},
@@ -138,7 +136,7 @@ constexpr std::pair<std::string_view, void (*)(Stack&)> kOperators[] = {
     {"pop", [](Stack& stack) { stack.Pop(); }},
     {"roll", Roll},
     {"round", [](Stack& stack) { stack.Push(std::rint(stack.Pop())); }},
-    {"sin", [](Stack& stack) { stack.Push(std::sin(stack.Pop() * kDegree)); }},
+    {"sin", [](Stack& stack) { stack.Push(std::sin(stack.Pop() * kRadiansPerDegree)); }},
     {"sqrt", [](Stack& stack) { stack.Push(std::sqrt(stack.Pop())); }},
     {"sub", [](Stack& stack) { stack.Binary(std::minus()); }},
     {"true", [](Stack& stack) { stack.Push(1); }},

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "platform/graphics/bmp_file.h"
 
 namespace quorio::pdf {
 namespace {
@@ -79,7 +80,6 @@ std::optional<BmpLayout> LayoutOf(TEngineImageBitmapFormat format) {
 
 /// Everything that precedes the pixels in the BMP file of an image of 8-bit components.
 std::string BmpHeaders(const TEngineImage& image, size_t pixelBytes) {
-    constexpr uint32_t kFileHeaderSize = 14;
     constexpr uint32_t kInfoHeaderSize = 40;
     constexpr uint32_t kAlphaInfoHeaderSize = 108;
     constexpr uint32_t kBitFields = 3;
@@ -90,9 +90,9 @@ std::string BmpHeaders(const TEngineImage& image, size_t pixelBytes) {
     const bool hasAlpha = image.Components() == 4;
     const uint32_t infoSize = hasAlpha ? kAlphaInfoHeaderSize : kInfoHeaderSize;
     const uint32_t greys = image.Components() == 1 ? 256 : 0;
-    const uint32_t pixelOffset = kFileHeaderSize + infoSize + 4 * greys;
+    const uint32_t pixelOffset = platform::kBmpFileHeaderSize + infoSize + 4 * greys;
 
-    std::string headers = "BM";
+    std::string headers(platform::kBmpSignature);
     AppendU32LE(headers, Narrow<uint32_t>(pixelOffset + pixelBytes));
     AppendU32LE(headers, 0);  // reserved
     AppendU32LE(headers, pixelOffset);
@@ -110,7 +110,7 @@ std::string BmpHeaders(const TEngineImage& image, size_t pixelBytes) {
     if (hasAlpha) {
         for (const uint32_t mask : kChannelMasks) AppendU32LE(headers, mask);
         AppendU32LE(headers, kSystemColourSpace);
-        headers.resize(kFileHeaderSize + infoSize);
+        headers.resize(platform::kBmpFileHeaderSize + infoSize);
     }
     for (uint32_t grey = 0; grey < greys; ++grey) AppendU32LE(headers, grey << 16 | grey << 8 | grey);
     return headers;

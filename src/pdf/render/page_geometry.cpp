@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/units.h"
 
 namespace quorio::pdf {
 namespace {
@@ -12,7 +13,6 @@ constexpr BoxF kLetterPage{0, 0, 612, 792};
 constexpr std::array<std::string_view, 5> kPageBoxNames{"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
 
 int QuarterTurnsOf(const TPDFDictionary* page, const ObjectReader& objects) {
-    constexpr int kRightAngle = 90;
     const int degrees = objects.Integer(objects.GetInheritedValue(page, "Rotate")).value_or(0);
     return (degrees / kRightAngle % 4 + 4) % 4;
 }

@@ -11,7 +11,6 @@
 
 namespace quorio::pdf {
 
-inline constexpr double kPointsPerInch = 72;
 inline constexpr int kCropBoxType = 2;
 
 /// "MediaBox", "CropBox", "BleedBox", "TrimBox" and "ArtBox" for 1 to 5; the crop box for any other number.

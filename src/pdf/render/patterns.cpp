@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/units.h"
 #include "pdf/colour/function.h"
 #include "pdf/render/renderer.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/units.h"
 #include "pdf/fonts/font_collection.h"
 #include "pdf/render/annotations.h"
 #include "pdf/render/interpreter.h"

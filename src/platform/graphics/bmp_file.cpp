@@ -6,13 +6,12 @@
 
 #include "base/byte_reader.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "codecs/pixel_rows.h"
 
 namespace quorio::platform {
 namespace {
 
-constexpr std::string_view kSignature = "BM";
-constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kCoreHeaderSize = 12;
 constexpr size_t kInfoHeaderSize = 40;
 
@@ -47,7 +46,7 @@ void ReadInfoHeader(ByteReader& reader, Header& header) {
     header.Bits = reader.U16LE();
     header.Compression = Coding{reader.U32LE()};
     reader.Skip(4);  // size of the rows
-    header.Dpi = {reader.S32LE() / codecs::kInchesPerMetre, reader.S32LE() / codecs::kInchesPerMetre};
+    header.Dpi = {reader.S32LE() / kInchesPerMetre, reader.S32LE() / kInchesPerMetre};
     header.ColoursUsed = reader.U32LE();
     reader.Skip(4);  // important colours
     if (header.Compression == Coding::BitFields) header.Masks = {reader.U32LE(), reader.U32LE(), reader.U32LE()};
@@ -66,7 +65,7 @@ bool HasKnownLayout(const Header& header) {
 
 /// Leaves the reader at the palette.
 Header ReadHeader(ByteReader& reader) {
-    if (reader.Take(kSignature.size()) != kSignature) Refuse();
+    if (reader.Take(kBmpSignature.size()) != kBmpSignature) Refuse();
     reader.Skip(8);  // file size, reserved
     Header header;
     header.RowsOffset = reader.U32LE();
@@ -80,7 +79,7 @@ Header ReadHeader(ByteReader& reader) {
         ReadInfoHeader(reader, header);
     }
     if (header.Width <= 0 || header.Height == 0 || !HasKnownLayout(header)) Refuse();
-    reader.Seek(std::max(reader.Position(), kFileHeaderSize + header.Size));
+    reader.Seek(std::max(reader.Position(), kBmpFileHeaderSize + header.Size));
     return header;
 }
 
@@ -161,16 +160,16 @@ TBitmap DecodeBmp(std::string_view file) {
                    header.Bits == 16 ? BitmapFormat::pf24bit : static_cast<BitmapFormat>(header.Bits));
     bitmap.SetDpi(header.Dpi);
     ReadPalette(reader, header, bitmap);
-    if (header.RowsOffset > kFileHeaderSize + header.Size) reader.Seek(header.RowsOffset);
+    if (header.RowsOffset > kBmpFileHeaderSize + header.Size) reader.Seek(header.RowsOffset);
     const bool hasRuns = header.Compression == Coding::RunLength8 || header.Compression == Coding::RunLength4;
     (hasRuns ? ReadRuns : ReadRows)(reader, header, bitmap);
     return bitmap;
 }
 
 std::string EncodeBmp(const TBitmap& bitmap) {
-    const size_t rowsOffset = kFileHeaderSize + kInfoHeaderSize + bitmap.Palette().size_bytes();
+    const size_t rowsOffset = kBmpFileHeaderSize + kInfoHeaderSize + bitmap.Palette().size_bytes();
     const size_t rowsSize = bitmap.Bytes().size();
-    std::string file(kSignature);
+    std::string file(kBmpSignature);
     file.reserve(rowsOffset + rowsSize);
     AppendU32LE(file, rowsOffset + rowsSize);
     AppendU32LE(file, 0);  // reserved
@@ -183,8 +182,8 @@ std::string EncodeBmp(const TBitmap& bitmap) {
     AppendU16LE(file, bitmap.BitsPerPixel());
     AppendU32LE(file, static_cast<uint32_t>(Coding::Plain));
     AppendU32LE(file, rowsSize);
-    AppendU32LE(file, RoundSaturated(bitmap.Dpi().X * codecs::kInchesPerMetre));
-    AppendU32LE(file, RoundSaturated(bitmap.Dpi().Y * codecs::kInchesPerMetre));
+    AppendU32LE(file, RoundSaturated(bitmap.Dpi().X * kInchesPerMetre));
+    AppendU32LE(file, RoundSaturated(bitmap.Dpi().Y * kInchesPerMetre));
     AppendU32LE(file, bitmap.Palette().size());
     AppendU32LE(file, 0);  // important colours
 

@@ -9,6 +9,12 @@
 
 namespace quorio::platform {
 
+/// A BMP file opens with "BM" and a file header of 14 bytes: the file's size, two reserved words and, at byte 10, where
+/// the rows begin. The info header follows.
+inline constexpr std::string_view kBmpSignature = "BM";
+inline constexpr size_t kBmpFileHeaderSize = 14;
+inline constexpr size_t kBmpRowsOffsetField = 10;
+
 /// Reads every depth, bit fields and run-length coding; 16 bits become 24. Rows that the file lacks stay 0.
 /// Throws for anything that is no BMP file.
 TBitmap DecodeBmp(std::string_view file);

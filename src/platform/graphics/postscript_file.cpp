@@ -3,11 +3,10 @@
 #include <cairo-ps.h>
 
 #include "base/errors.h"
+#include "base/units.h"
 
 namespace quorio::platform {
 namespace {
-
-constexpr double kPointsPerInch = 72;
 
 cairo_status_t AppendText(void* text, const unsigned char* bytes, unsigned int count) noexcept {
     try {

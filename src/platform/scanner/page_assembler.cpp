@@ -7,12 +7,12 @@
 #include "base/byte_reader.h"
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/units.h"
 
 namespace quorio::platform {
 namespace {
 
 constexpr int kHeaderSize = 40;
-constexpr double kInchesPerMeter = 39.37;
 
 int ChannelsOf(const RawFrame& frame) {
     return frame.Kind == FrameKind::Colour ? 3 : 1;
@@ -47,8 +47,8 @@ std::string HeaderAndColourTable(int width, int64_t height, int bits, double xDp
     AppendU16LE(bytes, bits);
     AppendU32LE(bytes, 0);  // no compression,
     AppendU32LE(bytes, 0);  // so the size of the rows need not be given
-    AppendU32LE(bytes, Round(xDpi * kInchesPerMeter));
-    AppendU32LE(bytes, Round(yDpi * kInchesPerMeter));
+    AppendU32LE(bytes, Round(xDpi * kInchesPerMetre));
+    AppendU32LE(bytes, Round(yDpi * kInchesPerMetre));
     AppendU32LE(bytes, colours);
     AppendU32LE(bytes, colours);
     for (int i = 0; i < colours; ++i) AppendU32LE(bytes, 0x010101 * (255 * i / (colours - 1)));

@@ -5,13 +5,13 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/units.h"
 
 namespace quorio::platform {
 namespace {
 
 using Range = SaneDevice::Range;
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr Range kToneRange{-1000, 1000};
 constexpr Range kLevelRange{0, 255};
 

@@ -20,28 +20,25 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ImageOf;
 using testing::RandomImage;
+using testing::RowOf;
 using testing::ValuesOf;
 using Values = std::vector<int>;
 
-TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
-    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
-}
-
 template <class Filter>
 Values After(const Values& values, Filter filter, TPixelFormat format = pf8bit) {
-    TDIB image = Row(values, format);
+    TDIB image = RowOf(values, format);
     filter(image);
     return ValuesOf(image)[0];
 }
 
 TEST(Arithmetic, RoundsAndSaturates) {
-    const TDIB other = Row({200, 0, 0, 255});
+    const TDIB other = RowOf({200, 0, 0, 255});
     const std::pair<std::function<void(TDIB&)>, Values> cases[] = {
         {[&](TDIB& image) { AddDiv(image, other, 255); }, {128, 0, 255, 255}},
         {[&](TDIB& image) { AddDiv(image, other, -9); }, {0, 0, 255, 0}},
         {[&](TDIB& image) { AddMul(image, other, 255); }, {78, 0, 0, 255}},
         {[&](TDIB& image) {
-             AddDiv2(image, other, Row({28, 1, 255, 0, 0}));
+             AddDiv2(image, other, RowOf({28, 1, 255, 0, 0}));
          },
          {100, 0, 0, 255}},
         {[&](TDIB& image) { AddSub(image, other, INT32_MAX); }, {255, 255, 255, 255}},
@@ -49,14 +46,14 @@ TEST(Arithmetic, RoundsAndSaturates) {
         {[&](TDIB& image) { AddAvg(image, other, -255); }, {73, 0, 0, 255}},
         {[&](TDIB& image) { AddMix(image, other, 50, 50); }, {150, 0, 0, 255}},
         {[&](TDIB& image) {
-             AddMin(image, Row({1, 1, 0, 1}, pf1bit));
+             AddMin(image, RowOf({1, 1, 0, 1}, pf1bit));
          },
          {1, 0, 0, 1}},
         {[&](TDIB& image) { MulConst(image, 1.5); }, {150, 0, 2, 255}},
     };
     for (const auto& [combine, expected] : cases) EXPECT_EQ(After({100, 0, 1, 255}, combine), expected);
-    TDIB image = Row({1, 2, 3, 4});
-    EXPECT_THROW(AddOr(image, Row({1})), EQuorvaleException);
+    TDIB image = RowOf({1, 2, 3, 4});
+    EXPECT_THROW(AddOr(image, RowOf({1})), EQuorvaleException);
     EXPECT_THROW(AddMul(image, other, 0), EZeroDivide);
 }
 
@@ -96,7 +93,7 @@ TEST(Linear, ConvolutionRepeatsTheEdgesAndIsNotMirrored) {
                       }),
                 ElementsAre(0, 2, 4));
     for (const TKernel& wrong : {TKernel{-3, 1, {}}, TKernel{2, 2, {{1, 1}, {1}}}, TKernel{2, 1, {{1}}}}) {
-        TDIB image = Row({1, 2, 3});
+        TDIB image = RowOf({1, 2, 3});
         EXPECT_THROW(Convolve(image, wrong, 1, 0, false), ERangeError);
         EXPECT_THAT(ValuesOf(image)[0], ElementsAre(1, 2, 3));
     }

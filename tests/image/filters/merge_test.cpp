@@ -13,14 +13,11 @@ namespace {
 using testing::ImageOf;
 using testing::Picture;
 using testing::PictureOf;
+using testing::RowOf;
 using Values = std::vector<int>;
 
-TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
-    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
-}
-
 TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
-    const TDIB mark = Row({100, 100, 100});
+    const TDIB mark = RowOf({100, 100, 100});
     const TDIB oneHole = ImageOf({"..#"});
     const TDIB blank = ImageOf({"...."});
     const TDIB small = ImageOf({"#"});
@@ -42,14 +39,14 @@ TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
         {pf32bit, {1, 2, 3, 4}, nullptr, 50, {1, 2, 3, 4}},
     };
     for (const auto& [format, values, mask, opacity, expected] : cases) {
-        TDIB image = Row(values, format);
+        TDIB image = RowOf(values, format);
         Watermark(image, mark, mask, 1, 0, opacity);
         EXPECT_EQ(testing::ValuesOf(image)[0], expected) << static_cast<int>(format) << " at " << opacity;
     }
 
     // A 4-bit image blends the mark's sixteen levels.
-    TDIB sixteen = Row({2, 4, 6, 15}, pf4bit);
-    Watermark(sixteen, Row({255, 255, 0}), nullptr, 0, 0, 50);
+    TDIB sixteen = RowOf({2, 4, 6, 15}, pf4bit);
+    Watermark(sixteen, RowOf({255, 255, 0}), nullptr, 0, 0, 50);
     EXPECT_EQ(testing::ValuesOf(sixteen)[0], (Values{8, 10, 3, 15}));
 }
 
@@ -62,8 +59,8 @@ TEST(Watermark, AFaintMarkOnlyMarksWhitePaper) {
     const TDIB bits = ImageOf({"##.."});
     EXPECT_EQ(after({"#.#."}, bits, 30), "###.");
     EXPECT_EQ(after({"#.#."}, bits, 60), "##..");
-    EXPECT_EQ(after({"#.#."}, Row({0, 0, 255, 255}), 100), "##..");
-    EXPECT_EQ(after({"...."}, Row({0, 0, 255, 255}), 0), "....");
+    EXPECT_EQ(after({"#.#."}, RowOf({0, 0, 255, 255}), 100), "##..");
+    EXPECT_EQ(after({"...."}, RowOf({0, 0, 255, 255}), 0), "....");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::ImageOf;
 using testing::RandomImage;
+using testing::RowOf;
 using testing::ValuesOf;
 using Values = std::vector<int>;
 
@@ -37,10 +38,6 @@ int MeanOfByte(const Values& values, int shift) {
     const int sum = std::accumulate(values.begin(), values.end(), 0,
                                     [&](int total, int value) { return total + (value >> shift & 255); });
     return RoundedQuotient<int>(sum, static_cast<int>(values.size())) << shift;
-}
-
-TDIB Row(const Values& values) {
-    return ImageOf(static_cast<int>(values.size()), 1, pf8bit, [&](int x, int /*y*/) { return values[x]; });
 }
 
 TEST(LocalArea, AgreesWithThePlainRule) {
@@ -122,20 +119,20 @@ TEST(IntegralImage, CountsAnyRectangle) {
     EXPECT_EQ(CountPixelsAsIntegralImage(integral, {-4, -4, 40, 40}), 6);
     EXPECT_EQ(CountPixelsAsIntegralImage(integral, {3, 0, 9, 2}), 0);
     EXPECT_EQ(GetRunningSum(ImageOf(257, 257, pf8bit, [](int, int) { return 255; })).GetPixelValue(256, 256), 65279);
-    EXPECT_EQ(GetRunningSum2(Row({2, 3})).GetPixelValue(1, 0), 13);
+    EXPECT_EQ(GetRunningSum2(RowOf({2, 3})).GetPixelValue(1, 0), 13);
 }
 
 TEST(Focus, SmallFilters) {
-    TDIB blurred = Row({90, 100, 130, 0, 250});
+    TDIB blurred = RowOf({90, 100, 130, 0, 250});
     FixOutOfFocus(blurred, 3, 3);
     EXPECT_THAT(ValuesOf(blurred)[0], ElementsAre(80, 70, 255, 0, 255));
 
-    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), 0, false, 2))[0], ElementsAre(2, 2, 1, 2, 1, 1));
-    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), 0, true, 2))[4], ElementsAre(2, 1, 1, 2, 2, 1));
-    EXPECT_THAT(ValuesOf(ExpandEdge(Row({1, 2}), -200, false, 1))[1], ElementsAre(200, 1, 2, 200));
+    EXPECT_THAT(ValuesOf(ExpandEdge(RowOf({1, 2}), 0, false, 2))[0], ElementsAre(2, 2, 1, 2, 1, 1));
+    EXPECT_THAT(ValuesOf(ExpandEdge(RowOf({1, 2}), 0, true, 2))[4], ElementsAre(2, 1, 1, 2, 2, 1));
+    EXPECT_THAT(ValuesOf(ExpandEdge(RowOf({1, 2}), -200, false, 1))[1], ElementsAre(200, 1, 2, 200));
 
-    EXPECT_THAT(ValuesOf(Activity(Row({0, 0, 0, 9, 9, 9})))[0], ElementsAre(0, 127, 255, 255, 127, 0));
-    EXPECT_THAT(ValuesOf(Activity(Row({5, 5})))[0], ElementsAre(0, 0));
+    EXPECT_THAT(ValuesOf(Activity(RowOf({0, 0, 0, 9, 9, 9})))[0], ElementsAre(0, 127, 255, 255, 127, 0));
+    EXPECT_THAT(ValuesOf(Activity(RowOf({5, 5})))[0], ElementsAre(0, 0));
 
     TDIB flat = ImageOf(2, 2, pf8bit, [](int, int) { return 50; });
     MyFilter(flat);

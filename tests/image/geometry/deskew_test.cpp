@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/units.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/geometry/angles.h"
 #include "support/images.h"
 
 namespace quorio {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/units.h"
 #include "image/core/flip_rotate.h"
 #include "image/core/pixel_color.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/border_cleaning.h"
 #include "image/geometry/border_corners.h"
 #include "image/geometry/borders.h"

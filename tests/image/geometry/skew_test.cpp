@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/units.h"
 #include "image/core/drawing.h"
 #include "image/core/whole_image.h"
-#include "image/geometry/angles.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/resampling.h"
 #include "image/tone/histogram.h"

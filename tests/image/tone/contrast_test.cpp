@@ -15,14 +15,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::ImageOf;
+using testing::RowOf;
 using Values = std::vector<int>;
 
-TDIB Row(const Values& values, TPixelFormat format = pf8bit) {
-    return ImageOf(static_cast<int>(values.size()), 1, format, [&](int x, int /*y*/) { return values[x]; });
-}
-
 Values After(const Values& values, const std::function<void(TDIB&)>& change, TPixelFormat format = pf8bit) {
-    TDIB image = Row(values, format);
+    TDIB image = RowOf(values, format);
     change(image);
     return testing::ValuesOf(image)[0];
 }
@@ -39,15 +36,15 @@ TEST(Contrast, MapsLevels) {
         {AutoWhiteBalance, {24, 55, 128, 231}},
         {[](TDIB& image) { ReduceGrayLevels(image, 3); }, {0, 0, 128, 255}},
         {[](TDIB& image) {
-             Watermark(image, Row({100, 100, 100}), nullptr, 2, 0, 50);
+             Watermark(image, RowOf({100, 100, 100}), nullptr, 2, 0, 50);
          },
          {40, 64, 110, 150}},
         {[](TDIB& image) {
-             Merge(image, Row({1, 2, 3}), -1, 0);
+             Merge(image, RowOf({1, 2, 3}), -1, 0);
          },
          {2, 3, 120, 200}},
         {[](TDIB& image) {
-             MergeTransparent(image, Row({1, 2, 3}), 1, 0, 2);
+             MergeTransparent(image, RowOf({1, 2, 3}), 1, 0, 2);
          },
          {40, 1, 120, 3}},
     };

@@ -8,7 +8,7 @@
 #include "base/unicode.h"
 #include "pdf/document/document_info.h"
 #include "pdf/document/document_writer.h"
-#include "pdf/document/features/optional_content_state.h"
+#include "pdf/document/features/optional_content_groups.h"
 #include "pdf/document/features/tiling_patterns.h"
 #include "pdf/document/object_access.h"
 #include "support/pdf_text.h"
@@ -336,7 +336,7 @@ TEST(Document, TellsWhetherOptionalContentIsShown) {
         document.RootDict()->Add("OCProperties", document.Structure().Decode("<< /D << " + config + " >> >>"));
         EXPECT_EQ(GetOCGVisible(document, group), isVisible) << config;
     }
-    EXPECT_FALSE(GetOCGPrintable(document, group));
+    EXPECT_FALSE(GetOCGPrintable(group));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "base/units.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/painter/graphics_state.h"
 #include "pdf/document/painter/page_painter.h"
@@ -18,7 +19,6 @@
 namespace quorio::pdf {
 namespace {
 
-constexpr int kRightAngle = 90;
 /// Stands in for the width of a missing border where the text and the fill keep their distance from the edge.
 constexpr double kNominalBorder = 2;
 constexpr double kFirstLineGap = 2;

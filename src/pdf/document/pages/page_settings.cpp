@@ -1,5 +1,6 @@
 #include "pdf/document/pages/page_settings.h"
 
+#include "base/units.h"
 #include "pdf/document/pages/page_tree.h"
 
 namespace quorio::pdf {
@@ -9,7 +10,6 @@ int PageRotation(TPDFPageTree& pages) {
 }
 
 bool RotatePage(TPDFPageTree& pages, int rotation) {
-    constexpr int kRightAngle = 90;
     TPDFDictionary* page = pages.ThisPage();
     if (page == nullptr || rotation % kRightAngle != 0) return false;
     page->DeleteEntryByKeyName("Rotate");

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "base/units.h"
 #include "pdf/document/pages/page_tree.h"
 #include "pdf/render/renderer.h"
 

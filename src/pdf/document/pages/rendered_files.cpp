@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "codecs/gif.h"
 #include "pdf/images/jpeg_image.h"
 #include "pdf/images/png/png_writer.h"
@@ -19,7 +20,6 @@ using platform::BitmapFormat;
 using platform::ImageEncoder;
 using platform::TBitmap;
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr size_t kBmpResolutionOffset = 38;
 constexpr int kDefaultMonoThreshold = 128;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/scope_exit.h"
+#include "base/units.h"
 #include "pdf/document/painter/graphics_state.h"
 
 namespace quorio::pdf {
@@ -30,8 +31,8 @@ void DrawAndLeave(const Drawing& draw, const Drawing& leave) {
 }
 
 std::string RotationOperands(const TPDFPainter& painter, PagePoint origin, double angle) {
-    const double cosine = std::cos(Radians(angle));
-    const double sine = std::sin(Radians(angle));
+    const double cosine = std::cos(DegToRad(angle));
+    const double sine = std::sin(DegToRad(angle));
     return painter.FormatOperator({cosine, sine, -sine, cosine}, " ") +
            painter.FormatOperator({origin.X, origin.Y}, "");
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <functional>
-#include <numbers>
 
 #include "pdf/document/painter/painter.h"
 
@@ -13,10 +12,6 @@ namespace quorio::pdf {
 /// The operands of "cm": eM11, eM12, eM21, eM22, eDx, eDy.
 using PageMatrix = std::array<double, 6>;
 using Drawing = std::function<void()>;
-
-constexpr double Radians(double degrees) {
-    return degrees * (std::numbers::pi / 180);
-}
 
 void Scale(TPDFPainter& painter, double scale);
 /// Moves the origin to the offset and turns about it.

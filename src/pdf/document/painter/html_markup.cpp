@@ -12,7 +12,6 @@ namespace {
 using Role = HTMLPiece::Role;
 
 constexpr size_t kLongestEntity = 10;
-constexpr int kLastCodePoint = 0x10FFFF;
 constexpr std::pair<std::string_view, char32_t> kNamedEntities[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
                                                                     {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
 
@@ -24,7 +23,7 @@ std::optional<char32_t> EntityValue(std::string_view name) {
     if (!name.starts_with('#')) return std::nullopt;
     const bool isHex = SameText(name.substr(1, 1), "x");
     const int code = (isHex ? ParseInt(name.substr(2), 16) : ParseInt(name.substr(1))).value_or(0);
-    if (code <= 0 || code > kLastCodePoint) return std::nullopt;
+    if (code <= 0 || static_cast<char32_t>(code) > kLastCodePoint) return std::nullopt;
     return code;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/units.h"
 #include "pdf/document/painter/frames.h"
 #include "pdf/document/painter/text_run.h"
 #include "pdf/fonts/writing/font.h"
@@ -59,7 +60,7 @@ void DrawOnArc(TPDFPainter& painter, TextKind kind, const TextArc& arc, std::u16
     if (arc.Radius == 0) return;
     const TextMeasure measure(painter, kind);
     const bool isClockwise = arc.Direction == ArcDirection::Clockwise;
-    const double degreesPerPoint = (isClockwise ? 1 : -1) / (arc.Radius * Radians(1));
+    const double degreesPerPoint = (isClockwise ? 1 : -1) / (arc.Radius * DegToRad(1));
     double angle = arc.Angle - measure.Width(text) * degreesPerPoint * AnchorShare(painter.State().Text.Align);
 
     const AlignmentScope left(painter, TPDFAlignment::paLeft);
@@ -72,8 +73,8 @@ void DrawOnArc(TPDFPainter& painter, TextKind kind, const TextArc& arc, std::u16
         const double middle = angle + width * degreesPerPoint / 2;
         const double rotation = (isClockwise ? 0 : 180) - middle;
         const PagePoint start{
-            arc.Center.X + arc.Radius * std::sin(Radians(middle)) - width / 2 * std::cos(Radians(rotation)),
-            arc.Center.Y + arc.Radius * std::cos(Radians(middle)) - width / 2 * std::sin(Radians(rotation))};
+            arc.Center.X + arc.Radius * std::sin(DegToRad(middle)) - width / 2 * std::cos(DegToRad(rotation)),
+            arc.Center.Y + arc.Radius * std::cos(DegToRad(middle)) - width / 2 * std::sin(DegToRad(rotation))};
         DrawRotatedRun(painter, kind, start, rotation, character);
         angle += width * degreesPerPoint;
     }
@@ -94,7 +95,7 @@ void DrawSpacedText(TPDFPainter& painter, PagePoint anchor, double tenthsOfDegre
 
     const double angle = tenthsOfDegree / 10;
     const double lead = width * AnchorShare(painter.State().Text.Align);
-    const PagePoint start{anchor.X - lead * std::cos(Radians(angle)), anchor.Y - lead * std::sin(Radians(angle))};
+    const PagePoint start{anchor.X - lead * std::cos(DegToRad(angle)), anchor.Y - lead * std::sin(DegToRad(angle))};
     if (angle == 0) {
         DrawSpacedRun(painter, {start.X, start.Y, width}, text, advances);
     } else {

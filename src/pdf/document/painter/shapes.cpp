@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/units.h"
 #include "pdf/document/painter/frames.h"
 
 namespace quorio::pdf {
@@ -22,7 +23,7 @@ constexpr double kLargestSweep = 100 * kFullTurn;
 class PathWriter {
 public:
     PathWriter(TPDFPainter& painter, PagePoint origin, double angle = 0)
-        : FPainter(painter), FOrigin(origin), FCosine(std::cos(Radians(angle))), FSine(std::sin(Radians(angle))) {}
+        : FPainter(painter), FOrigin(origin), FCosine(std::cos(DegToRad(angle))), FSine(std::sin(DegToRad(angle))) {}
 
     void Move(PagePoint point) const { Write({point}, "m"); }
     void Line(PagePoint point) const { Write({point}, "l"); }
@@ -90,8 +91,8 @@ struct Oval {
 
     /// The point at that angle, moved along its tangent by a part of the radius.
     PagePoint At(double angle, double alongTangent = 0) const {
-        const double cosine = std::cos(Radians(angle));
-        const double sine = std::sin(Radians(angle));
+        const double cosine = std::cos(DegToRad(angle));
+        const double sine = std::sin(DegToRad(angle));
         return {Center.X + XRadius * (cosine - alongTangent * sine),
                 Center.Y + YRadius * (sine + alongTangent * cosine)};
     }
@@ -102,7 +103,7 @@ void AddSweep(TPDFPainter& painter, const Oval& oval, double angle, double sweep
     if (std::abs(sweep) > kLargestSweep) sweep = std::fmod(sweep, kFullTurn) + std::copysign(kFullTurn, sweep);
     while (std::abs(sweep) > kSmallestSweep) {
         const double step = std::clamp(sweep, -kQuarterTurn, kQuarterTurn);
-        const double control = 4 * std::tan(Radians(step) / 4) / 3;
+        const double control = 4 * std::tan(DegToRad(step) / 4) / 3;
         painter.AddCurveToPath(oval.At(angle, control), oval.At(angle + step, -control), oval.At(angle + step));
         angle += step;
         sweep -= step;
@@ -192,7 +193,7 @@ void AddArcToPath(TPDFPainter& painter, PagePoint center, double totalAngle) {
     const double x = painter.CurrentPoint().X - center.X;
     const double y = painter.CurrentPoint().Y - center.Y;
     const double radius = std::hypot(x, y);
-    AddSweep(painter, {center, radius, radius}, std::atan2(y, x) / Radians(1), -totalAngle);
+    AddSweep(painter, {center, radius, radius}, std::atan2(y, x) / DegToRad(1), -totalAngle);
 }
 
 }  // namespace quorio::pdf

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/byte_reader.h"
+#include "base/unicode.h"
 
 namespace quorio::pdf {
 namespace {
 
 constexpr int kByteCodes = 256;
 constexpr size_t kWordCodes = 0x10000;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 using Entries = std::vector<CodeAndGlyph>;
 

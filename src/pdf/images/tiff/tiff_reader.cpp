@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/unicode.h"
+#include "base/units.h"
 #include "base/walk_guard.h"
 #include "codecs/tiff.h"
 #include "pdf/images/tiff/tiff_entry.h"
@@ -231,7 +232,7 @@ private:
 
     void FillInDefaults() {
         FPage.LowByteFirst = FSource.LowByteFirst;
-        const double toInches = FResolutionUnit == kTiffCentimetre ? codecs::kCentimetresPerInch : 1;
+        const double toInches = FResolutionUnit == kTiffCentimetre ? kCentimetresPerInch : 1;
         FPage.XRes = RoundSaturated(FXResolution * toInches);
         FPage.YRes = RoundSaturated(FYResolution * toInches);
 
