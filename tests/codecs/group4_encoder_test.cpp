@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <random>
 
 #include "codecs/tiff.h"
+#include "support/random_fax_pages.h"
 #include "support/scratch_folder.h"
 
 namespace quorio::codecs {
@@ -129,6 +131,50 @@ TEST(Group4Encoder, PagesInManyStripsReadBack) {
             }
         });
         EXPECT_EQ(rows, page.Height) << page.Name;
+    }
+}
+
+/// The page's rows, inverted when the caller's set bits are to mean white.
+PixelBuffer Rows(const testing::FaxPage& page, const std::vector<uint8_t>& rows, bool inverted = false) {
+    PixelBuffer pixels(page.Width, page.Height, PixelLayout::Bits1);
+    for (int y = 0; y < page.Height; ++y) {
+        const MutableByteSpan row = pixels.Rows().Row(y);
+        std::transform(page.Row(rows, y), page.Row(rows, y) + page.Stride(), row.begin(),
+                       [&](uint8_t byte) { return inverted ? static_cast<uint8_t>(~byte) : byte; });
+    }
+    return pixels;
+}
+
+TEST(Group4Encoder, RandomPagesCodeAsLibtiffDoesAndReadBack) {
+    int pages = 0;
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        for (const testing::FaxPage& page : testing::RandomFaxPages(seed)) {
+            SCOPED_TRACE(page.Name + ", seed " + std::to_string(seed));
+            ++pages;
+            const std::vector<uint8_t> coded = Encoded(Rows(page, page.Padded));
+            EXPECT_EQ(coded, EncodedByLibtiff(Rows(page, page.Black)));
+            EXPECT_EQ(Encoded(Rows(page, page.Padded, /*inverted=*/true), /*setBitsAreWhite=*/true), coded);
+
+            // In strips of several sizes, from rows whose set bits mean either colour, read back by libtiff.
+            const bool whiteIsZero = pages % 2 == 0;
+            const int rowsPerStrip = pages % 4;
+            MemoryStream file;
+            WriteTiffPage(
+                file, Rows(page, page.Padded, !whiteIsZero).Rows(),
+                {.Compression = TiffCompression::Group4, .RowsPerStrip = rowsPerStrip, .WhiteIsZero = whiteIsZero});
+            file.Seek(0);
+            TiffReader reader(file);
+            reader.SelectPage(0);
+            int rows = 0;
+            const uint8_t lastByteMask = static_cast<uint8_t>(0xFF00 >> ((page.Width - 1) % 8 + 1));
+            reader.ReadSamples([&](int y, ByteSpan samples) {
+                ++rows;
+                std::vector<uint8_t> row(samples.begin(), samples.begin() + static_cast<ptrdiff_t>(page.Stride()));
+                row.back() &= lastByteMask;
+                EXPECT_TRUE(std::equal(row.begin(), row.end(), page.Row(page.Black, y))) << "row " << y;
+            });
+            EXPECT_EQ(rows, page.Height);
+        }
     }
 }
 

@@ -132,6 +132,36 @@ TEST(ImageCodecs, Jpeg2000FollowsTheColourSpaceAndChannelDefinitions) {
     EXPECT_THAT(FirstBytes(Decoded<Jpeg2000Decoder>(ycc, Bgr24), 3), ::testing::ElementsAre(0, 218, 0));
 }
 
+int CountTiffPages(std::string_view file) {
+    ViewStream stream(file);
+    return TiffReader(stream).CountPages();
+}
+
+// What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
+// while the page is being synced then leaves the old file, and a crash after the link loses nothing.
+TEST(ImageCodecs, TiffAppendWritesThePageBeforeTheChainLeadsToIt) {
+    const PixelBuffer page = Gradient(Bits1);
+    MemoryStream file;
+    WriteTiffPage(file, page.Rows(), {.Append = true, .Compression = TiffCompression::Group4});
+    const std::string onePage = file.Data();
+
+    std::string whenLinking;
+    WriteTiffPage(file, page.Rows(), {.Append = true, .Compression = TiffCompression::Group4, .BeforeLinking = [&] {
+                                          whenLinking = file.Data();
+                                      }});
+    EXPECT_TRUE(whenLinking.starts_with(onePage));
+    EXPECT_EQ(CountTiffPages(whenLinking), 1);
+    EXPECT_EQ(file.Data().size(), whenLinking.size());
+    EXPECT_EQ(CountTiffPages(file.Data()), 2);
+
+    // A sync that fails fails the append before the link.
+    const std::string twoPages = file.Data();
+    const auto failedSync = [] { throw EOSError("Cannot write file \"pages.tif\"", EIO); };
+    EXPECT_THROW(WriteTiffPage(file, page.Rows(), {.Append = true, .BeforeLinking = failedSync}), EOSError);
+    EXPECT_TRUE(file.Data().starts_with(twoPages));
+    EXPECT_EQ(CountTiffPages(file.Data()), 2);
+}
+
 TEST(Jp2Boxes, GiveTheResolution) {
     const std::string dpi300 = "\x2E\x23\0\1\x2E\x23\0\1\0\0"s;
     const std::string dpi150By300 = "\x09\x3A\0\2\x04\x9D\0\2\1\1"s;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
+#include "codecs/group4_encoder.h"
 #include "support/bit_text.h"
 #include "support/failures.h"
+#include "support/random_fax_pages.h"
 
 namespace quorio::pdf {
 namespace {
@@ -99,6 +102,20 @@ TEST(CcittDecoder, DecodesWhatLibtiffWritesInEveryMode) {
             Picture decoded{picture.Width, picture.Height};
             EXPECT_TRUE(Decode(decoded, EncodeWithLibtiff(picture, coding), coding.K, coding.Options));
             EXPECT_TRUE(decoded.Pixels == picture.Pixels);
+        }
+    }
+}
+
+TEST(CcittDecoder, DecodesWhatOurGroup4EncoderWrites) {
+    for (const uint32_t seed : {4u, 5u}) {
+        for (const testing::FaxPage& page : testing::RandomFaxPages(seed)) {
+            SCOPED_TRACE(page.Name + ", seed " + std::to_string(seed));
+            codecs::Group4Encoder encoder(page.Width, /*setBitsAreWhite=*/false);
+            for (int y = 0; y < page.Height; ++y) encoder.AddRow({page.Row(page.Padded, y), page.Stride()});
+            const std::vector<uint8_t> coded = encoder.Finish();
+            Picture decoded{page.Width, page.Height};
+            EXPECT_TRUE(Decode(decoded, {reinterpret_cast<const char*>(coded.data()), coded.size()}, -1));
+            EXPECT_TRUE(std::equal(page.Black.begin(), page.Black.end(), AsBytes(decoded.Pixels).begin()));
         }
     }
 }
