@@ -11,9 +11,9 @@ void Fuzz(std::string_view input) {
     pdf::CMapList encodings;
     const int id = encodings.ResourcesAddCMapFromString("Fuzzed", std::string(input));
     const pdf::TPDFCMap texts = pdf::TPDFCMap::ReadToUnicodeRanges(input);
-    for (const uint16_t code : encodings.ResourceCMapCodeSplit(id, input.substr(0, kShownBytes))) {
+    for (const pdf::ShownCode code : encodings.ResourceCMapCodeSplit(id, input.substr(0, kShownBytes))) {
         encodings.ResourceCMapGetValue(id, code);
-        texts.TextOf(code);
+        texts.TextOf(code.Value);
     }
     pdf::TPDFCharsetWide table;
     texts.ApplyDisplayCMap(table);

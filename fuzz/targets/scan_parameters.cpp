@@ -2,6 +2,7 @@
 
 #include "export/scanning/negotiation.h"
 #include "harness.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace quorio::fuzz {
 
@@ -23,6 +24,9 @@ private:
 }  // namespace
 
 void Fuzz(std::string_view input) {
+    // A value of "?" asks the person at the scanner. Without a hook the question goes to stderr, millions of times.
+    // The answer is the input's first line, so that it is any text.
+    platform::SetInputBoxHook([answer = std::string(input.substr(0, input.find('\n')))](auto&...) { return answer; });
     WillingScanner scanner;
     OnNegotiation(scanner, StoreScanParameterText(input));
 }
