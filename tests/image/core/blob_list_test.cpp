@@ -77,7 +77,7 @@ TEST(BlobList, SortsByOneKeyAndKeepsTheOrderOfEquals) {
         {&TBlobList::SortByY, {c, a, b}},
     };
     for (const auto& [sort, sorted] : cases)
-        EXPECT_EQ(After({a, b, c}, [&](TBlobList& list) { (list.*sort)(); }), sorted);
+        EXPECT_EQ(After({a, b, c}, [&sort = sort](TBlobList& list) { (list.*sort)(); }), sorted);
 
     const TRect d{-3, -3, 0, 0};
     TBlobList list = ListOf({a, b, c, d});

@@ -118,7 +118,7 @@ TEST(Drawing, RefusesBeforeDrawing) {
     for (const auto& [format, draw, error] : kCases) {
         TDIB image = testing::RandomImage(3, 3, format);
         const auto before = ValuesOf(image);
-        EXPECT_EQ(testing::ErrorOf([&] { draw(image); }), error);
+        EXPECT_EQ(testing::ErrorOf([&, &draw = draw] { draw(image); }), error);
         EXPECT_EQ(ValuesOf(image), before) << error;
     }
 }

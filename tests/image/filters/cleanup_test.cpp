@@ -274,7 +274,7 @@ std::vector<std::vector<bool>> PlainWatershedLines(const TDIB& image) {
 TEST(Watershed, AgreesWithThePlainImmersion) {
     for (const auto& [width, height, levels] : {std::tuple{23, 17, 4}, {40, 9, 256}, {1, 30, 3}, {65, 3, 2}}) {
         const TDIB original = testing::RandomImage(width, height, pf8bit, width);
-        TDIB image = ImageOf(width, height, pf8bit, [&](int x, int y) {
+        TDIB image = ImageOf(width, height, pf8bit, [&, levels = levels](int x, int y) {
             return original.GetPixelValue(x, y) % levels * (255 / std::max(levels - 1, 1));
         });
         const std::vector<std::vector<bool>> lines = PlainWatershedLines(image);

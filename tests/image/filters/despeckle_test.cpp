@@ -77,7 +77,8 @@ TEST(SaltAndPepper, JudgesByTheImageAsItWas) {
 }
 
 TEST(SaltAndPepper, AgreesWithThePlainRulesWhicheverValueIsBlack) {
-    for (const auto& [width, height] : {std::pair{67, 7}, {130, 4}, {3, 3}}) {
+    for (const auto& size : {std::pair{67, 7}, {130, 4}, {3, 3}}) {
+        const int width = size.first, height = size.second;
         TDIB source = testing::RandomImage(width, height, pf1bit, width);
         for (int round = 0; round < 2; ++round, FixMonoPalette(source)) {
             const auto bit = [&](int x, int y) { return source.GetPixelValue(x, y); };

@@ -78,7 +78,7 @@ TEST(Arithmetic, RefusesBeforeChangingAnything) {
     const TDIB original = RandomImage(9, 5, pf8bit);
     for (const auto& [operation, error] : cases) {
         TDIB image = Duplicate(original);
-        EXPECT_EQ(testing::ErrorOf([&] { operation(image); }), error);
+        EXPECT_EQ(testing::ErrorOf([&, &operation = operation] { operation(image); }), error);
         EXPECT_EQ(ValuesOf(image), ValuesOf(original));
     }
 }
@@ -134,7 +134,7 @@ TEST(GreyFilters, ThoseThatNameADepthRefuseAnotherBeforeAnyChange) {
     for (const auto& [filter, format, depth] : cases) {
         const TDIB original = RandomImage(11, 5, format);
         TDIB image = Duplicate(original);
-        EXPECT_EQ(testing::ErrorOf([&] { filter(image); }),
+        EXPECT_EQ(testing::ErrorOf([&, &filter = filter] { filter(image); }),
                   "This operation requires " + std::to_string(depth) + " bit per pixel bitmap !");
         EXPECT_EQ(ValuesOf(image), ValuesOf(original));
     }

@@ -57,7 +57,8 @@ TEST(Morphology, AgreesWithThePlainRulesWhicheverValueIsBlack) {
             expect([&](TDIB& image) { Thick(image, radius); },
                    [&](int x, int y) { return square(x, y, std::max(radius, 0)) > 0; });
         }
-        for (const auto& [blockWidth, blockHeight] : {std::pair{1, 1}, {3, 2}, {7, 4}, {64, 9}}) {
+        for (const auto& block : {std::pair{1, 1}, {3, 2}, {7, 4}, {64, 9}}) {
+            const int blockWidth = block.first, blockHeight = block.second;
             const auto isBlack = [&](int x, int y) {
                 for (int dx = 0; dx < blockWidth; ++dx) {
                     for (int dy = 0; dy < blockHeight; ++dy) {

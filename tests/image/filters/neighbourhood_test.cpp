@@ -108,7 +108,7 @@ TEST(LocalArea, RefusesOtherDepthsBeforeChangingAnything) {
     for (const auto& [format, run] : kCases) {
         TDIB image = RandomImage(5, 4, format);
         const auto before = ValuesOf(image);
-        EXPECT_EQ(testing::ErrorOf([&] { run(image); }), needsGrey) << BitsPerPixel(format) << " bits";
+        EXPECT_EQ(testing::ErrorOf([&, &run = run] { run(image); }), needsGrey) << BitsPerPixel(format) << " bits";
         EXPECT_EQ(ValuesOf(image), before);
     }
 }

@@ -150,8 +150,9 @@ int FittedValue(const std::vector<int>& samples, int degree) {
     TMatrix coefficients = normal.MulMatrix(transposed).MulMatrix(values);
     coefficients.FlipVertical();
     Tcomplex value = coefficients.getvalues(1, 1);
+    const int centre = count / 2 + 1;
     for (int row = 2; row <= coefficients.RowCount(); ++row)
-        value = value * Tcomplex(count / 2 + 1) + coefficients.getvalues(1, row);
+        value = value * Tcomplex(centre) + coefficients.getvalues(1, row);
     return std::clamp(static_cast<int>(std::rint(value.real())), 0, 255);
 }
 

@@ -338,7 +338,8 @@ Grid PlainDeviation(const TDIB& page, int areaW, int areaH, int contrast, int br
                 }
             }
             const int64_t mean = s / n;
-            const auto deviation = static_cast<int>(std::sqrt(static_cast<double>((ss - s * mean) / n)));
+            const int64_t variance = (ss - s * mean) / n;
+            const auto deviation = static_cast<int>(std::sqrt(static_cast<double>(variance)));
             const int p = input[y][x];
             const double distance = p - deviation * factor / 256.0 - static_cast<double>(mean);
             const int d = shifted ? Trunc(distance + 128) - 128 : Trunc(distance);
