@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quorio {
 
-StreamTransaction::StreamTransaction(Stream& target)
-    : FTarget(target), FOldSize(target.Size()), FOldPosition(target.Position()) {
+StreamTransaction::StreamTransaction(Stream& target, std::function<void()> sync)
+    : FTarget(target), FSync(std::move(sync)), FOldSize(target.Size()), FOldPosition(target.Position()) {
     Seek(FOldPosition);
 }
 
@@ -45,14 +46,19 @@ void StreamTransaction::KeepOldBytes(int64_t begin, int64_t end) {
     FJournal.push_back({begin, FTarget.ReadUpTo(std::min(end, FOldSize) - begin)});
 }
 
-// Cutting comes first, because on a full disk it makes room for the rest.
+// The old bytes go back before the file is cut. They may have led to what was added, as a link to a new page does,
+// and on the disk they must not lead past the end even for a moment. They lie within the old length, so putting them
+// back needs no room on a full disk. Should that sync fail, the added bytes stay: a file that is longer than it was
+// but reads as it did is better than a link into nothing.
 void StreamTransaction::RollBack() {
-    if (FTarget.Size() != FOldSize) FTarget.SetSize(FOldSize);
     for (auto old = FJournal.rbegin(); old != FJournal.rend(); ++old) {
         FTarget.Seek(old->Position);
         FTarget.Write(old->Data);
     }
     FTarget.Seek(FOldPosition);
+    if (FTarget.Size() == FOldSize) return;
+    if (FSync && !FJournal.empty()) FSync();
+    FTarget.SetSize(FOldSize);
 }
 
 }  // namespace quorio

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace quorio {
 
 class StreamTransaction final : public Stream {
 public:
-    /// Starts at the target's position. The target must outlive the transaction.
-    explicit StreamTransaction(Stream& target);
+    /// Starts at the target's position. The target must outlive the transaction. `sync`, where given, puts what was
+    /// written on the disk: going back, the old bytes are then on the disk before the new ones are cut off.
+    explicit StreamTransaction(Stream& target, std::function<void()> sync = {});
     ~StreamTransaction() override;
 
     StreamTransaction(const StreamTransaction&) = delete;
@@ -41,6 +43,7 @@ private:
     void RollBack();
 
     Stream& FTarget;
+    std::function<void()> FSync;
     int64_t FOldSize;
     int64_t FOldPosition;
     std::vector<OldBytes> FJournal;

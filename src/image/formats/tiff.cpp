@@ -190,13 +190,18 @@ void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mod
         ReplaceFile(lock, [&](Stream& stream) { SaveTIFFToStream(image, stream, SaveMode::Replace, storage); });
         return;
     }
-    codecs::TiffWriteOptions options = WriteOptionsFor(image, mode, storage);
-    // The new page must be on the disk before the chain leads to it, or a crash in between would leave a chain that
-    // leads into nothing. Some file systems find out only when syncing that the disk is full.
-    options.BeforeLinking = [&] { file->Sync(); };
-    StreamTransaction change(*file);
-    SaveTIFFPage(image, change, options);
-    file->Sync();
+    AppendTIFFPage(image, *file, storage, [&] { file->Sync(); });
+}
+
+// The new page must be on the disk before the chain leads to it, or a crash in between would leave a chain that leads
+// into nothing. Some file systems find out only when syncing that the disk is full.
+void AppendTIFFPage(const TDIB& image, Stream& file, const TiffStorage& storage, const std::function<void()>& sync) {
+    codecs::TiffWriteOptions options = WriteOptionsFor(image, SaveMode::Append, storage);
+    options.BeforeLinking = sync;
+    StreamTransaction change(file, sync);
+    WriteTiffPage(change, PlainRows(image).Rows(), options);
+    sync();
+    change.SeekToEnd();
     change.Commit();
 }
 

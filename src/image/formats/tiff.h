@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/stream.h"
@@ -57,5 +58,10 @@ int CountTIFFPages(Stream& stream);
 /// file is as it was before.
 void SaveTIFFToStream(const TDIB& image, Stream& stream, SaveMode mode, const TiffStorage& storage);
 void SaveTIFFToFile(const TDIB& image, const std::string& fileName, SaveMode mode, const TiffStorage& storage);
+
+/// Adds a page in place to the pages of a file. `sync` puts what was written on the disk: the new page before the chain
+/// leads to it, the link to it before the append succeeds, and after a failure the old chain before the file is cut
+/// back to its old length. So a crash at any moment leaves the old pages readable.
+void AppendTIFFPage(const TDIB& image, Stream& file, const TiffStorage& storage, const std::function<void()>& sync);
 
 }  // namespace quorio

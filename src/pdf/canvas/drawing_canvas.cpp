@@ -89,23 +89,31 @@ void DEZORoredez::BeginPath() {
 }
 
 void DEZORoredez::MoveTo(double newX, double newY) {
+    FLastEnd = {newX, newY};
     if (FHtml5) return FHtml5->Call("moveTo", {newX, newY});
     FPath.Segments().MoveTo(DevicePoint(newX, newY));
 }
 
 void DEZORoredez::AddLineToPath(double endX, double endY) {
+    FLastEnd = {endX, endY};
     if (FHtml5) return FHtml5->Call("lineTo", {endX, endY});
     FPath.Segments().LineTo(DevicePoint(endX, endY));
 }
 
 void DEZORoredez::AddBezierToPath(double ctAX, double ctAY, double ctBX, double ctBY, double endX, double endY) {
+    FLastEnd = {endX, endY};
     if (FHtml5) return FHtml5->Call("bezierCurveTo", {ctAX, ctAY, ctBX, ctBY, endX, endY});
     FPath.Segments().CurveTo(DevicePoint(ctAX, ctAY), DevicePoint(ctBX, ctBY), DevicePoint(endX, endY));
 }
 
+// The cubic of the same shape runs two thirds of the way to the control point and back from it. Its points are found
+// from the given ones and only then rounded, as any cubic's are.
 void DEZORoredez::AddQBezierToPath(double qX, double qY, double endX, double endY) {
+    const PointF start = std::exchange(FLastEnd, {endX, endY});
     if (FHtml5) return FHtml5->Call("quadraticCurveTo", {qX, qY, endX, endY});
-    FPath.Segments().QuadraticTo({qX, qY}, DevicePoint(endX, endY));
+    const auto twoThirds = [](double from, double to) { return from + (to - from) * 2 / 3; };
+    FPath.Segments().CurveTo(DevicePoint(twoThirds(start.X, qX), twoThirds(start.Y, qY)),
+                             DevicePoint(twoThirds(endX, qX), twoThirds(endY, qY)), DevicePoint(endX, endY));
 }
 
 void DEZORoredez::ClosePath() {

@@ -283,6 +283,7 @@ private:
     double FLineDashPhase = 0;
 
     CanvasPath FPath;
+    PointF FLastEnd;  ///< of the last move or segment, as given: where a quadratic curve starts
     TPDFFillMode FFillMode = TPDFFillMode::pfUnknown;
     bool FIsClippingPath = false;
 };

@@ -3,10 +3,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "base/files.h"
@@ -117,6 +119,14 @@ struct Entry {
     }
 };
 
+}  // namespace
+
+struct FontList {
+    std::vector<Entry> Entries;
+};
+
+namespace {
+
 std::vector<std::string> Texts(const FcPattern* font, const char* property) {
     std::vector<std::string> texts;
     FcChar8* text = nullptr;
@@ -167,71 +177,74 @@ void AddHangulFont(std::vector<Entry>& entries) {
                        .Characters = Coverage(syllables.get())});
 }
 
-std::vector<Entry> ListFonts() {
-    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-    const FcFontSet* fonts = config ? FcConfigGetFonts(config.get(), FcSetSystem) : nullptr;
+std::vector<Entry> ListFonts(const FcFontSet* fonts) {
     std::vector<Entry> entries;
     for (int i = 0; fonts && i < fonts->nfont; ++i) AddListedFont(entries, fonts->fonts[i]);
     std::sort(entries.begin(), entries.end(), [](const Entry& left, const Entry& right) {
         return std::tie(left.File.Path, left.File.Index) < std::tie(right.File.Path, right.File.Index);
     });
-    AddHangulFont(entries);
     return entries;
 }
 
-const std::vector<Entry>& Catalogue() {
-    static const std::vector<Entry> entries = ListFonts();
-    return entries;
-}
+/// The entries that a choice may fall on.
+struct Candidates {
+    const FontList& Fonts;
+    std::span<const FontFile* const> PassedOver;
+
+    bool Allow(const Entry& entry) const {
+        return std::find(PassedOver.begin(), PassedOver.end(), &entry.File) == PassedOver.end();
+    }
+};
 
 /// The face nearest to the style among those of a family, or of all families, that have the character.
-const Entry* BestFace(std::string_view family, FontStyle style, char32_t character) {
+const Entry* BestFace(const Candidates& candidates, std::string_view family, FontStyle style, char32_t character) {
     const auto distance = [&](const Entry& entry) {
         const int weight = style.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
         return std::tuple(!entry.IsTrueType, std::abs(entry.Width - FC_WIDTH_NORMAL),
                           entry.File.Style.Italic != style.Italic, std::abs(entry.Weight - weight));
     };
     const Entry* best = nullptr;
-    for (const Entry& entry : Catalogue()) {
-        if ((!family.empty() && !entry.IsOf(family)) || !entry.Has(character)) continue;
+    for (const Entry& entry : candidates.Fonts.Entries) {
+        if ((!family.empty() && !entry.IsOf(family)) || !entry.Has(character) || !candidates.Allow(entry)) continue;
         if (!best || distance(entry) < distance(*best)) best = &entry;
     }
     return best;
 }
 
-const Entry* FirstFaceOf(std::string_view families, FontStyle style, char32_t character) {
+const Entry* FirstFaceOf(const Candidates& candidates, std::string_view families, FontStyle style, char32_t character) {
     for (const std::string_view family : Split(families, ',')) {
-        if (const Entry* entry = BestFace(family, style, character)) return entry;
+        if (const Entry* entry = BestFace(candidates, family, style, character)) return entry;
     }
     return nullptr;
 }
 
 /// A face of the named family or of a stand-in for it.
-const Entry* NamedFace(const TFont& font, char32_t character) {
+const Entry* NamedFace(const Candidates& candidates, const TFont& font, char32_t character) {
     if (font.Name.empty()) return nullptr;
-    if (const Entry* entry = BestFace(font.Name, font.Style, character)) return entry;
+    if (const Entry* entry = BestFace(candidates, font.Name, font.Style, character)) return entry;
     for (const StandIn& standIn : kStandIns) {
         for (const std::string_view name : Split(standIn.Names, ',')) {
-            if (SameText(name, font.Name)) return FirstFaceOf(standIn.Families, font.Style, character);
+            if (SameText(name, font.Name)) return FirstFaceOf(candidates, standIn.Families, font.Style, character);
         }
     }
     return nullptr;
 }
 
-const Entry* FaceWith(const TFont& font, char32_t character) {
-    if (const Entry* entry = NamedFace(font, character)) return entry;
-    if (const Entry* entry = FirstFaceOf(kGeneralFamilies, font.Style, character)) return entry;
-    return BestFace({}, font.Style, character);
+const Entry* FaceWith(const Candidates& candidates, const TFont& font, char32_t character) {
+    if (const Entry* entry = NamedFace(candidates, font, character)) return entry;
+    if (const Entry* entry = FirstFaceOf(candidates, kGeneralFamilies, font.Style, character)) return entry;
+    return BestFace(candidates, {}, font.Style, character);
 }
 
 std::vector<std::string> ListFamilies(FontCharset charset) {
+    const Candidates all{InstalledFonts(), {}};
     const char32_t character = TellingCharacter(charset);
     std::set<std::string> names;
-    for (const Entry& entry : Catalogue()) {
+    for (const Entry& entry : all.Fonts.Entries) {
         if (entry.Has(character)) names.insert(entry.Families.begin(), entry.Families.end());
     }
     for (const StandIn& standIn : kStandIns) {
-        if (!FirstFaceOf(standIn.Families, {}, character)) continue;
+        if (!FirstFaceOf(all, standIn.Families, {}, character)) continue;
         for (const std::string_view name : Split(standIn.Names, ',')) names.emplace(name);
     }
     return {names.begin(), names.end()};
@@ -239,9 +252,35 @@ std::vector<std::string> ListFamilies(FontCharset charset) {
 
 }  // namespace
 
-const FontFile* ChooseFontFile(const TFont& font, char32_t character) {
+const FontList& InstalledFonts() {
+    static const FontList fonts = [] {
+        const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+        std::vector<Entry> entries = ListFonts(config ? FcConfigGetFonts(config.get(), FcSetSystem) : nullptr);
+        AddHangulFont(entries);
+        return FontList{std::move(entries)};
+    }();
+    return fonts;
+}
+
+const FontList& FontsInFiles(std::span<const std::string> files) {
+    constexpr unsigned kEveryFace = ~0U;  // rather than one face of a collection
+    static std::mutex mutex;
+    static std::deque<FontList> lists;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontSetCreate(), FcFontSetDestroy);
+    for (const std::string& file : files) {
+        int count = 0;
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(file.c_str()), kEveryFace, nullptr, &count, fonts.get());
+    }
+    std::vector<Entry> entries = ListFonts(fonts.get());
+    const std::lock_guard lock(mutex);
+    return lists.emplace_back(FontList{std::move(entries)});
+}
+
+const FontFile* ChooseFontFile(const FontList& fonts, const TFont& font, char32_t character,
+                               std::span<const FontFile* const> passedOver) {
+    const Candidates candidates{fonts, passedOver};
     for (const char32_t needed : {character != 0 ? character : TellingCharacter(font.Charset), char32_t{0}}) {
-        if (const Entry* entry = FaceWith(font, needed)) return &entry->File;
+        if (const Entry* entry = FaceWith(candidates, font, needed)) return &entry->File;
     }
     return nullptr;
 }

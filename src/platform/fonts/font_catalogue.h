@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/fonts/font_request.h"
@@ -18,7 +19,19 @@ struct FontFile {
     FontStyle Style;
 };
 
-/// The file for a request, preferring one that has `character` unless that is 0. Null without any installed font.
-const FontFile* ChooseFontFile(const TFont& font, char32_t character);
+/// Font files to choose from.
+struct FontList;
+
+/// The fonts that fontconfig lists on this machine, read on first use.
+const FontList& InstalledFonts();
+
+/// The fonts in the given files alone, such as a test's. A list lives as long as the process, as the faces opened from
+/// it do.
+const FontList& FontsInFiles(std::span<const std::string> files);
+
+/// The file for a request, preferring one that has `character` unless that is 0, and never one that was passed over.
+/// Null when none is left.
+const FontFile* ChooseFontFile(const FontList& fonts, const TFont& font, char32_t character,
+                               std::span<const FontFile* const> passedOver = {});
 
 }  // namespace quorio::platform

@@ -137,14 +137,30 @@ void ImitateStyle(FT_Outline& outline, FontStyle missing, int unitsPerEm) {
     if (missing.Italic) FT_Outline_Transform(&outline, &kSlant);
 }
 
-const InstalledFace* SharedFace(const FontFile* file) {
+/// The face of a file, opened on first use and then shared. Null for a file that cannot be read: a font list may name a
+/// file that has since been damaged, and that file is tried only once.
+const InstalledFace* SharedFace(const FontFile& file) {
     static std::mutex mutex;
     static std::map<const FontFile*, std::unique_ptr<InstalledFace>> faces;
-    if (!file) return nullptr;
     const std::lock_guard lock(mutex);
-    auto& face = faces[file];
-    if (!face) face = std::make_unique<InstalledFace>(*file);
-    return face.get();
+    if (const auto found = faces.find(&file); found != faces.end()) return found->second.get();
+    std::unique_ptr<InstalledFace> face;
+    try {
+        face = std::make_unique<InstalledFace>(file);
+    } catch (const Exception&) {
+        // Stays null, so that the choice passes over the file from now on.
+    }
+    return faces.emplace(&file, std::move(face)).first->second.get();
+}
+
+/// The face of the file chosen for the request, or of the next choice where a file cannot be read.
+const InstalledFace* FirstReadableFace(const FontList& fonts, const TFont& font, char32_t character) {
+    std::vector<const FontFile*> passedOver;
+    while (const FontFile* file = ChooseFontFile(fonts, font, character, passedOver)) {
+        if (const InstalledFace* face = SharedFace(*file)) return face;
+        passedOver.push_back(file);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -160,12 +176,16 @@ struct InstalledFace::State {
 };
 
 const InstalledFace* InstalledFace::Find(const TFont& font) {
-    return SharedFace(ChooseFontFile(font, 0));
+    return FindIn(InstalledFonts(), font);
+}
+
+const InstalledFace* InstalledFace::FindIn(const FontList& fonts, const TFont& font) {
+    return FirstReadableFace(fonts, font, 0);
 }
 
 const InstalledFace* InstalledFace::FindForCharacter(const TFont& font, char32_t character) {
     const InstalledFace* face = Find(font);
-    return !face || face->GlyphIndex(character) != 0 ? face : SharedFace(ChooseFontFile(font, character));
+    return !face || face->GlyphIndex(character) != 0 ? face : FirstReadableFace(InstalledFonts(), font, character);
 }
 
 InstalledFace::InstalledFace(const FontFile& file) : FState(new State{file, ReadProgram(file)}) {

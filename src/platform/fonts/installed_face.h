@@ -17,6 +17,7 @@
 namespace quorio::platform {
 
 struct FontFile;
+struct FontList;
 
 inline constexpr int kStandardEm = 1000;
 
@@ -61,8 +62,12 @@ struct OutlineSegment {
 
 class InstalledFace {
 public:
-    /// The face that serves the request best; an unknown name gives some face. Null only without any installed font.
+    /// The face that serves the request best; an unknown name gives some face, and so does a file that cannot be read.
+    /// Null only when no installed font can be read.
     static const InstalledFace* Find(const TFont& font);
+
+    /// As `Find`, among the given fonts in place of the machine's.
+    static const InstalledFace* FindIn(const FontList& fonts, const TFont& font);
 
     /// As `Find`, but another face of like style when that one lacks the character and some other has it.
     static const InstalledFace* FindForCharacter(const TFont& font, char32_t character);

@@ -183,5 +183,29 @@ TEST(Tiff, AFailedAppendLeavesTheFileAsItWas) {
     }
 }
 
+// A sync that fails after the link was written may have put the link on the disk. Until the old link is back there, the
+// new page must stay, or a crash would leave a chain that leads past the end of the file.
+TEST(Tiff, AFailedLastSyncPutsTheOldChainOnTheDiskBeforeItCutsThePageOff) {
+    MemoryStream file;
+    SaveTIFFToStream(RandomImage(40, 40, pf8bit), file, SaveMode::Append, {tcNone});
+    const std::string sound = file.Data();
+    std::vector<std::string> synced;
+    const auto sync = [&] {
+        synced.push_back(file.Data());
+        if (synced.size() == 2) throw EOSError("Cannot write file \"pages.tif\"", EIO);
+    };
+
+    EXPECT_THROW(AppendTIFFPage(RandomImage(40, 40, pf8bit), file, {tcNone}, sync), EOSError);
+    EXPECT_EQ(file.Data(), sound);
+    std::vector<int> pagesOnDisk;
+    for (const std::string& onDisk : synced) {
+        ViewStream stream(onDisk);
+        pagesOnDisk.push_back(CountTIFFPages(stream));
+    }
+    EXPECT_EQ(pagesOnDisk, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(synced.back().starts_with(sound));
+    EXPECT_GT(synced.back().size(), sound.size());
+}
+
 }  // namespace
 }  // namespace quorio

@@ -250,6 +250,43 @@ TEST(DrawingCanvas, BlendsAndGroupsInTheCairoModel) {
     EXPECT_EQ(page.Drawn(), Sketch{"RBG."});
 }
 
+// A quadratic curve becomes the cubic of the same shape, from where the last segment ended as it was given. The GDI
+// model then rounds the cubic's three points, halves to the even neighbour, as it does those of any cubic.
+TEST(DrawingCanvas, TurnsQuadraticCurvesIntoCubicOnes) {
+    const auto curve = [](DEZORoredez& canvas, PointF start, PointF control, PointF end) {
+        canvas.BeginPath();
+        canvas.MoveTo(start.X, start.Y);
+        canvas.AddQBezierToPath(control.X, control.Y, end.X, end.Y);
+        const auto points = canvas.CurrentPath().Segments().Points();
+        return std::vector<PointF>(points.begin(), points.end());
+    };
+    const auto near = [](PointF point) {
+        using ::testing::DoubleNear, ::testing::Field;
+        return AllOf(Field(&PointF::X, DoubleNear(point.X, 1e-9)), Field(&PointF::Y, DoubleNear(point.Y, 1e-9)));
+    };
+    const PointF start{0.4, 0.4};
+    const PointF control{3.3, 6.3};
+    const PointF end{4.4, 0.4};
+    Page page(8, 8);
+    for (const bool cairo : {false, true}) {
+        if (cairo) {
+            ASSERT_TRUE(page.Canvas.UseCairoModel(&page.Bitmap, "libcairo.so.2", true));
+        }
+        EXPECT_THAT(
+            curve(page.Canvas, start, control, end),
+            ::testing::ElementsAre(near(start), near({7.0 / 3, 13.0 / 3}), near({11.0 / 3, 13.0 / 3}), near(end)))
+            << cairo;
+    }
+
+    TGDIPlusSettings gdi;
+    gdi.FileName = "missing.dll";
+    Page rounded(8, 8, gdi);
+    ASSERT_EQ(rounded.Canvas.Model(), pmGDI);
+    EXPECT_EQ(curve(rounded.Canvas, start, control, end), (std::vector<PointF>{{0, 0}, {2, 4}, {4, 4}, {4, 0}}));
+    EXPECT_EQ(curve(rounded.Canvas, {0.5, 0}, {3.5, 2.25}, {6.5, 3}),
+              (std::vector<PointF>{{0, 0}, {2, 2}, {4, 2}, {6, 3}}));
+}
+
 TEST(DrawingCanvas, WritesPathsAsHtml5) {
     TPDFGenericShape shape;
     shape.MoveTo(12.34567, 0);

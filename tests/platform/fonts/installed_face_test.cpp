@@ -46,6 +46,20 @@ TEST(InstalledFace, MeasuresInThousandthsOfTheEm) {
     EXPECT_EQ(std::tuple(pairs[0].First, pairs[0].Second, pairs[0].Amount), std::tuple(0, 1, -74));
 }
 
+// A font list may name a file that was damaged after it was listed.
+TEST(InstalledFace, StandsInForAFileThatCannotBeRead) {
+    const testing::ScratchFolder folder;
+    const std::string liberation = std::string(InstalledFace::Find({"Liberation Sans"})->FontData());
+    const std::string files[] = {folder.Write("liberation.ttf", liberation),
+                                 folder.Write("dejavu.ttf", InstalledFace::Find({"DejaVu Sans"})->FontData())};
+    const FontList& fonts = FontsInFiles(files);
+    folder.Write("liberation.ttf", "damaged");
+    EXPECT_EQ(InstalledFace::FindIn(fonts, {"Arial"})->Family(), "DejaVu Sans");
+    // The failure is remembered, and the file is not read again.
+    folder.Write("liberation.ttf", liberation);
+    EXPECT_EQ(InstalledFace::FindIn(fonts, {"Arial"})->Family(), "DejaVu Sans");
+}
+
 double RightEdge(const std::vector<OutlineSegment>& outline) {
     double right = 0;
     for (const OutlineSegment& segment : outline) right = std::max(right, segment.End.X);
