@@ -124,8 +124,14 @@ std::vector<std::string> WithDamagedCopies(const std::vector<std::string>& files
     return all;
 }
 
-/// Stays 0 under AddressSanitizer, which looks for leaks itself.
+// A sanitizer's allocator keeps its own count, and the C library's then reads 0.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the sanitizer chooses the name
+extern "C" [[gnu::weak]] size_t __sanitizer_get_current_allocated_bytes();
+
 int64_t HeapBytesInUse() {
+    if (&__sanitizer_get_current_allocated_bytes != nullptr) {
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+    }
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
 }
@@ -133,7 +139,9 @@ int64_t HeapBytesInUse() {
 TEST(Endurance, LoadsOfSoundAndDamagedFilesKeepNoMemoryAndPrintNothing) {
     constexpr int kLoads = 2000;
     constexpr int kWarmUpLoads = 500;
-    constexpr int64_t kAllocatorSlack = 32 << 10;
+    // What caches and the allocator's bookkeeping may still add. It is a fraction of what a block as small as 24
+    // bytes, lost in each failing load, would come to.
+    constexpr int64_t kAllocatorSlack = 8 << 10;
 
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -153,9 +161,10 @@ TEST(Endurance, LoadsOfSoundAndDamagedFilesKeepNoMemoryAndPrintNothing) {
     const int64_t growth = HeapBytesInUse() - before;
 
     EXPECT_EQ(::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr(), "");
-    EXPECT_LT(growth, kAllocatorSlack);
-    EXPECT_GT(failures, kLoads / 10);
+    EXPECT_GT(failures, kLoads / 3);
     EXPECT_LT(failures, kLoads * 2 / 3);
+    if (before == 0) GTEST_SKIP() << "The allocator keeps no count of the heap, so its growth goes unmeasured";
+    EXPECT_LT(growth, kAllocatorSlack);
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ struct Format {
     int Setting;
 };
 
+void PrintTo(const Format& format, std::ostream* out) {
+    *out << format.Name;
+}
+
 void SaveBMP(quorio_instance io, quorio_image image, const char* fileName, int /*setting*/) {
     IO_SaveBMPImage(io, image, fileName);
 }
