@@ -8,6 +8,8 @@
 #include "exchange/pdf_export.h"
 #include "exchange/rendered_page.h"
 #include "image/tone/threshold.h"
+#include "pdf/document/document.h"
+#include "pdf/document/document_writer.h"
 #include "pdf/document/facade.h"
 #include "support/failures.h"
 #include "support/images.h"
@@ -116,6 +118,27 @@ TEST(PDFImages, BookmarkPathsShareTheirBeginnings) {
     };
     EXPECT_EQ(outline(outline, 0), u"A(B(C())D())");
     EXPECT_TRUE(Contains(file.Data(), "1 0.5 0"));
+}
+
+TEST(PDFImages, AnAppendedPageKeepsTheProtectionOfAFileWithoutAnIdentifier) {
+    using enum pdf::TPDFEncryptionStrength;
+    const ScratchFolder folder;
+    for (const auto& [strength, revision] : {std::pair{esStd, "R = 2"}, {es128Bit, "R = 3"}, {esAES128Bit, "R = 4"}}) {
+        SCOPED_TRACE(revision);
+        // Such a file's key is made from an empty identifier.
+        pdf::TPDFDocument source;
+        ASSERT_EQ(source.LoadFromString(MarkPDF("")), pdf::TEngineLoadResult::lrOkay);
+        source.Security().EncryptWith(pdf::StandardSecurityHandler::ForNewEncryption({u"owner", u"", strength}, ""));
+        const std::string path = folder.Write("protected.pdf", pdf::SaveToString(source));
+
+        SaveToFile(ImageOf(kMark), path);
+        EXPECT_EQ(RunTool({"qpdf", "--check", path}).ExitCode, 0);
+        EXPECT_TRUE(Contains(RunTool({"qpdf", "--show-encryption", path}).Output, revision));
+        const std::string file = ReadFile(path);
+        EXPECT_FALSE(Contains(file, "3F7F7DFF"));
+        EXPECT_EQ(PictureOf(Load(file, {.Page = 0, .RenderingResolution = 72})), kMark);
+        EXPECT_EQ(PictureOf(Load(file, {.Page = 1, .RenderingResolution = 300})), kMark);
+    }
 }
 
 TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {

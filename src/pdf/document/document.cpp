@@ -91,7 +91,12 @@ TPDFDictionary* TPDFDocument::InfoDict() {
 
 TPDFArray* TPDFDocument::GetID() {
     if (auto* present = FTrailer->Get<TPDFArray>("ID")) return present;
-    TPDFString* identifier = FStructure.NewString(NewFileID(), TPDFStringMode::smHex);
+    // Only AES-256 makes its key without the identifier. Any other encryption of a file that had none rests on an empty
+    // one, and a fresh identifier would leave every enciphered string and stream unreadable.
+    const StandardSecurityHandler* handler = FSecurity.Handler();
+    const bool isAES256 = handler && handler->Encryption().Algorithm == TPDFEncryptionAlgorithm::eaAES256;
+    const bool keyRestsOnIt = FSecurity.Encrypted() != TPDFEncrypted::peDecrypted && !isAES256;
+    TPDFString* identifier = FStructure.NewString(keyRestsOnIt ? "" : NewFileID(), TPDFStringMode::smHex);
     TPDFArray* id = FStructure.NewArray({identifier, identifier});
     FTrailer->Add("ID", id);
     return id;

@@ -109,6 +109,7 @@ public:
     TPDFDictionary* Trailer() { return FTrailer; }
     TPDFDictionary* RootDict();
     TPDFDictionary* InfoDict();
+    /// A new identifier is random, but empty for an encryption whose key was made without one.
     TPDFArray* GetID();
     /// The root of the page tree; null when there is none.
     TPDFDictionary* PagesDict();

@@ -54,7 +54,8 @@ bool DocumentSecurity::Open(std::u16string_view password) {
     FState.Encrypted = FState.Handler ? peEncrypted : peUnknownEncryption;
     if (!CheckPassword(password)) return false;
 
-    if (!FDocument.Trailer()->Has("ID") && Decrypt()) FDocument.GetID();
+    // The file keeps its protection; the identifier it gets leaves the key as it was.
+    if (FState.Handler && !FDocument.Trailer()->Has("ID")) FDocument.GetID();
     return true;
 }
 

@@ -100,6 +100,34 @@ TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
     }
 }
 
+TEST(Document, KeepsTheEncryptionOfAFileWithoutAnIdentifier) {
+    for (const auto strength : {esStd, es128Bit, esAES128Bit, esAES256BitAcroX}) {
+        SCOPED_TRACE(static_cast<int>(strength));
+        // Without /ID the key of every strength but AES-256 is made from an empty identifier.
+        TPDFDocument source;
+        ASSERT_EQ(source.LoadFromString(ReplaceAll(SampleFile(), "/ID [(first) (second)]", "")), lrOkay);
+        source.Security().EncryptWith(StandardSecurityHandler::ForNewEncryption({u"owner", u"", strength}, ""));
+        const std::string file = SaveToString(source);
+        ASSERT_THAT(file, Not(HasSubstr("/ID")));
+
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        const bool isAES256 = strength == esAES256BitAcroX;
+        EXPECT_EQ(GetDocID(document, 0).size(), isAES256 ? 16U : 0U);
+        SetRawInfo(document, "Subject", "Appended");
+        for (const std::string& saved :
+             {SaveToString(document), AppendToString(document, AppendMode::SourceAndUpdate)}) {
+            EXPECT_THAT(saved, Not(HasSubstr("Secret")));
+            ExpectSample(ThroughQpdf(saved, {"--decrypt"}));
+            ExpectSample(saved, u"owner");
+            TPDFDocument reloaded;
+            ASSERT_EQ(reloaded.LoadFromString(saved), lrOkay);
+            EXPECT_EQ(reloaded.Security().Encrypted(), TPDFEncrypted::peEncrypted);
+            EXPECT_EQ(GetInfo(reloaded, "Subject"), u"Appended");
+        }
+    }
+}
+
 TEST(Document, LoadsSavesAndUpdatesWhatQpdfWrites) {
     const std::vector<std::string> layouts[] = {
         {},
