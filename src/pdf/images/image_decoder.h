@@ -26,6 +26,9 @@
 namespace quorio::pdf {
 
 class DEZORoredez;
+namespace jbig2 {
+class Allowance;
+}
 class FilteredImage;
 struct ColouredImage;
 struct ImageDictionary;
@@ -140,6 +143,7 @@ private:
     std::string EncodePng() const;
 
     std::unique_ptr<TPDFColorManager> FPrivateColorManager;
+    std::unique_ptr<jbig2::Allowance> FPrivateJBIG2Time;
     TPDFDictionary* FDictionary = nullptr;
     int FWidth = 0;
     int FHeight = 0;
