@@ -124,7 +124,7 @@ std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view
     ImageSamples samples(decoder.Width(), decoder.Height(), 1, 1);
     for (int y = 0; y < decoder.Height(); ++y) decoder.GetPackedRow(y, samples.Storage.ScanLine(y));
     samples.Complemented = true;
-    return ColouriseBilevel(std::move(samples), image, pf8bit);
+    return ColouriseBilevel(std::move(samples), image, pf1bit);
 }
 
 }  // namespace quorio::pdf
