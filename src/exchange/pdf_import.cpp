@@ -37,10 +37,10 @@ TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduc
     return image;
 }
 
+// The file of a large scan is as large as its image, so it is read where it lies.
 TDIB LoadSelectedImage(TVavezUZO& pdf) {
-    MemoryStream file;
-    if (!pdf.SaveImageToStream(file)) throw EQuorvaleException("PDF image cannot be decoded");
-    file.Seek(0);
+    ViewStream file(pdf.SelectedImageData());
+    if (file.Size() == 0) throw EQuorvaleException("PDF image cannot be decoded");
     TDIB image;
     LoadFromStream(image, file);
     if (pdf.ImageIsNegative()) Invert(image);

@@ -11,6 +11,7 @@
 #include "pdf/document/document.h"
 #include "pdf/document/document_writer.h"
 #include "pdf/document/facade.h"
+#include "pdf/images/jbig2/jbig2_encoder.h"
 #include "support/failures.h"
 #include "support/images.h"
 #include "support/pdf_text.h"
@@ -32,13 +33,15 @@ TDIB Load(const std::string& file, const LoadOptions& options = {}) {
 }
 
 /// One page of 8 x 4 points with `kMark` as its image.
-std::string MarkPDF(const std::string& treeEntries, const std::string& trailerEntries = "") {
+std::string MarkPDF(const std::string& treeEntries, const std::string& trailerEntries = "",
+                    const std::string& data = "3F7F7DFF>", const std::string& filter = "/ASCIIHexDecode") {
     return PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]" + treeEntries + ">>",
                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 8 4]/Contents 4 0 R/Resources<</XObject<</I 5 0 R>>>>>>",
                     StreamText("8 0 0 4 0 0 cm /I Do"),
-                    StreamText("3F7F7DFF>",
+                    StreamText(data,
                                "/Subtype/Image/Width 8/Height 4/BitsPerComponent 1/ColorSpace/DeviceGray"
-                               "/Filter/ASCIIHexDecode")},
+                               "/Filter" +
+                                   filter)},
                    trailerEntries);
 }
 
@@ -72,6 +75,16 @@ TEST(PDFImages, AnEmbeddedImageIsTurnedAsItsPageIsShown) {
         EXPECT_EQ(PictureOf(embedded), PictureOf(Load(file, {.RenderingResolution = 72}))) << rotation;
         EXPECT_EQ(embedded.YResolution(), 72);
     }
+}
+
+TEST(PDFImages, AnEmbeddedJBIG2ImageKeepsItsOneBit) {
+    using namespace pdf::jbig2;
+    const Offsets nominal = {{3, -1}, {-3, -1}, {2, -2}, {-2, -2}};
+    const std::string region = RegionAt(0, 0, 8, 4) + '\x08' + Bytes(nominal) + EncodeGeneric(kMark, 0, nominal);
+    const TDIB embedded =
+        Load(MarkPDF("", "", PageSegment(8, 4) + Segment(1, SegmentType::Generic, region), "/JBIG2Decode"));
+    EXPECT_EQ(PictureOf(embedded), kMark);
+    EXPECT_EQ(embedded.BitCount(), 1);
 }
 
 TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {

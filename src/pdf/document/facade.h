@@ -162,6 +162,8 @@ public:
     /// Counted from 1.
     int GetImageID(int index);
     bool SaveImageToStream(Stream& outStream) const;
+    /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.
+    std::string_view SelectedImageData() const;
     /// Whether what SaveImageToStream writes has to be inverted to look like the page.
     bool ImageIsNegative() const;
     bool ReverseImage(bool reset);

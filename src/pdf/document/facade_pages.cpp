@@ -154,6 +154,10 @@ bool TVavezUZO::SaveImageToStream(Stream& outStream) const {
     return FSelImage != nullptr && FSelImage->SaveToStream(outStream);
 }
 
+std::string_view TVavezUZO::SelectedImageData() const {
+    return FSelImage != nullptr ? std::string_view(FSelImage->ImageData) : std::string_view();
+}
+
 bool TVavezUZO::ImageIsNegative() const {
     return FSelImage != nullptr && FSelImage->ImageDataIsNegative;
 }

@@ -10,6 +10,7 @@
 #include "pdf/images/decoding/image_description.h"
 #include "pdf/images/decoding/photo_images.h"
 #include "pdf/images/decoding/sample_buffer.h"
+#include "pdf/images/jbig2/budget.h"
 #include "pdf/images/png/png_palette.h"
 #include "pdf/images/png/png_writer.h"
 #include "platform/graphics/image_file.h"
@@ -34,7 +35,7 @@ std::optional<ColouredImage> DecodePicture(const FilteredImage& filtered, const 
         case ImageCodec::CCITT: return DecodeCCITT(FaxData(filtered, context), image);
         case ImageCodec::JBIG2:
             return DecodeJBIG2(filtered.Data(), context.StreamData(As<TPDFIndRef>(filtered.Parameter("JBIG2Globals"))),
-                               image);
+                               image, *context.JBIG2Time);
         case ImageCodec::None: break;
     }
     return DecodeSamples(filtered.Data(), image);
@@ -94,6 +95,10 @@ void TPDFImageDecoder::Load(TPDFStream& source, TPDFObject* colorSpace) try {
     if (Context.ColorManager == nullptr) {
         FPrivateColorManager = std::make_unique<TPDFSimpleColorManager>();
         SetColorManager(*FPrivateColorManager);
+    }
+    if (Context.JBIG2Time == nullptr) {
+        FPrivateJBIG2Time = std::make_unique<jbig2::Allowance>();
+        Context.JBIG2Time = FPrivateJBIG2Time.get();
     }
     ImageDictionary image = ReadImageDictionary(source, colorSpace);
     if (FWidth < 0 || FHeight < 0) throw ERangeError("An image cannot have a negative size");

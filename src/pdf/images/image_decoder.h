@@ -26,6 +26,9 @@
 namespace quorio::pdf {
 
 class DEZORoredez;
+namespace jbig2 {
+class Allowance;
+}
 class FilteredImage;
 struct ColouredImage;
 struct ImageDictionary;
@@ -116,8 +119,8 @@ public:
     /// where it paints, or a TIFF file whose fax data has black runs where the page is white (whatever its tags say).
     bool NativeIsNegative() const { return FNativeIsNegative; }
 
-    /// A BMP file; empty without a bitmap. It has 1 bit for fax data, stencils and 1-bit grey, 8 bits for JBIG2, the
-    /// file's own depth for plain JPEG 2000, and otherwise 24 bits.
+    /// A BMP file; empty without a bitmap. It has 1 bit for fax and JBIG2 data, stencils and 1-bit grey, 8 bits for fax
+    /// data that codes bytes, the file's own depth for plain JPEG 2000, and otherwise 24 bits.
     std::string BitmapAsString() const;
     std::string ImageData() const { return BitmapAsString(); }
 
@@ -140,6 +143,7 @@ private:
     std::string EncodePng() const;
 
     std::unique_ptr<TPDFColorManager> FPrivateColorManager;
+    std::unique_ptr<jbig2::Allowance> FPrivateJBIG2Time;
     TPDFDictionary* FDictionary = nullptr;
     int FWidth = 0;
     int FHeight = 0;

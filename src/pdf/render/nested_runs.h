@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "pdf/images/jbig2/budget.h"
+
 namespace quorio::pdf {
 
 class NestedRuns {
 public:
+    explicit NestedRuns(const jbig2::AllowanceRates& jbig2Rates = jbig2::Allowance::kRates) : FJBIG2Time(jbig2Rates) {}
+
     /// Marks a source as being run for as long as it lives. Throws `ELimitError` when it already is, or when there
     /// have been too many runs.
     class Entry {
@@ -31,11 +35,15 @@ public:
 
     void CountRestoredState() { --FSavedStates; }
 
+    /// Shared by the JBIG2 images of the page, in forms, glyphs, patterns and annotations alike.
+    jbig2::Allowance& JBIG2Time() { return FJBIG2Time; }
+
 private:
     std::vector<const void*> FOpenSources;
     int FRunCount = 0;
     int FSavedStates = 0;
     int64_t FTilePixels = 0;
+    jbig2::Allowance FJBIG2Time;
 };
 
 }  // namespace quorio::pdf

@@ -4,6 +4,7 @@
 
 #include "pdf/images/image_decoder.h"
 #include "pdf/render/interpreter.h"
+#include "pdf/render/nested_runs.h"
 #include "pdf/render/resource_cache.h"
 
 namespace quorio::pdf {
@@ -107,6 +108,7 @@ std::shared_ptr<TPDFImageDecoder> ContentInterpreter::LoadImage(
     decoder->Context.OnEncrypt = FObjects.OnEncrypt;
     decoder->Context.IgnoreICCProfiles = FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles;
     decoder->Context.LastICCProfile = FContext.Cache.LastICCProfile;
+    decoder->Context.JBIG2Time = &FContext.Runs.JBIG2Time();
     decoder->SetColorManager(FContext.Cache.ColorManager);
     if (FContext.Renderer.Destination == rdImageList) {
         decoder->DecodeMode = TPDFImageDecodeMode::dmToNative;

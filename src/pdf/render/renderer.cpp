@@ -83,7 +83,7 @@ void TPDFRenderer::Render() {
 void TPDFRenderer::StartRendering() {
     if (DPI == 0) DPI = 1;
     FErrorDesc.clear();
-    FNestedRuns = FOuterRuns ? FOuterRuns : std::make_shared<NestedRuns>();
+    FNestedRuns = FOuterRuns ? FOuterRuns : std::make_shared<NestedRuns>(JBIG2Rates);
     FCache->ColorManager.FixedGamma = GDIPlusSettings.UseGammaCorrection;
     FFontCol.Options.UsingTextFunnel = Destination == rdTextFunnel;
     FFontCol.Options.DirectFonts |= GDIPlusSettings.DirectFonts;

@@ -20,6 +20,7 @@
 
 #include "base/stream.h"
 #include "pdf/canvas/drawing_settings.h"
+#include "pdf/images/jbig2/budget.h"
 #include "pdf/render/destinations.h"
 #include "pdf/render/image_list.h"
 #include "pdf/render/object_reader.h"
@@ -59,6 +60,9 @@ public:
     TGDIPlusSettings GDIPlusSettings;
     TEngineOCGStateList OCGStateList;
     ObjectReader Objects;  ///< holds OnFindObject, OnDecrypt and OnEncrypt
+
+    /// How long the JBIG2 images of one rendering may take, all together.
+    jbig2::AllowanceRates JBIG2Rates = jbig2::Allowance::kRates;
 
     /// Renders only this part of the page. In points from the lower left corner of the turned page; `top` is the
     /// upper edge.

@@ -237,7 +237,7 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
         {anyJpeg + redInk, GreyJpeg(), nitUnknown, 24, "........RRRRRRRR"},
         {kRow + kGrey + Fax(""), kGroup3WithEndOfLine, nitTIFF, 1, "..####.."},
         {kRow + kGrey + Fax(""), kGroup3, nitUnknown, 1, "..####.."},
-        {kRow + kGrey + "/Filter /JBIG2Decode", kJbig2, nitUnknown, 8, "..####.."},
+        {kRow + kGrey + "/Filter /JBIG2Decode", kJbig2, nitUnknown, 1, "..####.."},
         {kRow + "/ImageMask true /Filter /JBIG2Decode", kJbig2, nitPNG, 1, "##....##", true},
     };
     for (const Expected& image : cases) {

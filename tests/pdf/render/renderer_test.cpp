@@ -1,7 +1,10 @@
+#include "pdf/images/jbig2/jbig2_decoder.h"
+#include "pdf/images/jbig2/jbig2_encoder.h"
 #include "pdf/render/page_fixture.h"
 #include "pdf/render/printer_boxes.h"
 #include "platform/gdi/objects.h"
 #include "platform/graphics/image_file.h"
+#include "support/bit_text.h"
 
 namespace quorio::pdf {
 namespace {
@@ -135,6 +138,33 @@ TEST_F(Rendering, WritesScriptsAndOutlines) {
     Draw(content);
     EXPECT_TRUE(Renderer.EPS().starts_with("%!PS-Adobe-3.0 EPSF"));
     EXPECT_TRUE(Contains(Renderer.EPS(), "1 0 0 rg") && Contains(Renderer.EPS(), " 5 ")) << Renderer.EPS();
+}
+
+TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
+    using jbig2::SegmentType;
+    const std::string row =
+        jbig2::RegionAt(0, 0, 8, 1) + "\1" + testing::PackBits("001 0111 10 1  000000000001 000000000001");
+    const std::string data = jbig2::PageSegment(8, 1) + jbig2::Segment(1, SegmentType::Generic, row);
+    jbig2::Allowance probe;
+    ASSERT_TRUE(TEngineJBIG2Decoder().LoadFromByteArray(data, {}, probe));
+    const int64_t cost = probe.Spent();
+
+    // Two streams of the same data, so that the second is not taken from the cache.
+    for (const int number : {1, 2}) {
+        DefineStream(number, "/Subtype /Image /Width 8 /Height 1 /BitsPerComponent 1 /Filter /JBIG2Decode", data);
+    }
+    Resources = "/XObject << /A 1 0 R /B 2 0 R >>";
+    const std::string both = "8 0 0 1 0 0 cm /A Do /B Do";
+    for (const auto& [steps, error] : {std::pair{cost, "Error rendering image"}, {2 * cost, ""}}) {
+        Renderer.JBIG2Rates = {steps, 0, steps};
+        Renderer.ClearCachedResources();
+        EXPECT_EQ(Row(both), "##...###") << steps;
+        EXPECT_EQ(Renderer.ErrorDesc(), error);
+        // The next rendering has an allowance of its own.
+        Renderer.ClearCachedResources();
+        EXPECT_EQ(Row("8 0 0 1 0 0 cm /B Do"), "##...###");
+        EXPECT_EQ(Renderer.ErrorDesc(), "");
+    }
 }
 
 TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {

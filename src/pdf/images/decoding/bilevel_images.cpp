@@ -117,14 +117,14 @@ std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictiona
     return ColouriseBilevel(std::move(samples), image, pf1bit);
 }
 
-std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals,
-                                         const ImageDictionary& image) {
+std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image,
+                                         jbig2::Allowance& time) {
     TEngineJBIG2Decoder decoder;
-    if (!decoder.LoadFromByteArray(data, globals)) return std::nullopt;
+    if (!decoder.LoadFromByteArray(data, globals, time)) return std::nullopt;
     ImageSamples samples(decoder.Width(), decoder.Height(), 1, 1);
     for (int y = 0; y < decoder.Height(); ++y) decoder.GetPackedRow(y, samples.Storage.ScanLine(y));
     samples.Complemented = true;
-    return ColouriseBilevel(std::move(samples), image, pf8bit);
+    return ColouriseBilevel(std::move(samples), image, pf1bit);
 }
 
 }  // namespace quorio::pdf

@@ -14,6 +14,10 @@
 
 namespace quorio::pdf {
 
+namespace jbig2 {
+class Allowance;
+}
+
 /// Fax data with the parameters of its filter. The number of rows is always the image's height.
 struct FaxData {
     static constexpr int kDefaultColumns = 1728;
@@ -37,7 +41,8 @@ struct FaxData {
 /// Damaged two-dimensional Group 3 data throws.
 std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictionary& image);
 
-/// The picture has the size of the JBIG2 page. Data that makes no sense throws.
-std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image);
+/// The picture has the size of the JBIG2 page. Data that makes no sense, or takes more than the time left, throws.
+std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image,
+                                         jbig2::Allowance& time);
 
 }  // namespace quorio::pdf

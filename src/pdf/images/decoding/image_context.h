@@ -16,6 +16,10 @@ namespace quorio::pdf {
 
 class TPDFColorManager;
 
+namespace jbig2 {
+class Allowance;
+}
+
 /// The profile that was read last. Preparing one takes longer than decoding a small image, and the images of a
 /// document tend to share theirs, so the renderer carries this from each decoder to the next.
 struct IccProfileCache {
@@ -33,6 +37,9 @@ struct ImageContext {
     TPDFColorManager* ColorManager = nullptr;
     bool IgnoreICCProfiles = false;
     IccProfileCache LastICCProfile;
+
+    /// The time that all the JBIG2 images of one render or load share. Without it, an image decoder brings its own.
+    jbig2::Allowance* JBIG2Time = nullptr;
 
     /// What `object` is or refers to.
     TPDFObject* FindObject(TPDFObject* object) const { return Resolve(object, OnFindObject); }

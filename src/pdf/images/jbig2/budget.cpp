@@ -5,22 +5,24 @@
 #include "base/limits.h"
 
 namespace quorio::pdf::jbig2 {
-namespace {
 
-/// Enough for an A3 page at 600 dpi whose data is cut off at once.
-constexpr int64_t kBaseSteps = int64_t{1} << 27;
-constexpr int64_t kStepsPerByte = int64_t{1} << 18;
-constexpr int64_t kMaxSteps = int64_t{1} << 31;
+Allowance::Allowance(const AllowanceRates& rates)
+    : FRates(rates), FGranted(std::min(rates.BaseSteps, rates.MostSteps)) {}
 
-}  // namespace
+void Allowance::AddData(size_t bytes) {
+    if (FRates.StepsPerByte <= 0) return;
+    const int64_t room = FRates.MostSteps - FGranted;
+    const bool fills = bytes >= static_cast<uint64_t>(room / FRates.StepsPerByte);
+    FGranted = fills ? FRates.MostSteps : FGranted + static_cast<int64_t>(bytes) * FRates.StepsPerByte;
+}
 
-Budget::Budget(size_t dataSize)
-    : FSteps(std::min(kBaseSteps + kStepsPerByte * static_cast<int64_t>(dataSize), kMaxSteps)),
-      FBytes(kMaxStreamBytes / 2) {}
+void Allowance::Spend(int64_t steps) {
+    if (steps > FGranted - FSpent) throw ELimitError("The JBIG2 image would take too long to decode.");
+    FSpent += steps;
+}
 
-void Budget::SpendSteps(int64_t steps) {
-    if (steps > FSteps) throw ELimitError("The JBIG2 image would take too long to decode.");
-    FSteps -= steps;
+Budget::Budget(Allowance& time, size_t dataSize) : FTime(time), FBytes(kMaxStreamBytes / 2) {
+    FTime.AddData(dataSize);
 }
 
 void Budget::SpendBytes(int64_t bytes) {

@@ -167,6 +167,8 @@ void ReadGenericRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticD
     const Template& shape = kTemplates[coding.Template];
     const bool plain = !skip && coding.Adaptive == shape.Nominal;
     const auto decodeRow = (plain ? kPlainRowDecoders : kAnyRowDecoders)[coding.Template];
+    // Without typical prediction every row is decoded, so a region that the data cannot pay for is refused at once.
+    if (!coding.TypicalPrediction) budget.SpendSteps(int64_t{target.Width()} * target.Height());
     bool typical = false;
     for (int y = 0; y < target.Height(); ++y) {
         if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
@@ -174,7 +176,7 @@ void ReadGenericRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticD
             const std::span<const uint64_t> above = target.Row(y - 1);
             std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
         } else {
-            budget.SpendSteps(target.Width());
+            if (coding.TypicalPrediction) budget.SpendSteps(target.Width());
             decodeRow(target, y, coding, decoder, skip);
         }
     }

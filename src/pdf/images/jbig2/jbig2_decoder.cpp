@@ -41,7 +41,7 @@ struct RegionInformation {
 /// One load: decodes segments as they come, and keeps what later ones may refer to.
 class TJBIG2StreamDecoder {
 public:
-    explicit TJBIG2StreamDecoder(size_t dataSize) : FBudget(dataSize) {}
+    TJBIG2StreamDecoder(Allowance& time, size_t dataSize) : FBudget(time, dataSize) {}
 
     void Decode(const TStreamReader& reader, Organisation organisation) {
         ParseAllSegments(reader, organisation,
@@ -189,8 +189,14 @@ void TJBIG2StreamDecoder::ReadRefinement(TJBIG2Bitmap& target, TStreamReader& re
 }  // namespace
 
 bool TEngineJBIG2Decoder::LoadFromByteArray(std::string_view imageData, std::string_view globalData) {
+    jbig2::Allowance time;
+    return LoadFromByteArray(imageData, globalData, time);
+}
+
+bool TEngineJBIG2Decoder::LoadFromByteArray(std::string_view imageData, std::string_view globalData,
+                                            jbig2::Allowance& time) {
     if (imageData.empty()) return false;
-    TJBIG2StreamDecoder decoder(imageData.size() + globalData.size());
+    TJBIG2StreamDecoder decoder(time, imageData.size() + globalData.size());
     if (imageData.starts_with(kFileSignature)) {
         TStreamReader reader(imageData.substr(kFileSignature.size()));
         const TFlags flags{reader.U8()};

@@ -21,6 +21,9 @@ public:
     /// asks for time or memory out of all proportion, throws an `Exception`.
     bool LoadFromByteArray(std::string_view imageData, std::string_view globalData = {});
 
+    /// The same, in the time of a call that may decode other images too.
+    bool LoadFromByteArray(std::string_view imageData, std::string_view globalData, jbig2::Allowance& time);
+
     int Width() const { return FPage.Width(); }
     int Height() const { return FPage.Height(); }
 

@@ -92,6 +92,8 @@ Picture Blotches(unsigned speckSeed) {
     return picture;
 }
 
+const Offsets kNominal = {{3, -1}, {-3, -1}, {2, -2}, {-2, -2}};
+
 std::string GenericData(const Picture& picture, int number, const Offsets& adaptive) {
     return RegionAt(0, 0, 203, 48) + static_cast<char>(8 | number << 1) + Bytes(adaptive) +
            EncodeGeneric(picture, number, adaptive);
@@ -247,11 +249,40 @@ TEST(Jbig2Decoder, RefusesWhatIsMissingOrOutOfProportion) {
         {page + Segment(1, Type::SymbolDictionary, "\0\x0D"s + Words({1, 1})),
          "Custom JBIG2 Huffman tables are not supported."},
         {page + Segment(1, Type::Text, area + "\0\0"s + Words({-1})), tooSlow},
+        // Far more pixels than the data can hold, none of them predicted: refused before a row is decoded.
+        {page + Segment(1, Type::Generic, RegionAt(0, 0, 1 << 14, 8300) + '\0' + Bytes(kNominal) + "\xAB\xCD"),
+         tooSlow},
         {page + Segment(1, Type::PatternDictionary, "\0\0\0"s + Words({-1})), tooSlow},
         {page + onePattern + Segment(2, Type::Halftone, area + '\0' + Words({9000, 9000}), "\1"), tooSlow},
         {page + Segment(1, Type::Refinement, area, "\7"), "A JBIG2 region refines one that does not exist."},
     };
     for (const auto& test : cases) EXPECT_EQ(ErrorOf([&] { Decode(test.first); }), test.second);
+}
+
+TEST(Jbig2Decoder, SpendsOneAllowanceOnAllTheImagesOfACall) {
+    const std::string data = PageSegment(203, 48) + Segment(1, Type::Generic, GenericData(Blotches(1), 0, kNominal));
+    constexpr int64_t kUnlimited = int64_t{1} << 40;
+    Allowance probe({kUnlimited, 0, kUnlimited});
+    ASSERT_TRUE(TEngineJBIG2Decoder().LoadFromByteArray(data, {}, probe));
+    const int64_t cost = probe.Spent();
+    const int64_t paysForItself = cost / std::ssize(data) + 1;
+
+    const std::pair<AllowanceRates, int> cases[] = {
+        {{cost, 0, cost}, 1},
+        {{2 * cost, 0, kUnlimited}, 2},
+        {{0, paysForItself, kUnlimited}, 3},  // each image brings its data
+        {{0, paysForItself, 2 * cost}, 2},    // up to the cap of the call
+    };
+    for (const auto& [rates, decodable] : cases) {
+        Allowance time(rates);
+        int decoded = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::string error = ErrorOf([&] { TEngineJBIG2Decoder().LoadFromByteArray(data, {}, time); });
+            decoded += error.empty();
+            EXPECT_TRUE(error.empty() || error == "The JBIG2 image would take too long to decode.") << error;
+        }
+        EXPECT_EQ(decoded, decodable) << rates.BaseSteps << " " << rates.StepsPerByte << " " << rates.MostSteps;
+    }
 }
 
 TEST(Jbig2Decoder, SurvivesTruncationAndFlippedBits) {
