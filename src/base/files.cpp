@@ -214,11 +214,15 @@ SaveLock::SaveLock(const std::string& fileName, FileMode mode, std::chrono::mill
 }
 
 // Whoever opened a file that was made for the lock waits for the lock, so removing the file before unlocking it takes
-// nothing from anyone. A file that a save has put in its place has another number, and stays.
+// nothing from anyone. A file that a save has put in its place has another number, and stays. The lock is let go of in
+// so many words: a child forked meanwhile shares the open file, and closing ours alone would leave it held by the
+// child.
 SaveLock::~SaveLock() {
+    if (!FFile) return;
     struct stat held {};
-    const bool isEmpty = FFile && fstat(FFile->FDescriptor, &held) == 0 && held.st_size == 0;
+    const bool isEmpty = fstat(FFile->FDescriptor, &held) == 0 && held.st_size == 0;
     if (IsNew() && isEmpty && IsNamed(FFile->FDescriptor, FMadeName)) unlink(FMadeName.c_str());
+    flock(FFile->FDescriptor, LOCK_UN);
 }
 
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write) {

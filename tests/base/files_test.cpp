@@ -1,6 +1,8 @@
 #include "base/files.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -110,6 +112,37 @@ TEST(SaveLock, GivesUpAfterItsPatienceAndTakesAwayOnlyTheFileThatItMade) {
 
     ReplaceFile(SaveLock(made), [](Stream& file) { file.Write("saved"); });
     EXPECT_EQ(ReadFile(made), "saved");
+}
+
+// A process that forks shares its open files with the child, and a child that lives on must not hold the lock on.
+TEST(SaveLock, IsLetGoOfEvenWhereAForkedChildSharesTheFile) {
+    const testing::ScratchFolder folder;
+    const std::string name = folder.Write("page", "old");
+    int childMayEnd[2];
+    ASSERT_EQ(pipe(childMayEnd), 0);
+    pid_t child = -1;
+    {
+        const SaveLock lock(name);
+        child = fork();
+        if (child == 0) {
+            char ignored = 0;
+            close(childMayEnd[1]);
+            [[maybe_unused]] const ssize_t count = read(childMayEnd[0], &ignored, 1);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+    }
+    close(childMayEnd[0]);
+    std::optional<std::string> error;
+    try {
+        const SaveLock again(name, FileMode::Update, std::chrono::milliseconds(100));
+    } catch (const EOSError& failure) {
+        error = failure.what();
+    }
+    close(childMayEnd[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(error, std::nullopt);
 }
 
 }  // namespace
