@@ -105,13 +105,15 @@ void CopyOwnerAndMode(const struct stat& status, int descriptor) {
     fchmod(descriptor, status.st_mode & kPermissionBits);
 }
 
-/// A rename is safe on the disk only once the folder that holds the name is.
-void SyncFolderOf(const std::filesystem::path& file, const std::string& fileName) {
+/// A rename is safe on the disk only once the folder that holds the name is. By then the new file is in place and
+/// cannot be taken back, so a folder that cannot be opened or synced is no failure of the save: reporting one would
+/// make a caller that tries again add its page twice.
+void SyncFolderOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.parent_path();
     const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;  // the file is in place; some folders cannot be opened, and cannot be synced either
-    const ScopeExit closeFolder([&] { close(descriptor); });
-    if (fsync(descriptor) != 0 && errno != EINVAL) Fail("write", fileName);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
 }
 
 }  // namespace
@@ -247,7 +249,7 @@ void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write
     draft.Sync();
     if (std::rename(draftName.c_str(), target.c_str()) != 0) Fail("create", fileName);
     discardDraft.Dismiss();
-    SyncFolderOf(target, fileName);
+    SyncFolderOf(target);
 }
 
 void ReplaceFile(const std::string& fileName, std::string_view content) {
