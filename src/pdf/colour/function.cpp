@@ -20,6 +20,10 @@ constexpr int kMaxStitchingDepth = 16;
 constexpr int kMostFunctionsInATree = 20'000;
 constexpr size_t kMostStreamBytesInATree = size_t{256} << 20;
 
+/// Each function keeps its own copy of the arrays that it names, even of those that it shares with others.
+constexpr size_t kMostNumbersInATree = size_t{1} << 22;
+constexpr std::string_view kArrayKeys[] = {"Domain", "Range", "Size", "Encode", "Decode", "C0", "C1", "Bounds"};
+
 /// Interpolating takes up to 2^m samples.
 constexpr int kMostSampledInputs = 16;
 constexpr int kMostBitsPerSample = 32;
@@ -230,6 +234,10 @@ public:
         const DepthGuard guard(FDepth, kMaxStitchingDepth);
         const TPDFDictionary* dictionary = DictionaryOf(source);
         if (!dictionary || ++FCount > kMostFunctionsInATree) throw ERangeError();
+        for (const std::string_view key : kArrayKeys) {
+            if (const auto* array = dictionary->Get<TPDFArray>(key)) FNumbers += array->Count();
+        }
+        if (FNumbers > kMostNumbersInATree) throw ERangeError();
         switch (dictionary->IntValue("FunctionType", -1)) {
             case 0: return std::make_unique<TPDFType0Function>(*dictionary, DataOf(source));
             case 2: return std::make_unique<TPDFType2Function>(*dictionary);
@@ -259,6 +267,7 @@ private:
     int FDepth = 0;
     int FCount = 0;
     size_t FStreamBytes = 0;
+    size_t FNumbers = 0;
 };
 
 }  // namespace

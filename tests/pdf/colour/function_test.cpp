@@ -63,6 +63,23 @@ TEST_F(Functions, UnsoundOnesAreNotBuilt) {
     }
     EXPECT_EQ(Build("/FunctionType 4", std::string(100'000, '{')), nullptr);
 
+    // Each part keeps its own copy of the arrays of one shared ramp.
+    std::string zeros;
+    for (int i = 0; i < 2500; ++i) zeros += "0 ";
+    TPDFDictionary* ramp = Dictionary("/FunctionType 2 /Domain [0 1] /C0 [" + zeros + "] /C1 [" + zeros + "]");
+    const auto stitched = [&](int parts) {
+        std::string bounds;
+        std::string encode;
+        for (int i = 1; i < parts; ++i) bounds += std::to_string(1.0 * i / parts) + " ";
+        for (int i = 0; i < parts; ++i) encode += "0 1 ";
+        TPDFDictionary* function =
+            Dictionary("/FunctionType 3 /Domain [0 1] /Functions [] /Bounds [" + bounds + "] /Encode [" + encode + "]");
+        for (int i = 0; i < parts; ++i) function->Get<TPDFArray>("Functions")->Add(ramp);
+        return TPDFFunction::FunctionFactory(function);
+    };
+    EXPECT_NE(stitched(100), nullptr);
+    EXPECT_EQ(stitched(1000), nullptr);
+
     TPDFDictionary* circular = Dictionary("/FunctionType 3 /Domain [0 1] /Functions []");
     circular->Get<TPDFArray>("Functions")->Add(circular);
     EXPECT_EQ(TPDFFunction::FunctionFactory(circular), nullptr);
