@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/units.h"
 #include "base/walk_guard.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/objects/numbers.h"
 
 namespace quorio::pdf {
@@ -58,6 +59,9 @@ private:
 namespace {
 
 using Stack = CalculatorStack;
+
+/// A step of a program takes about as long as reading four samples of a table.
+constexpr int64_t kStepCost = 4;
 using enum CalculatorStep::Kind;
 
 double Atan(double numerator, double denominator) {
@@ -231,6 +235,7 @@ TPDFType4Function::TPDFType4Function(const TPDFDictionary& dictionary, std::stri
 }
 
 void TPDFType4Function::RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) {
+    FunctionAllowance::Spend(kStepCost * std::ssize(FProgram));
     Stack stack(FStack);
     for (int i = 0; i < InputValueCount(); ++i) stack.Push(InputAt(inputs, i));
     Execute(FProgram, stack);

@@ -1,12 +1,14 @@
 #include "pdf/colour/function.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/bit_reader.h"
 #include "base/numbers.h"
 #include "base/walk_guard.h"
 #include "pdf/colour/calculator_function.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
@@ -18,9 +20,16 @@ constexpr int kMaxStitchingDepth = 16;
 constexpr int kMostFunctionsInATree = 20'000;
 constexpr size_t kMostStreamBytesInATree = size_t{256} << 20;
 
+/// Each function keeps its own copy of the arrays that it names, even of those that it shares with others.
+constexpr size_t kMostNumbersInATree = size_t{1} << 22;
+constexpr std::string_view kArrayKeys[] = {"Domain", "Range", "Size", "Encode", "Decode", "C0", "C1", "Bounds"};
+
 /// Interpolating takes up to 2^m samples.
 constexpr int kMostSampledInputs = 16;
 constexpr int kMostBitsPerSample = 32;
+
+/// The values of a block of corners, interpolated together, fill a small part of the first-level cache.
+constexpr int64_t kMostBlockValues = 1024;
 
 class TPDFType0Function final : public TPDFFunction {
 public:
@@ -31,51 +40,122 @@ public:
           FSize(Numbers(dictionary, "Size")),
           FEncode(Numbers(dictionary, "Encode")),
           FDecode(Numbers(dictionary, "Decode", FRange)),
-          FCells(InputValueCount()) {
+          FInputCount(InputValueCount()),
+          FSampleLimit(uint64_t{8} * FSamples.size()) {
         Require(FBitsPerSample > 0 && FBitsPerSample <= kMostBitsPerSample && InputValueCount() <= kMostSampledInputs);
-        Require(!FCells.empty() && FSize.size() >= FCells.size() && std::ssize(FDecode) >= 2 * FOutputValueCount);
+        Require(FInputCount > 0 && FSize.size() >= FInputCount && std::ssize(FDecode) >= 2 * FOutputValueCount);
+        Require(std::all_of(FSize.begin(), FSize.begin() + FInputCount, [](double size) { return size >= 1; }));
         if (FEncode.empty()) {
             for (const double size : FSize) FEncode.insert(FEncode.end(), {0, size - 1});
         }
-        Require(FEncode.size() >= 2 * FCells.size());
+        Require(FEncode.size() >= 2 * FInputCount);
+        FCorners.reserve(FInputCount);
+        FLevels.resize(FInputCount * FOutputValueCount);
+        while (FBlockCorners < FInputCount && int64_t{FOutputValueCount} << (FBlockCorners + 1) <= kMostBlockValues)
+            ++FBlockCorners;
+        FBlock.resize(static_cast<size_t>(FOutputValueCount) << FBlockCorners);
         FSteps = RoundSaturated(FSize[0]);
     }
 
     void RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) override {
-        double stride = FOutputValueCount;
-        for (size_t i = 0; i < FCells.size(); stride *= FSize[i++]) {
-            const double encoded =
-                Encoded(Limited(InputAt(inputs, i), FDomain, i), FDomain[2 * i], FDomain[2 * i + 1], FEncode, i);
-            const double place = encoded > 0 ? std::max(std::min(encoded, FSize[i] - 1), 0.0) : 0;
-            FCells[i] = {std::trunc(std::floor(place) * stride), std::trunc(std::ceil(place) * stride),
-                         place - std::floor(place)};
-        }
-        const double highest = std::ldexp(1, FBitsPerSample) - 1;
+        PlaceInputs(inputs);
+        FunctionAllowance::Spend(int64_t{FOutputValueCount} << FCorners.size());
         outputs.resize(FOutputValueCount);
+        Interpolate(outputs.data());
+        const double highest = std::ldexp(1, FBitsPerSample) - 1;
         for (int k = 0; k < FOutputValueCount; ++k) {
-            outputs[k] = Limited(Encoded(Interpolate(FCells.size(), k), 0, highest, FDecode, k), FRange, k);
+            outputs[k] = Limited(Encoded(outputs[k], 0, highest, FDecode, k), FRange, k);
         }
     }
 
 private:
-    /// Where an input lies: between two offsets into the samples.
-    struct Cell {
-        double Low;
-        double High;
+    /// An input that lies between two samples.
+    struct Corner {
+        uint64_t Step;   ///< how far the second sample lies from the first
+        uint64_t Below;  ///< the steps of the corners before, which may wrap around: only differences count
         double Fraction;
     };
 
-    double Interpolate(size_t dimensions, double offset) const {
-        if (dimensions == 0) return SampleAt(offset);
-        const Cell& cell = FCells[dimensions - 1];
-        const double low = Interpolate(dimensions - 1, offset + cell.Low);
-        return cell.Fraction == 0 ? low : low + (Interpolate(dimensions - 1, offset + cell.High) - low) * cell.Fraction;
+    /// An input that falls on a sample only adds its offset to the base; each of the others doubles the samples to
+    /// read.
+    void PlaceInputs(std::span<const double> inputs) {
+        FCorners.clear();
+        FBaseOffset = 0;
+        uint64_t below = 0;
+        double stride = FOutputValueCount;
+        for (size_t i = 0; i < FInputCount; stride *= FSize[i++]) {
+            const double encoded =
+                Encoded(Limited(InputAt(inputs, i), FDomain, i), FDomain[2 * i], FDomain[2 * i + 1], FEncode, i);
+            const double place = encoded > 0 ? std::max(std::min(encoded, FSize[i] - 1), 0.0) : 0;
+            const uint64_t low = Offset(std::trunc(std::floor(place) * stride));
+            FBaseOffset += low;
+            if (const double fraction = place - std::floor(place); fraction != 0) {
+                const uint64_t step = Offset(std::trunc(std::ceil(place) * stride)) - low;
+                FCorners.push_back({step, below, fraction});
+                below += step;
+            }
+        }
     }
 
-    double SampleAt(double index) const {
-        if (!(index >= 0 && index < 8.0 * static_cast<double>(FSamples.size()))) return 0;
+    /// An offset beyond the samples stays beyond them, however much is added.
+    uint64_t Offset(double offset) const {
+        return offset < static_cast<double>(FSampleLimit) ? static_cast<uint64_t>(offset) : FSampleLimit;
+    }
+
+    /// Between the samples on both sides of every corner, the first corner innermost. The lowest corners go in blocks
+    /// that are read whole and then halved corner by corner, so that the steps do not wait for each other. The blocks
+    /// are visited as a binary counter counts, and the value of each waits at the level of its lowest zero bit for the
+    /// one that completes it. No sample is read twice, and all outputs of a sample, which lie side by side, go
+    /// together.
+    void Interpolate(double* values) {
+        const size_t count = FCorners.size();
+        const size_t inner = std::min(count, FBlockCorners);
+        const auto levelAt = [&](size_t level) { return &FLevels[level * FOutputValueCount]; };
+        uint64_t offset = FBaseOffset;
+        for (uint64_t block = 0;; ++block) {
+            InterpolateBlock(offset, inner, values);
+            const auto level = inner + static_cast<size_t>(std::countr_one(block));
+            for (size_t j = inner; j < level; ++j) Between(levelAt(j), values, FCorners[j].Fraction, values);
+            if (level == count) return;
+            double* waiting = levelAt(level);
+            for (int k = 0; k < FOutputValueCount; ++k) waiting[k] = values[k];
+            offset += FCorners[level].Step - (FCorners[level].Below - FCorners[inner].Below);
+        }
+    }
+
+    /// The `inner` lowest corners from `offset`.
+    void InterpolateBlock(uint64_t offset, size_t inner, double* values) {
+        const size_t n = FOutputValueCount;
+        for (uint64_t corner = 0; corner >> inner == 0; ++corner) {
+            ReadSamples(offset, FBlock.data() + corner * n);
+            const auto level = static_cast<size_t>(std::countr_one(corner));
+            if (level < inner) offset += FCorners[level].Step - FCorners[level].Below;
+        }
+        for (size_t j = 0; j < inner; ++j) {
+            for (size_t pair = 0; pair >> (inner - j - 1) == 0; ++pair)
+                Between(FBlock.data() + 2 * pair * n, FBlock.data() + (2 * pair + 1) * n, FCorners[j].Fraction,
+                        FBlock.data() + pair * n);
+        }
+        for (size_t k = 0; k < n; ++k) values[k] = FBlock[k];
+    }
+
+    void Between(const double* low, const double* high, double fraction, double* values) const {
+        for (int k = 0; k < FOutputValueCount; ++k) values[k] = low[k] + (high[k] - low[k]) * fraction;
+    }
+
+    void ReadSamples(uint64_t offset, double* values) const {
+        const uint64_t end = offset + FOutputValueCount;
+        if (FBitsPerSample == 8 && end <= FSamples.size()) {
+            for (int k = 0; k < FOutputValueCount; ++k) values[k] = static_cast<uint8_t>(FSamples[offset + k]);
+            return;
+        }
+        for (int k = 0; k < FOutputValueCount; ++k) values[k] = SampleAt(offset + k);
+    }
+
+    double SampleAt(uint64_t index) const {
+        if (index >= FSampleLimit) return 0;
         BitReader bits(FSamples);
-        bits.SeekBit(static_cast<size_t>(index) * FBitsPerSample);
+        bits.SeekBit(index * FBitsPerSample);
         return bits.Peek(FBitsPerSample);
     }
 
@@ -84,7 +164,13 @@ private:
     TPDFDoubleArray FSize;
     TPDFDoubleArray FEncode;
     TPDFDoubleArray FDecode;
-    std::vector<Cell> FCells;
+    size_t FInputCount;
+    uint64_t FSampleLimit;
+    std::vector<Corner> FCorners;
+    uint64_t FBaseOffset = 0;
+    std::vector<double> FLevels;  ///< values that wait for their other side, one set for each corner
+    size_t FBlockCorners = 0;
+    std::vector<double> FBlock;
 };
 
 class TPDFType2Function final : public TPDFFunction {
@@ -99,6 +185,7 @@ public:
     }
 
     void RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) override {
+        FunctionAllowance::Spend(FOutputValueCount);
         const double power = FN == 1 ? InputAt(inputs, 0) : std::pow(InputAt(inputs, 0), FN);
         outputs.resize(FOutputValueCount);
         for (int i = 0; i < FOutputValueCount; ++i) outputs[i] = FC0[i] + power * (FC1[i] - FC0[i]);
@@ -129,6 +216,7 @@ public:
         const double input = Limited(InputAt(inputs, 0), FDomain, 0);
         size_t part = 0;
         while (part + 1 < FBounds.size() && input > FBounds[part]) ++part;
+        FunctionAllowance::Spend(static_cast<int64_t>(part) + 1);
         const double encoded = Encoded(input, part == 0 ? FDomain[0] : FBounds[part - 1], FBounds[part], FEncode, part);
         FParts[part]->RunFunction({&encoded, 1}, outputs);
     }
@@ -146,6 +234,10 @@ public:
         const DepthGuard guard(FDepth, kMaxStitchingDepth);
         const TPDFDictionary* dictionary = DictionaryOf(source);
         if (!dictionary || ++FCount > kMostFunctionsInATree) throw ERangeError();
+        for (const std::string_view key : kArrayKeys) {
+            if (const auto* array = dictionary->Get<TPDFArray>(key)) FNumbers += array->Count();
+        }
+        if (FNumbers > kMostNumbersInATree) throw ERangeError();
         switch (dictionary->IntValue("FunctionType", -1)) {
             case 0: return std::make_unique<TPDFType0Function>(*dictionary, DataOf(source));
             case 2: return std::make_unique<TPDFType2Function>(*dictionary);
@@ -175,6 +267,7 @@ private:
     int FDepth = 0;
     int FCount = 0;
     size_t FStreamBytes = 0;
+    size_t FNumbers = 0;
 };
 
 }  // namespace

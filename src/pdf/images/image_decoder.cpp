@@ -6,6 +6,7 @@
 #include "base/stream.h"
 #include "pdf/canvas/drawing_canvas.h"
 #include "pdf/colour/colour_manager.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/images/decoding/bilevel_images.h"
 #include "pdf/images/decoding/image_description.h"
 #include "pdf/images/decoding/photo_images.h"
@@ -92,6 +93,7 @@ void TPDFImageDecoder::LoadFromInlineImage(const TPDFInlineImage& image) {
 }
 
 void TPDFImageDecoder::Load(TPDFStream& source, TPDFObject* colorSpace) try {
+    const FunctionAllowance allowance;
     if (Context.ColorManager == nullptr) {
         FPrivateColorManager = std::make_unique<TPDFSimpleColorManager>();
         SetColorManager(*FPrivateColorManager);
@@ -104,6 +106,8 @@ void TPDFImageDecoder::Load(TPDFStream& source, TPDFObject* colorSpace) try {
     if (FWidth < 0 || FHeight < 0) throw ERangeError("An image cannot have a negative size");
     if (!ChildMask && FMaskType == mtNone) ReadMasks(source, image);
     DecodeFilters(source, image);
+} catch (const EFunctionCost&) {
+    throw;  // not the image's fault alone: the task has spent its time
 } catch (const ERangeError&) {
     FLoadException = true;
 } catch (const ELimitError&) {

@@ -68,7 +68,7 @@ public:
     void SetColorManager(TPDFColorManager& manager) { Context.ColorManager = &manager; }
 
     // Loading. Damaged data gives as much of the picture as it holds, or none; damaged JBIG2 data and two-dimensional
-    // Group 3 data throw.
+    // Group 3 data throw, and so does a colour space whose functions use up the allowance (`EFunctionCost`).
 
     /// The stream must be in plain text. Its dictionary is needed again by `GetFormatDesc`.
     void LoadFromPDFStream(TPDFStream& source);

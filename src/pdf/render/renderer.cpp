@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/units.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/fonts/font_collection.h"
 #include "pdf/render/annotations.h"
 #include "pdf/render/interpreter.h"
@@ -58,6 +59,7 @@ void TPDFRenderer::ClearCachedResources() {
 }
 
 void TPDFRenderer::Render() {
+    const FunctionAllowance allowance;
     StartRendering();
     const PageGeometry page(PageDict, CropType, Objects);
     switch (Destination) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/errors.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/colour/soft_mask.h"
 #include "pdf/objects/structure.h"
 
@@ -62,6 +63,23 @@ TEST_F(Functions, UnsoundOnesAreNotBuilt) {
     }
     EXPECT_EQ(Build("/FunctionType 4", std::string(100'000, '{')), nullptr);
 
+    // Each part keeps its own copy of the arrays of one shared ramp.
+    std::string zeros;
+    for (int i = 0; i < 2500; ++i) zeros += "0 ";
+    TPDFDictionary* ramp = Dictionary("/FunctionType 2 /Domain [0 1] /C0 [" + zeros + "] /C1 [" + zeros + "]");
+    const auto stitched = [&](int parts) {
+        std::string bounds;
+        std::string encode;
+        for (int i = 1; i < parts; ++i) bounds += std::to_string(1.0 * i / parts) + " ";
+        for (int i = 0; i < parts; ++i) encode += "0 1 ";
+        TPDFDictionary* function =
+            Dictionary("/FunctionType 3 /Domain [0 1] /Functions [] /Bounds [" + bounds + "] /Encode [" + encode + "]");
+        for (int i = 0; i < parts; ++i) function->Get<TPDFArray>("Functions")->Add(ramp);
+        return TPDFFunction::FunctionFactory(function);
+    };
+    EXPECT_NE(stitched(100), nullptr);
+    EXPECT_EQ(stitched(1000), nullptr);
+
     TPDFDictionary* circular = Dictionary("/FunctionType 3 /Domain [0 1] /Functions []");
     circular->Get<TPDFArray>("Functions")->Add(circular);
     EXPECT_EQ(TPDFFunction::FunctionFactory(circular), nullptr);
@@ -81,6 +99,36 @@ TEST_F(Functions, ProgramsCalculate) {
          {"{0 div}", "{0 ln}", "{1 0 idiv}", "{pop dup}", "{-1 copy}", "{5 1 roll}", "{1 index}"}) {
         EXPECT_THROW(Calculate(program), EMathError) << program;
     }
+}
+
+/// Sixteen inputs, each between two samples: 65,536 samples to read, of which the upper half are 255.
+TEST_F(Functions, ATableOfManyInputsSpendsTheTasksAllowance) {
+    std::string domain;
+    std::string size;
+    for (int i = 0; i < 16; ++i) domain += "0 1 ", size += "2 ";
+    const auto table =
+        Build("/FunctionType 0 /Range [0 1] /BitsPerSample 8 /Domain [" + domain + "] /Size [" + size + "]",
+              std::string(1 << 15, '\0') + std::string(1 << 15, '\xFF'));
+    ASSERT_NE(table, nullptr);
+    Numbers between(16, 0.5);
+    between.back() = 0.25;
+    const Numbers onASample(16, 1);
+    Numbers outputs;
+
+    const auto program = Build("/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ 1 add 2 div }");
+    {
+        FunctionAllowance allowance(3 << 16);
+        const FunctionAllowance inner(1 << 30);  // adds nothing to the outer one
+        table->RunFunction(between, outputs);
+        EXPECT_THAT(outputs, Pointwise(DoubleNear(1e-12), Numbers{0.25}));
+        table->RunFunction(between, outputs);
+        for (int i = 0; i < 1000; ++i) table->RunFunction(onASample, outputs);
+        for (int i = 0; i < 1000; ++i) program->RunFunction(onASample, outputs);
+        EXPECT_THROW(table->RunFunction(between, outputs), EFunctionCost);
+        EXPECT_THROW(program->RunFunction(onASample, outputs), EFunctionCost);
+    }
+    table->RunFunction(between, outputs);
+    EXPECT_THAT(outputs, Pointwise(DoubleNear(1e-12), Numbers{0.25}));
 }
 
 TEST_F(Functions, ASoftMaskKeepsOnlyWhatFitsIt) {

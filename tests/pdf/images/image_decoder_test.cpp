@@ -7,6 +7,7 @@
 #include "codecs/jpeg.h"
 #include "codecs/jpeg2000.h"
 #include "pdf/canvas/drawing_canvas.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/images/decoding/sample_buffer.h"
 #include "pdf/objects/builtin_data.h"
 #include "pdf/objects/filters.h"
@@ -290,6 +291,35 @@ TEST_F(ImageDecoder, ReadsReferredStreamsInPlainText) {
     FObjects[2] = Stream(kRow + kGrey, "\x0F");
     EXPECT_EQ(Drawn(kRow + "/ColorSpace [/Indexed /DeviceRGB 1 1 0 R] /SMask 2 0 R", "\xC3"), "GGRRBBBB");
     EXPECT_EQ(As<TPDFStream>(FObjects[2])->Stream(), "\x0F");
+}
+
+/// Sixteen inks through a table of sixteen inputs: each colour of its own reads 65,536 samples for each of the four
+/// outputs. The allowance pays for a few, so that the picture can only be made if each colour is worked out once.
+TEST_F(ImageDecoder, WorksOutTheColourOfManyInksOnceForEachTuple) {
+    std::string inks;
+    std::string domain;
+    std::string size;
+    for (int i = 0; i < 16; ++i) inks += "/I" + std::to_string(i) + " ", domain += "0 1 ", size += "2 ";
+    std::string samples(4 << 16, '\0');
+    std::fill(samples.begin() + (4 << 15), samples.end(), '\xFF');  // all inks black in the upper half, ink 15
+    FObjects[1] = Stream(
+        "/FunctionType 0 /Range [0 1 0 1 0 1 0 1] /BitsPerSample 8 /Domain [" + domain + "] /Size [" + size + "]",
+        samples);
+    const std::string image =
+        "/Width 64 /Height 64 /BitsPerComponent 8 /ColorSpace [/DeviceN [" + inks + "] /DeviceCMYK 1 0 R] ";
+    std::string pixels;
+    for (int i = 0; i < 64 * 64; ++i) pixels += std::string(15, '\x80') + (i % 2 == 0 ? '\x00' : '\xFF');
+
+    const FunctionAllowance allowance(16 * 4 << 16);
+    const auto decoder = Load(image, pixels);
+    ASSERT_FALSE(decoder->LoadException());
+    const TBitmap& picture = *decoder->Bitmap();
+    EXPECT_EQ(picture.Pixel(0, 0) & ~kBlack, 0xFFFFFF);
+    EXPECT_EQ(picture.Pixel(62, 63), picture.Pixel(0, 0));
+    EXPECT_EQ(picture.Pixel(63, 63) & ~kBlack, 0);
+
+    for (int i = 0; i < 64 * 64; ++i) pixels[16 * i] = static_cast<char>(i);
+    EXPECT_THROW(Load(image, pixels), EFunctionCost);
 }
 
 TEST_F(ImageDecoder, RefusesWhatCannotBe) {

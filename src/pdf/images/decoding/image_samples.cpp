@@ -99,39 +99,56 @@ std::vector<Argb> PaletteFor(const ImageSamples& samples, const ImageDictionary&
     return palette;
 }
 
-/// Remembers the colours of recent pixels: a tint transform takes long, and most pictures repeat themselves.
+/// Remembers the colours of recent pixels: a tint transform takes long, and most pictures repeat themselves. A pixel's
+/// components are its key, packed eight to a word.
 class ColourCache {
 public:
-    ColourCache(const ImageColorSpace& space, int64_t pixelCount)
-        : FSpace(space), FSlots(std::bit_ceil(static_cast<size_t>(std::clamp<int64_t>(pixelCount, 1, kMostSlots)))) {}
+    ColourCache(const ImageColorSpace& space, int64_t pixelCount, size_t components)
+        : FSpace(space),
+          FWords(CeilDiv(std::max<size_t>(components, 1), sizeof(uint64_t))),
+          FColours(SlotCount(pixelCount, FWords), platform::kTransparent),
+          FKeys(FColours.size() * FWords) {}
 
     Argb ColourOf(ByteSpan components) {
-        if (components.size() > sizeof(uint64_t)) return FSpace.ColourOf(components);
-        uint64_t key = 0;
-        for (const uint8_t component : components) key = key << 8 | component;
-        Slot& slot = FSlots[(key * kScatter >> kHashShift) & (FSlots.size() - 1)];
-        if (slot.Key != key || slot.Colour == platform::kTransparent) slot = {key, FSpace.ColourOf(components)};
-        return slot.Colour;
+        std::array<uint64_t, kMostWords> key{};
+        const size_t words = FWords;
+        if (words > kMostWords) return FSpace.ColourOf(components);
+        uint64_t hash = 0;
+        for (size_t word = 0, next = 0; word < words; ++word) {
+            for (const size_t end = std::min(next + sizeof(uint64_t), components.size()); next < end; ++next)
+                key[word] = key[word] << 8 | components[next];
+            hash = (hash ^ key[word]) * kScatter;
+        }
+        const size_t slot = (hash >> kHashShift) & (FColours.size() - 1);
+        uint64_t* stored = &FKeys[slot * words];
+        if (FColours[slot] == platform::kTransparent || !std::equal(stored, stored + words, key.begin())) {
+            std::copy_n(key.begin(), words, stored);
+            FColours[slot] = FSpace.ColourOf(components);
+        }
+        return FColours[slot];
     }
 
 private:
     static constexpr int64_t kMostSlots = 1 << 14;
+    static constexpr size_t kMostWords = 8;                   // 64 components, twice the inks that a space may name
     static constexpr uint64_t kScatter = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
     static constexpr int kHashShift = 50;
 
-    struct Slot {
-        uint64_t Key = 0;
-        Argb Colour = platform::kTransparent;  ///< marks a free slot, since all colours are opaque
-    };
+    static size_t SlotCount(int64_t pixelCount, size_t words) {
+        return words > kMostWords ? 0
+                                  : std::bit_ceil(static_cast<size_t>(std::clamp<int64_t>(pixelCount, 1, kMostSlots)));
+    }
 
     const ImageColorSpace& FSpace;
-    std::vector<Slot> FSlots;
+    size_t FWords;
+    std::vector<Argb> FColours;  ///< transparent marks a free slot, since all colours are opaque
+    std::vector<uint64_t> FKeys;
 };
 
 TBitmap ConvertEachPixel(const ImageSamples& samples, const ImageColorSpace& space) {
     TBitmap bitmap(samples.Width(), samples.Height(), pf24bit);
-    ColourCache cache(space, int64_t{bitmap.Width()} * bitmap.Height());
     const size_t components = samples.Components;
+    ColourCache cache(space, int64_t{bitmap.Width()} * bitmap.Height(), components);
     std::vector<uint8_t> scratch;
     std::vector<Argb> colours(bitmap.Width());
     for (int y = 0; y < bitmap.Height(); ++y) {
