@@ -234,7 +234,8 @@ void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>
 void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write) {
     const std::string& fileName = lock.FileName();
     const std::optional<struct stat> existing = StatusOf(fileName);
-    if (existing) RequireReplaceable(fileName, *existing);
+    // The empty file that the lock made is ours, whatever the umask left of its rights.
+    if (existing && !lock.IsNew()) RequireReplaceable(fileName, *existing);
 
     const std::filesystem::path target = FollowLinks(fileName);
     const std::string draftName = UnusedNameBeside(target);
