@@ -2,39 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-#include <vector>
+#include "support/path_recorder.h"
 
 namespace quorio::pdf {
 namespace {
-
-/// Writes down each call with its numbers.
-class RecordingCanvas : public TPDFGenericCanvas {
-public:
-    void BeginPath() override { Log("begin", {}); }
-    void MoveTo(double x, double y) override { Log("move", {x, y}); }
-    void AddLineToPath(double x, double y) override { Log("line", {x, y}); }
-    void AddBezierToPath(double ax, double ay, double bx, double by, double x, double y) override {
-        Log("bezier", {ax, ay, bx, by, x, y});
-    }
-    void AddQBezierToPath(double qx, double qy, double x, double y) override { Log("quadratic", {qx, qy, x, y}); }
-    void ClosePath() override { Log("close", {}); }
-    void StrokePath() override { Log("stroke", {}); }
-    void FillPath() override { Log("fill", {}); }
-    void StrokeAndFillPath() override { Log("fill and stroke", {}); }
-    void DrawBitmap(const platform::TBitmap&, const ImageCorners&) override { Log("bitmap", {}); }
-
-    std::vector<std::string> Calls;
-
-private:
-    void Log(const char* name, std::initializer_list<double> numbers) {
-        std::ostringstream call;
-        call << name;
-        for (const double number : numbers) call << ' ' << number;
-        Calls.push_back(call.str());
-    }
-};
 
 TEST(GenericCanvas, ReplaysAShapeInOrderWithEveryPointMoved) {
     TPDFGenericShape shape;
@@ -46,15 +17,13 @@ TEST(GenericCanvas, ReplaysAShapeInOrderWithEveryPointMoved) {
     shape.StrokePath();
     shape.FillPath();
     shape.StrokeAndFillPath();
-    RecordingCanvas canvas;
+    testing::PathRecorder canvas;
     canvas.DrawShape(shape, TPDFXForm{0, 1, -1, 0, 5, 7});  // a quarter turn, then a shift
-    EXPECT_EQ(canvas.Calls,
-              (std::vector<std::string>{"move 5 8", "line 4 7", "bezier 4 8 3 9 2 10", "quadratic 3 7 2 7", "close",
-                                        "stroke", "fill", "fill and stroke"}));
+    EXPECT_EQ(canvas.Text, "M 5 8 L 4 7 C 4 8 3 9 2 10 Q 3 7 2 7 Z S F SF");
 
-    RecordingCanvas idle;
+    testing::PathRecorder idle;
     idle.DrawShape(TPDFGenericShape{}, kIdentityXForm);
-    EXPECT_TRUE(idle.Calls.empty());
+    EXPECT_TRUE(idle.Text.empty());
     idle.SetCurrentXForm(kIdentityXForm);
     EXPECT_EQ(idle.GetCurrentXForm(), TPDFXForm{});
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -134,15 +133,6 @@ bool SameOutline(const pdf::GlyphOutline& left, const pdf::GlyphOutline& right) 
     return near(left.Advance, right.Advance) &&
            std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
                       [&](PointF first, PointF second) { return near(first.X, second.X) && near(first.Y, second.Y); });
-}
-
-void PathRecorder::Note(const char* command, std::initializer_list<double> numbers) {
-    Text.append(Text.empty() ? "" : " ").append(command);
-    for (const double number : numbers) {
-        std::array<char, 32> digits{};
-        std::snprintf(digits.data(), digits.size(), " %g", number + 0.0);
-        Text += digits.data();
-    }
 }
 
 std::string Drawn(pdf::TPDFFontRasterizer& font, std::string_view charName, PointF origin,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pdf/fonts/rasterizer.h"
+#include "support/path_recorder.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -44,29 +45,6 @@ private:
 
 /// Whether the advances and all points are within one thousandth of the em, which is what FreeType rounds away.
 bool SameOutline(const pdf::GlyphOutline& left, const pdf::GlyphOutline& right);
-
-/// Writes down what it is told: "M", "L", "C", "Q" with their points, "Z" for closing, "B" for beginning, "F" for
-/// filling.
-class PathRecorder final : public pdf::TPDFGenericCanvas {
-public:
-    std::string Text;
-
-    void BeginPath() override { Note("B", {}); }
-    void MoveTo(double x, double y) override { Note("M", {x, y}); }
-    void AddLineToPath(double x, double y) override { Note("L", {x, y}); }
-    void AddBezierToPath(double x1, double y1, double x2, double y2, double x, double y) override {
-        Note("C", {x1, y1, x2, y2, x, y});
-    }
-    void AddQBezierToPath(double x1, double y1, double x, double y) override { Note("Q", {x1, y1, x, y}); }
-    void ClosePath() override { Note("Z", {}); }
-    void StrokePath() override { Note("S", {}); }
-    void FillPath() override { Note("F", {}); }
-    void StrokeAndFillPath() override { Note("SF", {}); }
-    void DrawBitmap(const platform::TBitmap&, const pdf::ImageCorners&) override { Note("bitmap", {}); }
-
-private:
-    void Note(const char* command, std::initializer_list<double> numbers);
-};
 
 /// What a `PathRecorder` notes of a glyph.
 std::string Drawn(pdf::TPDFFontRasterizer& font, std::string_view charName, pdf::PointF origin = {},
