@@ -24,8 +24,8 @@ public:
 
 class FunctionAllowance {
 public:
-    /// Under ten seconds of work, and more than a page-sized picture of eight inks, each pixel of its own colour,
-    /// takes through a table of eight inputs.
+    /// Under ten seconds of work: enough for a picture of 2000 x 2000 pixels in eight inks, each pixel of its own
+    /// colour, through a table of eight inputs.
     static constexpr int64_t kTaskSteps = int64_t{1} << 32;
 
     explicit FunctionAllowance(int64_t steps = kTaskSteps);
