@@ -29,7 +29,12 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"1 0 0 rg 7 g", "."},
         {"1 g -1 g", "#"},
         {"0 0 0 0 k", "."},
-        {"0 1 0 rg /Grey cs", "G"},
+        {"0 1 0 rg /Grey cs", "#"},
+        {"0 1 0 rg /Spot#20Ink cs", "B"},
+        {"0 1 0 rg /Inks cs", "B"},
+        {"0 1 0 rg /Table cs", "R"},
+        {"0 1 0 rg /Pattern cs", "G"},
+        {"0 0 0 0 0 0 d1 0 1 0 rg /Spot#20Ink cs", "#"},
         {"/Grey cs 1 scn", "."},
         {"/Cal cs 0 0 1 sc", "B"},
         {"/Missing cs 0 1 0 sc", "G"},
@@ -42,6 +47,11 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"0 0 0 0 0 0 d1 1 0 0 rg", "#"},
     };
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content + " 0 0 1 1 re f"), expected) << content;
+    EXPECT_EQ(Row("0 1 0 RG /Spot#20Ink CS .5 0 m .5 1 l S"), "B");
+    Row("0 0 0 1 k 0 0 1 1 re f");
+    const auto blackInk = Renderer.Bitmap().Pixel(0, 0);
+    Row("0 1 0 rg /DeviceCMYK cs 0 0 1 1 re f");
+    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), blackInk);
     Row("0.5 g 0 0 1 1 re f");
     EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), platform::MakeGrey(128));
 }
