@@ -51,7 +51,7 @@ struct FontAnalysis {
         MakeRasterizer();
         if (!IsShownByCode || Options.UsingTextFunnel) ApplyDifferences(Data.Encoding, Differences, Objects);
         if (Options.InstallFonts && !Data.Rasterizer) MakeFallbackRasterizer();
-        FillWidthsByGlyphName(StandardFont, Data.Encoding, Data.Widths);
+        FillWidthsByGlyphName(MetricsFont(), Data.Encoding, Data.Widths);
         IsCIDFont() ? ReadCIDMetrics() : ReadSimpleWidths();
         ReadUnicodeTables();
         if (StandardFont == StandardFontIndex::Symbol) NameSymbolsByCharacter();
@@ -279,6 +279,16 @@ struct FontAnalysis {
     }
 
     // Metrics
+
+    /// The standard font whose built-in widths measure this one: one drawn with its face, or a simple font of a
+    /// standard name that gives no widths of its own, though it embeds its program.
+    StandardFontIndex MetricsFont() const {
+        const bool hasOwnWidths = IsCIDFont() || Data.SubType == "Type3" || Objects.Get<TPDFArray>(&Font, "Widths");
+        if (StandardFont != StandardFontIndex::None || hasOwnWidths) {
+            return StandardFont;
+        }
+        return MatchStandardFontAlias(WithoutSubsetTag(Data.FontName));
+    }
 
     void ReadSimpleWidths() {
         Data.FirstChar = Objects.Integer(&Font, "FirstChar").value_or(0);

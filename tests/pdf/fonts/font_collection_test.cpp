@@ -170,6 +170,18 @@ TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
     EXPECT_EQ(Select("/Subtype /Type1 /FirstChar -2147483648 /LastChar 2147483647 /Widths [7]").Widths[0], 0);
 }
 
+TEST_F(FontCollection, MeasuresAnEmbeddedStandardFontWithoutWidthsByItsMetrics) {
+    AddStream(1, ProgramOf("Liberation Sans"));
+    AddStream(2, ProgramOf("Nimbus Roman"));
+    const std::pair<std::string, double> cases[] = {
+        {"/Subtype /Type1 /BaseFont /ABCDEF+Times-Bold /FontDescriptor << /FontFile3 2 0 R >>", 500},
+        {"/Subtype /TrueType /BaseFont /Arial-BoldMT /FontDescriptor << /Flags 32 /FontFile2 1 0 R >>", 556},
+        {"/Subtype /TrueType /BaseFont /Arial-BoldMT /Widths [7] /FirstChar 97 /FontDescriptor << /FontFile2 1 0 R >>",
+         7},
+    };
+    for (const auto& [entries, width] : cases) EXPECT_EQ(Select(entries).Widths['a'], width) << entries;
+}
+
 TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
     AddStream(1, ProgramOf("Liberation Serif"));
     AddStream(2, ProgramOf("Nimbus Roman"));
