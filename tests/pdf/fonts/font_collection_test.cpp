@@ -182,6 +182,16 @@ TEST_F(FontCollection, MeasuresAnEmbeddedStandardFontWithoutWidthsByItsMetrics) 
     for (const auto& [entries, width] : cases) EXPECT_EQ(Select(entries).Widths['a'], width) << entries;
 }
 
+TEST_F(FontCollection, DrawsNarrowFontsThatAreNotEmbeddedWithANarrowFace) {
+    const std::pair<std::string, double> cases[] = {
+        {"/Subtype /TrueType /BaseFont /ArialNarrow /FontDescriptor << /Flags 32 >>", 456},
+        {"/Subtype /Type1 /BaseFont /Helvetica-Narrow-Bold", 456},
+        {"/Subtype /TrueType /BaseFont /Arial /FontDescriptor << /Flags 32 /FontStretch /Condensed >>", 456},
+        {"/Subtype /TrueType /BaseFont /Arial /FontDescriptor << /Flags 32 /FontStretch /Normal >>", 556},
+    };
+    for (const auto& [entries, width] : cases) EXPECT_NEAR(Select(entries).Widths['a'], width, 1) << entries;
+}
+
 TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
     AddStream(1, ProgramOf("Liberation Serif"));
     AddStream(2, ProgramOf("Nimbus Roman"));
