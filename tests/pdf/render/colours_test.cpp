@@ -59,8 +59,11 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
 TEST_F(ContentColours, AxialShadingsPaintAndOthersDoNot) {
     const std::string common = "/ColorSpace /DeviceRGB /Function " + RedToBlue;
     Define(1, "<</ShadingType 2 /Coords [3 0 5 0] /Extend [true true]" + common + ">>");
+    Define(2, "<</ShadingType 2 /Coords [3 0 5 0] /Extend [true true] /BBox [4 1 1 0]" + common + ">>");
     Resources =
-        "/Pattern <</Moved <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 1 0 R>> >> /Shading <</Axial 1 0 R"
+        "/Pattern <</Moved <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 1 0 R>>"
+        "/MovedBoxed <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 2 0 R>> >>"
+        "/Shading <</Axial 1 0 R /Boxed 2 0 R"
         "/Short <</ShadingType 2 /Coords [3 0 5 0] /Domain [1 1]" +
         common +
         ">>"
@@ -72,6 +75,10 @@ TEST_F(ContentColours, AxialShadingsPaintAndOthersDoNot) {
         {"0 1 0 rg /Axial sh 0 0 1 1 re f", "GRR??BBB"},
         {"0 0 2 1 re f /Missing sh /Radial sh", "##......"},
         {"2 0 0 1 0 0 cm /Pattern cs /Moved scn 0 0 4 1 re f", "RRRRR??B"},
+        {"/Boxed sh", ".RR?...."},
+        {"2 0 0 1 0 0 cm /Boxed sh", "..RRRR??"},
+        {"/Pattern cs /MovedBoxed scn 0 0 8 1 re f", "...RR?.."},
+        {"/Boxed sh /Axial sh", "RRR??BBB"},
     });
 }
 
