@@ -139,7 +139,9 @@ bool HasAnyOf(std::string_view lowerName, std::initializer_list<std::string_view
 std::string GeneralFace(std::string_view lowerName, int flags) {
     const bool isSansByName = Contains(lowerName, "sans");
     const bool isSerifByName = (Contains(lowerName, "serif") && !isSansByName) || Contains(lowerName, "times");
-    const bool isFixedByName = HasAnyOf(lowerName, {"mono", "courier", "typewriter"});
+    // "Monotype" is a foundry, not a kind of face.
+    const bool isFixedByName = (Contains(lowerName, "mono") && !Contains(lowerName, "monotype")) ||
+                               HasAnyOf(lowerName, {"courier", "typewriter"});
     const bool isNamed = isSansByName || isSerifByName || isFixedByName;
     if (isSerifByName || (!isNamed && (flags & kSerifFlag))) return "Times New Roman";
     if (isFixedByName || (!isNamed && (flags & kFixedPitchFlag))) return "Courier New";

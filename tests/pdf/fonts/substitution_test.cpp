@@ -34,6 +34,7 @@ TEST(Substitution, FindsAFaceByNameOrDescriptor) {
         {"FooSerif", none, "Times New Roman"},
         {"FooSans", {.Flags = kSerifFlag}, "Arial"},
         {"FooMono-Bold", {.Flags = kSerifFlag}, "Courier New bold"},
+        {"MonotypeFoo", {.Flags = kSerifFlag}, "Times New Roman"},
         {"Foo", {.Flags = kForceBoldFlag}, "Arial bold"},
         {"Foo", {.Weight = 700}, "Arial bold"},
         {"Arial", {.Flags = kItalicFlag, .Weight = 600}, "Arial bold italic"},
