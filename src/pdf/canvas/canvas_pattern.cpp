@@ -16,4 +16,11 @@ platform::Brush CreatePatternBrush(const CanvasPattern& pattern, const TPDFXForm
     return platform::kTransparent;
 }
 
+std::optional<platform::Path> PatternBoxOutline(const CanvasPattern& pattern, const TPDFXForm& toDevice) {
+    if (!pattern.ShadingBox) return std::nullopt;
+    platform::Path outline;
+    outline.Append(platform::Path::Rectangle(*pattern.ShadingBox), pattern.PatternMatrix * toDevice);
+    return outline;
+}
+
 }  // namespace quorio::pdf

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pdf/canvas/xform.h"
 #include "platform/graphics/paint.h"
+#include "platform/graphics/path.h"
 
 namespace quorio::pdf {
 
@@ -23,6 +25,7 @@ struct CanvasPattern {
     PointF AxisEnd;
     std::vector<platform::Argb> Stops;  ///< evenly spaced along the axis
     std::array<bool, 2> Extend{};       ///< whether the colours continue before the start and beyond the end
+    std::optional<BoxF> ShadingBox;     ///< in pattern space; outside it a shading paints nothing
 
     /// The picture of one cell, in any format and with or without transparency. Its last row lies at `CellOrigin`.
     std::shared_ptr<const platform::TBitmap> Tile;
@@ -33,5 +36,8 @@ struct CanvasPattern {
 
 /// `toDevice` follows the pattern's own matrix. A pattern that paints nothing gives a transparent brush.
 platform::Brush CreatePatternBrush(const CanvasPattern& pattern, const TPDFXForm& toDevice);
+
+/// The outline of the pattern's shading box on the device; none for a pattern without a box.
+std::optional<platform::Path> PatternBoxOutline(const CanvasPattern& pattern, const TPDFXForm& toDevice);
 
 }  // namespace quorio::pdf

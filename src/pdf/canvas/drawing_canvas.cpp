@@ -171,14 +171,27 @@ void DEZORoredez::ForEachCairoSurface(const std::function<void(platform::Graphic
 }
 
 void DEZORoredez::Fill() {
+    // A shading with a box paints only inside it, whatever is filled with it.
+    const auto box = FFill.Pattern ? PatternBoxOutline(*FFill.Pattern, FFill.PatternToDevice) : std::nullopt;
+    const auto withinBox = [&](platform::Graphics& surface, const auto& paint) {
+        if (!box) return paint();
+        const platform::Clip outer = surface.CurrentClip();
+        surface.IntersectClip(*box, FillRule::Winding);
+        paint();
+        surface.SetClip(outer);
+    };
     if (IsIn(pmGDIPlus)) {
-        if (const auto glyphs = FPath.OnlyGlyphs(); !glyphs.empty()) {
-            Api().GdipDrawDriverString(*FGraphics, glyphs, FPath.Rule, FFill.Brush());
-        } else {
-            Api().GdipFillPath(*FGraphics, FPath.Segments(), FPath.Rule, FFill.Brush());
-        }
+        withinBox(*FGraphics, [&] {
+            if (const auto glyphs = FPath.OnlyGlyphs(); !glyphs.empty()) {
+                Api().GdipDrawDriverString(*FGraphics, glyphs, FPath.Rule, FFill.Brush());
+            } else {
+                Api().GdipFillPath(*FGraphics, FPath.Segments(), FPath.Rule, FFill.Brush());
+            }
+        });
     } else if (IsIn(pmCairo)) {
-        ForEachCairoSurface([&](auto& surface) { surface.FillPath(FPath.Segments(), FPath.Rule, FFill.Brush()); });
+        ForEachCairoSurface([&](auto& surface) {
+            withinBox(surface, [&] { surface.FillPath(FPath.Segments(), FPath.Rule, FFill.Brush()); });
+        });
     } else if (IsIn(pmGDI)) {
         FGraphics->FillPath(FPath.Segments(), FillRule::Alternate, platform::FromColorRef(FFill.Color));
     } else if (FHtml5) {

@@ -156,7 +156,7 @@ platform::TFont MakeCJKSubstitute(const MissingCIDFont& font, const std::string&
     if (const auto installed = InstalledName(faceName, substitute.Charset)) {
         substitute.Name = *installed;
     } else if (!platform::GetInstalledFontFamilies(substitute.Charset).empty()) {
-        SubstituteFontByName(name, font.Flags, substitute);
+        SubstituteFontByName(name, {.Flags = font.Flags}, substitute);
     }
     return substitute;
 }

@@ -51,7 +51,7 @@ struct FontAnalysis {
         MakeRasterizer();
         if (!IsShownByCode || Options.UsingTextFunnel) ApplyDifferences(Data.Encoding, Differences, Objects);
         if (Options.InstallFonts && !Data.Rasterizer) MakeFallbackRasterizer();
-        FillWidthsByGlyphName(StandardFont, Data.Encoding, Data.Widths);
+        FillWidthsByGlyphName(MetricsFont(), Data.Encoding, Data.Widths);
         IsCIDFont() ? ReadCIDMetrics() : ReadSimpleWidths();
         ReadUnicodeTables();
         if (StandardFont == StandardFontIndex::Symbol) NameSymbolsByCharacter();
@@ -203,7 +203,11 @@ struct FontAnalysis {
 
     platform::TFont FaceByName() const {
         platform::TFont face;
-        SubstituteFontByName(Data.FontName, Flags, face);
+        const std::string stretch = Objects.Name(Descriptor, "FontStretch");
+        const FaceDescription description{.Flags = Flags,
+                                          .Weight = Objects.Number(DescriptorEntry("FontWeight")).value_or(0),
+                                          .IsNarrow = stretch.ends_with("Condensed")};
+        SubstituteFontByName(Data.FontName, description, face);
         return face;
     }
 
@@ -267,6 +271,17 @@ struct FontAnalysis {
         Substitute(MakeInstalledRasterizer(face));
         if (const auto* trueType = dynamic_cast<const TPDFTrueTypeRasterizer2*>(Data.Rasterizer.get())) {
             trueType->GetWidths(Data.Encoding, Data.Widths);
+        } else if (auto* outlines = dynamic_cast<OutlineRasterizer*>(Data.Rasterizer.get());
+                   outlines && !Objects.Get<TPDFArray>(&Font, "Widths")) {
+            MeasureByOutlines(*outlines);
+        }
+    }
+
+    /// A face with PostScript outlines gives its widths only glyph by glyph.
+    void MeasureByOutlines(OutlineRasterizer& outlines) {
+        for (int code = 0; code < kSimpleCodeCount; ++code) {
+            const GlyphOutline& glyph = outlines.GetGlyph(Data.Encoding[code]);
+            if (glyph.Served) Data.Widths[code] = glyph.Advance * outlines.FontMatrixScaling();
         }
     }
 
@@ -279,6 +294,16 @@ struct FontAnalysis {
     }
 
     // Metrics
+
+    /// The standard font whose built-in widths measure this one: one drawn with its face, or a simple font of a
+    /// standard name that embeds its program but gives no widths. One that is not embedded is measured by its face.
+    StandardFontIndex MetricsFont() const {
+        const bool hasOwnWidths = IsCIDFont() || Data.SubType == "Type3" || Objects.Get<TPDFArray>(&Font, "Widths");
+        if (StandardFont != StandardFontIndex::None || hasOwnWidths || !Data.Embedded) {
+            return StandardFont;
+        }
+        return MatchStandardFontAlias(WithoutSubsetTag(Data.FontName));
+    }
 
     void ReadSimpleWidths() {
         Data.FirstChar = Objects.Integer(&Font, "FirstChar").value_or(0);

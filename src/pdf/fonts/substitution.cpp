@@ -130,6 +130,24 @@ bool TakeFamily(std::string name, FontStyle style, TFont& font) {
     return CutSuffix(name, "Regular") && takeFirst(isNamed);
 }
 
+bool HasAnyOf(std::string_view lowerName, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return Contains(lowerName, word); });
+}
+
+/// The general face for a name that no installed family answers. Words of the name outweigh the descriptor's flags,
+/// which writers set carelessly.
+std::string GeneralFace(std::string_view lowerName, int flags) {
+    const bool isSansByName = Contains(lowerName, "sans");
+    const bool isSerifByName = (Contains(lowerName, "serif") && !isSansByName) || Contains(lowerName, "times");
+    // "Monotype" is a foundry, not a kind of face.
+    const bool isFixedByName = (Contains(lowerName, "mono") && !Contains(lowerName, "monotype")) ||
+                               HasAnyOf(lowerName, {"courier", "typewriter"});
+    const bool isNamed = isSansByName || isSerifByName || isFixedByName;
+    if (isSerifByName || (!isNamed && (flags & kSerifFlag))) return "Times New Roman";
+    if (isFixedByName || (!isNamed && (flags & kFixedPitchFlag))) return "Courier New";
+    return "Arial";
+}
+
 }  // namespace
 
 bool HasSubsetTag(std::string_view fontName) {
@@ -160,15 +178,24 @@ std::string_view StandardFontSubstitute(StandardFontIndex font) {
     return font == StandardFontIndex::None ? "" : kStandardFontAliases[static_cast<int>(font) - 1].Substitute;
 }
 
-void SubstituteFontByName(std::string_view fontName, int flags, TFont& font) {
-    std::string name = NormalisedName(fontName);
-    const FontStyle style = CutStyle(name);
-    if (TakeFamily(name, style, font)) return;
+void SubstituteFontByName(std::string_view fontName, const FaceDescription& description, TFont& font) {
+    constexpr double kBoldWeight = 600;
+    constexpr std::string_view kGeneralSans = "Arial";
+    constexpr std::string_view kNarrowSans = "Arial Narrow";
 
-    font.Name = "Arial";
-    if (flags & kFixedPitchFlag) font.Name = "Courier New";
-    if (flags & kSerifFlag) font.Name = "Times New Roman";
-    if (flags & kItalicFlag) font.Style.Italic = true;
+    std::string name = NormalisedName(fontName);
+    FontStyle style = CutStyle(name);
+    const std::string lowerName = LowerCase(name);
+    if (!TakeFamily(name, style, font)) {
+        font.Name = GeneralFace(lowerName, description.Flags);
+        font.Style = {
+            .Bold = style.Bold || HasAnyOf(lowerName, {"bold", "black", "heavy"}) || lowerName.ends_with("demi"),
+            .Italic = style.Italic || HasAnyOf(lowerName, {"italic", "oblique"})};
+    }
+    font.Style.Bold |= (description.Flags & kForceBoldFlag) != 0 || description.Weight >= kBoldWeight;
+    font.Style.Italic |= (description.Flags & kItalicFlag) != 0;
+    const bool isNarrow = description.IsNarrow || HasAnyOf(lowerName, {"narrow", "condensed"});
+    if (isNarrow && font.Name == kGeneralSans) font.Name = kNarrowSans;
 }
 
 }  // namespace quorio::pdf

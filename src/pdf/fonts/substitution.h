@@ -18,6 +18,14 @@ inline constexpr int kSerifFlag = 2;
 inline constexpr int kSymbolicFlag = 4;
 inline constexpr int kScriptFlag = 8;
 inline constexpr int kItalicFlag = 64;
+inline constexpr int kForceBoldFlag = 1 << 18;
+
+/// What a font descriptor tells of the face, besides its name.
+struct FaceDescription {
+    int Flags = 0;
+    double Weight = 0;      ///< FontWeight, 0 where it is not given
+    bool IsNarrow = false;  ///< FontStretch narrower than normal
+};
 
 /// Whether a name begins with a tag like "ABCDEF+", and the name without it.
 bool HasSubsetTag(std::string_view fontName);
@@ -33,7 +41,9 @@ StandardFontIndex MatchPostScriptStandardFont(std::string_view fontName);
 /// The name of the installed face that stands in for a standard font ("Arial,Bold").
 std::string_view StandardFontSubstitute(StandardFontIndex font);
 
-/// Sets the face name of `font`, and its style too when a family of the font's name is installed.
-void SubstituteFontByName(std::string_view fontName, int flags, platform::TFont& font);
+/// Sets the face name and style of `font`. A family of the font's name is taken where one is installed; else the
+/// name's words and the descriptor choose a sans, a serif or a typewriter face. Either way the words and the descriptor
+/// add bold and italic, and a narrow sans face is taken for a narrow or condensed font.
+void SubstituteFontByName(std::string_view fontName, const FaceDescription& description, platform::TFont& font);
 
 }  // namespace quorio::pdf

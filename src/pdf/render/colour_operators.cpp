@@ -28,8 +28,8 @@ std::optional<std::array<double, 4>> InksOf(const PaintState& paint, std::span<c
 
 bool ContentInterpreter::RunColorOperator(uint32_t code) {
     switch (code) {
-        case Op("cs"): FState.Fill.ColorSpace = SetColorSpace(FOperands.PopOperand()); break;
-        case Op("CS"): FState.Stroke.ColorSpace = SetColorSpace(FOperands.PopOperand()); break;
+        case Op("cs"): SelectColorSpace(FState.Fill, FOperands.PopOperand()); break;
+        case Op("CS"): SelectColorSpace(FState.Stroke, FOperands.PopOperand()); break;
         case Op("sc"):
         case Op("scn"): SetColor(FState.Fill); break;
         case Op("SC"):
@@ -51,6 +51,15 @@ ContentColorSpace ContentInterpreter::SetColorSpace(std::string_view name) {
     return FContext.Cache.ColorSpaces.Find(Resource("ColorSpace", name), name);
 }
 
+// A new space starts from its initial colour. A pattern space keeps what was there until a pattern is chosen.
+void ContentInterpreter::SelectColorSpace(PaintState& paint, std::string_view name) {
+    paint.ColorSpace = SetColorSpace(name);
+    if (FUncolouredGlyph || IsIn(paint, Pattern)) return;
+    paint.Pattern = nullptr;
+    FComponents = InitialComponentsOf(paint.ColorSpace);
+    SetComponents(paint);
+}
+
 void ContentInterpreter::SetDeviceColor(PaintState& paint, PlainColorSpace space) {
     paint.ColorSpace = space;
     SetColor(paint);
@@ -63,6 +72,10 @@ void ContentInterpreter::SetColor(PaintState& paint) {
 
     FComponents.resize(ComponentCountOf(paint.ColorSpace));
     FOperands.PopNumbers(FComponents);
+    SetComponents(paint);
+}
+
+void ContentInterpreter::SetComponents(PaintState& paint) {
     paint.Color = ColorIn(paint.ColorSpace, FComponents, FContext.Cache.ColorManager);
     paint.CMYK = InksOf(paint, FComponents);
 }

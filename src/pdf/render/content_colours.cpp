@@ -64,6 +64,14 @@ size_t ComponentCountOf(const ContentColorSpace& space) {
     return std::visit(ComponentCounter{}, space);
 }
 
+std::vector<double> InitialComponentsOf(const ContentColorSpace& space) {
+    const bool fullTint = std::holds_alternative<TPDFSeparationColorSpace*>(space) ||
+                          std::holds_alternative<TPDFDeviceNColorSpace*>(space);
+    std::vector<double> components(ComponentCountOf(space), fullTint ? 1 : 0);
+    if (space == ContentColorSpace(DeviceCMYK)) components.back() = 1;
+    return components;
+}
+
 uint32_t ColorIn(const ContentColorSpace& space, std::span<const double> components, TPDFColorManager& manager) {
     return std::visit(ColorMaker{manager, components}, space);
 }

@@ -21,6 +21,9 @@ std::optional<PlainColorSpace> PlainColorSpaceOf(std::string_view name);
 
 size_t ComponentCountOf(const ContentColorSpace& space);
 
+/// The colour that a space starts with when it is chosen: full tint for inks named by a separation, black otherwise.
+std::vector<double> InitialComponentsOf(const ContentColorSpace& space);
+
 /// There must be `ComponentCountOf(space)` components. Values outside their range are brought into it.
 uint32_t ColorIn(const ContentColorSpace& space, std::span<const double> components, TPDFColorManager& manager);
 

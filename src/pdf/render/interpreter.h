@@ -96,7 +96,9 @@ private:
     // colour_operators.cpp
     bool RunColorOperator(uint32_t code);
     ContentColorSpace SetColorSpace(std::string_view name);
+    void SelectColorSpace(PaintState& paint, std::string_view name);
     void SetColor(PaintState& paint);
+    void SetComponents(PaintState& paint);
     void SetDeviceColor(PaintState& paint, PlainColorSpace space);
     void SetPattern(PaintState& paint);
     void PaintShading(std::string_view name);

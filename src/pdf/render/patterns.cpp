@@ -75,6 +75,7 @@ void PatternCache::ReadAxialShading(const TPDFDictionary* shading, CanvasPattern
     pattern.PatternType = TEnginePatternType::ptAxial;
     pattern.AxisStart = {axis[0], axis[1]};
     pattern.AxisEnd = {axis[2], axis[3]};
+    pattern.ShadingBox = FObjects.Box(shading->GetRaw("BBox"));
     const auto* extend = FObjects.Get<TPDFArray>(shading, "Extend");
     for (int end = 0; extend && end < 2; ++end) {
         const auto* flag = FObjects.Get<TPDFBoolean>(extend->GetItem(end));

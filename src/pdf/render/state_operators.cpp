@@ -64,7 +64,8 @@ bool ContentInterpreter::RunStateOperator(uint32_t code) {
         case Op("cm"): FState.CTM = FOperands.PopMatrix() * FState.CTM; break;
         case Op("w"): {
             const double width = FOperands.PopNumber();
-            FState.LineWidth = width == 0 || width > kWidestLine ? 1 : width;
+            // 0 asks for the thinnest line the device can show, which the canvas draws one pixel wide.
+            FState.LineWidth = width > kWidestLine ? 1 : width;
             break;
         }
         case Op("J"): FState.LineCap = RoundSaturated(FOperands.PopNumber()); break;

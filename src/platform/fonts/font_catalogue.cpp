@@ -27,7 +27,7 @@ constexpr std::string_view kGeneralFamilies = "Liberation Sans,DejaVu Sans,Droid
 
 constexpr StandIn kStandIns[] = {
     {"Arial,Microsoft Sans Serif,Segoe UI,Tahoma,Trebuchet MS", "Liberation Sans,Arimo,DejaVu Sans"},
-    {"Arial Narrow", "Liberation Sans Narrow,Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow,Nimbus Sans Narrow,Liberation Sans"},
     {"Calibri", "Carlito,Liberation Sans"},
     {"Verdana,Lucida Sans Unicode,Arial Unicode MS,Symbol", "DejaVu Sans,Liberation Sans"},
     {"Times New Roman,Georgia,Garamond,Book Antiqua,Palatino Linotype", "Liberation Serif,Tinos,DejaVu Serif"},

@@ -170,6 +170,28 @@ TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
     EXPECT_EQ(Select("/Subtype /Type1 /FirstChar -2147483648 /LastChar 2147483647 /Widths [7]").Widths[0], 0);
 }
 
+TEST_F(FontCollection, MeasuresAnEmbeddedStandardFontWithoutWidthsByItsMetrics) {
+    AddStream(1, ProgramOf("Liberation Sans"));
+    AddStream(2, ProgramOf("Nimbus Roman"));
+    const std::pair<std::string, double> cases[] = {
+        {"/Subtype /Type1 /BaseFont /ABCDEF+Times-Bold /FontDescriptor << /FontFile3 2 0 R >>", 500},
+        {"/Subtype /TrueType /BaseFont /Arial-BoldMT /FontDescriptor << /Flags 32 /FontFile2 1 0 R >>", 556},
+        {"/Subtype /TrueType /BaseFont /Arial-BoldMT /Widths [7] /FirstChar 97 /FontDescriptor << /FontFile2 1 0 R >>",
+         7},
+    };
+    for (const auto& [entries, width] : cases) EXPECT_EQ(Select(entries).Widths['a'], width) << entries;
+}
+
+TEST_F(FontCollection, DrawsNarrowFontsThatAreNotEmbeddedWithANarrowFace) {
+    const std::pair<std::string, double> cases[] = {
+        {"/Subtype /TrueType /BaseFont /ArialNarrow /FontDescriptor << /Flags 32 >>", 456},
+        {"/Subtype /Type1 /BaseFont /Helvetica-Narrow-Bold", 456},
+        {"/Subtype /TrueType /BaseFont /Arial /FontDescriptor << /Flags 32 /FontStretch /Condensed >>", 456},
+        {"/Subtype /TrueType /BaseFont /Arial /FontDescriptor << /Flags 32 /FontStretch /Normal >>", 556},
+    };
+    for (const auto& [entries, width] : cases) EXPECT_NEAR(Select(entries).Widths['a'], width, 1) << entries;
+}
+
 TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
     AddStream(1, ProgramOf("Liberation Serif"));
     AddStream(2, ProgramOf("Nimbus Roman"));

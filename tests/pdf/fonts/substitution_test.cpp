@@ -13,22 +13,42 @@ std::string Describe(const platform::TFont& font) {
     return font.Name + (font.Style.Bold ? " bold" : "") + (font.Style.Italic ? " italic" : "");
 }
 
-TEST(Substitution, FindsAFaceByNameOrFlags) {
-    const std::tuple<std::string, int, std::string> cases[] = {
-        {"ABCDEF+ArialMT", 0, "Arial"},
-        {"Arial,BoldMT", 0, "Arial bold"},
-        {"TimesNewRomanPS-BoldItalicMT", 0, "Times New Roman bold italic"},
-        {"Courier-Oblique", 0, "Courier New italic"},
-        {"Verdana-BoldItalic", 0, "Verdana bold italic"},
-        {"DejaVuSerif-Medium", 0, "DejaVu Serif bold"},
-        {"LiberationMono-Regular", 0, "Liberation Mono"},
-        {"VerdanaItalic", 0, "Verdana italic"},
-        {"Foo-Bold", 0, "Arial"},
-        {"Foo", kFixedPitchFlag | kItalicFlag, "Courier New italic"},
-        {"", kFixedPitchFlag | kSerifFlag, "Times New Roman"}};
-    for (const auto& [name, flags, expected] : cases) {
+TEST(Substitution, FindsAFaceByNameOrDescriptor) {
+    const FaceDescription none;
+    const FaceDescription narrow{.IsNarrow = true};
+    const std::tuple<std::string, FaceDescription, std::string> cases[] = {
+        {"ABCDEF+ArialMT", none, "Arial"},
+        {"Arial,BoldMT", none, "Arial bold"},
+        {"TimesNewRomanPS-BoldItalicMT", none, "Times New Roman bold italic"},
+        {"Courier-Oblique", none, "Courier New italic"},
+        {"Verdana-BoldItalic", none, "Verdana bold italic"},
+        {"DejaVuSerif-Medium", none, "DejaVu Serif bold"},
+        {"LiberationMono-Regular", none, "Liberation Mono"},
+        {"VerdanaItalic", none, "Verdana italic"},
+        {"Foo-Bold", none, "Arial bold"},
+        {"FooBlackOblique", none, "Arial bold italic"},
+        {"Foo-Demi", none, "Arial bold"},
+        {"Academic", none, "Arial"},
+        {"Foo", {.Flags = kFixedPitchFlag | kItalicFlag}, "Courier New italic"},
+        {"", {.Flags = kFixedPitchFlag | kSerifFlag}, "Times New Roman"},
+        {"FooSerif", none, "Times New Roman"},
+        {"FooSans", {.Flags = kSerifFlag}, "Arial"},
+        {"FooMono-Bold", {.Flags = kSerifFlag}, "Courier New bold"},
+        {"MonotypeFoo", {.Flags = kSerifFlag}, "Times New Roman"},
+        {"Foo", {.Flags = kForceBoldFlag}, "Arial bold"},
+        {"Foo", {.Weight = 700}, "Arial bold"},
+        {"Arial", {.Flags = kItalicFlag, .Weight = 600}, "Arial bold italic"},
+        {"ArialNarrow", none, "Arial Narrow"},
+        {"ArialNarrow-BoldItalic", none, "Arial Narrow bold italic"},
+        {"Helvetica-Narrow-Bold", none, "Arial Narrow bold"},
+        {"Helvetica-Condensed-Oblique", none, "Arial Narrow italic"},
+        {"Arial,Bold", narrow, "Arial Narrow bold"},
+        {"Foo", narrow, "Arial Narrow"},
+        {"TimesNewRoman", narrow, "Times New Roman"},
+    };
+    for (const auto& [name, description, expected] : cases) {
         platform::TFont font;
-        SubstituteFontByName(name, flags, font);
+        SubstituteFontByName(name, description, font);
         EXPECT_EQ(Describe(font), expected) << name;
     }
 }

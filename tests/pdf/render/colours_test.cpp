@@ -29,7 +29,12 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"1 0 0 rg 7 g", "."},
         {"1 g -1 g", "#"},
         {"0 0 0 0 k", "."},
-        {"0 1 0 rg /Grey cs", "G"},
+        {"0 1 0 rg /Grey cs", "#"},
+        {"0 1 0 rg /Spot#20Ink cs", "B"},
+        {"0 1 0 rg /Inks cs", "B"},
+        {"0 1 0 rg /Table cs", "R"},
+        {"0 1 0 rg /Pattern cs", "G"},
+        {"0 0 0 0 0 0 d1 0 1 0 rg /Spot#20Ink cs", "#"},
         {"/Grey cs 1 scn", "."},
         {"/Cal cs 0 0 1 sc", "B"},
         {"/Missing cs 0 1 0 sc", "G"},
@@ -42,6 +47,11 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"0 0 0 0 0 0 d1 1 0 0 rg", "#"},
     };
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content + " 0 0 1 1 re f"), expected) << content;
+    EXPECT_EQ(Row("0 1 0 RG /Spot#20Ink CS .5 0 m .5 1 l S"), "B");
+    Row("0 0 0 1 k 0 0 1 1 re f");
+    const auto blackInk = Renderer.Bitmap().Pixel(0, 0);
+    Row("0 1 0 rg /DeviceCMYK cs 0 0 1 1 re f");
+    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), blackInk);
     Row("0.5 g 0 0 1 1 re f");
     EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), platform::MakeGrey(128));
 }
@@ -49,8 +59,11 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
 TEST_F(ContentColours, AxialShadingsPaintAndOthersDoNot) {
     const std::string common = "/ColorSpace /DeviceRGB /Function " + RedToBlue;
     Define(1, "<</ShadingType 2 /Coords [3 0 5 0] /Extend [true true]" + common + ">>");
+    Define(2, "<</ShadingType 2 /Coords [3 0 5 0] /Extend [true true] /BBox [4 1 1 0]" + common + ">>");
     Resources =
-        "/Pattern <</Moved <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 1 0 R>> >> /Shading <</Axial 1 0 R"
+        "/Pattern <</Moved <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 1 0 R>>"
+        "/MovedBoxed <</PatternType 2 /Matrix [1 0 0 1 2 0] /Shading 2 0 R>> >>"
+        "/Shading <</Axial 1 0 R /Boxed 2 0 R"
         "/Short <</ShadingType 2 /Coords [3 0 5 0] /Domain [1 1]" +
         common +
         ">>"
@@ -62,6 +75,10 @@ TEST_F(ContentColours, AxialShadingsPaintAndOthersDoNot) {
         {"0 1 0 rg /Axial sh 0 0 1 1 re f", "GRR??BBB"},
         {"0 0 2 1 re f /Missing sh /Radial sh", "##......"},
         {"2 0 0 1 0 0 cm /Pattern cs /Moved scn 0 0 4 1 re f", "RRRRR??B"},
+        {"/Boxed sh", ".RR?...."},
+        {"2 0 0 1 0 0 cm /Boxed sh", "..RRRR??"},
+        {"/Pattern cs /MovedBoxed scn 0 0 8 1 re f", "...RR?.."},
+        {"/Boxed sh /Axial sh", "RRR??BBB"},
     });
 }
 

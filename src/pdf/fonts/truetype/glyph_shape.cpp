@@ -24,14 +24,10 @@ TPDFXForm ComponentMatrix(const TPDFTTComposite& component) {
 }
 
 /// The left side bearing says where a glyph begins, wherever its points lie. In most fonts the two agree.
-int BearingShift(const TPDFTrueTypeParser& font, int glyphIndex, int depth = 0) {
-    const TPDFTTglyfTable glyph = font.GetGlyphData(glyphIndex);
-    for (const TPDFTTComposite& component : glyph.Composites) {
-        if (component.LendsMetrics() && depth < kMaxComponentDepth)
-            return BearingShift(font, component.glyphIndex, depth + 1);
-    }
-    const auto metric = font.GetHorizontalMetric(glyphIndex);
-    return metric ? metric->leftSideBearing - glyph.xMin : 0;
+int BearingShift(const TPDFTrueTypeParser& font, int glyphIndex) {
+    const int lender = font.MetricsGlyph(glyphIndex);
+    const auto metric = font.GetHorizontalMetric(lender);
+    return metric ? metric->leftSideBearing - font.GetGlyphData(lender).xMin : 0;
 }
 
 class ShapeBuilder {

@@ -167,9 +167,25 @@ std::optional<HorizontalMetric> TPDFTrueTypeParser::GetHorizontalMetric(int inde
                             hmtx.Contains(bearing, 2) ? hmtx.From(bearing).S16BE() : 0};
 }
 
+int TPDFTrueTypeParser::MetricsGlyph(int index) const {
+    constexpr int kMostLendingDepth = 16;
+    const auto lendsMetrics = [](const TPDFTTComposite& component) { return component.LendsMetrics(); };
+    for (int depth = 0; depth < kMostLendingDepth; ++depth) {
+        // Only a composite glyph, whose count of contours is negative, has components to read.
+        const auto start = GlyphOffset(index);
+        ByteReader header = ByteReader(FglyfRaw).SubClipped(start.value_or(FglyfRaw.size()), sizeof(int16_t));
+        if (!header.Has(sizeof(int16_t)) || header.S16BE() >= 0) break;
+        const std::vector<TPDFTTComposite> components = GetGlyphData(index).Composites;
+        const auto lender = std::find_if(components.begin(), components.end(), lendsMetrics);
+        if (lender == components.end()) break;
+        index = lender->glyphIndex;
+    }
+    return index;
+}
+
 int TPDFTrueTypeParser::GetWidth(int index) const {
     constexpr int kUnknownWidth = 750;
-    const auto metric = GetHorizontalMetric(index);
+    const auto metric = GetHorizontalMetric(MetricsGlyph(index));
     return metric ? ToThousandths(metric->advanceWidth, FheadTable.unitsPerEm) : kUnknownWidth;
 }
 

@@ -94,7 +94,9 @@ public:
     TPDFTTglyfTable GetGlyphData(int index) const;
     /// Nothing for a negative index or a font without widths.
     std::optional<HorizontalMetric> GetHorizontalMetric(int index) const;
-    /// A glyph's advance in thousandths of the em; 750 where GetHorizontalMetric has none.
+    /// The glyph whose metrics serve this one: a composite glyph may take them from one of its components.
+    int MetricsGlyph(int index) const;
+    /// A glyph's advance in thousandths of the em, that of its `MetricsGlyph`; 750 where GetHorizontalMetric has none.
     int GetWidth(int index) const;
 
     /// The last character map with this platform and encoding; null when there is none.

@@ -10,15 +10,53 @@
 namespace quorio::pdf {
 namespace {
 
-/// A clear text that was measured too short may end inside "eexec". The whole word then goes in front of the encrypted
-/// portion, where it is looked for.
-void JoinLastClearWord(Type1Portions& portions) {
-    constexpr std::string_view kWord = "eexec";
-    for (size_t cut = 1; cut < kWord.size(); ++cut) {
-        if (portions.ClearText.ends_with(kWord.substr(0, cut)) && portions.Encrypted.starts_with(kWord.substr(cut))) {
-            portions.Encrypted.insert(0, kWord.substr(0, cut));
-        }
+constexpr std::string_view kClearTextEnd = "eexec";
+constexpr std::string_view kTrailerEnd = "cleartomark";
+constexpr std::string_view kBlanks = " \t\r\n";
+
+/// Where the encrypted portion begins: after the first "eexec" and the blanks that follow it. The first encrypted
+/// byte is never a blank. npos for a program without the word.
+size_t EncryptedStart(std::string_view program) {
+    const size_t word = program.find(kClearTextEnd);
+    if (word == std::string_view::npos) return word;
+    return std::min(program.find_first_not_of(kBlanks, word + kClearTextEnd.size()), program.size());
+}
+
+/// Where the trailer begins: the zeros, and the blanks between them, before the last "cleartomark"; npos without it.
+size_t TrailerStart(std::string_view program, size_t encryptedStart) {
+    size_t start = program.rfind(kTrailerEnd);
+    if (start == std::string_view::npos || start < encryptedStart) return std::string_view::npos;
+    while (start > encryptedStart &&
+           (program[start - 1] == '0' || kBlanks.find(program[start - 1]) != std::string_view::npos))
+        --start;
+    return start;
+}
+
+/// The lengths of a FontFile stream are often wrong, so the portions are found by their content: the clear text
+/// ends with "eexec", and the trailer is the zeros before "cleartomark". A length serves where the content agrees
+/// with it, or where the content does not tell.
+Type1Portions SplitProgram(std::string_view program, int64_t length1, int64_t length2) {
+    const auto fits = [&](int64_t length) { return length > 0 && static_cast<uint64_t>(length) <= program.size(); };
+    const auto endsClearText = [&](int64_t length) {
+        const std::string_view clear = program.substr(0, length);
+        return clear.substr(0, clear.find_last_not_of(kBlanks) + 1).ends_with(kClearTextEnd);
+    };
+
+    size_t encryptedStart = EncryptedStart(program);
+    if (fits(length1) && (endsClearText(length1) || encryptedStart == std::string_view::npos)) {
+        encryptedStart = length1;
     }
+    if (encryptedStart == std::string_view::npos) return {};
+
+    size_t encryptedEnd = TrailerStart(program, encryptedStart);
+    if (encryptedEnd == std::string_view::npos) {
+        encryptedEnd = fits(length2) && fits(length1 + length2) && encryptedStart == static_cast<size_t>(length1)
+                           ? length1 + length2
+                           : program.size();
+    }
+    return {.ClearText = std::string(program.substr(0, encryptedStart)),
+            .Encrypted = std::string(program.substr(encryptedStart, encryptedEnd - encryptedStart)),
+            .FixedContent = std::string(program.substr(encryptedEnd))};
 }
 
 }  // namespace
@@ -40,17 +78,9 @@ bool TPDFType1Decoder::LoadPFBFromPDFStream(const TPDFStream& stream) {
     // Some writers embed a PFB file as it is, with the marks of its segments.
     if (program.starts_with("\x80\x01")) return LoadPFBFromString(program);
 
-    ByteReader reader(program);
-    bool isWhole = true;
-    for (const auto& [key, portion] : {std::pair{"Length1", &FPortions.ClearText},
-                                       {"Length2", &FPortions.Encrypted},
-                                       {"Length3", &FPortions.FixedContent}}) {
-        const int length = stream.Dictionary()->IntValue(key);
-        *portion = reader.TakeUpTo(std::max(length, 0));
-        isWhole = isWhole && std::ssize(*portion) == length;
-    }
-    JoinLastClearWord(FPortions);
-    return isWhole && !FPortions.ClearText.empty() && !FPortions.Encrypted.empty();
+    const TPDFDictionary& entries = *stream.Dictionary();
+    FPortions = SplitProgram(program, entries.IntValue("Length1"), entries.IntValue("Length2"));
+    return !FPortions.ClearText.empty() && !FPortions.Encrypted.empty();
 }
 
 bool TPDFType1Decoder::DecodeFontDict() {

@@ -24,7 +24,8 @@ public:
     /// These are false for a program that is damaged or cut short, but keep the portions that they could read.
     bool LoadPFBFromFile(const std::string& fileName);
     bool LoadPFBFromString(std::string_view source);
-    /// Loads a FontFile stream, whose dictionary gives the lengths of the portions.
+    /// Loads a FontFile stream, finding its portions by their content where the lengths it gives are wrong; false
+    /// when it has no clear text or no encrypted portion.
     bool LoadPFBFromPDFStream(const TPDFStream& stream);
 
     /// Reads the encoding, box and matrix. Without a dictionary it is false, and StandardEncoding applies.

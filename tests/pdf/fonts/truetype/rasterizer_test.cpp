@@ -45,14 +45,22 @@ TEST(TrueTypeRasterizer, BuildsContoursAndComponents) {
     for (const auto& [glyph, expected] : cases) EXPECT_EQ(DrawnGlyph(glyph), expected);
 }
 
-TEST(TrueTypeRasterizer, AGlyphBeginsAtItsSideBearing) {
+TEST(TrueTypeRasterizer, AGlyphBeginsAtItsSideBearingAndAdvancesByItsWidth) {
     TPDFTrueTypeRasterizer2 font;
+    // The third glyph takes the metrics of its component, and so does the fourth, which holds the third.
     font.Parser().LoadFromString(
-        TinyFont({Triangle(10), CompositeGlyph(Words({3, 0, 0, 0})), CompositeGlyph(Words({0x203, 0, 0, 0}))},
-                 {{"hmtx", Words({500, 30, 500, 70, 70})}}));
+        TinyFont({Triangle(10), CompositeGlyph(Words({3, 0, 0, 0})),
+                  CompositeGlyph(Words({0x23, 1, 0, 0, 0x203, 0, 0, 0})), CompositeGlyph(Words({0x203, 2, 0, 0}))},
+                 {{"hmtx", Words({500, 30, 600, 70, 70, 70})}}));
     EXPECT_EQ(Drawn(font, "GID:0"), "M 30 0 L 40 0 L 30 10 Z");
     EXPECT_EQ(Drawn(font, "GID:1"), "M 70 0 L 80 0 L 70 10 Z");
-    EXPECT_EQ(Drawn(font, "GID:2"), Drawn(font, "GID:0"));  // takes the metrics of its component
+    EXPECT_EQ(Drawn(font, "GID:2"), "M 30 0 L 40 0 L 30 10 Z M 30 0 L 40 0 L 30 10 Z");
+    EXPECT_EQ(Drawn(font, "GID:3"), Drawn(font, "GID:2"));
+    const std::vector<double> advances = {500, 600, 500, 500};
+    for (int glyph = 0; glyph < std::ssize(advances); ++glyph) {
+        EXPECT_EQ(font.GetGlyph("GID:" + std::to_string(glyph)).Advance, advances[glyph]) << glyph;
+        EXPECT_EQ(font.Parser().GetWidth(glyph), advances[glyph]) << glyph;
+    }
 }
 
 TEST(TrueTypeRasterizer, DrawsGlyphsThatAreStoredOutOfOrder) {

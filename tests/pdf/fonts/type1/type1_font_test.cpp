@@ -92,24 +92,43 @@ TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
     }
 }
 
-TEST(Type1Font, SplitsAFontFileStreamByItsLengths) {
+TEST(Type1Font, SplitsAFontFileStreamByItsContentWhereItsLengthsAreWrong) {
     const std::string clear = "9 dict begin currentfile eexec\r\n";
     const std::string encrypted = TinyType1().Encrypted();
-    const auto load = [&](size_t length1, size_t length2, size_t length3) {
+    const std::string hexadecimal = TinyType1{.Hexadecimal = true}.Encrypted();
+    std::string trailer = "\n";
+    for (int line = 0; line < 8; ++line) trailer += std::string(64, '0') + "\n";
+    trailer += "cleartomark\n";
+    struct Case {
+        std::string Program;
+        int64_t Length1, Length2, Length3;
+        std::pair<bool, bool> Found;  ///< the portions, and the glyph
+    };
+    const int64_t clearSize = std::ssize(clear), encryptedSize = std::ssize(encrypted);
+    const Case cases[] = {
+        {clear + encrypted, clearSize, encryptedSize, 0, {true, true}},
+        {clear + encrypted + trailer, clearSize, encryptedSize, std::ssize(trailer), {true, true}},
+        {clear + encrypted, clearSize - 9, encryptedSize + 9, 0, {true, true}},
+        {clear + encrypted, clearSize - 4, encryptedSize + 4, 0, {true, true}},
+        {clear + encrypted, clearSize, encryptedSize, 532, {true, true}},
+        {clear + encrypted, clearSize, 0, 0, {true, true}},
+        {clear + encrypted + trailer, 0, 0, 0, {true, true}},
+        {clear + encrypted + trailer, clearSize + 20, encryptedSize - 20, 0, {true, true}},
+        {clear + encrypted + trailer, clearSize, encryptedSize / 2, 100, {true, true}},
+        {clear + hexadecimal + trailer, 7, 7, 7, {true, true}},
+        {"9 dict begin " + encrypted, 0, 0, 0, {false, false}},
+    };
+    for (const auto& [program, length1, length2, length3, found] : cases) {
         TPDFStructure store;
-        TPDFStream* stream = store.NewStream(clear + encrypted, true);
+        TPDFStream* stream = store.NewStream(program, true);
         for (const auto& [key, length] : {std::pair{"Length1", length1}, {"Length2", length2}, {"Length3", length3}}) {
             stream->Dictionary()->AddNumber(key, static_cast<double>(length));
         }
         TPDFType1Decoder font;
-        const bool isWhole = font.LoadPFBFromPDFStream(*stream);
-        return std::pair(isWhole, font.DecodeEncryptedPortion() && font.GetGlyph("A").Served);
-    };
-    EXPECT_EQ(load(clear.size(), encrypted.size(), 0), std::pair(true, true));
-    EXPECT_EQ(load(clear.size() - 9, encrypted.size() + 9, 0), std::pair(true, true));
-    EXPECT_EQ(load(clear.size() - 4, encrypted.size() + 4, 0), std::pair(true, true));
-    EXPECT_EQ(load(clear.size(), encrypted.size(), 532), std::pair(false, true));
-    EXPECT_EQ(load(clear.size(), 0, 0), std::pair(false, false));
+        const bool hasPortions = font.LoadPFBFromPDFStream(*stream);
+        EXPECT_EQ(std::pair(hasPortions, font.DecodeEncryptedPortion() && font.GetGlyph("A").Served), found)
+            << length1 << " " << length2 << " " << length3 << " " << program.substr(program.size() - 12);
+    }
 
     TPDFStructure store;
     EXPECT_TRUE(TPDFType1Decoder().LoadPFBFromPDFStream(*store.NewStream(TinyType1().PFB(), false)));
