@@ -148,11 +148,13 @@ std::vector<Word> ReadWords(const XmlElement& page, const TDIB& image, int pageI
 }
 
 /// Whether the second word goes on after the first, on the same line: their boxes share at least half the height of
-/// the lower one.
+/// the lower one, and the gap between them is no wider than a wide space. A wider one parts columns, which readers
+/// keep apart by themselves; a space across it would join their lines.
 bool FollowsOnLine(const Word& first, const Word& second) {
+    constexpr double kWidestGap = 2;  // heights of the lower box
     const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
     const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
-    return second.X >= first.X && lower > 0 && shared >= lower / 2;
+    return second.X >= first.X && lower > 0 && shared >= lower / 2 && second.X - first.Right() <= kWidestGap * lower;
 }
 
 /// The fonts of the hidden text.
