@@ -116,7 +116,8 @@ protected:
     /// The words that pdftotext finds, each with its left, right and bottom edge in points.
     std::vector<std::pair<std::string, std::vector<double>>> FoundWords() const {
         std::vector<std::pair<std::string, std::vector<double>>> found;
-        for (const std::string_view line : SplitLines(RunTool({"pdftotext", "-bbox", Output, "-"}).Output)) {
+        const std::string boxes = RunTool({"pdftotext", "-bbox", Output, "-"}).Output;
+        for (const std::string_view line : SplitLines(boxes)) {
             if (!Contains(line, "<word")) continue;
             const std::vector<std::string_view> fields = Split(line, '"');
             const std::string_view text = fields.back().substr(1, fields.back().find('<') - 1);
