@@ -250,18 +250,20 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     constexpr double kNarrowestSpace = 1;  // percent of its natural width
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
-    const auto stretch = [&](std::u16string_view text, double width) {
-        const double naturalWidth = pdf.GetTextWidth(text) * kNaturalScaling / scaling;
-        const double wanted =
-            width != 0 && naturalWidth != 0 ? width * kNaturalScaling / naturalWidth : kNaturalScaling;
+    const auto setScaling = [&](double wanted) {
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
+    };
+    /// The width of the text at the natural scaling; it is measured at the current one.
+    const auto naturalWidth = [&](std::u16string_view text) {
+        return pdf.GetTextWidth(text) * kNaturalScaling / scaling;
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
         fonts.SelectFor(word.Text);
         pdf.SetTextSize(std::abs(word.Height));
-        stretch(word.Text, word.Width);
+        const double wordWidth = naturalWidth(word.Text);
+        setScaling(word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling);
         const double baseline = word.Bottom() + pdf.GetTextDescent();
         pdf.DrawText(word.X, baseline, word.Text);
 
@@ -269,10 +271,9 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
             !FollowsOnLine(word, words[i + 1])) {
             continue;
         }
-        const double gap = words[i + 1].X - word.Right();
-        const double naturalSpace = pdf.GetTextWidth(u" ") * kNaturalScaling / scaling;
-        if (naturalSpace <= 0) continue;
-        stretch(u" ", std::max(gap, naturalSpace * kNarrowestSpace / kNaturalScaling));
+        const double spaceWidth = naturalWidth(u" ");
+        if (spaceWidth <= 0) continue;
+        setScaling(std::max((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace));
         pdf.AppendSpace();
     }
 }
