@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -14,6 +16,7 @@
 #include "image/core/whole_image.h"
 #include "image/formats/signatures.h"
 #include "pdf/document/features/metadata.h"
+#include "platform/fonts/installed_face.h"
 
 namespace quorio {
 namespace {
@@ -90,38 +93,198 @@ private:
     std::optional<codecs::TiffReader> FTiff;
 };
 
-int WholePoints(int pixels, int dpi) {
+double WholePoints(double pixels, int dpi) {
     return Round(PixelsToPoints(pixels, dpi));
 }
 
 void DrawScan(TVavezUZO& pdf, const TDIB& image) {
     AddPageImage(pdf, image, kJpegQuality);
-    const int width = std::max(WholePoints(image.Width(), image.XResolution()), 1);
-    const int height = std::max(WholePoints(image.Height(), image.YResolution()), 1);
+    const double width = std::max(WholePoints(image.Width(), image.XResolution()), 1.0);
+    const double height = std::max(WholePoints(image.Height(), image.YResolution()), 1.0);
     ResizePage(pdf, width, height);
     pdf.DrawImage(0, 0, width, height);
 }
 
-void DrawWords(TVavezUZO& pdf, const XmlElement& page, const TDIB& image) {
+/// A recognised word, with its box in whole points from the top left of the page.
+struct Word {
+    std::u16string Text;
+    double X = 0;
+    double Y = 0;
+    double Width = 0;
+    double Height = 0;
+
+    double Right() const { return X + Width; }
+    double Bottom() const { return Y + Height; }
+};
+
+/// OCR programs give boxes in whole pixels or, when converted from other formats, with fractions; both are rounded to
+/// whole points alike. A value that is no number at all would put the word somewhere, so it fails the call instead.
+Word ReadWord(const XmlElement& element, const TDIB& image, int pageIndex, int wordIndex) {
+    Word word{.Text = Utf8ToUtf16(element.Text())};
+    const auto read = [&](std::string_view attribute, int dpi) -> double {
+        const std::optional<std::string_view> value = element.Attribute(attribute);
+        if (!value) return 0;
+        const std::optional<double> pixels = ParseDouble(Trim(*value));
+        if (!pixels) {
+            throw EQuorvaleException("Word " + std::to_string(wordIndex + 1) + " (\"" + element.Text() +
+                                     "\") of page " + std::to_string(pageIndex + 1) + " has " + std::string(attribute) +
+                                     "=\"" + std::string(*value) + "\", which is not a number");
+        }
+        return WholePoints(*pixels, dpi);
+    };
+    word.X = read("x", image.XResolution());
+    word.Y = read("y", image.YResolution());
+    word.Width = read("w", image.XResolution());
+    word.Height = read("h", image.YResolution());
+    return word;
+}
+
+std::vector<Word> ReadWords(const XmlElement& page, const TDIB& image, int pageIndex) {
+    std::vector<Word> words;
+    for (const XmlElement& element : page.Children()) {
+        words.push_back(ReadWord(element, image, pageIndex, static_cast<int>(words.size())));
+    }
+    return words;
+}
+
+/// Whether the second word goes on after the first, on the same line: their boxes share at least half the height of
+/// the lower one, and the gap between them is no wider than a wide space. A wider one parts columns, which readers
+/// keep apart by themselves; a space across it would join their lines.
+bool FollowsOnLine(const Word& first, const Word& second) {
+    constexpr double kWidestGap = 2;  // heights of the lower box
+    const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
+    const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
+    return second.X >= first.X && lower > 0 && shared >= lower / 2 && second.X - first.Right() <= kWidestGap * lower;
+}
+
+/// The fonts of the hidden text.
+///
+/// A word that the simple font can encode is written in it, as it always was. Any other word would lose its
+/// characters there, so it is written in a composite font that gives every character its Unicode value: a subset of an
+/// installed face that has the word's glyphs, or most of them, which grows with the words shown in it. In PDF/A, whose
+/// fonts must be embedded, the simple font is such a subset too, so that the file carries only the glyphs it uses.
+class HiddenTextFonts {
+public:
+    HiddenTextFonts(TVavezUZO& pdf, const TPDFInfo* info) : FPdf(pdf) {
+        if (info == nullptr || !info->FullPDFA) {
+            FMain = FPdf.AddStandardFont(kHelvetica);
+        } else {
+            FRequest.Name = info->FontForHiddenText;
+            FMainFace = platform::InstalledFace::FindForCharacter(FRequest, ' ', /*trueTypeOnly=*/true);
+            FMain = FMainFace != nullptr ? SubsetOf(*FMainFace) : 0;
+        }
+        if (FMain == 0) throw EQuorvaleException("Unable to embed the font for the hidden text");
+        FSelected = FMain;
+    }
+
+    /// Selects the font for the word.
+    void SelectFor(std::u16string_view text) {
+        Select(FMain);
+        if (FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text) : FPdf.CanShowText(text)) return;
+        if (const platform::InstalledFace* face = FaceFor(text)) {
+            if (const int font = SubsetOf(*face)) Select(font);
+        }
+    }
+
+private:
+    static constexpr int kHelvetica = 4;
+    static constexpr int kGrowsByItself = 4;
+
+    void Select(int font) {
+        if (font != FSelected && FPdf.SelectFont(font)) FSelected = font;
+    }
+
+    /// How many UTF-16 units of the text the face has glyphs for.
+    static int Covers(const platform::InstalledFace& face, std::u16string_view text) {
+        int covered = 0;
+        while (!text.empty()) {
+            const size_t before = text.size();
+            const char32_t character = TakeCodePoint(text);
+            if (face.GlyphIndex(character) != 0) covered += static_cast<int>(before - text.size());
+        }
+        return covered;
+    }
+
+    /// Of the faces that the characters call for, the one that has most of them.
+    const platform::InstalledFace* FaceFor(std::u16string_view text) {
+        const platform::InstalledFace* best = nullptr;
+        int bestCount = -1;
+        for (std::u16string_view rest = text; !rest.empty();) {
+            const char32_t character = TakeCodePoint(rest);
+            auto [entry, isNew] = FFaceOfCharacter.try_emplace(character, nullptr);
+            if (isNew) entry->second = platform::InstalledFace::FindForCharacter(FRequest, character, true);
+            if (entry->second == nullptr || entry->second == best) continue;
+            const int count = Covers(*entry->second, text);
+            if (count > bestCount) std::tie(best, bestCount) = std::tuple(entry->second, count);
+        }
+        return best;
+    }
+
+    int SubsetOf(const platform::InstalledFace& face) {
+        auto [entry, isNew] = FSubsets.try_emplace(&face, 0);
+        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(Utf8ToUtf16(StyledName(face)), u" ", kGrowsByItself);
+        return entry->second;
+    }
+
+    /// The name under which the face is found again.
+    static std::string StyledName(const platform::InstalledFace& face) {
+        const platform::FontStyle style = face.Style();
+        const char* suffix = style.Bold     ? (style.Italic ? " [BoldItalic]" : " [Bold]")
+                             : style.Italic ? " [Italic]"
+                                            : "";
+        return face.Family() + suffix;
+    }
+
+    TVavezUZO& FPdf;
+    platform::TFont FRequest;
+    const platform::InstalledFace* FMainFace = nullptr;  ///< null where the simple font is a standard one
+    int FMain = 0;
+    int FSelected = 0;
+    std::map<const platform::InstalledFace*, int> FSubsets;
+    std::map<char32_t, const platform::InstalledFace*> FFaceOfCharacter;
+};
+
+/// Draws the words invisibly, each stretched over its box. Readers find words by the spaces between them, so a space
+/// fills the gap to the next word of a line; where the boxes touch or overlap it is made very narrow.
+void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words) {
+    constexpr double kNarrowestSpace = 1;  // percent of its natural width
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
-    for (const XmlElement& word : page.Children()) {
-        const auto points = [&](std::string_view attribute, int dpi) -> double {
-            return WholePoints(ParseInt(Trim(word.Attribute(attribute).value_or(""))).value_or(0), dpi);
-        };
-        const double width = points("w", image.XResolution());
-        const double height = points("h", image.YResolution());
-        const std::u16string text = Utf8ToUtf16(word.Text());
-
-        pdf.SetTextSize(std::abs(height));
-        const double naturalWidth = pdf.GetTextWidth(text) * kNaturalScaling / scaling;
-        const double wanted =
-            width != 0 && naturalWidth != 0 ? width * kNaturalScaling / naturalWidth : kNaturalScaling;
+    const auto setScaling = [&](double wanted) {
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
+    };
+    /// The width of the text at the natural scaling; it is measured at the current one.
+    const auto naturalWidth = [&](std::u16string_view text) {
+        return pdf.GetTextWidth(text) * kNaturalScaling / scaling;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Word& word = words[i];
+        fonts.SelectFor(word.Text);
+        pdf.SetTextSize(std::abs(word.Height));
+        const double wordWidth = naturalWidth(word.Text);
+        setScaling(word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling);
+        const double baseline = word.Bottom() + pdf.GetTextDescent();
+        pdf.DrawText(word.X, baseline, word.Text);
 
-        const double baseline = points("y", image.YResolution()) + height + pdf.GetTextDescent();
-        pdf.DrawText(points("x", image.XResolution()), baseline, text);
+        if (word.Text.empty() || i + 1 == words.size() || words[i + 1].Text.empty() ||
+            !FollowsOnLine(word, words[i + 1])) {
+            continue;
+        }
+        const double spaceWidth = naturalWidth(u" ");
+        if (spaceWidth <= 0) continue;
+        setScaling(std::max((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace));
+        pdf.AppendSpace();
+    }
+}
+
+/// Runs a step, and lets its failure say which file, or which page of it, it was about.
+template <class Step>
+auto About(const std::string& subject, Step step) {
+    try {
+        return step();
+    } catch (const Exception& error) {
+        throw EQuorvaleException(std::string(error.what()) + " (" + subject + ")");
     }
 }
 
@@ -145,25 +308,27 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     const bool isPDFA = info != nullptr && info->FullPDFA;
     const SaveLock lock = LockOutput(outputFileName);
     TVavezUZO pdf;
-    const bool appends = LoadForAppending(pdf, outputFileName);
+    const bool appends =
+        About("the PDF to append to: " + outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
     if (appends) AppendPage(pdf);
     Describe(pdf, info, appends);
     if (info != nullptr && info->Security && !isPDFA) Protect(pdf, *info);
     pdf.SetOrigin(pdf::PageCorner::TopLeft);
     pdf.CompressFonts(true);
     pdf.SetJPEGQuality(info != nullptr && info->JpegQFactor > 0 ? info->JpegQFactor : kJpegQuality);
-    if (isPDFA && xml != nullptr && pdf.AddTrueTypeFont(Utf8ToUtf16(info->FontForHiddenText), /*embed=*/true) == 0) {
-        throw EQuorvaleException("Unable to embed the font for the hidden text");
-    }
+    std::optional<HiddenTextFonts> fonts;
+    if (xml != nullptr) fonts.emplace(pdf, info);
 
-    InputPages input(inputFileName);
+    InputPages input = About("the images: " + inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
     for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
-        TDIB image = input.Load(page);
+        const std::string subject = "page " + std::to_string(page + 1) + " of " + inputFileName;
+        TDIB image = About(subject, [&] { return input.Load(page); });
         if (onPageImage) onPageImage(image);
-        DrawScan(pdf, image);
-        if (page < std::ssize(wordPages)) DrawWords(pdf, wordPages[page], image);
+        About(subject, [&] { DrawScan(pdf, image); });
+        if (page < std::ssize(wordPages)) DrawWords(pdf, *fonts, ReadWords(wordPages[page], image, page));
+        pdf.CompressPage();
     }
 
     if (isPDFA) pdf.SetPDFAMode(pdf::kPDFA1b);

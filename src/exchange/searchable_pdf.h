@@ -28,8 +28,10 @@ struct TPDFInfo {
     std::string Keyword;
     std::string Creator;
 
-    /// PDF/A-1b, which rules out encryption and embeds the font. A document that is appended to does not become one.
+    /// PDF/A-1b, which rules out encryption and embeds the glyphs that the words use. A document that is appended to
+    /// does not become one.
     bool FullPDFA = false;
+    /// The installed font for the words of PDF/A. Where its face has no TrueType outlines, another face stands in.
     std::string FontForHiddenText;
 
     /// Encrypts with 40-bit RC4.

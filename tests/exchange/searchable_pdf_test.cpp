@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -94,6 +95,116 @@ TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRe
     EXPECT_TRUE(Contains(ErrorOf([&] { Build({}); }), "code: 404"));
     Output = Folder.Path("missing/out.pdf");
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).starts_with("Unable to save file " + Output + ": "));
+}
+
+/// Words that a simple font cannot encode, on one white page of 9 x 2 inches at 100 dpi, each 100 pixels wide and
+/// 20 pixels of gap from the next; the last word has a character that no face has, and its box a fraction.
+class WordsInAnyScript : public ::testing::TestWithParam<bool> {
+protected:
+    WordsInAnyScript() {
+        TDIB page = ImageOf(900, 200, pf1bit, [](int, int) { return 1; });
+        page.SetXResolution(100);
+        page.SetYResolution(100);
+        SaveToFile(page, Scan);
+    }
+
+    void Build(std::string_view words) {
+        const auto xml = platform::XmlDocument::Parse("<document><page>" + std::string(words) + "</page></document>");
+        CreateSearchablePDF(Output, Scan, &xml, &Info);
+    }
+
+    /// The words that pdftotext finds, each with its left, right and bottom edge in points.
+    std::vector<std::pair<std::string, std::vector<double>>> FoundWords() const {
+        std::vector<std::pair<std::string, std::vector<double>>> found;
+        const std::string boxes = RunTool({"pdftotext", "-bbox", Output, "-"}).Output;
+        for (const std::string_view line : SplitLines(boxes)) {
+            if (!Contains(line, "<word")) continue;
+            const std::vector<std::string_view> fields = Split(line, '"');
+            const std::string_view text = fields.back().substr(1, fields.back().find('<') - 1);
+            found.emplace_back(text,
+                               std::vector{*ParseDouble(fields[1]), *ParseDouble(fields[5]), *ParseDouble(fields[7])});
+        }
+        return found;
+    }
+
+    ScratchFolder Folder;
+    std::string Scan = Folder.Path("scan.tif");
+    std::string Output = Folder.Path("out.pdf");
+    TPDFInfo Info{.FullPDFA = GetParam()};
+};
+
+TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
+    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "x\uA500y"};
+    std::string xml;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string x = std::to_string(20 + 120 * i) + (i + 1 == words.size() ? ".5" : "");
+        xml += "<w x='" + x + "' y='50' w='100' h='30'>" + words[i] + "</w>";
+    }
+    Build(xml);
+    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+
+    const auto found = FoundWords();
+    ASSERT_EQ(found.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(found[i].first, words[i]);
+        const std::vector<double> box = {(20 + 120 * i) * 0.72, (120 + 120 * i) * 0.72, 80 * 0.72};
+        for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
+    }
+    // MuPDF takes words apart only where it finds a space between them.
+    const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
+    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b x\uA500y")) << mupdf;
+}
+
+TEST_P(WordsInAnyScript, TakeLittleRoom) {
+    std::string xml;
+    for (int i = 0; i < 600; ++i) {
+        xml += "<w x='" + std::to_string(i % 8 * 100) + "' y='" + std::to_string(i / 8 * 2) + "' w='90' h='20'>w" +
+               std::to_string(i * 7919 % 10007) + "</w>";
+    }
+    Build(xml);
+    const std::string content =
+        RunTool({"mutool", "show", "-be", Output, "trailer/Root/Pages/Kids/1/Contents/1"}).Output;
+    EXPECT_LE(content.size(), 600 * 20);
+
+    // PDF/A embeds the glyphs that it uses, and no more.
+    const auto sizeOfOneWord = [&](bool pdfa) {
+        std::filesystem::remove(Output);
+        Info.FullPDFA = pdfa;
+        Build("<w x='10' y='10' w='50' h='20'>One</w>");
+        return ReadFile(Output).size();
+    };
+    EXPECT_LE(sizeOfOneWord(true), sizeOfOneWord(false) + 40 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndPDFA, WordsInAnyScript, ::testing::Bool());
+
+TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
+    ScratchFolder folder;
+    const std::string scan = folder.Path("scan.tif");
+    const std::string output = folder.Path("out.pdf");
+    for (int page = 0; page < 2; ++page) SaveToFile(ImageOf(300, 100, pf1bit, [](int, int) { return 1; }), scan);
+    const auto build = [&](std::string_view x) {
+        const auto xml = platform::XmlDocument::Parse("<document><page/><page><w x='" + std::string(x) +
+                                                      "' y='10.4' w='100.5' h='30'>Word</w></page></document>");
+        CreateSearchablePDF(output, scan, &xml, nullptr);
+    };
+    build(" 100.5 ");
+    // At 300 dpi: x 24.12, y 2.496, width 24.12 and height 7.2 points.
+    EXPECT_TRUE(Contains(RunTool({"pdftotext", "-bbox", output, "-"}).Output,
+                         "<word xMin=\"24.000000\" yMin=\"2.525000\" xMax=\"47.999997\" yMax=\"9.000000\">Word"));
+
+    const std::string before = ReadFile(output);
+    EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
+    EXPECT_EQ(ErrorOf([&] { build(""); }), "Word 1 (\"Word\") of page 2 has x=\"\", which is not a number");
+    EXPECT_EQ(ReadFile(output), before);
+}
+
+TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
+    Folder.Write("out.pdf", "Not a PDF");
+    EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the PDF to append to: " + Output + ")"));
+    Folder.Write("out.pdf", "");
+    Folder.Write("scan.tif", "Not an image");
+    EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the images: " + Scan + ")"));
 }
 
 }  // namespace

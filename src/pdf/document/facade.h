@@ -145,6 +145,8 @@ public:
     double PageWidth() const { return Pages().PageWidth() * Scale(); }
     double PageHeight() const { return Pages().PageHeight() * Scale(); }
     bool SetPageDimensions(double newPageWidth, double newPageHeight);
+    /// Stores the selected page's content Flate-compressed. What is drawn on it later is stored plain again.
+    void CompressPage();
     int PageRotation() const;
 
     /// Both take the nearest page that exists. Faulty content is drawn as far as it goes, and sets LastRenderError.
@@ -175,6 +177,10 @@ public:
     /// From 0 for Courier to 13 for ZapfDingbats.
     int AddStandardFont(int standardFontID);
     int AddTrueTypeFont(std::u16string_view fontName, bool embed);
+    /// A composite font of an installed face, embedded with only the glyphs that are used. Text in it is one code for
+    /// each UTF-16 unit, and every unit keeps its Unicode value, also where the face lacks its glyph. `options` count
+    /// as `SubsetOptions::Options` does: with 4, the subset grows with whatever is shown in it.
+    int AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options);
     /// At 12 points.
     bool SelectFont(int fontID);
     int SelectedFont() { return IDForObject(FSelFont); }
@@ -186,6 +192,12 @@ public:
     /// Negative below the baseline.
     double GetTextDescent();
     void DrawText(double xPos, double yPos, std::u16string_view text);
+    /// Shows a space where the last text ended, at the current size and scaling, so that readers that find words by
+    /// their spaces see where one ends.
+    void AppendSpace();
+    /// Whether the selected font has a code for every character of the text. A subset that grows by itself takes them
+    /// in.
+    bool CanShowText(std::u16string_view text);
 
     // Outline items. The parent 0 is the top level.
 

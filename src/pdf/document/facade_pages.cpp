@@ -65,6 +65,10 @@ int TVavezUZO::NewPage() {
     return number;
 }
 
+void TVavezUZO::CompressPage() {
+    Pages().Compress();
+}
+
 bool TVavezUZO::SetPageDimensions(double newPageWidth, double newPageHeight) {
     TPDFPageTree& pages = Pages();
     const auto resize = [&](double width, double height) {
@@ -192,6 +196,10 @@ int TVavezUZO::AddTrueTypeFont(std::u16string_view fontName, bool embed) {
     return AddFont(NewTrueTypeFont(*FSelDoc, EncodeCodePage(fontName), embed, Settings.LoadKernPairs));
 }
 
+int TVavezUZO::AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options) {
+    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, fontName, characters, options));
+}
+
 bool TVavezUZO::EnsureFont() {
     if (FSelFont != nullptr) return true;
     if (AllowsUnembeddedFonts(*FSelDoc)) return AddStandardFont(kHelveticaID) != 0;
@@ -233,6 +241,14 @@ double TVavezUZO::GetTextWidth(std::u16string_view text) {
 double TVavezUZO::GetTextDescent() {
     FLastErrorCode = kNoError;
     return EnsureFont() ? TextDescent(PagePainter()) * Scale() : 0;
+}
+
+void TVavezUZO::AppendSpace() {
+    if (EnsureFont()) pdf::AppendSpace(PagePainter());
+}
+
+bool TVavezUZO::CanShowText(std::u16string_view text) {
+    return EnsureFont() && FSelFont->FixWideText(text).size() == text.size();
 }
 
 void TVavezUZO::DrawText(double xPos, double yPos, std::u16string_view text) {

@@ -37,6 +37,9 @@ FaceMetrics ReadMetrics(FT_Face face) {
     metrics.Box = {Scaled(face, box.xMin), Scaled(face, box.yMax), Scaled(face, box.xMax), Scaled(face, box.yMin)};
     metrics.Ascent = Scaled(face, os2 ? os2->sTypoAscender : face->ascender);
     metrics.Descent = -std::abs(Scaled(face, os2 ? os2->sTypoDescender : face->descender));
+    // Older OS/2 tables lack the cap height, and some faces give one above their ascent, which readers take amiss.
+    const bool hasCapHeight = os2 && os2->version >= 2 && os2->sCapHeight > 0;
+    metrics.CapHeight = std::min(metrics.Ascent, hasCapHeight ? Scaled(face, os2->sCapHeight) : metrics.Ascent);
     metrics.CellAscent = Scaled(face, os2 ? os2->usWinAscent : face->ascender);
     metrics.CellDescent = std::abs(Scaled(face, os2 ? os2->usWinDescent : face->descender));
     metrics.Height = metrics.CellAscent + metrics.CellDescent;
@@ -153,11 +156,14 @@ const InstalledFace* SharedFace(const FontFile& file) {
     return faces.emplace(&file, std::move(face)).first->second.get();
 }
 
-/// The face of the file chosen for the request, or of the next choice where a file cannot be read.
-const InstalledFace* FirstReadableFace(const FontList& fonts, const TFont& font, char32_t character) {
+/// The face of the file chosen for the request, or of the next choice where a file cannot be read or has CFF outlines
+/// that are not wanted.
+const InstalledFace* FirstReadableFace(const FontList& fonts, const TFont& font, char32_t character,
+                                       bool trueTypeOnly = false) {
     std::vector<const FontFile*> passedOver;
     while (const FontFile* file = ChooseFontFile(fonts, font, character, passedOver)) {
-        if (const InstalledFace* face = SharedFace(*file)) return face;
+        const InstalledFace* face = SharedFace(*file);
+        if (face && !(trueTypeOnly && face->HasCFFOutlines())) return face;
         passedOver.push_back(file);
     }
     return nullptr;
@@ -183,9 +189,10 @@ const InstalledFace* InstalledFace::FindIn(const FontList& fonts, const TFont& f
     return FirstReadableFace(fonts, font, 0);
 }
 
-const InstalledFace* InstalledFace::FindForCharacter(const TFont& font, char32_t character) {
-    const InstalledFace* face = Find(font);
-    return !face || face->GlyphIndex(character) != 0 ? face : FirstReadableFace(InstalledFonts(), font, character);
+const InstalledFace* InstalledFace::FindForCharacter(const TFont& font, char32_t character, bool trueTypeOnly) {
+    const InstalledFace* face = FirstReadableFace(InstalledFonts(), font, 0, trueTypeOnly);
+    if (face && face->GlyphIndex(character) != 0) return face;
+    return FirstReadableFace(InstalledFonts(), font, character, trueTypeOnly);
 }
 
 InstalledFace::InstalledFace(const FontFile& file) : FState(new State{file, ReadProgram(file)}) {

@@ -24,6 +24,7 @@ inline constexpr int kStandardEm = 1000;
 struct FaceMetrics {
     TRect Box;                ///< around all glyphs; Top is above Bottom
     int Ascent = 0;           ///< typographic
+    int CapHeight = 0;        ///< of flat capitals, not above the ascent
     int Descent = 0;          ///< typographic, not above 0
     int CellAscent = 0;       ///< from the baseline to the top of a line's cell
     int CellDescent = 0;      ///< from the baseline to the bottom of the cell, not below 0
@@ -69,8 +70,9 @@ public:
     /// As `Find`, among the given fonts in place of the machine's.
     static const InstalledFace* FindIn(const FontList& fonts, const TFont& font);
 
-    /// As `Find`, but another face of like style when that one lacks the character and some other has it.
-    static const InstalledFace* FindForCharacter(const TFont& font, char32_t character);
+    /// As `Find`, but another face of like style when that one lacks the character and some other has it. With
+    /// `trueTypeOnly`, faces of CFF outlines are passed over, as for a program to be cut into a subset.
+    static const InstalledFace* FindForCharacter(const TFont& font, char32_t character, bool trueTypeOnly = false);
 
     explicit InstalledFace(const FontFile& file);
     ~InstalledFace();

@@ -90,6 +90,21 @@ void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle,
     DrawRotatedRun(painter, TextKind::Wide, {x, y}, angle, text);
 }
 
+void AppendSpace(TPDFPainter& painter) {
+    TPDFFont* font = painter.State().Font;
+    if (font == nullptr) return;
+    const std::u16string space = font->FixWideText(u" ");
+    if (space.empty()) return;
+    using enum StateLine;
+    painter.BeginText();
+    painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
+    AddTextOrigin(painter, painter.TextEnd.X, painter.TextEnd.Y);
+    painter.AddString(EncodeText(painter, TextKind::Wide, space), "Tj");
+    painter.Add("ET");
+    painter.TextEnd.X += WideTextWidth(painter, space);
+    painter.Changed();
+}
+
 void AppendText(TPDFPainter& painter, std::u16string_view text) {
     const AlignmentScope left(painter, TPDFAlignment::paLeft);
     DrawRun(painter, TextKind::Wide, painter.TextEnd, text);

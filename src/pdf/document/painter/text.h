@@ -37,6 +37,9 @@ void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view 
 /// Turned about (x, y) by `angle` degrees, counter-clockwise.
 void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text);
 void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle, std::u16string_view text);
+/// Shows a space where the last text ended, at the current size and scaling, and inside that text's object when nothing
+/// came between: some readers pass over a space that stands alone in a text object of invisible text.
+void AppendSpace(TPDFPainter& painter);
 
 /// Goes on where the last run ended.
 void AppendText(TPDFPainter& painter, std::u16string_view text);

@@ -35,7 +35,7 @@ DescriptorValues DescriptorValuesOf(const platform::InstalledFace& face) {
     const platform::FaceMetrics& metrics = face.Metrics();
     return {.Flags = {.Fixed = metrics.FixedPitch, .Symbolic = metrics.Symbolic},
             .ItalicAngle = metrics.ItalicAngle,
-            .CapHeight = metrics.CellAscent,
+            .CapHeight = metrics.CapHeight,
             .MaxWidth = metrics.MaxWidth,
             .AvgWidth = metrics.AverageWidth};
 }

@@ -36,6 +36,7 @@ SubsetObjects NewSubsetObjects(TPDFStructure& store, FontRecord& font, const Des
     const SubsetObjects objects{.ToUnicode = newStream(),
                                 .CIDToGIDMap = newStream(),
                                 .Program = font.IsEmbedded ? newStream() : nullptr,
+                                .CIDSet = font.IsEmbedded ? newStream() : nullptr,
                                 .CIDFont = NewCIDFont(store, "CIDFontType2", font.FontName)};
     DescribeCMap(*objects.ToUnicode, "Adobe-Identity-0");
     TPDFIndRef* toUnicode = store.MakeIndirect(objects.ToUnicode);
@@ -43,8 +44,23 @@ SubsetObjects NewSubsetObjects(TPDFStructure& store, FontRecord& font, const Des
     TPDFDictionary* descriptor = NewDescriptor(store, font.FontName, font.Metrics, values);
     TPDFIndRef* descriptorRef = store.MakeIndirect(descriptor);
     if (objects.Program) descriptor->Add("FontFile2", store.MakeIndirect(objects.Program));
+    // PDF/A asks every embedded subset to tell its CIDs.
+    if (objects.CIDSet) descriptor->Add("CIDSet", store.MakeIndirect(objects.CIDSet));
     FinishCompositeFont(store, font, {.ToUnicode = toUnicode, .Descriptor = descriptorRef, .CIDFont = objects.CIDFont});
     return objects;
+}
+
+/// One bit for each CID from 0, the first in the high bit of a byte: CID 0, the missing glyph, and the codes.
+std::string CIDSetOf(const TVavezUZOWidthLookup& widths) {
+    constexpr int kBitsPerByte = 8;
+    constexpr uint8_t kHighBit = 0x80;
+    std::string bits(1, static_cast<char>(kHighBit));
+    for (const auto& [code, width] : widths) {
+        const size_t byte = static_cast<size_t>(code) / kBitsPerByte;
+        if (byte >= bits.size()) bits.resize(byte + 1, 0);
+        bits[byte] = static_cast<char>(static_cast<uint8_t>(bits[byte]) | kHighBit >> (code % kBitsPerByte));
+    }
+    return bits;
 }
 
 /// The glyphs of `subset` are in the order of the characters of `widths`.
@@ -60,6 +76,7 @@ void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& width
     objects.CIDToGIDMap->SetTo(std::move(glyphMap), true);
     objects.CIDFont->Add("W", NewWArray(*objects.CIDFont->Owner(), widths));
     if (objects.Program) SetTrueTypeProgram(*objects.Program, subset.font, true);
+    if (objects.CIDSet) objects.CIDSet->SetTo(CIDSetOf(widths), true);
 }
 
 /// True when some of the characters were new.

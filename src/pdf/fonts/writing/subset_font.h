@@ -18,6 +18,7 @@ struct SubsetObjects {
     TPDFStream* ToUnicode = nullptr;
     TPDFStream* CIDToGIDMap = nullptr;
     TPDFStream* Program = nullptr;  ///< null when the font is not embedded
+    TPDFStream* CIDSet = nullptr;   ///< of an embedded font: which codes its program serves
     TPDFDictionary* CIDFont = nullptr;
 };
 

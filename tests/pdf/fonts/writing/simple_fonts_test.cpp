@@ -77,6 +77,9 @@ TEST(TrueTypeFont, WithoutANameTakesThatOfItsFace) {
     FontBench bench;
     ASSERT_TRUE(bench.Font.NewTrueTypeFont("", true, false));
     EXPECT_EQ(bench.Text("FontDescriptor/FontName"), "/LiberationSans");
+    // The face's cell reaches higher than its typographic ascent, but its capitals do not.
+    EXPECT_EQ(bench.Text("FontDescriptor/Ascent"), "728");
+    EXPECT_EQ(bench.Text("FontDescriptor/CapHeight"), "688");
     EXPECT_EQ(bench.Font.GetGIDToCID(testing::ReferenceFont(bench.Text("FontDescriptor/FontFile2")).GlyphOf('A')), 'A');
 }
 
