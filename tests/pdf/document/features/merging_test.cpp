@@ -143,21 +143,41 @@ TEST(PageStepping, FollowsTheTreeAndEndsInDamagedOnes) {
 TEST(Fingerprint, EncryptsAnotherDocumentForTheSamePasswords) {
     using enum TPDFEncryptionStrength;
     for (const auto strength : {esStd, es128Bit, esAES128Bit, esAES256Bit, esAES256BitAcroX}) {
-        LoadedDocument first("", "", {}), second(ThreePages());
+        LoadedDocument first("", "", {}), second(ThreePages()), stranger(ThreePages());
         EncryptAndReload(first, strength);
-        EXPECT_EQ(EncryptionFingerprint(first), "");
-        first.Settings.FingerprintKey = "thirteen byte";
+        // Documents share the built-in key unless their callers agree on another.
+        EXPECT_EQ(first.Settings.FingerprintKey.size(), 13U);
         const std::string fingerprint = EncryptionFingerprint(first);
-        EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint));
+        ASSERT_NE(fingerprint, "");
+        stranger.Settings.FingerprintKey = "another key";
+        EXPECT_FALSE(EncryptWithFingerprint(stranger, fingerprint));
+        EXPECT_EQ(stranger.Security().Encrypted(), TPDFEncrypted::peDecrypted);
 
-        second.Settings.FingerprintKey = first.Settings.FingerprintKey;
         EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint.substr(0, fingerprint.size() - 2)));
         EXPECT_EQ(EncryptionFingerprint(second), "");
         ASSERT_TRUE(EncryptWithFingerprint(second, " " + LowerCase(fingerprint) + "\n"));
-        EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint));
         EXPECT_TRUE(Contains(GetObjectAsStream(second, 6), "(one)"));
         EXPECT_EQ(JudgedDocument(second, "user").Text(), "one|two|three|");
         EXPECT_EQ(second.LoadFromString(SaveToString(second), u""), TEngineLoadResult::lrWrongPassword);
+    }
+}
+
+TEST(Fingerprint, ReplacesAnEncryptionOnlyForItsOwner) {
+    LoadedDocument first("", "", {});
+    EncryptAndReload(first, TPDFEncryptionStrength::esAES128Bit);
+    const std::string fingerprint = EncryptionFingerprint(first);
+    for (const std::u16string password : {u"other owner", u"other user"}) {
+        LoadedDocument second(ThreePages());
+        second.Security().Encrypt({.OwnerPassword = u"other owner",
+                                   .UserPassword = u"other user",
+                                   .Strength = TPDFEncryptionStrength::es128Bit});
+        ASSERT_EQ(second.LoadFromString(SaveToString(second), password), TEngineLoadResult::lrOkay);
+        const bool isOwner = password == u"other owner";
+        EXPECT_EQ(EncryptWithFingerprint(second, fingerprint), isOwner);
+        // Objects that were still enciphered under the old key come out whole under the new one.
+        EXPECT_EQ(JudgedDocument(second, isOwner ? "user" : "other user").Text(), "one|two|three|");
+        EXPECT_EQ(second.LoadFromString(SaveToString(second), isOwner ? u"other user" : u"user"),
+                  TEngineLoadResult::lrWrongPassword);
     }
 }
 
