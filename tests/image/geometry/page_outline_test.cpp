@@ -99,6 +99,17 @@ TEST(PageOutline, EverySideMeasuresTheTurnOfTheSheet) {
     }
 }
 
+TEST(PageOutline, TheBottomStripIsALineThickerThanTheTopOne) {
+    // A tilt of 3 degrees travels one line across 20 columns: the top strip is that one row, too thin to look into,
+    // while the bottom strip has two rows, which are looked into and leave a slope.
+    const TDIB scan = WhiteSheet(20, 40, pf8bit);
+    double slope = 9;
+    EXPECT_EQ(FindSkewBlackBorderTop(scan, 3, false, &slope, nullptr, 0), 0);
+    EXPECT_EQ(slope, 9);
+    EXPECT_EQ(FindSkewBlackBorderBottom(scan, 3, false, &slope, nullptr, 0), 0);
+    EXPECT_EQ(slope, 0);
+}
+
 TEST(PageOutline, WhiteSpecksInTheBorderAreClosedOnRequest) {
     TDIB scan = TurnedSheet(2, pf1bit);
     const int top = FindBlackBorderTop(scan, 0.5, 0);
