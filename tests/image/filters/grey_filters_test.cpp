@@ -105,6 +105,9 @@ TEST(Linear, BlursAndSharpens) {
     EXPECT_THAT(blurred, ::testing::Pointwise(::testing::DoubleNear(1), {0, 13, 62, 102, 62, 13, 0}));
     EXPECT_EQ(blurred[0], 0);
     EXPECT_THAT(After({100, 100, 160}, [](TDIB& image) { Sharpen(image, 1, 1); }), ElementsAre(100, 90, 175));
+    EXPECT_THAT(After(
+                    {0xC8C8C8, 0x80807E, 0x00FF10}, [](TDIB& image) { Sharpen(image, 3, 3); }, pf24bit),
+                ElementsAre(0xECECEC, 0x80807E, 0x00FF00));
     EXPECT_THAT(After({9, 200}, [](TDIB& image) { GaussianSharpen(image, 0); }), ElementsAre(9, 200));
     for (const TPixelFormat format : {pf1bit, pf4bit, pf32bit}) {
         EXPECT_THAT(After(
