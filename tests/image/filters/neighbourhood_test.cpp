@@ -145,6 +145,9 @@ TEST(Focus, SmallFilters) {
 
     EXPECT_THAT(ValuesOf(Activity(RowOf({0, 0, 0, 9, 9, 9})))[0], ElementsAre(0, 127, 255, 255, 127, 0));
     EXPECT_THAT(ValuesOf(Activity(RowOf({5, 5})))[0], ElementsAre(0, 0));
+    // The most active pixel is 255 also where a floating-point quotient A / (M / 255) falls just short, as for M 66.
+    const TDIB step = ImageOf(6, 3, pf8bit, [](int x, int) { return x < 3 ? 0 : 11; });
+    EXPECT_THAT(ValuesOf(Activity(step))[1], ElementsAre(0, 127, 255, 255, 127, 0));
 
     TDIB flat = ImageOf(2, 2, pf8bit, [](int, int) { return 50; });
     MyFilter(flat);
