@@ -46,13 +46,21 @@ void Protect(TVavezUZO& pdf, const TPDFInfo& info) {
 void Describe(TVavezUZO& pdf, const TPDFInfo* info, bool appends) {
     const std::u16string version = info != nullptr && info->FullPDFA ? u"1.4" : u"1.3";
     if (!appends || pdf.GetInformation(InfoKey::Version) < version) pdf.SetInformation(InfoKey::Version, version);
-    if (info != nullptr) {
-        pdf.SetInformation(InfoKey::Author, Utf8ToUtf16(info->Author));
-        pdf.SetInformation(InfoKey::Title, Utf8ToUtf16(info->Title));
-        pdf.SetInformation(InfoKey::Subject, Utf8ToUtf16(info->Subject));
-        pdf.SetInformation(InfoKey::Keywords, Utf8ToUtf16(info->Keyword));
-    }
-    pdf.SetInformation(InfoKey::Creator, info != nullptr ? Utf8ToUtf16(info->Creator) : u"");
+    // What the caller leaves empty is not written, not even as an empty entry; a file appended to keeps its own.
+    const auto describe = [&](InfoKey key, const std::string& text) {
+        if (!text.empty()) {
+            pdf.SetInformation(key, Utf8ToUtf16(text));
+        } else if (!appends) {
+            pdf.RemoveInformation(key);
+        }
+    };
+    const TPDFInfo none;
+    const TPDFInfo& given = info != nullptr ? *info : none;
+    describe(InfoKey::Author, given.Author);
+    describe(InfoKey::Title, given.Title);
+    describe(InfoKey::Subject, given.Subject);
+    describe(InfoKey::Keywords, given.Keyword);
+    describe(InfoKey::Creator, given.Creator);
     pdf.SetInformation(InfoKey::Producer, u"Quorvale PDF Library");
 }
 

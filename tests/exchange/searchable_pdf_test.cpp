@@ -77,6 +77,20 @@ TEST_F(SearchablePDF, ShowsAFaxPageAsItsPhotometricTagSays) {
     EXPECT_EQ(image.GetPixelValue(0, 0), image.GetBlackValue());
 }
 
+TEST_F(SearchablePDF, WritesOnlyTheInformationGiven) {
+    const std::string kEntries[] = {"Title:", "Author:", "Subject:", "Keywords:", "Creator:"};
+    Build({});
+    const std::string bare = Said("pdfinfo", "-isodates");
+    for (const std::string& entry : kEntries) EXPECT_FALSE(Contains(bare, entry)) << bare;
+
+    Output = Folder.Path("described.pdf");
+    Build({.Title = "Report", .Author = "Ann"});
+    const std::string described = Said("pdfinfo", "-isodates");
+    EXPECT_TRUE(Contains(described, "Report") && Contains(described, "Ann")) << described;
+    for (const std::string& entry : {kEntries[2], kEntries[3], kEntries[4]})
+        EXPECT_FALSE(Contains(described, entry)) << described;
+}
+
 TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRead) {
     TPDFInfo info{.Title = "Secret", .Security = true, .OwnerPassword = "owner", .AllowCopy = true};
     Build(info);

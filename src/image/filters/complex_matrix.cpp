@@ -281,17 +281,17 @@ double TMatrix::Norma() const {
     return std::sqrt(sum);
 }
 
-TPoint TMatrix::MaxModuleNonDiagonalItem() const {
-    TPoint place;
-    double largest = -1;
+std::optional<TMatrix::Item> TMatrix::MaxModuleNonDiagonalItem() const {
+    std::optional<Item> largest;
+    double module = ModuleComplex(getvalues(1, 1));
     for (int y = 1; y <= FRows; ++y) {
         for (int x = 1; x <= FColumns; ++x) {
-            if (x == y || ModuleComplex(getvalues(x, y)) <= largest) continue;
-            largest = ModuleComplex(getvalues(x, y));
-            place = {x, y};
+            if (x == y || ModuleComplex(getvalues(x, y)) <= module) continue;
+            module = ModuleComplex(getvalues(x, y));
+            largest = Item{{x, y}, getvalues(x, y)};
         }
     }
-    return place;
+    return largest;
 }
 
 void TMatrix::SaveToStream(Stream& stream) const {

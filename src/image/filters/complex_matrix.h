@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,8 +108,13 @@ public:
     /// The square root of the sum of the cells' absolute values.
     double Norma() const;
 
-    /// Where the largest cell off the diagonal is, the first of equals; (0, 0) when there is none.
-    TPoint MaxModuleNonDiagonalItem() const;
+    struct Item {
+        TPoint Place;  ///< column and row
+        Tcomplex Value;
+    };
+    /// The first cell off the diagonal whose absolute value beats that of cell (1, 1) and of every cell before it;
+    /// none when no cell off the diagonal is larger than cell (1, 1).
+    std::optional<Item> MaxModuleNonDiagonalItem() const;
 
     // ---- Files and text
 

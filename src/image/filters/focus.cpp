@@ -107,6 +107,8 @@ TDIB Activity(const TDIB& image) {
 
     const int highest = *std::max_element(sums.begin(), sums.end());
     std::vector<uint8_t> levels(highest + 1);
+    // Exact, so that the most active pixel is 255 whatever the largest sum; a floating-point quotient of the sum and
+    // highest / 255 falls short of it for a largest sum of 33, 66 and many more.
     for (int sum = 1; sum <= highest; ++sum) levels[sum] = static_cast<uint8_t>(sum * 255 / highest);
     TDIB activity(image.Width(), image.Height(), pf8bit);
     for (int y = 0; y < image.Height(); ++y) {

@@ -99,8 +99,12 @@ void HighPass(TDIB& image, int width, int height, int normalizer) {
 }
 
 void Sharpen(TDIB& image, int width, int height) {
-    if (image.PixelFormat() == pf8bit)
+    if (image.PixelFormat() == pf8bit) {
         SharpenWith(image, [&](TDIB& copy) { HighPass(copy, width, height, kMiddleGray); });
+    } else if (image.PixelFormat() == pf24bit) {
+        // Without a local mean, each channel moves away from the middle grey by half its distance from it.
+        SharpenWith(image, [](TDIB&) {});
+    }
 }
 
 void GaussianBlur(TDIB& image, int radius) {

@@ -114,7 +114,9 @@ TDIB ExtremeImage(const TDIB& image, Reach reach) {
 template <class T>
 TDIB MidRangeImage(const TDIB& image, Reach reach) {
     // The lowest bit of each channel is dropped before halving, or it would fall into the next channel.
-    const uint32_t halvable = image.StorageBits() == 16 ? 0x7BDE : 0xFEFEFEFE;
+    const uint32_t halvable = image.PixelFormat() == pf15bit   ? 0x7BDE  // 5-5-5
+                              : image.PixelFormat() == pf16bit ? 0xF7DE  // 5-6-5
+                                                               : 0xFEFEFEFE;
     const PageVector<T> low = Extremes<Smaller, T>(image, reach);
     const PageVector<T> high = Extremes<Larger, T>(image, reach);
     return ImageFrom(image, [&](size_t i) { return (low[i] & high[i]) + ((low[i] ^ high[i]) & halvable) / 2; });

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "image/core/bit_plane.h"
 #include "image/core/conversion.h"
+#include "image/core/drawing.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
@@ -120,12 +121,12 @@ const uint8_t* CentralColour(const std::vector<const uint8_t*>& places, size_t o
 
 void MedianFilter(TDIB& image, int width, int height, int bias) {
     if (image.PixelFormat() == pf8bit) MedianFilter8bit(image, width, height, bias);
-    if (image.PixelFormat() == pf24bit) MedianFilter24bit(image, width, height);
+    if (image.PixelFormat() == pf24bit) MedianFilter24bit(image, width, height, bias);
 }
 
 void MedianFilterSelective(TDIB& image, int width, int height, int bias) {
     if (image.PixelFormat() == pf8bit) MedianFilterSelective8bit(image, width, height, bias);
-    if (image.PixelFormat() == pf24bit) MedianFilter24bit(image, width, height);
+    if (image.PixelFormat() == pf24bit) MedianFilter24bit(image, width, height, bias);
 }
 
 void MedianFilter8bit(TDIB& image, int width, int height, int bias) {
@@ -145,9 +146,11 @@ void MedianFilterSelective8bit(TDIB& image, int width, int height, int bias) {
     RankFilterOfClass(image, classes, window, window.Rank(bias));
 }
 
-void MedianFilter24bit(TDIB& image, int width, int height) {
+void MedianFilter24bit(TDIB& image, int width, int height, int bias) {
     RequireFormat(image, pf24bit);
     const Window window{OddSize(width), std::max(height, 1)};
+    // A colour has no rank to lean towards dark or light: only a bias below every rank has an effect.
+    if (int64_t{window.Count() / 2} + bias < 0) return FillRect(image, image.ImageRect(), image.GetWhiteValue());
     const EdgeRepeatingCopy source(image, window.Width / 2);
     std::vector<const uint8_t*> places;
     for (int y = 0; y < image.Height(); ++y) {

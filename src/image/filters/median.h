@@ -19,8 +19,9 @@ void MedianFilter8bit(TDIB& image, int width, int height, int bias);
 /// than 85% of the window.
 void MedianFilterSelective8bit(TDIB& image, int width, int height, int bias);
 
-/// The colour of the window that is nearest to all the others. An even height stays, with its extra row above.
-void MedianFilter24bit(TDIB& image, int width, int height);
+/// The colour of the window that is nearest to all the others. An even height stays, with its extra row above. A
+/// `bias` that takes the rank below the first, less than minus half the window's pixels, makes the image white.
+void MedianFilter24bit(TDIB& image, int width, int height, int bias);
 
 /// Whitens the pixels whose window is mostly white; it never darkens one. A size of 0 or less is 3.
 void MajorityFilter(TDIB& image, int width, int height);

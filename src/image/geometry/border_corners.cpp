@@ -71,6 +71,8 @@ public:
 
 private:
     /// The deepest that a sweep gets at `thickEnd`, from any pivot in the quarter of the side next to `thinEnd`.
+    /// Pivots there lie in the border right up to where the paper touches the box; from the thick end instead, every
+    /// line would run into the paper at that touching corner, and no point would ever move.
     int Thickness(Side side, int thinEnd, int thickEnd) const {
         const Axis axis = AxisOf(side);
         const int room = LineCount(FImage, axis) - 1 - LineAtDepth(FImage, side, EdgeOf(FBox, side));

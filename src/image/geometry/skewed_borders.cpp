@@ -37,7 +37,8 @@ TRect StripAlong(const TDIB& image, Side side, double maxAngle) {
     const double sine = std::sin(DegToRad(maxAngle));
 
     const int margin = Round(sine * (side == Side::Bottom ? lines : lines - inside));
-    const int reach = Round(sine * length) - (axis == Axis::Horizontal ? 1 : 0);
+    // One line more than a tilted line travels, but for the top strip, which starts in the border's last line.
+    const int reach = Round(sine * length) - (side == Side::Top ? 1 : 0);
     const int first = IsFar(side) ? std::max(std::min(inside + 1, lines - 1), lines / 2) - reach
                                   : std::max(std::min(inside, lines / 2) - 1, 0);
     return ClipToImage(image, SeenAlong(axis, {margin, first, length - 1 - margin, first + reach}));

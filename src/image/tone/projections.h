@@ -1,7 +1,9 @@
 // Projections: the amount of ink in every `step`th row (horizontal) or column (vertical) of a whole image.
 //
-// There are Round(lines / step) entries, and entry i is line Round(i * step). Ink is counted in black pixels at 1 bit,
-// and at 8 bits in levels away from white; other depths have none. A `cumulative` projection holds the running sums.
+// There are Round(lines / step) entries, and entry i is line Round(i * step). Ink is counted in black pixels at 1 bit.
+// At 8 bits a line is the sum of its levels where black is 255, and otherwise its length less that sum, which falls as
+// the line gets lighter but is no count of ink (a white line of 10 pixels is -2540). Other depths have none. A
+// `cumulative` projection holds the running sums.
 
 #pragma once
 

@@ -85,9 +85,17 @@ TColor TPDFLabColorSpace::GetColor(const TPDFLabColor& input, TPDFColorManager& 
     return manager.RGB2Color(manager.Lab2RGB(input));
 }
 
+/// Any name that a profile gives as its alternate stands, as do the names of the spaces that we know.
+std::string_view AlternateSpaceName(TPDFObject* space) {
+    const auto* array = ResolveAs<TPDFArray>(space);
+    const auto* profile = array != nullptr && array->NameAt(0) == "ICCBased" ? array->Get<TPDFStream>(1) : nullptr;
+    const std::string_view alternate = profile != nullptr ? profile->Dictionary()->NameValue("Alternate") : "";
+    return alternate.empty() ? PlainSpaceName(space) : alternate;
+}
+
 void TintedColorSpace::Load(const TPDFArray& source, std::string_view resName) {
     FResName = resName;
-    FAlternate = PlainSpaceName(source.Get(2));
+    FAlternate = AlternateSpaceName(source.Get(2));
     FTintTransform = TPDFFunction::FunctionFactory(source.Get(3));
 }
 
@@ -127,7 +135,25 @@ void TPDFDeviceNColorSpace::LoadFromArray(const TPDFArray& source, std::string_v
     FInkNames = "[";
     for (int i = 0; i < FComponentCount; ++i) FInkNames.append(i > 0 ? "," : "").append(names->NameAt(i));
     FInkNames += "]";
+    FCache.clear();
     Load(source, resName);
+}
+
+TColor TPDFDeviceNColorSpace::GetColor(std::span<const double> tints, bool fast) {
+    if (tints.size() > 1) return Convert(tints, tints, fast);
+    std::string key = Operands(tints);
+    if (const auto found = FCache.find(key); found != FCache.end()) {
+        CachedColour& cached = found->second;
+        // The text is made, when first wanted, from the tints that the colour was made from.
+        if (!fast && cached.Text.empty()) Convert(cached.Tints, cached.Tints, false), cached.Text = ResultName();
+        SetResult(cached.Inks, fast ? nullptr : &cached.Text);
+        return cached.Colour;
+    }
+    const TColor colour = Convert(tints, tints, fast);
+    if (FCache.size() > kMostCachedColours) FCache.clear();
+    FCache.emplace(std::move(key),
+                   CachedColour{{tints.begin(), tints.end()}, colour, CMYKColor(), fast ? "" : ResultName()});
+    return colour;
 }
 
 void TPDFIndexedColorSpace::LoadFromArray(const TPDFArray& source) {

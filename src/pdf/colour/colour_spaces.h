@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "pdf/colour/colour_manager.h"
 #include "pdf/colour/function.h"
@@ -60,6 +62,12 @@ public:
 protected:
     explicit TintedColorSpace(const TPDFColorManager& manager) : FColorManager(&manager) {}
 
+    /// For a colour that was converted before.
+    void SetResult(const TPDFCMYKColor& inks, const std::string* text) {
+        FCMYKColor = inks;
+        if (text != nullptr) FResultName = *text;
+    }
+
     void Load(const TPDFArray& source, std::string_view resName);
 
     /// `fullTints` are those at which the PostScript text describes the inks.
@@ -100,11 +108,22 @@ public:
     /// "[Cyan,Gold]"
     const std::string& ColorNames() const { return FInkNames; }
 
-    /// Throws `EMathError` for an arithmetic fault of the tint transform.
-    TColor GetColor(std::span<const double> tints, bool fast = true) { return Convert(tints, tints, fast); }
+    /// Throws `EMathError` for an arithmetic fault of the tint transform. A single tint is taken to three decimals:
+    /// those that agree so far get the colour of the first of them, which spares the transform for repeated tints.
+    TColor GetColor(std::span<const double> tints, bool fast = true);
 
 private:
+    struct CachedColour {
+        std::vector<double> Tints;  ///< those of the first call, to which the entry belongs
+        TColor Colour;
+        TPDFCMYKColor Inks;
+        std::string Text;  ///< empty until a call that is not `fast` asks for it
+    };
+    /// A cache that outgrows its bound starts afresh.
+    static constexpr size_t kMostCachedColours = 1000;
+
     int FComponentCount = 0;
+    std::unordered_map<std::string, CachedColour> FCache;
 };
 
 class TPDFIndexedColorSpace {

@@ -62,7 +62,7 @@ struct DocumentSettings {
     std::u16string BreakString = u"\r\n";
     std::u16string SourceFileName;
     /// What encryption fingerprints are wrapped under; without it none is made or accepted.
-    std::string FingerprintKey;
+    std::string FingerprintKey = "QuorioWrapKey";
 };
 
 /// What loading found out about the file.

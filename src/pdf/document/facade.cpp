@@ -155,6 +155,12 @@ bool TVavezUZO::SetInformation(InfoKey key, std::u16string_view newValue) {
     return key > InfoKey::ModDate || GetInformation(key) == newValue;
 }
 
+void TVavezUZO::RemoveInformation(InfoKey key) {
+    FLastErrorCode = kNoError;
+    if (key <= InfoKey::Version || key > InfoKey::XMPMMSubject) return static_cast<void>(Fail(kKeyOutOfRange));
+    RemoveInfo(*FSelDoc, InfoName(key));
+}
+
 std::u16string TVavezUZO::GetInformation(InfoKey key) {
     FLastErrorCode = kNoError;
     if (key < InfoKey::Version || key > InfoKey::ModDate) return {};

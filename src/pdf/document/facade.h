@@ -116,6 +116,8 @@ public:
 
     /// True when the value reads back as it was given.
     bool SetInformation(InfoKey key, std::u16string_view newValue);
+    /// Takes the entry out of the information dictionary.
+    void RemoveInformation(InfoKey key);
     /// A short date is completed to "D:YYYYMMDDHHmmSS+HH'mm'".
     std::u16string GetInformation(InfoKey key);
     void SetDocumentMetadata(std::u16string_view xmp);

@@ -34,9 +34,11 @@ std::optional<RowLayout> LayoutOf(const TPDFPredictorParms& parms) {
     return RowLayout{CeilDiv(pixelBits, kBitsPerByte), CeilDiv(pixelBits * columns, kBitsPerByte)};
 }
 
+/// A lone row is padded too, unless a few bytes claim a row larger than any stream may decode to.
 void PadLastRow(std::string& data, size_t rowBytes) {
-    if (data.size() <= rowBytes) return;
+    if (data.empty()) return;
     const size_t size = CeilDiv(data.size(), rowBytes) * rowBytes;
+    if (data.size() < rowBytes && size > kMaxStreamBytes) return;
     CheckDecodedSize(size);
     data.resize(size);
 }

@@ -122,27 +122,36 @@ void AddLetter(std::string& content, const Letter& letter, const TPDFXForm& plac
     }
 }
 
-void AddLegend(std::string& content, std::string_view legend, const TPDFXForm& place) {
+/// The letters from `first` on, `count` of them, where the whole legend puts them.
+void AddLegend(std::string& content, std::string_view legend, const TPDFXForm& place, size_t first, size_t count) {
     double width = -kLetterGap;
     for (const char character : legend) width += LetterOf(character).Width + kLetterGap;
     const double across = std::min(kLargestLetterScale, kWidestLegend / width);
     const double upward = std::min(kLargestLetterScale, across / kNarrowestLetters);
 
     double x = -width / 2;
-    for (const char character : legend) {
-        const Letter& letter = LetterOf(character);
-        AddLetter(content, letter, Translation(x, -kLetterHeight / 2.0) * Scaling(across, upward) * place);
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const Letter& letter = LetterOf(legend[i]);
+        if (i >= first && i < first + count)
+            AddLetter(content, letter, Translation(x, -kLetterHeight / 2.0) * Scaling(across, upward) * place);
         x += letter.Width + kLetterGap;
     }
 }
 
+/// A legend of more than two words is filled in two paths, the last word apart, which keeps each path short.
 void AddLayer(std::string& content, std::string_view legend, std::string_view colour, const TPDFXForm& place) {
     content.append(colour).append(" rg\r\n");
     AddFrameContour(content, 0, place);
     AddFrameContour(content, kFrameThickness, place);
-    content.append("f*\r\n").append(colour).append(" rg\r\n");
-    AddLegend(content, legend, place);
     content.append("f*\r\n");
+    const bool isLong = std::count(legend.begin(), legend.end(), ' ') > 1;
+    const size_t split = isLong ? legend.rfind(' ') : legend.size();
+    for (const auto& [first, count] : {std::pair{size_t{0}, split}, std::pair{split, legend.size() - split}}) {
+        if (count == 0) continue;
+        content.append(colour).append(" rg\r\n");
+        AddLegend(content, legend, place, first, count);
+        content.append("f*\r\n");
+    }
 }
 
 }  // namespace

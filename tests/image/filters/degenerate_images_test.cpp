@@ -149,7 +149,7 @@ const std::vector<Operation> kOperations{
     OPERATION(MedianFilter(image, 5, 5, 0)),
     OPERATION(MedianFilterSelective(image, 5, 5, 0)),
     OPERATION(MedianFilterSelective8bit(image, 4, 4, -9)),
-    OPERATION(MedianFilter24bit(image, 4, 0)),
+    OPERATION(MedianFilter24bit(image, 4, 0, 0)),
     OPERATION(MajorityFilter(image, 5, 5)),
     OPERATION(Merge(image, twin, -1, 1)),
     OPERATION(MergeTransparent(image, twin, 1, -1, 0)),

@@ -105,6 +105,9 @@ TEST(Linear, BlursAndSharpens) {
     EXPECT_THAT(blurred, ::testing::Pointwise(::testing::DoubleNear(1), {0, 13, 62, 102, 62, 13, 0}));
     EXPECT_EQ(blurred[0], 0);
     EXPECT_THAT(After({100, 100, 160}, [](TDIB& image) { Sharpen(image, 1, 1); }), ElementsAre(100, 90, 175));
+    EXPECT_THAT(After(
+                    {0xC8C8C8, 0x80807E, 0x00FF10}, [](TDIB& image) { Sharpen(image, 3, 3); }, pf24bit),
+                ElementsAre(0xECECEC, 0x80807E, 0x00FF00));
     EXPECT_THAT(After({9, 200}, [](TDIB& image) { GaussianSharpen(image, 0); }), ElementsAre(9, 200));
     for (const TPixelFormat format : {pf1bit, pf4bit, pf32bit}) {
         EXPECT_THAT(After(
@@ -127,7 +130,7 @@ TEST(GreyFilters, ThoseThatNameADepthRefuseAnotherBeforeAnyChange) {
         {[](TDIB& image) { Demean(image); }, pf24bit, 8},
         {[](TDIB& image) { MedianFilter8bit(image, 3, 3, 0); }, pf24bit, 8},
         {[](TDIB& image) { MedianFilterSelective8bit(image, 3, 3, 0); }, pf4bit, 8},
-        {[](TDIB& image) { MedianFilter24bit(image, 3, 3); }, pf8bit, 24},
+        {[](TDIB& image) { MedianFilter24bit(image, 3, 3, 0); }, pf8bit, 24},
         {[](TDIB& image) { HaarWavelet(image, 0); }, pf32bit, 8},
         {[](TDIB& image) { HaarWaveletInverse(image, 0); }, pf1bit, 8},
     };
@@ -162,9 +165,20 @@ TEST(Median, AgreesWithSorting) {
 TEST(Median, SelectiveColourAndMajorityForms) {
     EXPECT_THAT(After({10, 30, 12, 240, 200, 210, 255}, [](TDIB& image) { MedianFilterSelective(image, 3, 1, 0); }),
                 ElementsAre(10, 12, 12, 240, 210, 210, 255));
-    EXPECT_THAT(After(
-                    {0x000010, 0xFF0000, 0x000020}, [](TDIB& image) { MedianFilter(image, 3, 0, -9); }, pf24bit),
-                ElementsAre(0x10, 0x10, 0x20));
+    // A colour median leans nowhere, but a bias below every rank whitens all, in both forms.
+    const std::vector<int> kWhite(3, 0xFFFFFF), kNearest{0x10, 0x10, 0x20};
+    const std::tuple<int, int, std::vector<int>> kColourCases[] = {
+        {0, 0, kNearest}, {0, -1, kNearest}, {0, -2, kWhite}, {3, -4, kNearest}, {3, -5, kWhite}, {3, 9, kNearest},
+    };
+    for (const auto& [height, bias, colours] : kColourCases) {
+        for (const auto filter : {MedianFilter, MedianFilterSelective}) {
+            EXPECT_THAT(
+                After(
+                    {0x000010, 0xFF0000, 0x000020}, [&](TDIB& image) { filter(image, 3, height, bias); }, pf24bit),
+                ::testing::ElementsAreArray(colours))
+                << height << " rows, bias " << bias;
+        }
+    }
 
     TDIB page = ImageOf({".......", ".#.###.", "...###.", "...###.", "......."});
     MajorityFilter(page, 0, 0);

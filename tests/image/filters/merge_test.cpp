@@ -60,7 +60,9 @@ TEST(Watermark, AFaintMarkOnlyMarksWhitePaper) {
     EXPECT_EQ(after({"#.#."}, bits, 30), "###.");
     EXPECT_EQ(after({"#.#."}, bits, 60), "##..");
     EXPECT_EQ(after({"#.#."}, RowOf({0, 0, 255, 255}), 100), "##..");
+    // No opacity, or less, leaves even a page of two levels alone.
     EXPECT_EQ(after({"...."}, RowOf({0, 0, 255, 255}), 0), "....");
+    EXPECT_EQ(after({"#.#."}, bits, -5), "#.#.");
 }
 
 }  // namespace

@@ -86,6 +86,18 @@ TEST(LocalArea, ColoursAndHugeWindows) {
     const TDIB pair = ImageOf(2, 1, pf24bit, [](int x, int /*y*/) { return x == 0 ? 0x030507 : 0x040608; });
     EXPECT_EQ(GetMinMaxArea(pair, 3, 3).GetPixelValue(0, 0), 0x030507);
     EXPECT_EQ(GetMinArea(pair, 3, 3).GetPixelValue(1, 0), 0x030303);
+    // Sixteen-bit pixels halve each channel of their own layout.
+    const struct {
+        TPixelFormat Format;
+        int Dark, Light, Middle;
+    } kPacked[] = {
+        {pf16bit, 0x0000, 0xF800, 0x7800}, {pf16bit, 0x0000, 0xFFFF, 0x7BEF}, {pf16bit, 0x0020, 0x07E0, 0x0400},
+        {pf15bit, 0x0000, 0x7C00, 0x3C00}, {pf15bit, 0x0000, 0x7FFF, 0x3DEF}, {pf15bit, 0x0020, 0x03E0, 0x0200},
+    };
+    for (const auto& c : kPacked) {
+        const TDIB packed = ImageOf(2, 1, c.Format, [&](int x, int /*y*/) { return x == 0 ? c.Dark : c.Light; });
+        EXPECT_EQ(GetMinMaxArea(packed, 3, 3).GetPixelValue(1, 0), c.Middle) << std::hex << c.Light;
+    }
     const TDIB stripes = ImageOf(200, 200, pf8bit, [](int x, int /*y*/) { return 253 + x % 2; });
     EXPECT_EQ(GetMedArea(stripes, INT32_MAX, INT32_MAX).GetPixelValue(7, 7), 254);
     EXPECT_THROW(GetMedArea(TDIB(9, 9, pf1bit), 3, 3), EQuorvaleException);
@@ -133,6 +145,9 @@ TEST(Focus, SmallFilters) {
 
     EXPECT_THAT(ValuesOf(Activity(RowOf({0, 0, 0, 9, 9, 9})))[0], ElementsAre(0, 127, 255, 255, 127, 0));
     EXPECT_THAT(ValuesOf(Activity(RowOf({5, 5})))[0], ElementsAre(0, 0));
+    // The most active pixel is 255 also where a floating-point quotient A / (M / 255) falls just short, as for M 66.
+    const TDIB step = ImageOf(6, 3, pf8bit, [](int x, int) { return x < 3 ? 0 : 11; });
+    EXPECT_THAT(ValuesOf(Activity(step))[1], ElementsAre(0, 127, 255, 255, 127, 0));
 
     TDIB flat = ImageOf(2, 2, pf8bit, [](int, int) { return 50; });
     MyFilter(flat);

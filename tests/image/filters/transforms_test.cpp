@@ -115,10 +115,32 @@ TEST(ComplexMatrix, ChangesItsShape) {
     matrix.DeleteCol(9);
     matrix.PlaceMatrixPart(MatrixOf(2, {7, 8}), 3, 1);
     EXPECT_EQ(TextOf(matrix), (TStringGrid{{"0", "0", "7"}, {"3", "0", "4"}}));
-    EXPECT_EQ(matrix.MaxModuleNonDiagonalItem(), (TPoint{3, 1}));
+    EXPECT_EQ(matrix.MaxModuleNonDiagonalItem()->Place, (TPoint{3, 1}));
     EXPECT_EQ(matrix.LowTriangulation(), 1);
     matrix.RecreateMatrix(1, 2);
     EXPECT_EQ(TextOf(matrix), (TStringGrid{{"0"}, {"7"}}));
+}
+
+TEST(ComplexMatrix, FindsTheLargestCellOffTheDiagonalThatBeatsTheFirst) {
+    const struct {
+        std::vector<Tcomplex> Cells;
+        std::optional<TPoint> Place;
+    } kCases[] = {
+        {{1, Tcomplex(0, -4), 2, 3}, TPoint{2, 1}},
+        {{5, 1, 2, 9}, std::nullopt},
+        {{5, 5, -5, 0}, std::nullopt},
+        {{0, 3, -3, 0}, TPoint{2, 1}},
+        {{0, 0, 0, 0}, std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        TMatrix matrix(2, 2);
+        matrix.FillMatrixFromArray(c.Cells);
+        const auto largest = matrix.MaxModuleNonDiagonalItem();
+        ASSERT_EQ(largest.has_value(), c.Place.has_value());
+        if (!largest) continue;
+        EXPECT_EQ(largest->Place, *c.Place);
+        EXPECT_EQ(largest->Value, matrix.getvalues(c.Place->X, c.Place->Y));
+    }
 }
 
 TEST(ComplexMatrix, ItsFileIsChecked) {

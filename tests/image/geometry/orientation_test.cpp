@@ -72,6 +72,7 @@ TEST(Orientation, ABlankPageIsUpright) {
         TDIB page = WhiteSheet(size.X, size.Y, pf1bit);
         EXPECT_EQ(AutoOrient(page), 0);
         EXPECT_EQ(DetectOrientationOld(page, 20, 20), 0);
+        EXPECT_EQ(DetectOrientationHandwritten(page, true), 0);
     }
 }
 

@@ -32,6 +32,44 @@ TDIB TurnedSheet(double degrees, TPixelFormat format) {
     });
 }
 
+/// How far a point lies outside the sheet of `TurnedSheet`, in pixels; negative inside it.
+double OutsideSheet(double degrees, TPoint point) {
+    const double sine = std::sin(DegToRad(degrees));
+    const double cosine = std::cos(DegToRad(degrees));
+    const double along = (point.X - 350) * cosine - (point.Y - 450) * sine;
+    const double down = (point.X - 350) * sine + (point.Y - 450) * cosine;
+    return std::max(std::abs(along) - 300, std::abs(down) - 400);
+}
+
+TEST(PageOutline, CornerPointsStayInTheBorderAtEveryTolerance) {
+    // Each sweep pivots where the paper touches the box and turns into the thick end of the wedge.
+    for (const double angle : {-3.0, 3.0}) {
+        const TDIB scan = TurnedSheet(angle, pf8bit);
+        double previous = 0;
+        for (const double whitePercent : {10.0, 30.0}) {
+            SCOPED_TRACE(::testing::Message() << angle << " degrees at " << whitePercent << "%");
+            const BorderPoints corners =
+                FindBlackBorderPoints(scan, whitePercent, 5, FindBlackBorder(scan, whitePercent, 0));
+            // The points stay in the border; where the box leaves them whole wedges, on the sheet's edge.
+            for (const TPoint corner : {corners.P1, corners.P2, corners.P3, corners.P4}) {
+                const double outside = OutsideSheet(angle, corner);
+                EXPECT_TRUE(outside > -1.5 && (whitePercent > 10 || outside < 2)) << corner.X << ", " << corner.Y;
+            }
+            double horizontal = 0;
+            double vertical = 0;
+            const double skew = DetectSkewUsingBlackBorders(scan, whitePercent, 5, horizontal, vertical);
+            // A higher tolerance takes more of the wedges into the box, which leaves less of the slant to measure.
+            if (previous == 0) {
+                EXPECT_NEAR(skew, angle, 0.5);
+            } else {
+                EXPECT_TRUE(std::abs(skew) > 0.5 && std::abs(skew) < std::abs(previous)) << skew;
+            }
+            EXPECT_GT(skew * angle, 0);
+            previous = skew;
+        }
+    }
+}
+
 TEST(PageOutline, EverySideMeasuresTheTurnOfTheSheet) {
     for (const double angle : {-3.0, 0.0, 1.5, 3.0}) {
         for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
@@ -59,6 +97,17 @@ TEST(PageOutline, EverySideMeasuresTheTurnOfTheSheet) {
                 EXPECT_NEAR(angleOfSide(scan, 5, FindBlackBorder(scan, 5, 0), 5), angle, 0.5);
         }
     }
+}
+
+TEST(PageOutline, TheBottomStripIsALineThickerThanTheTopOne) {
+    // A tilt of 3 degrees travels one line across 20 columns: the top strip is that one row, too thin to look into,
+    // while the bottom strip has two rows, which are looked into and leave a slope.
+    const TDIB scan = WhiteSheet(20, 40, pf8bit);
+    double slope = 9;
+    EXPECT_EQ(FindSkewBlackBorderTop(scan, 3, false, &slope, nullptr, 0), 0);
+    EXPECT_EQ(slope, 9);
+    EXPECT_EQ(FindSkewBlackBorderBottom(scan, 3, false, &slope, nullptr, 0), 0);
+    EXPECT_EQ(slope, 0);
 }
 
 TEST(PageOutline, WhiteSpecksInTheBorderAreClosedOnRequest) {

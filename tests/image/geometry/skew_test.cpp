@@ -173,7 +173,7 @@ TEST(Skew, NothingToMeasureGivesZero) {
     TDIB blank(300, 200, pf1bit);
     BlankAll(blank);
     EXPECT_EQ(DetectSkew(blank, 5, 0, 0, 0), 0);
-    EXPECT_EQ(DetectSkewNew(blank, 5, {}, 0), 0);
+    EXPECT_EQ(DetectSkewNew(blank, 5, {}, 0), 0);  // not the largest skew looked for
     const TDIB page = SkewedPage(pf1bit, 2);
     EXPECT_EQ(DetectSkew(page, 0, 1, 0, 0), 0);
     EXPECT_EQ(DetectSkewNew(page, 0, {}, 0), 0);

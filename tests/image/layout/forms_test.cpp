@@ -141,6 +141,19 @@ TEST(CharCells, ARowOfFewBoxesIsNotCutIntoMany) {
     RemoveDistCharRects(form, 0, 40, false, &cells);
     EXPECT_EQ(RectsOf(cells), (Rects{{24, 14, 75, 85}, {84, 14, 135, 85}, {144, 14, 195, 85}}));
     EXPECT_EQ(PictureOf(form), PictureOf(Sheet(240, 110, writing)));
+
+    // Two to five boxes can never show the share of boundaries that more would; they are tried once more cells fail.
+    for (const int side : {2, 4, 7}) {
+        for (const int boxes : {2, 3, 5}) {
+            for (const int narrowest : {0, 14}) {
+                TDIB row = Sheet(60 * boxes + 40, 110);
+                for (int box = 0; box < boxes; ++box) Ink(row, Frame({20 + 60 * box, 10, 79 + 60 * box, 89}, side));
+                cells.Clear();
+                RemoveDistCharRects(row, narrowest, 40, false, &cells);
+                EXPECT_EQ(cells.Count(), boxes) << boxes << " boxes with sides of " << side << ", " << narrowest;
+            }
+        }
+    }
 }
 
 }  // namespace

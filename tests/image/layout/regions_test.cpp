@@ -63,6 +63,7 @@ TEST(XYCut, GivesParagraphsAndColumnsInReadingOrder) {
     XYCut(page, {true, false, 2, 2}, regions);
     EXPECT_EQ(RectsOf(regions), blocks);
 
+    // A blank page has no region, not one of nothing at the origin.
     TDIB blank = Sheet(300, 300);
     XYCut(blank, {}, regions);
     EXPECT_EQ(regions.Count(), 0);
@@ -99,6 +100,16 @@ TEST(TextLines, AreChainedAcrossStrips) {
     TBlobList lines;
     FindTextLines(page, lines, 0, 4, 20);
     EXPECT_EQ(RectsOf(lines), (Rects{{50, 20, 499, 49}, {50, 100, 549, 139}}));
+    // What holds no ink is no line, neither on a blank page nor among those passed in: it is not kept as a rectangle
+    // of nothing at the origin.
+    TBlobList given;
+    given.AddRect({0, 150, 599, 190});
+    given.AddRect({40, 15, 509, 55});
+    FindTextLines(page, given, 0, 4, 20);
+    EXPECT_EQ(RectsOf(given), (Rects{{50, 20, 499, 49}, {50, 100, 549, 139}}));
+    TDIB blank = Sheet(600, 300);
+    FindTextLines(blank, lines, 0, 4, 20);
+    EXPECT_EQ(lines.Count(), 0);
     EXPECT_THROW(FindTextLines(Sheet(9, 9, {}, pf4bit), lines, 0, 4, 20), Exception);
 }
 

@@ -122,6 +122,7 @@ TEST(Offsets, EachFinderRecoversAShift) {
 
 TEST(Offsets, XorPlacesASmallerTarget) {
     const TDIB page = RandomImage(150, 40, pf1bit);
+    // A band as wide or as tall as the page is placed along the other direction, not taken to be at (0, 0).
     for (const TRect& cut : {TRect{61, 9, 140, 20}, {0, 13, 149, 30}, {77, 0, 77, 39}}) {
         EXPECT_EQ(FindOffsetXor(page, GetSubImage(page, cut), 0, 0), (TPoint{cut.Left, cut.Top}));
     }

@@ -180,7 +180,13 @@ TEST(Projections, SampleInkAndAccumulateIt) {
     const Picture picture{"##.", "...", "#..", "###", "###"};
     EXPECT_EQ(CalcHorzProjections(ImageOf(picture), 2, false), (Longs{2, 1}));
     EXPECT_EQ(CalcVertProjections(ImageOf(picture), 1, true), (Longs{4, 7, 9}));
-    EXPECT_EQ(CalcHorzProjections(ImageOf(picture, pf8bit), 1, false), (Longs{510, 0, 255, 765, 765}));
+    // Grey lines with black at 0 give their length less their sum.
+    EXPECT_EQ(CalcHorzProjections(ImageOf(picture, pf8bit), 1, false), (Longs{-252, -762, -507, 3, 3}));
+    EXPECT_EQ(CalcVertProjections(ImageOf(picture, pf8bit), 1, true), (Longs{-250, -755, -1515}));
+    const TDIB white = ImageOf(10, 3, pf8bit, [](int, int) { return 255; });
+    Longs rows(3);
+    CalcHorzProjectionsIntoBuffer(white, 1, false, rows);
+    EXPECT_EQ(rows, (Longs{-2540, -2540, -2540}));
     EXPECT_EQ(CalcVertProjections(ImageOf(picture), 0.25, false).back(), 2);
     Longs buffer{7, 7};
     EXPECT_THROW(CalcVertProjectionsIntoBuffer(ImageOf(picture), 1, false, buffer), ERangeError);

@@ -38,6 +38,45 @@ TEST_F(ColourSpaces, TintsGoThroughTheirAlternateSpace) {
     }
 }
 
+TEST_F(ColourSpaces, AProfileNamesTheAlternateOfInks) {
+    const std::pair<const char*, TColor> cases[] = {
+        {"/Lab", manager.RGB2Color(manager.Lab2RGB({50, 0, 0}))},
+        {"/DeviceRGB", 0x0000FF},
+        {"/Unheard", 0},
+    };
+    for (const auto& [alternate, colour] : cases) {
+        TPDFArray& space =
+            Array("/Separation /Gold [/ICCBased] <</FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [100 0 0]>>");
+        space.Get<TPDFArray>(2)->Add(store.NewStreamWithDict(
+            "", As<TPDFDictionary>(store.Decode(std::string("<</N 3/Alternate ") + alternate + ">>"))));
+        TPDFSeparationColorSpace separation(manager);
+        separation.LoadFromArray(space);
+        EXPECT_EQ(separation.Alternate(), std::string(alternate).substr(1));
+        EXPECT_EQ(separation.GetColor(0.5), colour) << alternate;
+    }
+}
+
+TEST_F(ColourSpaces, OneInkIsConvertedOncePerThousandthOfItsTint) {
+    TPDFDeviceNColorSpace one(manager), two(manager);
+    one.LoadFromArray(Array("/DeviceN [/Gold] /DeviceGray <</FunctionType 2 /Domain [0 1] /C0 [0] /C1 [500]>>"));
+    two.LoadFromArray(Array("/DeviceN [/Gold /Silver] /DeviceGray 1 0 R"));
+    EXPECT_EQ(one.GetColor(std::array{0.0014}), 0xB2B2B2U);
+    EXPECT_EQ(one.GetColor(std::array{0.0006}, false), 0xB2B2B2U);
+    EXPECT_EQ(one.ResultName(), "0.7 0.7 0.7 setrgbcolor");
+    EXPECT_EQ(one.GetColor(std::array{0.0016}), 0xCCCCCCU);
+    // A cache that outgrows its bound starts afresh.
+    for (int i = 3; i <= 1003; ++i) one.GetColor(std::array{i / 1000.0});
+    EXPECT_EQ(one.GetColor(std::array{0.0006}), 0x4C4C4CU);
+    // Several inks are converted every time.
+    store.OnIndObjLookup = [&](int, int) {
+        return store.NewStreamWithDict(
+            "{add 500 mul}", As<TPDFDictionary>(store.Decode("<</FunctionType 4 /Domain [0 1 0 1] /Range [0 1]>>")));
+    };
+    two.LoadFromArray(Array("/DeviceN [/Gold /Silver] /DeviceGray 1 0 R"));
+    EXPECT_EQ(two.GetColor(std::array{0.0014, 0.0}), 0xB2B2B2U);
+    EXPECT_EQ(two.GetColor(std::array{0.0006, 0.0}), 0x4C4C4CU);
+}
+
 TEST_F(ColourSpaces, AnIndexStaysInsideItsTable) {
     const std::pair<const char*, TColor> cases[] = {{"/DeviceRGB 1 <000000 010203>", 0x030201},
                                                     {"/DeviceGray 9 <00 01 02>", 0x020202},

@@ -48,7 +48,9 @@ TEST_F(Functions, InterpolateAndStitch) {
         {table + "/Domain [0 1] /Size [4000000000] /BitsPerSample 8", "\1", {1}, {0}},
         {stitched, "", {0.5}, {0, 1}},
         {stitched, "", {0.75}, {0.75, 0.25}},
+        // Inputs outside the domain are clamped into it, so that the colour is the nearest end's, never left unset.
         {stitched, "", {-3}, {1, 0}},
+        {stitched, "", {7}, {0, 1}},
     };
     for (const auto& [entries, data, inputs, outputs] : cases)
         EXPECT_THAT(Evaluate(entries, data, inputs), Pointwise(DoubleNear(1e-9), outputs)) << entries;

@@ -73,6 +73,10 @@ TEST(Filters, UndoPredictors) {
         {{15, 1, 8, 3}, "01 0A0A0A  02 010203  03 010101  04 010101  09 070707", "0A141E 0B1621 060F19 07101A 070707"},
         {{12, 3, 4, 2}, "01 010203", "010204"},
         {{12, 1, 8, 2}, "00 0102  02 01", "0102 0202"},
+        // Data shorter than one row is still one row, decoded and padded with zeros.
+        {{12, 1, 8, 4}, "00 0102", "01020000"},
+        {{12, 1, 8, 4}, "01 0102", "01030303"},
+        {{2, 1, 8, 4}, "010203", "01030606"},
         {{12, 1, 8, 2000000000}, "01 0102", "0103"},
         {{2, 3, 8, 2}, "0A141E 010203", "0A141E 0B1621"},
         {{2, 10, 8, 2}, "00010203040506070809 01010101010101010101", "00010203040506070809 0102030405060708090A"},
@@ -129,6 +133,7 @@ TEST(Filters, StreamsRunTheirChain) {
     } cases[] = {
         {"<</Filter[/A85/FlateDecode/DCTDecode]>>", ASCII85Encode(FlateEncode("jpeg")), "jpeg"},
         {"<</Filter/Fl/DP<</Predictor 12/Columns 2>>>>", FlateEncode(rows), "ABCD"},
+        {"<</Filter/Fl/DecodeParms<</Predictor 2/Columns 4>>>>", FlateEncode(Hex("010203")), Hex("01030606")},
         {"<</Filter[/A85 1 0 R]/DecodeParms[null 2 0 R]>>", ASCII85Encode(FlateEncode(rows)), "ABCD"},
         {"<</Filter/LZWDecode/DecodeParms 2 0 R>>", EncodeLZW(rows, {}), "ABCD"},
         {"<</Filter/LZWDecode>>", EncodeLZW(longData, {.EarlyChange = true}), longData},

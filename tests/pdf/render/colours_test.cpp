@@ -138,6 +138,17 @@ TEST_F(ContentColours, StampsStayInTheirBoxAndHaveTheirColour) {
         EXPECT_NE(pdf::GetStampAppearance(name).find("0.00 0.50 1.00 rg"), std::string::npos) << name;
     }
     EXPECT_EQ(pdf::GetStampAppearance("approved"), pdf::GetStampAppearance("Draft"));
+
+    // A frame and a legend in grey and in colour, a long legend in two parts.
+    const auto fills = [](const char* name) {
+        const std::string content = pdf::GetStampAppearance(name);
+        int count = 0;
+        for (size_t at = content.find(" rg"); at != std::string::npos; at = content.find(" rg", at + 1)) ++count;
+        return count;
+    };
+    for (const char* name : {"Approved", "NotApproved", "TopSecret", "Experimental", "Draft"})
+        EXPECT_EQ(fills(name), 4);
+    for (const char* name : {"NotForPublicRelease", "ForPublicRelease"}) EXPECT_EQ(fills(name), 6) << name;
 }
 
 }  // namespace

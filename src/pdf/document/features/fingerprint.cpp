@@ -123,13 +123,19 @@ std::string EncryptionFingerprint(TPDFDocument& document) {
 }
 
 bool EncryptWithFingerprint(TPDFDocument& document, std::string_view fingerprint) {
-    if (document.Security().Encrypted() != TPDFEncrypted::peDecrypted) return false;
+    DocumentSecurity& security = document.Security();
+    // Only whoever could lift the present encryption may put another in its place.
+    const bool isEncrypted = security.Encrypted() == TPDFEncrypted::peEncrypted;
+    if (security.Encrypted() == TPDFEncrypted::peUnknownEncryption || (isEncrypted && !security.IsOwnerPassword()))
+        return false;
     const std::optional<Fingerprint> fields = ReadFingerprint(fingerprint, document.Settings.FingerprintKey);
     if (!fields) return false;
     TPDFStructure& store = document.Structure();
     auto* id = As<TPDFArray>(store.Decode(fields->IDText));
     TPDFDictionary* dictionary = NewCheckedDictionary(store, fields->Encryption);
     if (id == nullptr || dictionary == nullptr) return false;
+    // Every object still enciphered under the old key is read with it before the new key takes over.
+    if (isEncrypted) security.Decrypt();
 
     // The first part of the identifier is in the key; the second tells this file from the other.
     if (id->Count() == 2) id->Replace(1, store.NewString(NewFileID(), TPDFStringMode::smHex));

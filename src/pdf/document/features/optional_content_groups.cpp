@@ -184,10 +184,12 @@ bool RemoveOCGUsage(TPDFIndRef* group, std::string_view event) {
     return usage != nullptr;
 }
 
+/// False, and nothing changes, without a group or a default configuration: the caller learns that the state is not set.
 bool SetOCGAutoState(TPDFDocument& document, TPDFIndRef* group, std::string_view event, bool include) {
+    if (group == nullptr) return false;
     TPDFArray* autoStates = OpenList(DefaultConfig(document), "AS");
     TPDFArray* groups = autoStates != nullptr ? OpenList(&AutoStateFor(*autoStates, event), "OCGs") : nullptr;
-    if (groups == nullptr || group == nullptr) return false;
+    if (groups == nullptr) return false;
     SetListed(*groups, group, include);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <vector>
 
 #include "pdf/document/document.h"
 #include "pdf/document/object_text.h"
@@ -15,9 +16,23 @@ namespace quorio::pdf {
 namespace {
 
 struct CapturedPages final : DocumentFeature {
-    bool HoldsObjects() const override { return !List.empty(); }
+    /// Counting which pages show a layer takes a walk over all of them; it is done once for all the captures.
+    void BeforeSave() override {
+        if (Taken.empty()) return;
+        const LayerUses uses = CountLayerUses(Document);
+        for (TPDFStream* layer : Taken) {
+            if (!uses.contains(layer)) layer->SetTo({}, false);
+        }
+        Taken.clear();
+    }
+    bool HoldsObjects() const override { return !List.empty() || !Taken.empty(); }
 
+    explicit CapturedPages(TPDFDocument& document) : Document(document) {}
+
+    TPDFDocument& Document;
     std::deque<TPDFCapturedPage> List;
+    /// The layers of captured pages, whose data is dropped unless another page still shows them.
+    std::vector<TPDFStream*> Taken;
 };
 
 /// A new array of the box's numbers; null when the page has no such box.
@@ -31,8 +46,8 @@ TPDFArray* CopyOfBox(TPDFPageTree& pages, CaptureBox box) {
     return index == 0 ? pages.Structure().NewDoubleArray({0, 0, kDefaultPageWidth, kDefaultPageHeight}) : nullptr;
 }
 
-/// Joins the layers and leaves the page empty. A stream that another page shows too keeps its data.
-std::string TakeContent(TPDFPageTree& pages) {
+/// Joins the layers and leaves the page empty. Its streams keep their data for now, since other pages may show them.
+std::string TakeContent(TPDFPageTree& pages, std::vector<TPDFStream*>& taken) {
     const std::vector<TPDFStream*> layers = pages.Layers();
     std::string content = "q\n";
     for (const TPDFStream* layer : layers) content += layer->GetDecodedStream() + '\n';
@@ -40,21 +55,18 @@ std::string TakeContent(TPDFPageTree& pages) {
 
     TPDFStructure& store = pages.Structure();
     pages.ThisPage()->AddArray("Contents")->Add(store.MakeIndirect(store.NewStream(std::string(), false)));
-    const LayerUses uses = CountLayerUses(pages.Document());
-    for (TPDFStream* layer : layers) {
-        if (!uses.contains(layer)) layer->SetTo({}, false);
-    }
+    taken.insert(taken.end(), layers.begin(), layers.end());
     pages.SetPage(pages.Page());
     return content;
 }
 
-TPDFStream* NewFormOfPage(TPDFPageTree& pages, TPDFArray* box) {
+TPDFStream* NewFormOfPage(TPDFPageTree& pages, TPDFArray* box, std::vector<TPDFStream*>& taken) {
     TPDFStructure& store = pages.Structure();
     const TPDFDictionary& page = *pages.ThisPage();
     TPDFObject* resources = page.Get<TPDFDictionary>("Resources") != nullptr
                                 ? page.GetRaw("Resources")
                                 : store.Decode("<</ProcSet[/PDF/Text/ImageB/ImageC/ImageI]>>");
-    TPDFStream* form = store.NewStream(TakeContent(pages), true);
+    TPDFStream* form = store.NewStream(TakeContent(pages, taken), true);
     TPDFDictionary& entries = *form->Dictionary();
     entries.AddName("Type", "XObject");
     entries.AddName("Subtype", "Form");
@@ -74,14 +86,15 @@ const TPDFCapturedPage* CapturePage(TPDFDocument& document, CaptureBox box) {
     const TPDFRectangle area(corners);
     if (!area.IsRectangle()) return nullptr;
 
+    CapturedPages& captured = document.Feature<CapturedPages>();
     CloneResources(pages, true);
-    const TPDFCapturedPage capture{.XObject = document.NewObjRef(NewFormOfPage(pages, corners)),
+    const TPDFCapturedPage capture{.XObject = document.NewObjRef(NewFormOfPage(pages, corners, captured.Taken)),
                                    .XObjectName = "Quor_PDFXO" + NewUniqueID(),
                                    .OriginalWidth = area.Width(),
                                    .OriginalHeight = area.Height(),
                                    .XOffset = area.Left(),
                                    .YOffset = area.Bottom()};
-    return &document.Feature<CapturedPages>().List.emplace_back(capture);
+    return &captured.List.emplace_back(capture);
 }
 
 bool HasCapturedPage(TPDFDocument& document, const TPDFCapturedPage* capture) {

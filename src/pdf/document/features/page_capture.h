@@ -1,5 +1,6 @@
 // Turns a page into a form XObject, which the painter can then draw, scaled or turned, on other pages
 // (painter/xobjects.h). The page gives up its content; as a rule the caller then hides it (pages/page_editing.h).
+// The streams that it gave up are emptied when the document is saved, unless another page shows them then.
 
 #pragma once
 

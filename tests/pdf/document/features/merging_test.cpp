@@ -107,6 +107,41 @@ TEST(PageCapture, DrawsOnAnotherPageAndSparesSharedContent) {
     EXPECT_EQ(JudgedDocument(document).Text(), "|twoone|one|");
 }
 
+TEST(PageCapture, CapturesEveryPageOfALongDocument) {
+    // A letterhead (object 3) on every page, then each page and its own text.
+    constexpr int kPages = 4000;
+    std::vector<std::string> objects{"<</Type/Catalog/Pages 2 0 R>>", "", StreamText("(head) Tj")};
+    std::string kids;
+    const auto ownLayer = [](int page) { return 2 * page + 3; };
+    const auto ownText = [](int page) { return "(" + std::to_string(page) + ") Tj"; };
+    for (int page = 1; page <= kPages; ++page) {
+        kids += std::to_string(ownLayer(page) - 1) + " 0 R ";
+        objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 99 99]/Contents[3 0 R " +
+                          std::to_string(ownLayer(page)) + " 0 R]>>");
+        objects.push_back(StreamText(ownText(page)));
+    }
+    objects[1] = "<</Type/Pages/Count " + std::to_string(kPages) + "/Kids[" + kids + "]>>";
+    LoadedDocument document(objects);
+    TPDFPageTree& pages = document.PageTree();
+    // The last page, left as it is, comes to show the text of the one before too.
+    pages.GetPage(kPages)->Add(
+        "Contents", document.NewObjRef(document.Structure().NewArray(
+                        {document.Ref(3), document.Ref(ownLayer(kPages - 1)), document.Ref(ownLayer(kPages))})));
+    for (int page = 1; page < kPages; ++page) {
+        pages.SetPage(page);
+        const TPDFCapturedPage* capture = CapturePage(document, CaptureBox::MediaBox);
+        ASSERT_NE(capture, nullptr);
+        const std::string form = ResolveAs<TPDFStream>(capture->XObject)->GetDecodedStream();
+        ASSERT_TRUE(Contains(form, "(head) Tj") && Contains(form, ownText(page))) << page;
+    }
+    // What no page shows any longer is dropped when the document is saved.
+    SaveToString(document);
+    EXPECT_EQ(document.StreamData(ownLayer(1)), "");
+    EXPECT_EQ(document.StreamData(ownLayer(kPages - 2)), "");
+    EXPECT_EQ(document.StreamData(ownLayer(kPages - 1)), ownText(kPages - 1));
+    EXPECT_EQ(document.StreamData(3), "(head) Tj");
+}
+
 TEST(SharedLayers, EveryPageGetsItsOwnStreamsAndArray) {
     std::vector<std::string> objects = ThreePages();
     LoadedDocument unshared(objects);
@@ -143,21 +178,41 @@ TEST(PageStepping, FollowsTheTreeAndEndsInDamagedOnes) {
 TEST(Fingerprint, EncryptsAnotherDocumentForTheSamePasswords) {
     using enum TPDFEncryptionStrength;
     for (const auto strength : {esStd, es128Bit, esAES128Bit, esAES256Bit, esAES256BitAcroX}) {
-        LoadedDocument first("", "", {}), second(ThreePages());
+        LoadedDocument first("", "", {}), second(ThreePages()), stranger(ThreePages());
         EncryptAndReload(first, strength);
-        EXPECT_EQ(EncryptionFingerprint(first), "");
-        first.Settings.FingerprintKey = "thirteen byte";
+        // Documents share the built-in key unless their callers agree on another.
+        EXPECT_EQ(first.Settings.FingerprintKey.size(), 13U);
         const std::string fingerprint = EncryptionFingerprint(first);
-        EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint));
+        ASSERT_NE(fingerprint, "");
+        stranger.Settings.FingerprintKey = "another key";
+        EXPECT_FALSE(EncryptWithFingerprint(stranger, fingerprint));
+        EXPECT_EQ(stranger.Security().Encrypted(), TPDFEncrypted::peDecrypted);
 
-        second.Settings.FingerprintKey = first.Settings.FingerprintKey;
         EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint.substr(0, fingerprint.size() - 2)));
         EXPECT_EQ(EncryptionFingerprint(second), "");
         ASSERT_TRUE(EncryptWithFingerprint(second, " " + LowerCase(fingerprint) + "\n"));
-        EXPECT_FALSE(EncryptWithFingerprint(second, fingerprint));
         EXPECT_TRUE(Contains(GetObjectAsStream(second, 6), "(one)"));
         EXPECT_EQ(JudgedDocument(second, "user").Text(), "one|two|three|");
         EXPECT_EQ(second.LoadFromString(SaveToString(second), u""), TEngineLoadResult::lrWrongPassword);
+    }
+}
+
+TEST(Fingerprint, ReplacesAnEncryptionOnlyForItsOwner) {
+    LoadedDocument first("", "", {});
+    EncryptAndReload(first, TPDFEncryptionStrength::esAES128Bit);
+    const std::string fingerprint = EncryptionFingerprint(first);
+    for (const std::u16string password : {u"other owner", u"other user"}) {
+        LoadedDocument second(ThreePages());
+        second.Security().Encrypt({.OwnerPassword = u"other owner",
+                                   .UserPassword = u"other user",
+                                   .Strength = TPDFEncryptionStrength::es128Bit});
+        ASSERT_EQ(second.LoadFromString(SaveToString(second), password), TEngineLoadResult::lrOkay);
+        const bool isOwner = password == u"other owner";
+        EXPECT_EQ(EncryptWithFingerprint(second, fingerprint), isOwner);
+        // Objects that were still enciphered under the old key come out whole under the new one.
+        EXPECT_EQ(JudgedDocument(second, isOwner ? "user" : "other user").Text(), "one|two|three|");
+        EXPECT_EQ(second.LoadFromString(SaveToString(second), isOwner ? u"other user" : u"user"),
+                  TEngineLoadResult::lrWrongPassword);
     }
 }
 

@@ -17,6 +17,11 @@ TEST(OptionalContent, GroupsAreSwitchedForViewingAndPrintingApart) {
     SetOCGVisible(document, hidden, false);
     EXPECT_TRUE(SetOCGPrintable(document, unprinted, OCGPrinting::Never));
     EXPECT_EQ(GetOptionalContentConfigDict(document, 1)->Get<TPDFArray>("OFF")->Count(), 1);
+    // What could not be set is not reported as set, and leaves the automatic states as they were.
+    const std::string autoStates = Syntax(GetOptionalContentConfigDict(document, 1)->Get("AS"));
+    EXPECT_FALSE(SetOCGAutoState(document, nullptr, "Export", true));
+    EXPECT_FALSE(SetOCGPrintable(document, nullptr, OCGPrinting::Always));
+    EXPECT_EQ(Syntax(GetOptionalContentConfigDict(document, 1)->Get("AS")), autoStates);
 
     const auto viewed = GetViewOCGList(document);
     const auto printed = GetPrintOCGList(document);
@@ -49,6 +54,9 @@ TEST(OptionalContent, EveryConfigurationReadsBackTheStateItWasGiven) {
         }
         EXPECT_EQ(SetOptionalContentConfigState(document, config, group, OCGState::Unchanged), config == 3);
     }
+    // Under a base state that leaves groups unchanged, a group set on is listed as on.
+    EXPECT_TRUE(SetOptionalContentConfigState(document, 3, group, OCGState::On));
+    EXPECT_EQ(Syntax(GetOptionalContentConfigDict(document, 3)->Get("ON")), "[ 4 0 R ]");
     EXPECT_EQ(GetOptionalContentConfigState(document, 4, group), OCGState::None);
     SetOptionalContentConfigLocked(document, 2, group, true);
     EXPECT_TRUE(GetOptionalContentConfigLocked(document, 2, group));

@@ -13,6 +13,7 @@ TEST(PageEntries, BoxesAreInheritedAndNeverChangedForOthers) {
                              "<</Type/Pages/Parent 2 0 R/Count 1/Kids[3 0 R]/MediaBox[0 0 612 792]>>",
                              "<</Type/Page/Parent 2 0 R/ArtBox 4 0 R/BleedBox 4 0 R>>", "[9 9 1 1]"});
     TPDFPageTree& pages = document.PageTree();
+    // An inherited box is one, whether its array stands in the parent or is referred to from there.
     EXPECT_EQ(HasPageBox(pages, "MediaBox"), BoxPresence::Inherited);
     EXPECT_EQ(HasPageBox(pages, "ArtBox"), BoxPresence::Own);
     EXPECT_EQ(HasPageBox(pages, "TrimBox"), BoxPresence::None);
@@ -22,7 +23,9 @@ TEST(PageEntries, BoxesAreInheritedAndNeverChangedForOthers) {
     SetCropBox(pages, {10, 800, 200, 300});
     EXPECT_EQ(Syntax(Find(pages.ThisPage(), "CropBox")), "[ 10 500 210 800 ]");
     EXPECT_EQ(PageBoxProperties(pages, "TrimBox", pdHeight), 300);
+    // The bleed box shares its array with the art box: setting it gives it an array of its own.
     SetPageBoxProperties(pages, "BleedBox", {0, 50, 50, 50});
+    EXPECT_EQ(PageBoxProperties(pages, "BleedBox", pdRight), 50);
     EXPECT_EQ(PageBoxProperties(pages, "ArtBox", pdRight), 9);
     EXPECT_TRUE(RemovePageBox(pages, "ArtBox"));
     EXPECT_EQ(PageBoxProperties(pages, "ArtBox", pdRight), 210);
