@@ -68,6 +68,101 @@ CodecStream Bind(Stream& stream, Direction direction) {
     return bound;
 }
 
+/// High-throughput code-blocks (ISO/IEC 15444-15) go to a block decoder of OpenJPEG that stops the whole process on
+/// an assertion when their data is damaged. Nothing can catch that, so such codestreams are refused before any
+/// decoding. A codestream announces the mode by its profile bit, its capabilities marker and its brand, but the block
+/// decoder follows only the code-block style of a COD or COC segment, which a tile-part header may carry as well;
+/// and OpenJPEG hunts for the next known marker through data it cannot place. So every byte pair that could be such a
+/// segment is looked at.
+namespace high_throughput {
+
+constexpr uint16_t kStartOfCodestream = 0xFF4F;
+constexpr uint16_t kCapabilities = 0xFF50;
+constexpr uint16_t kImageSize = 0xFF51;
+constexpr uint16_t kCodingStyle = 0xFF52;
+constexpr uint16_t kComponentCodingStyle = 0xFF53;
+constexpr uint16_t kStartOfTile = 0xFF90;
+constexpr uint16_t kHighThroughputProfile = 0x4000;
+constexpr uint8_t kHighThroughputBlocks = 0x40;
+constexpr size_t kCodingStyleBlockStyle = 8;     ///< in a COD segment, after its length
+constexpr size_t kComponentBlockStyle = 5;       ///< in a COC segment, after its length, with a one-byte component
+constexpr size_t kManyComponents = 257;          ///< from here on a COC names its component in two bytes
+constexpr size_t kImageSizeComponentCount = 34;  ///< in a SIZ segment, after its length: profile, then eight sizes
+constexpr std::string_view kBrand = "jph ";
+
+/// The code-block style of a COD or COC segment whose length field is at the reader's position.
+bool HasHighThroughputBlocks(ByteReader segment, uint16_t marker, size_t components) {
+    const size_t offset = marker == kCodingStyle ? kCodingStyleBlockStyle
+                                                 : kComponentBlockStyle + (components >= kManyComponents ? 1 : 0);
+    if (!segment.Has(2 + offset + 1)) return false;
+    segment.Skip(2 + offset);
+    return (segment.U8() & kHighThroughputBlocks) != 0;
+}
+
+/// Walks the main header segment by segment; from where that walk ends, looks at every byte pair.
+bool Uses(std::string_view codestream) {
+    ByteReader reader(codestream);
+    if (!reader.Has(2) || reader.U16BE() != kStartOfCodestream) return false;
+    size_t components = 0;
+    size_t walked = reader.Position();
+    while (reader.Has(4)) {
+        walked = reader.Position();
+        const uint16_t marker = reader.U16BE();
+        if (marker == kStartOfTile) break;
+        if (marker == kCapabilities) return true;
+        const ByteReader segment = reader;
+        const uint16_t length = reader.U16BE();
+        if (marker == kImageSize && reader.Has(kImageSizeComponentCount + 2)) {
+            ByteReader sizes = reader.Sub(reader.Position(), kImageSizeComponentCount + 2);
+            if ((sizes.U16BE() & kHighThroughputProfile) != 0) return true;
+            sizes.Skip(kImageSizeComponentCount - 2);
+            components = sizes.U16BE();
+        }
+        if ((marker == kCodingStyle || marker == kComponentCodingStyle) &&
+            HasHighThroughputBlocks(segment, marker, components)) {
+            return true;
+        }
+        if (length < 2 || !reader.Has(length - 2)) break;
+        reader.Skip(length - 2);
+    }
+    const std::string_view rest = codestream.substr(walked);
+    for (size_t i = rest.find('\xFF'); i != std::string_view::npos && i + 2 <= rest.size();
+         i = rest.find('\xFF', i + 1)) {
+        const auto marker = static_cast<uint16_t>(0xFF00 | static_cast<uint8_t>(rest[i + 1]));
+        if ((marker == kCodingStyle || marker == kComponentCodingStyle) &&
+            HasHighThroughputBlocks(ByteReader(rest.substr(i + 2)), marker, components)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The brand, or the first codestream box of a JP2 file.
+bool UsedInFile(std::string_view file) {
+    ByteReader reader(file);
+    while (reader.Has(8)) {
+        const size_t start = reader.Position();
+        uint64_t length = reader.U32BE();
+        const std::string_view type = reader.Take(4);
+        if (length == 1 && reader.Has(8)) length = reader.UIntBE(8);
+        const size_t headerSize = reader.Position() - start;
+        if (length == 0 || length > file.size() - start) length = file.size() - start;
+        if (length < headerSize) return false;
+        const std::string_view content = file.substr(reader.Position(), length - headerSize);
+        if (type == "ftyp" && content.starts_with(kBrand)) return true;
+        if (type == "jp2c") return Uses(content);
+        reader.Skip(content.size());
+    }
+    return false;
+}
+
+}  // namespace high_throughput
+
+void RefuseHighThroughput(std::string_view data, Jpeg2000Kind kind) {
+    const bool uses = kind == Jpeg2000Kind::Jp2File ? high_throughput::UsedInFile(data) : high_throughput::Uses(data);
+    if (uses) throw EJpeg2000Error("High-throughput JPEG 2000 is not supported");
+}
+
 void RequireDecoded(bool decoded) {
     if (!decoded) throw EJpeg2000Error("JPEG 2000 image decoding failed");
 }
@@ -202,6 +297,7 @@ Jpeg2000Decoder::Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOpti
     : FLibrary(std::make_unique<Library>()) {
     const Jpeg2000Kind kind = Jpeg2000KindOf(data);
     if (kind == Jpeg2000Kind::None) throw EJpeg2000Error("Unknown JPEG 2000 file type");
+    RefuseHighThroughput(data, kind);
 
     ViewStream source(data);
     const CodecStream stream = Bind(source, Direction::Input);

@@ -8,6 +8,7 @@
 #include "codecs/png.h"
 #include "codecs/tiff.h"
 #include "support/failures.h"
+#include "support/high_throughput_jpeg2000.h"
 
 namespace quorio::codecs {
 namespace {
@@ -92,6 +93,20 @@ TEST(ImageCodecs, RefuseTruncatedData) {
     EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(cut(EncodeJpeg2000(picture.Rows()))); }),
               "JPEG 2000 image decoding failed");
     EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(jpeg); }), "Unknown JPEG 2000 file type");
+}
+
+// OpenJPEG aborts the process on the damaged ones, so the refusal must come before any decoding.
+TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
+    using enum testing::HighThroughputSign;
+    for (const bool damaged : {true, false}) {
+        for (const auto sign : {Everywhere, CodingStyleOnly, TileHeaderOnly}) {
+            const std::string codestream = testing::HighThroughputCodestream(damaged, sign);
+            for (const std::string& data : {codestream, testing::HighThroughputJp2File(codestream)}) {
+                EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(data); }),
+                          "High-throughput JPEG 2000 is not supported");
+            }
+        }
+    }
 }
 
 TEST(ImageCodecs, PngExpandsAPaletteToOpaqueColours) {
