@@ -74,7 +74,8 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
     const std::tuple<Page, int, int, int> cases[] = {
         {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80"}, 1, 0xFFFFFF, 0},
         {{1, 1, PHOTOMETRIC_MINISWHITE, "\x80"}, 1, 0, 0xFFFFFF},
-        {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80", COMPRESSION_CCITTFAX4}, 1, 0, 0xFFFFFF},
+        {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80", COMPRESSION_CCITTFAX4}, 1, 0xFFFFFF, 0},
+        {{1, 1, PHOTOMETRIC_MINISWHITE, "\x80", COMPRESSION_CCITTFAX4}, 1, 0, 0xFFFFFF},
         {{1, 2, PHOTOMETRIC_MINISBLACK, "\x60"}, 1, 0, 0xFFFFFF},
         {{2, 1, PHOTOMETRIC_MINISBLACK, "\x70"}, 24, 0x555555, 0xFFFFFF},
         {{4, 1, PHOTOMETRIC_MINISWHITE, "\x0E"}, 4, 0xFFFFFF, 0x111111},
