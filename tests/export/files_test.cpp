@@ -9,8 +9,8 @@
 #include "base/scope_exit.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
-#include "support/high_throughput_jpeg2000.h"
 #include "support/images.h"
+#include "support/jpeg2000_files.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
 

@@ -1,11 +1,10 @@
-// A high-throughput JPEG 2000 codestream of one 8 × 8 grey code-block, assembled by hand: no encoder of the mode is at
-// hand. Left sound it decodes to mid-grey; damaged, its MEL bytes hold 0xFF 0xFF, on which OpenJPEG's block decoder
-// aborts the process.
+// JPEG 2000 files assembled by hand, for what our encoder does not write.
 
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/bytes.h"
 
@@ -19,6 +18,8 @@ enum class HighThroughputSign {
     TileHeaderOnly,   ///< the code-block style of a COD segment in the tile-part header alone
 };
 
+/// A high-throughput codestream of one 8 × 8 grey code-block; no encoder of the mode is at hand. Left sound it decodes
+/// to mid-grey; damaged, its MEL bytes hold 0xFF 0xFF, on which OpenJPEG's block decoder aborts the process.
 inline std::string HighThroughputCodestream(bool damaged, HighThroughputSign sign = HighThroughputSign::Everywhere) {
     constexpr uint8_t kHighThroughputBlocks = 0x40;
     const auto segment = [](uint16_t marker, const std::string& content) {
@@ -65,18 +66,49 @@ inline std::string HighThroughputCodestream(bool damaged, HighThroughputSign sig
     return codestream + segment(0xFF90, start) + tilePart + "\xFF\xD9";
 }
 
+inline std::string JP2Box(const std::string& type, const std::string& content) {
+    std::string bytes;
+    AppendU16BE(bytes, 0);
+    AppendU16BE(bytes, content.size() + 8);
+    return bytes + type + content;
+}
+
+/// A JP2 file of the codestream with the given brand and header boxes.
+inline std::string JP2File(const std::string& codestream, const std::string& brand, const std::string& header) {
+    return JP2Box("jP  ", "\x0D\x0A\x87\x0A") + JP2Box("ftyp", brand + std::string(4, '\0') + brand) +
+           JP2Box("jp2h", header) + JP2Box("jp2c", codestream);
+}
+
 /// The codestream in a JP2 file of the brand of high-throughput files.
 inline std::string HighThroughputJp2File(const std::string& codestream) {
-    const auto box = [](const std::string& type, const std::string& content) {
-        std::string bytes;
-        AppendU16BE(bytes, 0);
-        AppendU16BE(bytes, content.size() + 8);
-        return bytes + type + content;
-    };
-    return box("jP  ", "\x0D\x0A\x87\x0A") + box("ftyp", std::string("jph \0\0\0\0jph ", 12)) +
-           box("jp2h", box("ihdr", std::string("\0\0\0\x08\0\0\0\x08\0\1\7\7\0\0", 14)) +
-                           box("colr", std::string("\1\0\0\0\0\0\x11", 7))) +
-           box("jp2c", codestream);
+    return JP2File(codestream, "jph ",
+                   JP2Box("ihdr", std::string("\0\0\0\x08\0\0\0\x08\0\1\7\7\0\0", 14)) +
+                       JP2Box("colr", std::string("\1\0\0\0\0\0\x11", 7)));
+}
+
+/// Of a codestream of one 8-bit component, `width` indices: a JP2 file that maps them to RGB colours of `bits`, or at
+/// least stores them so, with a palette that declares `declaredBits`.
+inline std::string JP2FileWithPalette(const std::string& codestream, int width, int declaredBits, int bits,
+                                      const std::vector<uint64_t>& colours) {
+    std::string palette;
+    AppendU16BE(palette, colours.size());
+    AppendU8(palette, 3);
+    for (int column = 0; column < 3; ++column) AppendU8(palette, declaredBits - 1);
+    for (const uint64_t colour : colours) {
+        for (int shift = 2 * bits; shift >= 0; shift -= bits) {
+            const uint64_t value = colour >> shift & ((uint64_t{1} << bits) - 1);
+            bits > 8 ? AppendU16BE(palette, value) : AppendU8(palette, value);
+        }
+    }
+    std::string size;
+    AppendU16BE(size, 0);
+    AppendU16BE(size, 1);
+    AppendU16BE(size, 0);
+    AppendU16BE(size, width);
+    const std::string header = JP2Box("ihdr", size + std::string("\0\1\7\7\0\0", 6)) +
+                               JP2Box("colr", std::string("\1\0\0\0\0\0\x10", 7)) + JP2Box("pclr", palette) +
+                               JP2Box("cmap", std::string("\0\0\1\0\0\0\1\1\0\0\1\2", 12));
+    return JP2File(codestream, "jp2 ", header);
 }
 
 }  // namespace quorio::testing
