@@ -236,7 +236,7 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
         {kRow + kRedGreen, "\xC3", nitUnknown, 24, "GGRRRRGG"},
         {kRow + "/ImageMask true", "\xC3", nitUnknown, 1, "..####.."},
         {kRow + kGrey + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
-        {kRow + kGrey + Fax("/K -1 /BlackIs1 true"), kGroup4, nitTIFF, 1, "##....##", true},
+        {kRow + kGrey + Fax("/K -1 /BlackIs1 true"), kGroup4, nitTIFF, 1, "##....##"},
         {kRow + kGrey + Fax("/K -1 /EncodedByteAlign true"), kGroup4, nitUnknown, 1, "..####.."},
         {kRow + twoGreys + "<00FF>] " + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
         {kRow + twoGreys + "<FF00>] " + Fax("/K -1"), kGroup4, nitUnknown, 1, "##....##"},
