@@ -188,7 +188,7 @@ bool UsedInFile(std::string_view file) {
 
 }  // namespace high_throughput
 
-/// OpenJPEG gives the colours of a palette the depths that the file declares.
+/// OpenJPEG gives a palette's colours the depths that the file declares, which some files belie.
 void TakePaletteDepths(opj_image_t& image, const std::vector<int>& depths) {
     if (depths.size() != image.numcomps) return;
     for (size_t i = 0; i < depths.size(); ++i) {
