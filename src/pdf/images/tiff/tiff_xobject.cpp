@@ -230,6 +230,8 @@ std::optional<ImageXObject> JoinedStrips(const TTIFFPage& page, const ImageXObje
     const bool isJoinable = IsCCITT(page.Compression) || page.Compression == ttNone || page.Compression == ttComp ||
                             page.Compression == ttDeflate;
     if (!isJoinable || page.StripsAreTiles || page.Strips.size() < 2) return std::nullopt;
+    const bool isOneBit = page.BitsPerSample == 1 && page.SamplesPerPixel == 1;
+    if (IsCCITT(page.Compression) && (!isOneBit || page.Width > codecs::Group4Encoder::kWidestRow)) return std::nullopt;
     const std::vector<Cell> cells = CellsOf(page);
     if (cells.empty() || cells.back().Top + cells.back().Height != page.Height) return std::nullopt;
     const size_t rowBytes =
