@@ -205,15 +205,17 @@ TEST(TiffXObject, DamagedFilesEndQuietly) {
     }
 }
 
-/// A grey page of awkward size whose every pixel differs from its neighbours.
-std::string StripedFile(int rowsPerStrip) {
+/// A page of awkward size whose every pixel differs from its neighbours: in grey, or in black and white for fax.
+std::string StripedFile(int compression, int rowsPerStrip) {
     constexpr int kColumns = 61;
     constexpr int kRows = 2999;
+    const int bits = compression == kNone ? 8 : 1;
     const ScratchFolder folder;
     TIFF* tiff = TIFFOpen(folder.Path("page.tif").c_str(), "w");
     for (const auto& [tag, value] : std::vector<std::pair<int, int>>{{TIFFTAG_IMAGEWIDTH, kColumns},
                                                                      {TIFFTAG_IMAGELENGTH, kRows},
-                                                                     {TIFFTAG_BITSPERSAMPLE, 8},
+                                                                     {TIFFTAG_BITSPERSAMPLE, bits},
+                                                                     {TIFFTAG_COMPRESSION, compression},
                                                                      {TIFFTAG_PHOTOMETRIC, kGrey},
                                                                      {TIFFTAG_ROWSPERSTRIP, rowsPerStrip}}) {
         TIFFSetField(tiff, tag, value);
@@ -221,7 +223,15 @@ std::string StripedFile(int rowsPerStrip) {
     for (int y = 0; y < kRows; y += rowsPerStrip) {
         std::string strip;
         for (int row = y; row < std::min(y + rowsPerStrip, kRows); ++row) {
-            for (int x = 0; x < kColumns; ++x) strip += static_cast<char>(x * 37 + row * 11);
+            std::string samples;
+            for (int x = 0; x < kColumns; ++x) samples += static_cast<char>(x * 37 + row * 11);
+            if (bits == 1) {
+                std::string packed((kColumns + 7) / 8, '\0');
+                for (int x = 0; x < kColumns; ++x)
+                    packed[x / 8] |= static_cast<char>((samples[x] & 0x40) << 1 >> x % 8);
+                samples = packed;
+            }
+            strip += samples;
         }
         EXPECT_GT(TIFFWriteEncodedStrip(tiff, y / rowsPerStrip, strip.data(), std::ssize(strip)), 0);
     }
@@ -230,19 +240,21 @@ std::string StripedFile(int rowsPerStrip) {
 }
 
 // At the page's own resolution a renderer resamples a strip that does not fill whole pixels, which changes its greys
-// and may drop a row.
+// or drops a row.
 TEST(TiffXObject, PlacesEveryStripOnWholePixels) {
-    ImageDocument strips;
-    ImageDocument whole;
-    ASSERT_TRUE(strips.Add(StripedFile(7)));
-    ASSERT_TRUE(whole.Add(StripedFile(2999)));
-    const TBitmap expected = whole.Rendered();
-    const TBitmap rendered = strips.Rendered();
-    int wrong = 0;
-    for (int y = 0; y < expected.Height(); ++y) {
-        for (int x = 0; x < expected.Width(); ++x) wrong += rendered.Pixel(x, y) != expected.Pixel(x, y);
+    for (const int compression : {kNone, kG4, kG3}) {
+        ImageDocument strips;
+        ImageDocument whole;
+        ASSERT_TRUE(strips.Add(StripedFile(compression, 7)));
+        ASSERT_TRUE(whole.Add(StripedFile(compression, 2999)));
+        const TBitmap expected = whole.Rendered();
+        const TBitmap rendered = strips.Rendered();
+        int wrong = 0;
+        for (int y = 0; y < expected.Height(); ++y) {
+            for (int x = 0; x < expected.Width(); ++x) wrong += rendered.Pixel(x, y) != expected.Pixel(x, y);
+        }
+        EXPECT_EQ(wrong, 0) << compression;
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 TTIFFPage GreyPage(TTIFFCompression compression, std::vector<std::string> strips) {
