@@ -13,7 +13,6 @@
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
 #include "exchange/pdf_errors.h"
-#include "image/core/whole_image.h"
 #include "image/formats/signatures.h"
 #include "pdf/document/features/metadata.h"
 #include "platform/fonts/installed_face.h"
@@ -87,8 +86,8 @@ public:
             FFile.Seek(0);
             LoadFromStream(image, FFile,
                            {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
-        } else if (LoadTIFFPage(image, *FTiff, page).IsReversedFax) {
-            Invert(image);  // the PDF is to look as the scan does in any viewer
+        } else {
+            LoadTIFFPage(image, *FTiff, page);
         }
         if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
         if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());

@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "codecs/group4_encoder.h"
 #include "exchange/image_files.h"
 #include "exchange/pdf_export.h"
 #include "exchange/rendered_page.h"
@@ -85,6 +86,32 @@ TEST(PDFImages, AnEmbeddedJBIG2ImageKeepsItsOneBit) {
         Load(MarkPDF("", "", PageSegment(8, 4) + Segment(1, SegmentType::Generic, region), "/JBIG2Decode"));
     EXPECT_EQ(PictureOf(embedded), kMark);
     EXPECT_EQ(embedded.BitCount(), 1);
+}
+
+TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
+    codecs::Group4Encoder encoder(8, false);
+    for (const std::string& row : kMark) {
+        uint8_t bits = 0;
+        for (size_t x = 0; x < row.size(); ++x) bits |= (row[x] == '#' ? 0x80 : 0) >> x;
+        encoder.AddRow(ByteSpan(&bits, 1));
+    }
+    const std::vector<uint8_t> coded = encoder.Finish();
+    const std::string data(coded.begin(), coded.end());
+    Picture negative = kMark;
+    for (std::string& row : negative) {
+        for (char& pixel : row) pixel = pixel == '#' ? '.' : '#';
+    }
+    for (const bool blackIs1 : {false, true}) {
+        for (const bool decodeInverted : {false, true}) {
+            const std::string filter = "/CCITTFaxDecode/DecodeParms<</K -1/Columns 8/Rows 4" +
+                                       std::string(blackIs1 ? "/BlackIs1 true" : "") + ">>" +
+                                       (decodeInverted ? "/Decode[1 0]" : "");
+            const std::string file = MarkPDF("", "", data, filter);
+            const Picture expected = blackIs1 == decodeInverted ? kMark : negative;
+            EXPECT_EQ(PictureOf(Load(file)), expected) << filter;
+            EXPECT_EQ(PictureOf(Load(file, {.RenderingResolution = 72})), expected) << filter;
+        }
+    }
 }
 
 TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
