@@ -1,6 +1,7 @@
 #include "image/geometry/skew.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -105,31 +106,36 @@ private:
                row / step;
     }
 
-    /// Rows go by their remainder, so that each column is written from start to end.
-    int NextRowToFill(int y, int rows) const {
-        if (y + FStep < FTop + rows) return y + FStep;
-        const int remainder = (y - FTop) % FStep + 1;
-        return remainder < std::min(FStep, rows) ? FTop + remainder : FTop + rows;
-    }
-
+    /// Rows go by their remainder, a few at a time, so that each column is written from start to end and in pieces.
     QUORIO_FAST_LOOP void Fill(const BitPlane& plane, int rows) {
+        constexpr int kGroup = 8;
         const size_t columns = FBits.size() / FColumnSize;
         const size_t halves = 2 * static_cast<size_t>(plane.WordsPerRow());
         const auto first = static_cast<size_t>(FFirstColumn);
-        for (int y = FTop; y < FTop + rows; y = NextRowToFill(y, rows)) {
-            const std::span<const BitPlane::Word> words = plane.Row(y);
-            const auto bitsOf = [&](size_t half) {
-                if (half >= halves) return 0U;
-                return static_cast<uint32_t>(half % 2 == 0 ? words[half / 2] >> kCellBits : words[half / 2]);
-            };
-            uint32_t count = 0;
-            for (size_t half = 0; half < first; ++half) count += std::popcount(bitsOf(half));
-            size_t cell = IndexOf(FFirstColumn * kCellBits, y);
-            for (size_t column = 0; column < columns; ++column, cell += FColumnSize) {
-                const uint32_t bits = bitsOf(first + column);
-                FBits[cell] = bits;
-                FEarlierCounts[cell] = count;
-                count += std::popcount(bits);
+        for (int remainder = 0; remainder < std::min(FStep, rows); ++remainder) {
+            const int sampled = CeilDiv(rows - remainder, FStep);
+            for (int start = 0; start < sampled; start += kGroup) {
+                const int group = std::min(kGroup, sampled - start);
+                std::array<std::span<const BitPlane::Word>, kGroup> words;
+                std::array<uint32_t, kGroup> counts{};
+                const auto bitsOf = [&](int row, size_t half) {
+                    if (half >= halves) return 0U;
+                    const BitPlane::Word word = words[row][half / 2];
+                    return static_cast<uint32_t>(half % 2 == 0 ? word >> kCellBits : word);
+                };
+                for (int i = 0; i < group; ++i) {
+                    words[i] = plane.Row(FTop + remainder + (start + i) * FStep);
+                    for (size_t half = 0; half < first; ++half) counts[i] += std::popcount(bitsOf(i, half));
+                }
+                size_t cell = remainder * FRowsPerRemainder + start;
+                for (size_t column = 0; column < columns; ++column, cell += FColumnSize) {
+                    for (int i = 0; i < group; ++i) {
+                        const uint32_t bits = bitsOf(i, first + column);
+                        FBits[cell + i] = bits;
+                        FEarlierCounts[cell + i] = counts[i];
+                        counts[i] += std::popcount(bits);
+                    }
+                }
             }
         }
     }
