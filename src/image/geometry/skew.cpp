@@ -67,25 +67,40 @@ public:
         const size_t ends = IndexOf(end, top);
         const uint32_t leftMask = MaskBefore(left);
         const uint32_t endMask = MaskBefore(end);
-        size_t i = 0;
-        for (; i + kLanes <= sums.size(); i += kLanes) {
-            Lanes leftBits, endBits, leftCounts, endCounts, sum;
-            std::memcpy(&leftBits, &FBits[lefts + i], sizeof(Lanes));
-            std::memcpy(&endBits, &FBits[ends + i], sizeof(Lanes));
-            std::memcpy(&leftCounts, &FEarlierCounts[lefts + i], sizeof(Lanes));
-            std::memcpy(&endCounts, &FEarlierCounts[ends + i], sizeof(Lanes));
-            std::memcpy(&sum, &sums[i], sizeof(Lanes));
-            // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once.
-            Lanes bits[] = {endBits & endMask, leftBits & leftMask};
-            for (Lanes& word : bits) {
-                word -= word >> 1 & 0x55555555;
-                word = (word & 0x33333333) + (word >> 2 & 0x33333333);
-                word = (word + (word >> 4)) & 0x0F0F0F0F;
-                word += word >> 8;
-                word = (word + (word >> 16)) & 0x3F;
+        // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once. The two
+        // counts are added up together; the pixels before `left` are those of the mask less the clear ones.
+        const auto addBoth = [](Lanes& sum, Lanes first, Lanes second) {
+            for (Lanes* word : {&first, &second}) {
+                *word -= *word >> 1 & 0x55555555;
+                *word = (*word & 0x33333333) + (*word >> 2 & 0x33333333);
             }
-            sum += endCounts + bits[0] - leftCounts - bits[1];
-            std::memcpy(&sums[i], &sum, sizeof(Lanes));
+            Lanes both = first + second;
+            both = (both & 0x0F0F0F0F) + (both >> 4 & 0x0F0F0F0F);
+            both += both >> 8;
+            sum += (both + (both >> 16)) & 0xFF;
+        };
+        const auto before = static_cast<uint32_t>(std::popcount(leftMask));
+        size_t i = 0;
+        if (lefts == ends) {  // a short run inside one cell
+            for (; i + kLanes <= sums.size(); i += kLanes) {
+                Lanes bits, sum;
+                std::memcpy(&bits, &FBits[ends + i], sizeof(Lanes));
+                std::memcpy(&sum, &sums[i], sizeof(Lanes));
+                addBoth(sum, bits & (endMask & ~leftMask), Lanes{});
+                std::memcpy(&sums[i], &sum, sizeof(Lanes));
+            }
+        } else {
+            for (; i + kLanes <= sums.size(); i += kLanes) {
+                Lanes leftBits, endBits, leftCounts, endCounts, sum;
+                std::memcpy(&leftBits, &FBits[lefts + i], sizeof(Lanes));
+                std::memcpy(&endBits, &FBits[ends + i], sizeof(Lanes));
+                std::memcpy(&leftCounts, &FEarlierCounts[lefts + i], sizeof(Lanes));
+                std::memcpy(&endCounts, &FEarlierCounts[ends + i], sizeof(Lanes));
+                std::memcpy(&sum, &sums[i], sizeof(Lanes));
+                sum += endCounts - leftCounts - before;
+                addBoth(sum, endBits & endMask, ~leftBits & leftMask);
+                std::memcpy(&sums[i], &sum, sizeof(Lanes));
+            }
         }
         for (; i < sums.size(); ++i) sums[i] += Before(ends + i, endMask) - Before(lefts + i, leftMask);
     }
