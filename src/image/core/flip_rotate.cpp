@@ -201,11 +201,19 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     constexpr int kTall = Bits == 24 ? 128 : kTileSide;
     for (int column = 0; column < CeilDiv(image.Width(), kSide); ++column) {
         const int left = column * kSide;
+        const int width = std::min(kSide, image.Width() - left);
         for (int band = 0; band < CeilDiv(image.Height(), kTall); ++band) {
             const int top = band * kTall;
-            TransposeTile<Bits>(
-                source, target,
-                {left, top, std::min(kSide, image.Width() - left), std::min(kTall, image.Height() - top)});
+            if constexpr (Bits == 24) {
+                // The rows of the next tile are asked for all at once, so that the waits for memory overlap rather
+                // than come one after another.
+                const int next = std::min(top + kTall, image.Height());
+                for (int y = next; y < std::min(next + kTall, image.Height()); ++y) {
+                    __builtin_prefetch(source[y] + 3 * left);
+                    __builtin_prefetch(source[y] + 3 * (left + width) - 1);
+                }
+            }
+            TransposeTile<Bits>(source, target, {left, top, width, std::min(kTall, image.Height() - top)});
         }
     }
 }
