@@ -257,18 +257,19 @@ std::vector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConne
     std::vector<Run> above, row;
     for (int y = 0; y < plane.Height(); ++y) {
         row.clear();
+        ForEachRun(plane.Row(y), plane.Width(), [&](int left, int right) { row.push_back({left, right, -1}); });
         size_t first = 0;
-        ForEachRun(plane.Row(y), plane.Width(), [&](int left, int right) {
-            while (first < above.size() && above[first].Right < left - diagonal) ++first;
+        for (Run& run : row) {
+            while (first < above.size() && above[first].Right < run.Left - diagonal) ++first;
             int root = -1;
-            for (size_t i = first; i < above.size() && above[i].Left <= right + diagonal; ++i) {
+            for (size_t i = first; i < above.size() && above[i].Left <= run.Right + diagonal; ++i) {
                 const int other = parts.Root(above[i].Part);
                 root = root < 0 || root == other ? other : parts.Join(root, other);
             }
             if (root < 0) root = parts.Add();
-            parts.Take(root, y, left, right, seeds);
-            row.push_back({left, right, root});
-        });
+            parts.Take(root, y, run.Left, run.Right, seeds);
+            run.Part = root;
+        }
         std::swap(above, row);
     }
     return parts.Seeded();
