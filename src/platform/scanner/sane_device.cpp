@@ -18,6 +18,7 @@
 #include "base/bytes.h"
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/scope_exit.h"
 
 namespace quorio::platform {
 namespace {
@@ -64,8 +65,7 @@ std::optional<int> DataSignalOf(SANE_Handle handle) {
     return descriptor;
 }
 
-/// Waits without the lock until the driver signals data, or the scan is to end. Throws when the silence limit passes
-/// first.
+/// Waits until the driver signals data, or the scan is to end. Throws when the silence limit passes first.
 bool AwaitData(int signal, const std::atomic<bool>& cancelled) {
     const Clock::time_point giveUp = Clock::now() + silenceLimit.load();
     pollfd data{.fd = signal, .events = POLLIN, .revents = 0};
@@ -349,8 +349,12 @@ std::vector<RawFrame> SaneDevice::ReadPage(const std::atomic<bool>& cancelled) {
     SANE_Parameters parameters{};
     while (!parameters.last_frame && frames.size() < kMostFramesOfAPage) {
         // A driver may hand its reading thread the device through a place that the next start overwrites, and the
-        // thread may look there only after the start has returned. Its first data shows that it has looked.
+        // thread may look there only after the start has returned. Its first data shows that it has looked; a frame
+        // that ends before is cancelled, which stops the thread, before the lock is let go.
         std::optional<BackendCall> starting(std::in_place);
+        const ScopeExit stopThread([&] {
+            if (starting) sane_cancel(FHandle);
+        });
         const SANE_Status started = sane_start(FHandle);
         if (started == SANE_STATUS_NO_DOCS) return {};
         Check(started, "Cannot start the scan");

@@ -1,12 +1,13 @@
 // Scanners as SANE presents them: a list of devices, each with named options and a stream of frames.
 //
-// SANE promises nothing about threads, and its drivers keep state that all their devices share: the virtual one
-// creates pipes and switches what the process does on SIGPIPE, and real ones share their USB or network links. So every
-// call into a driver, from any instance of the library, holds one process-wide lock. A scan holds it only for one call
-// at a time, a read of at most one buffer, and never while it waits for a driver that can signal when data is there:
-// that keeps each scanner as fast as it is alone, where scans one after another would make a fast one wait for the
-// whole batch of a slow one. No call into a driver lets SIGPIPE end the process, and a read that brings no data for
-// the silence limit cancels the scan.
+// SANE promises nothing about threads, and drivers keep state that all their devices share: the virtual one hands
+// each new reading thread its device through one place for all, and switches what the process does on SIGPIPE; real
+// ones share their USB or network links. So every call into a driver, from any instance of the library, holds one
+// process-wide lock. A scan holds it for one call at a time, a read of at most one buffer, and from a frame's start
+// until its first data, when the driver's thread has surely found its device; it waits for a driver that can signal
+// data without it. That keeps each scanner about as fast as it is alone, where whole scans one after another would make
+// a fast scanner wait for the whole batch of a slow one, or for a host that is slow to take its pages. No call into a
+// driver lets SIGPIPE end the process, and a read that brings no data for the silence limit cancels the scan.
 
 #pragma once
 
