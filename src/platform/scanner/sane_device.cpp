@@ -393,6 +393,7 @@ bool SaneDevice::ReadFrameData(RawFrame& frame, std::optional<BackendCall>& star
         if (status == SANE_STATUS_NO_DOCS && frame.Data.empty()) return false;
         if (status == SANE_STATUS_EOF) return true;
         Check(status, "The scan failed");
+        if (size < 0 || size > SANE_Int{kReadSize}) throw Exception("The scanner sent data of an impossible size");
         frame.Data += AsText(ByteSpan(buffer).first(size));
         if (std::ssize(frame.Data) > kMaxImageBytes) throw ELimitError("The scanned page is too large");
     }

@@ -219,23 +219,23 @@ TEST_F(Scanning, OnlyAScannerThatFallsSilentIsGivenUp) {
         return "read-delay true\nread-delay-duration " + std::to_string(microseconds) + "\n";
     };
     const auto scanPage = [&] { return Owned(IO_ScanImageWithParameters(io, 8, 100, 0, 0, 7, 7, 0, 0)); };
-    for (const std::string signalsData : {"select-fd false\n", "select-fd true\n"}) {
-        Configure(signalsData + pausing(200'000));
+    for (const std::string waiting : {"", "select-fd true\n"}) {
+        Configure(waiting + pausing(200'000));
         platform::SetSilenceLimit(std::chrono::milliseconds(50));
-        EXPECT_TRUE(scanPage().IsEmpty()) << signalsData;
-        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << signalsData;
+        EXPECT_TRUE(scanPage().IsEmpty()) << waiting;
+        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << waiting;
         EXPECT_EQ(IO_GetScannerStatus(io), 1);
 
         IO_ScanImageAsyncWithParameters(io, 8, 100, 0, 0, 7, 7, 0, 0);
-        EXPECT_EQ(IO_GetNextAsyncScannedImage(io), 0) << signalsData;
-        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << signalsData;
+        EXPECT_EQ(IO_GetNextAsyncScannedImage(io), 0) << waiting;
+        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << waiting;
         EXPECT_EQ(IO_GetScannerStatus(io), 1);
 
         // Seven pauses take longer than the limit, but none of them does.
-        Configure(signalsData + pausing(100'000));
+        Configure(waiting + pausing(100'000));
         platform::SetSilenceLimit(std::chrono::milliseconds(500));
         const TDIB page = scanPage();
-        EXPECT_EQ(page.Height(), 700) << signalsData << quorio_last_error();
+        EXPECT_EQ(page.Height(), 700) << waiting << quorio_last_error();
     }
 }
 
