@@ -35,13 +35,14 @@ std::string TwoPages(std::string_view countEntry = "/Count 2") {
 }
 
 /// Encrypted with AES-256 and carrying an attachment, which is how many a damaged file reaches us.
-std::string EncryptedWithAttachment() {
+std::string EncryptedWithAttachment(const std::string& objectStreams) {
     const testing::ScratchFolder folder;
     const std::string input = folder.Write("in.pdf", TwoPages());
     const std::string attachment = folder.Write("note.txt", "attached");
     const std::string output = folder.Path("out.pdf");
-    const auto done = testing::RunTool({"qpdf", input, "--add-attachment", attachment, "--", "--object-streams=disable",
-                                        "--encrypt", "", "owner", "256", "--", output});
+    const auto done =
+        testing::RunTool({"qpdf", input, "--add-attachment", attachment, "--", "--object-streams=" + objectStreams,
+                          "--encrypt", "", "owner", "256", "--", output});
     EXPECT_EQ(done.Output, "");
     return ReadFile(output);
 }
@@ -56,13 +57,16 @@ TEST(PDFPageCount, IsWhatThePageTreeClaims) {
 TEST(PDFPageCount, AgreesWithLoadingWhereThePageTreeIsDamaged) {
     const std::string sound = TwoPages();
     const size_t table = sound.rfind("xref\n0 ");
-    const std::string encrypted = EncryptedWithAttachment();
+    const std::string encrypted = EncryptedWithAttachment("disable");
     const size_t link = encrypted.rfind("startxref\n") + 10;
+    const std::string compact = EncryptedWithAttachment("generate");
+    const size_t compactLink = compact.rfind("startxref\n") + 10;
     const std::pair<const char*, std::string> cases[] = {
         {"sound", sound},
         {"a chain of sections that loops", ReplaceAll(sound, "/Size", "/Prev " + std::to_string(table) + " /Size")},
         {"no keyword before the table", std::string(sound).replace(table, 4, "    ")},
         {"encrypted, with a misplaced last section", std::string(encrypted).insert(link, "1")},
+        {"encrypted, with a misplaced stream of cross-references", std::string(compact).insert(compactLink, "1")},
         {"a count beyond the objects", TwoPages("/Count 9999999999")},
         {"a count beyond the objects, by reference", TwoPages("/Count 5 0 R")},
         {"no count", TwoPages("")},

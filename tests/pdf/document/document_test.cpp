@@ -228,18 +228,32 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         EXPECT_EQ(document.Objects().MaxObjNum(), 5);
         ExpectSample(ThroughQpdf(SaveToString(document)));
     }
-    for (const std::string& file : {std::string(), sound.substr(1), sound.substr(0, sound.find("xref")),
-                                    ReplaceAll(sound, "/Pages 2", "/Pages 9")}) {
+    for (const std::string& file : {std::string(), sound.substr(1), ReplaceAll(sound, "/Pages 2", "/Pages 9")}) {
         TPDFDocument document;
         EXPECT_EQ(document.LoadFromString(file), lrError);
         EXPECT_FALSE(document.IsLoaded());
     }
 }
 
+TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
+    const std::string sound = SampleFile({"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>"});
+    const std::string twoPages = ReplaceAll(sound, "/Count 1 /Kids [3 0 R]", "/Count 2 /Kids [3 0 R 6 0 R]");
+    TPDFDocument document;
+    // The cut falls in the header of the second page, whose place a blank page takes.
+    ASSERT_EQ(document.LoadFromString(twoPages.substr(0, twoPages.find("6 0 obj") + 5)), lrOkay);
+    EXPECT_TRUE(document.Layout().Repaired);
+    ASSERT_EQ(document.PageCount(), 2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 200);
+    EXPECT_EQ(document.PageTree().ExtractContent(), kContent);
+    document.PageTree().SetPage(2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 612);
+}
+
 TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
     const std::vector<std::string> layouts[] = {
         {"--object-streams=generate"},
         {"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--"},
+        {"--object-streams=generate", "--encrypt", "", "owner", "256", "--"},
     };
     for (const std::vector<std::string>& layout : layouts) {
         TPDFDocument document;
@@ -248,9 +262,20 @@ TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
         SetRawInfo(document, "Title", "New");
         const std::string update = AppendToString(document, AppendMode::UpdateAlone);
 
-        ASSERT_EQ(document.LoadFromString(ReplaceAll(file, "/XRef", "/Gone").append(update)), lrOkay);
-        EXPECT_TRUE(document.Layout().Repaired);
-        ExpectSample(ThroughQpdf(SaveToString(document)), {}, u"New");
+        const size_t link = file.rfind("startxref\n") + 10;
+        const size_t members = file.find("endstream", file.find("/ObjStm"));
+        const std::tuple<const char*, std::string, std::u16string_view> damages[] = {
+            {"no stream of the type", ReplaceAll(file, "/XRef", "/Gone").append(update), u"New"},
+            {"startxref leading nowhere", std::string(file).insert(link, "9"), u"Secret title"},
+            {"no catalogue at the root", ReplaceAll(file, "/Root ", "/Root 9"), u"Secret title"},
+            {"the members' end damaged", std::string(file).replace(members, 3, "e\x07d"), u"Secret title"},
+        };
+        for (const auto& [name, damaged, title] : damages) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            EXPECT_EQ(document.Layout().Repaired, name != std::string_view("the members' end damaged"));
+            ExpectSample(ThroughQpdf(SaveToString(document)), {}, title);
+        }
     }
 }
 
