@@ -165,7 +165,8 @@ void TPDFIndObj::SetHasChanged(bool hasChanged) {
 void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& places) {
     FFile = file;
     FOrder.clear();
-    FByNumber.assign(1, nullptr);
+    FByNumber.clear();
+    FMaxObjNum = 0;
     FEntries.clear();
     FObjectStreams.clear();
 
@@ -181,14 +182,15 @@ void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& 
 
 TPDFIndObj& ObjectTable::Append(const TPDFXRefEntry& place) {
     TPDFIndObj& entry = FEntries.emplace_back(*this, place);
-    if (place.ObjNum > MaxObjNum()) FByNumber.resize(place.ObjNum + 1);
+    FMaxObjNum = std::max(FMaxObjNum, place.ObjNum);
     FByNumber[place.ObjNum] = &entry;
     FOrder.push_back(&entry);
     return entry;
 }
 
 TPDFIndObj* ObjectTable::FindObj(int objNum) const {
-    return objNum >= 0 && objNum <= MaxObjNum() ? FByNumber[objNum] : nullptr;
+    const auto found = FByNumber.find(objNum);
+    return found != FByNumber.end() ? found->second : nullptr;
 }
 
 TPDFObject* ObjectTable::Obj(int objNum) const {
@@ -203,7 +205,10 @@ TPDFIndObj& ObjectTable::RegisterIndObj(TPDFObject* object) {
 }
 
 void ObjectTable::Remove(int objNum) {
-    if (FindObj(objNum) != nullptr) std::erase(FOrder, std::exchange(FByNumber[objNum], nullptr));
+    const auto found = FByNumber.find(objNum);
+    if (found == FByNumber.end()) return;
+    std::erase(FOrder, found->second);
+    FByNumber.erase(found);
 }
 
 bool ObjectTable::ObjectsChanged() const {
@@ -241,7 +246,7 @@ const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {
-    if (objNum > MaxObjNum()) FByNumber.resize(objNum);
+    FMaxObjNum = std::max(FMaxObjNum, objNum - 1);
 }
 
 }  // namespace quorio::pdf

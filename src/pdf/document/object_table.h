@@ -116,7 +116,7 @@ public:
     std::vector<TPDFIndObj*> Entries() const { return FOrder; }
     int ObjCount() const { return static_cast<int>(FOrder.size()); }
     /// The highest number in use so far; 0 for an empty table.
-    int MaxObjNum() const { return static_cast<int>(FByNumber.size()) - 1; }
+    int MaxObjNum() const { return FMaxObjNum; }
     bool ObjectsChanged() const;
     /// Decodes every entry.
     void CheckObjects() const;
@@ -136,7 +136,9 @@ private:
     std::string_view FFile;
     std::deque<TPDFIndObj> FEntries;
     std::vector<TPDFIndObj*> FOrder;
-    std::vector<TPDFIndObj*> FByNumber{nullptr};
+    /// By number. A map, since a damaged file may name one huge number and few others.
+    std::unordered_map<int, TPDFIndObj*> FByNumber;
+    int FMaxObjNum = 0;
     std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
     int FDecodingDepth = 0;
     DataStore FStore;

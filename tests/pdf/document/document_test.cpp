@@ -73,6 +73,27 @@ TEST(DocumentWriter, SavesABlankDocumentThatQpdfAccepts) {
     EXPECT_EQ(document.PageTree().PageHeight(), 792);
 }
 
+TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
+    constexpr int kFarNumber = 8'388'600;
+    const std::string sound = SampleFile();
+    const std::string prev =
+        sound.substr(sound.rfind("startxref\n") + 10, sound.rfind("\n%%EOF") - sound.rfind("startxref\n") - 10);
+    const std::string far = std::to_string(kFarNumber) + " 0 obj\n(far)\nendobj\n";
+    const std::string table = "xref\n" + std::to_string(kFarNumber) + " 1\n" + XRefLine(sound.size()) +
+                              "trailer\n<< /Size " + std::to_string(kFarNumber + 1) +
+                              " /Root 1 0 R /Info 5 0 R /Prev " + prev + " >>";
+    const std::string file = sound + far + table + FileEnding(sound.size() + far.size());
+
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(file), lrOkay);
+    const std::string saved = SaveToString(document);
+    EXPECT_LT(saved.size(), file.size() + 500);
+    EXPECT_THAT(saved, HasSubstr("\n" + std::to_string(kFarNumber) + " 1\n"));
+    EXPECT_THAT(saved, HasSubstr(far));
+    ASSERT_EQ(document.LoadFromString(ThroughQpdf(saved)), lrOkay);
+    ExpectSample(document);
+}
+
 TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
     for (const auto strength : {esStd, es128Bit, esAES128Bit, esAES256Bit, esAES256BitAcroX}) {
         SCOPED_TRACE(static_cast<int>(strength));
