@@ -167,6 +167,7 @@ void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& 
     FOrder.clear();
     FByNumber.clear();
     FMaxObjNum = 0;
+    FLowestUnused = 1;
     FEntries.clear();
     FObjectStreams.clear();
 
@@ -199,16 +200,24 @@ TPDFObject* ObjectTable::Obj(int objNum) const {
 }
 
 TPDFIndObj& ObjectTable::RegisterIndObj(TPDFObject* object) {
-    TPDFIndObj& entry = Append({.ObjNum = MaxObjNum() + 1, .ObjPos = kNotInFile});
+    TPDFIndObj& entry = Append({.ObjNum = NextNumber(), .ObjPos = kNotInFile});
     entry.Replace(object);
     return entry;
 }
 
 void ObjectTable::Remove(int objNum) {
     const auto found = FByNumber.find(objNum);
-    if (found == FByNumber.end()) return;
+    if (found == FByNumber.end() || found->second == nullptr) return;
     std::erase(FOrder, found->second);
-    FByNumber.erase(found);
+    found->second = nullptr;  // what still refers to it must not find another object
+}
+
+/// The number above all others. Beyond the highest that readers allow, which a damaged file may have used, the lowest
+/// that was never used.
+int ObjectTable::NextNumber() {
+    if (FMaxObjNum < kMaxObjectNumber) return FMaxObjNum + 1;
+    while (FByNumber.contains(FLowestUnused)) ++FLowestUnused;
+    return FLowestUnused;
 }
 
 bool ObjectTable::ObjectsChanged() const {

@@ -11,6 +11,7 @@
 #include "pdf/document/features/optional_content_groups.h"
 #include "pdf/document/features/tiling_patterns.h"
 #include "pdf/document/object_access.h"
+#include "pdf/objects/xref/xref_entry.h"
 #include "support/pdf_text.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
@@ -73,17 +74,22 @@ TEST(DocumentWriter, SavesABlankDocumentThatQpdfAccepts) {
     EXPECT_EQ(document.PageTree().PageHeight(), 792);
 }
 
-TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
-    constexpr int kFarNumber = 8'388'600;
+/// The sample file with one more object, whose number is far above the others.
+std::string WithFarObject(int farNumber) {
     const std::string sound = SampleFile();
     const std::string prev =
         sound.substr(sound.rfind("startxref\n") + 10, sound.rfind("\n%%EOF") - sound.rfind("startxref\n") - 10);
-    const std::string far = std::to_string(kFarNumber) + " 0 obj\n(far)\nendobj\n";
-    const std::string table = "xref\n" + std::to_string(kFarNumber) + " 1\n" + XRefLine(sound.size()) +
-                              "trailer\n<< /Size " + std::to_string(kFarNumber + 1) +
-                              " /Root 1 0 R /Info 5 0 R /Prev " + prev + " >>";
-    const std::string file = sound + far + table + FileEnding(sound.size() + far.size());
+    const std::string far = std::to_string(farNumber) + " 0 obj\n(far)\nendobj\n";
+    const std::string table = "xref\n" + std::to_string(farNumber) + " 1\n" + XRefLine(sound.size()) +
+                              "trailer\n<< /Size " + std::to_string(farNumber + 1) + " /Root 1 0 R /Info 5 0 R /Prev " +
+                              prev + " >>";
+    return sound + far + table + FileEnding(sound.size() + far.size());
+}
 
+TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
+    constexpr int kFarNumber = 8'388'600;
+    const std::string file = WithFarObject(kFarNumber);
+    const std::string far = std::to_string(kFarNumber) + " 0 obj\n(far)\nendobj\n";
     TPDFDocument document;
     ASSERT_EQ(document.LoadFromString(file), lrOkay);
     const std::string saved = SaveToString(document);
@@ -92,6 +98,19 @@ TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
     EXPECT_THAT(saved, HasSubstr(far));
     ASSERT_EQ(document.LoadFromString(ThroughQpdf(saved)), lrOkay);
     ExpectSample(document);
+}
+
+TEST(DocumentWriter, NumbersNewObjectsBelowTheHighestThatReadersAllow) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(WithFarObject(kMaxObjectNumber)), lrOkay);
+    document.PageTree().NewPages(2, 1, 300, 400);
+    const std::string saved = SaveToString(document);
+    for (const std::string& file : {saved, ThroughQpdf(saved)}) {
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        ASSERT_EQ(document.PageCount(), 2);
+        document.PageTree().SetPage(2);
+        EXPECT_EQ(document.PageTree().PageWidth(), 300);
+    }
 }
 
 TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
