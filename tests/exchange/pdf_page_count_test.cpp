@@ -67,6 +67,8 @@ TEST(PDFPageCount, AgreesWithLoadingWhereThePageTreeIsDamaged) {
         {"no keyword before the table", std::string(sound).replace(table, 4, "    ")},
         {"encrypted, with a misplaced last section", std::string(encrypted).insert(link, "1")},
         {"encrypted, with a misplaced stream of cross-references", std::string(compact).insert(compactLink, "1")},
+        {"an update that lost its end",
+         TwoPages("/Count 1") + "2 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >> endobj\n"},
         {"a count beyond the objects", TwoPages("/Count 9999999999")},
         {"a count beyond the objects, by reference", TwoPages("/Count 5 0 R")},
         {"no count", TwoPages("")},

@@ -130,7 +130,7 @@ private:
             if (newestTrailer.empty()) newestTrailer = text;
         };
         const int64_t start = reader.FindXRefPos();
-        const bool isSound = reader.ReadXRef(start);
+        const bool isSound = reader.ReadXRef(start) && !reader.HasObjectsAfterEnd();
         if (!newestTrailer.empty()) FLinkedTrailer = newestTrailer;
         if (!isSound || !TakeTrailer(FDocument.Structure().Decode(newestTrailer))) return false;
 

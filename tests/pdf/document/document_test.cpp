@@ -287,6 +287,14 @@ TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
     EXPECT_EQ(document.PageTree().ExtractContent(), kContent);
     document.PageTree().SetPage(2);
     EXPECT_EQ(document.PageTree().PageWidth(), 612);
+
+    // An update whose cross-references were cut off is not taken for the revision before it.
+    const std::string update = "2 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 6 0 R] >> endobj\n";
+    ASSERT_EQ(document.LoadFromString(sound + update), lrOkay);
+    EXPECT_TRUE(document.Layout().Repaired);
+    ASSERT_EQ(document.PageCount(), 2);
+    document.PageTree().SetPage(2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 50);
 }
 
 TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {

@@ -40,8 +40,10 @@ TDirectPDFReader::TDirectPDFReader(Stream& input) : FStream(input), FFile(input)
 }
 
 bool TDirectPDFReader::ReadCrossReference() {
-    FLastXRefPos = TPDFXRefReader(FStream).FindXRefPos();
-    if (FLastXRefPos == 0) return false;
+    TPDFXRefReader finder(FStream);
+    FLastXRefPos = finder.FindXRefPos();
+    // Without a rebuild an unfinished update would be counted as the revision before it.
+    if (FLastXRefPos == 0 || finder.HasObjectsAfterEnd()) return false;
 
     bool isRead = ReadXRefAt(FLastXRefPos, 0);
     if (FHeader.Position > 0 && CountsFromHeader()) {
