@@ -189,7 +189,7 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
     EXPECT_EQ(CountPagesFromFile(sound, /*onlyImagesInPDF=*/true), 3);
 
     const std::string foreign = MarkPDF("", "/Encrypt<</Filter/Other/V 1>>");
-    const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 7");
+    const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 2");
     const std::pair<std::string, const char*> cases[] = {
         {sound, "File too large"},
         {folder.Write("count.pdf", miscounted), "Unable to add a page"},

@@ -38,7 +38,7 @@ public:
             if (!isUnpacked) WriteObject(*entry);
         }
         const int maxObjNum = FDocument.Objects().MaxObjNum();
-        WriteTable(FullXRefTable(SortedObjects(), maxObjNum), *TrailerCopy(maxObjNum));
+        WriteTable(XRefTable(SortedObjects(), maxObjNum), *TrailerCopy(maxObjNum));
     }
 
     void WriteUpdate() {
@@ -57,7 +57,7 @@ public:
         if (asStream) {
             WriteXRefStream(maxObjNum, *trailer);
         } else {
-            WriteTable(UpdateXRefTable(SortedObjects()), *trailer);
+            WriteTable(XRefTable(SortedObjects()), *trailer);
         }
     }
 
