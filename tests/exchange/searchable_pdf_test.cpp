@@ -97,12 +97,12 @@ TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRe
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).starts_with("Unable to save file " + Output + ": "));
 }
 
-/// Words that a simple font cannot encode, on one white page of 9 x 2 inches at 100 dpi, each 100 pixels wide and
+/// Words that a simple font cannot encode, on one white page of 10 x 2 inches at 100 dpi, each 100 pixels wide and
 /// 20 pixels of gap from the next; the last word has a character that no face has, and its box a fraction.
 class WordsInAnyScript : public ::testing::TestWithParam<bool> {
 protected:
     WordsInAnyScript() {
-        TDIB page = ImageOf(900, 200, pf1bit, [](int, int) { return 1; });
+        TDIB page = ImageOf(1000, 200, pf1bit, [](int, int) { return 1; });
         page.SetXResolution(100);
         page.SetYResolution(100);
         SaveToFile(page, Scan);
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
-    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "x\uA500y"};
+    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "𝄞𠀋", "x\uA500y"};
     std::string xml;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string x = std::to_string(20 + 120 * i) + (i + 1 == words.size() ? ".5" : "");
@@ -152,7 +152,7 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
     }
     // MuPDF takes words apart only where it finds a space between them.
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
-    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b x\uA500y")) << mupdf;
+    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;
 }
 
 TEST_P(WordsInAnyScript, TakeLittleRoom) {

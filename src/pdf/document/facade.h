@@ -178,8 +178,8 @@ public:
     int AddStandardFont(int standardFontID);
     int AddTrueTypeFont(std::u16string_view fontName, bool embed);
     /// A composite font of an installed face, embedded with only the glyphs that are used. Text in it is one code for
-    /// each UTF-16 unit, and every unit keeps its Unicode value, also where the face lacks its glyph. `options` count
-    /// as `SubsetOptions::Options` does: with 4, the subset grows with whatever is shown in it.
+    /// each character, and every character keeps its Unicode value, also where the face lacks its glyph. `options`
+    /// count as `SubsetOptions::Options` does: with 4, the subset grows with whatever is shown in it.
     int AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options);
     /// At 12 points.
     bool SelectFont(int fontID);

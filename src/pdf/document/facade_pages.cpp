@@ -248,7 +248,11 @@ void TVavezUZO::AppendSpace() {
 }
 
 bool TVavezUZO::CanShowText(std::u16string_view text) {
-    return EnsureFont() && FSelFont->FixWideText(text).size() == text.size();
+    if (!EnsureFont()) return false;
+    // A font may show a character beyond U+FFFF with one code.
+    size_t characters = 0;
+    for (std::u16string_view rest = text; !rest.empty(); ++characters) TakeCodePoint(rest);
+    return FSelFont->FixWideText(text).size() == characters;
 }
 
 void TVavezUZO::DrawText(double xPos, double yPos, std::u16string_view text) {
