@@ -155,6 +155,21 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
     EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;
 }
 
+TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
+    std::string xml;
+    for (const int y : {20, 60}) {
+        for (const int x : {20, 130, 700, 810}) {
+            xml += "<w x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' w='100' h='30'>" +
+                   (x < 500 ? "left" : "right") + std::to_string(y) + "</w>";
+        }
+    }
+    Build(xml);
+    // A space across the gap between the columns would make one line of their lines.
+    const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
+    EXPECT_TRUE(Contains(mupdf, "left20 left20\n")) << mupdf;
+    EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
+}
+
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
     std::string xml;
     for (int i = 0; i < 600; ++i) {
