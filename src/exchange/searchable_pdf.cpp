@@ -222,17 +222,8 @@ private:
 
     int SubsetOf(const platform::InstalledFace& face) {
         auto [entry, isNew] = FSubsets.try_emplace(&face, 0);
-        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(Utf8ToUtf16(StyledName(face)), u" ", kGrowsByItself);
+        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(face, u" ", kGrowsByItself);
         return entry->second;
-    }
-
-    /// The name under which the face is found again.
-    static std::string StyledName(const platform::InstalledFace& face) {
-        const platform::FontStyle style = face.Style();
-        const char* suffix = style.Bold     ? (style.Italic ? " [BoldItalic]" : " [Bold]")
-                             : style.Italic ? " [Italic]"
-                                            : "";
-        return face.Family() + suffix;
     }
 
     TVavezUZO& FPdf;

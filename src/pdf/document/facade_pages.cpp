@@ -196,8 +196,9 @@ int TVavezUZO::AddTrueTypeFont(std::u16string_view fontName, bool embed) {
     return AddFont(NewTrueTypeFont(*FSelDoc, EncodeCodePage(fontName), embed, Settings.LoadKernPairs));
 }
 
-int TVavezUZO::AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options) {
-    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, fontName, characters, options));
+int TVavezUZO::AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters,
+                                        int options) {
+    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options));
 }
 
 bool TVavezUZO::EnsureFont() {

@@ -163,7 +163,8 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     constexpr int kFirstGrowingOption = 2;
     constexpr int kFirstSelfGrowingOption = 4;
     constexpr int kLastOption = 5;
-    const InstalledFace* face = InstalledFace::Find(ParseStyledName(fontName, options.Charset));
+    const InstalledFace* face =
+        options.Face != nullptr ? options.Face : InstalledFace::Find(ParseStyledName(fontName, options.Charset));
     if (!face || face->HasCFFOutlines()) return std::nullopt;
 
     const bool grows = options.Options >= kFirstGrowingOption && options.Options <= kLastOption;

@@ -5,6 +5,7 @@
 #include "pdf/fonts/truetype/tiny_font.h"
 #include "pdf/fonts/writing/font_bench.h"
 #include "pdf/fonts/writing/font_dictionaries.h"
+#include "platform/fonts/installed_face.h"
 
 namespace quorio::pdf {
 namespace {
@@ -109,6 +110,20 @@ TEST(SubsetFont, ThatGrowsGivesACharacterBeyondTheBasicPlaneOneCode) {
     EXPECT_EQ(bench.Text("DescendantFonts/CIDToGIDMap").substr(2 * codes[1], 2), testing::Words({glyph}));
     EXPECT_TRUE(testing::SameOutline(subset.Outline(glyph), whole.Outline(whole.GlyphOf(0x1D400))));
     EXPECT_NEAR(bench.Font.CharWidth(codes[1]), whole.Outline(whole.GlyphOf(0x1D400)).Advance, 1);
+}
+
+TEST(SubsetFont, CutsTheFaceItIsGiven) {
+    // This face has no Latin letters, by which a lookup of its name would pass it over.
+    const platform::InstalledFace* face = platform::InstalledFace::FindForCharacter({}, U'中', true);
+    ASSERT_TRUE(face);
+    FontBench bench;
+    ASSERT_TRUE(bench.Font.NewSubsettedTrueTypeFont(face->Family(), u"中", {.Face = face}));
+    EXPECT_EQ(bench.Font.FontName().substr(7), face->Family());
+    const testing::ReferenceFont subset(bench.Text("DescendantFonts/FontDescriptor/FontFile2"));
+    const int glyph = subset.GlyphOf(U'中');
+    ASSERT_NE(glyph, 0);
+    EXPECT_TRUE(testing::SameOutline(
+        subset.Outline(glyph), testing::ReferenceFont(std::string(face->FontData())).Outline(face->GlyphIndex(U'中'))));
 }
 
 TEST(SubsetFont, WithoutItsProgramNamesTheGlyphsOfTheWholeFace) {
