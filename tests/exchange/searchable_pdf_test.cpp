@@ -150,6 +150,13 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
         const std::vector<double> box = {(20 + 120 * i) * 0.72, (120 + 120 * i) * 0.72, 80 * 0.72};
         for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
     }
+    // MuPDF measures the characters by the lines of the font programs.
+    for (const std::string_view line : SplitLines(RunTool({"mutool", "draw", "-F", "stext", Output}).Output)) {
+        if (!Contains(line, "<char quad=")) continue;
+        const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
+        EXPECT_NEAR(*ParseDouble(corners[1]), 50 * 0.72, 3) << line;
+        EXPECT_NEAR(*ParseDouble(corners[7]), 80 * 0.72, 3) << line;
+    }
     // MuPDF takes words apart only where it finds a space between them.
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
     EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;

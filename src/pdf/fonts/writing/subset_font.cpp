@@ -107,7 +107,9 @@ TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& wi
         whole.glyphs.push_back(face.GlyphIndex(character));
         characters.push_back({character, static_cast<uint16_t>(whole.glyphs.back())});
     }
-    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters)) : whole;
+    // Text is set on the face's typographic descent, and readers that measure it by the program's lines find it in the
+    // em above that.
+    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters), /*emLines=*/true) : whole;
 }
 
 std::vector<uint16_t> CharactersOfGlyphs(const InstalledFace& face) {
