@@ -218,6 +218,7 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
     EXPECT_EQ(ErrorOf([&] { build(""); }), "Word 1 (\"Word\") of page 2 has x=\"\", which is not a number");
+    EXPECT_EQ(ErrorOf([&] { build("1e300"); }), "Word 1 (\"Word\") of page 2 has x=\"1e300\", which is out of range");
     EXPECT_EQ(ReadFile(output), before);
 }
 
