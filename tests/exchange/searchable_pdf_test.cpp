@@ -151,7 +151,8 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
         for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
     }
     // MuPDF measures the characters by the lines of the font programs.
-    for (const std::string_view line : SplitLines(RunTool({"mutool", "draw", "-F", "stext", Output}).Output)) {
+    const std::string characters = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    for (const std::string_view line : SplitLines(characters)) {
         if (!Contains(line, "<char quad=")) continue;
         const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
         EXPECT_NEAR(*ParseDouble(corners[1]), 50 * 0.72, 3) << line;
