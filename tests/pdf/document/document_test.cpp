@@ -257,6 +257,7 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         {"last trailer without a root", unlinked + "trailer << /Size 6 >>", true},
         {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},
         {"huge number", unlinked + "2147483647 0 obj 1 endobj\n", true},
+        {"a stream's dictionary without its end", ReplaceAll(sound, "/vARA >>\nstream", "/vARA   \nstream"), false},
     };
     for (const auto& [name, file, isRepaired] : cases) {
         SCOPED_TRACE(name);
