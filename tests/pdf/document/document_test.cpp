@@ -298,6 +298,35 @@ TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
     EXPECT_EQ(document.PageTree().PageWidth(), 50);
 }
 
+TEST(DocumentLoader, RebuildsAFileWithoutTrailerFromItsNewestRevision) {
+    const auto xrefStream = [](int objNum, int root) {
+        return std::to_string(objNum) + " 0 obj << /Type /XRef /Size 9 /W [1 2 1] /Root " + std::to_string(root) +
+               " 0 R /Length 0 >>\nstream\n\nendstream\nendobj\n";
+    };
+    const std::string first =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Count 1 /Kids [3 0 R] >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >> endobj\n";
+    const std::string second =
+        "5 0 obj << /Type /Catalog /Pages 6 0 R >> endobj\n"
+        "6 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 7 0 R] >> endobj\n"
+        "7 0 obj << /Type /Page /Parent 6 0 R /MediaBox [0 0 50 50] >> endobj\n";
+    const std::string end = "startxref\n99999\n%%EOF\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"catalogues alone", first + second + end},
+        {"streams of cross-references", first + xrefStream(4, 1) + second + xrefStream(8, 5) + end},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        EXPECT_TRUE(document.Layout().Repaired);
+        ASSERT_EQ(document.PageCount(), 2);
+        document.PageTree().SetPage(2);
+        EXPECT_EQ(document.PageTree().PageWidth(), 50);
+    }
+}
+
 TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
     const std::vector<std::string> layouts[] = {
         {"--object-streams=generate"},
