@@ -86,6 +86,18 @@ std::string WithFarObject(int farNumber) {
     return sound + far + table + FileEnding(sound.size() + far.size());
 }
 
+TEST(DocumentWriter, ListsEveryNumberInOneRunWhereMostAreInUse) {
+    std::string file = SampleFile({"(six)", "(seven)"});
+    const std::string six = XRefLine(file.find("6 0 obj"));
+    file.replace(file.find(six), six.size(), XRefLine(0, 0, 'f'));
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(file), lrOkay);
+    // Object 6 is free, but in the run: a file never updated has one.
+    EXPECT_THAT(SaveToString(document),
+                ContainsRegex("xref\n0 8\n0000000000 65535 f \n([0-9]{10} 00000 n \n){5}0000000000 00000 f \n"
+                              "[0-9]{10} 00000 n \ntrailer"));
+}
+
 TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
     constexpr int kFarNumber = 8'388'600;
     const std::string file = WithFarObject(kFarNumber);
