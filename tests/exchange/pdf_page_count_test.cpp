@@ -61,6 +61,10 @@ TEST(PDFPageCount, AgreesWithLoadingWhereThePageTreeIsDamaged) {
     const size_t link = encrypted.rfind("startxref\n") + 10;
     const std::string compact = EncryptedWithAttachment("generate");
     const size_t compactLink = compact.rfind("startxref\n") + 10;
+    // Its table lists four numbers more than the file uses, all of them free.
+    std::string freeTail =
+        ReplaceAll(ReplaceAll(TwoPages("/Count 7"), "xref\n0 6\n", "xref\n0 10\n"), "/Size 6", "/Size 10");
+    for (int free = 0; free < 4; ++free) freeTail.insert(freeTail.rfind("trailer"), testing::XRefLine(0, 0, 'f'));
     const std::pair<const char*, std::string> cases[] = {
         {"sound", sound},
         {"a chain of sections that loops", ReplaceAll(sound, "/Size", "/Prev " + std::to_string(table) + " /Size")},
@@ -71,6 +75,7 @@ TEST(PDFPageCount, AgreesWithLoadingWhereThePageTreeIsDamaged) {
          TwoPages("/Count 1") + "2 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >> endobj\n"},
         {"a count beyond the objects", TwoPages("/Count 9999999999")},
         {"a count beyond the objects, by reference", TwoPages("/Count 5 0 R")},
+        {"a count beyond the objects in use", freeTail},
         {"no count", TwoPages("")},
         {"a negative count", TwoPages("/Count -2")},
     };

@@ -159,7 +159,7 @@ private:
     /// For a file whose "startxref" leads nowhere: the dictionary of its newest cross-reference stream that names a
     /// catalogue.
     TPDFDictionary* XRefStreamDictionary() {
-        for (TPDFIndObj* entry : FDocument.Objects().Entries()) {
+        for (TPDFIndObj* entry : NewestFirst()) {
             // Members of object streams are not looked at before the key is known, without which their stream would
             // be read undeciphered. Cross-reference streams are never members.
             if (entry->Place().Compact() || !Mentions(*entry, "/XRef")) continue;
@@ -175,7 +175,7 @@ private:
     void MendRoot() {
         const auto* root = FDocument.Trailer()->Get<TPDFDictionary>("Root");
         if (root && root->Has("Pages")) return;
-        for (TPDFIndObj* entry : FDocument.Objects().Entries()) {
+        for (TPDFIndObj* entry : NewestFirst()) {
             if (!Mentions(*entry, "/Catalog")) continue;
             const auto* dictionary = As<TPDFDictionary>(entry->Obj());
             if (dictionary && dictionary->DictType() == "Catalog" && dictionary->Has("Pages")) {
@@ -184,6 +184,19 @@ private:
                 return;
             }
         }
+    }
+
+    /// The entries, those further on in the file first; a member of an object stream stands where its stream does.
+    std::vector<TPDFIndObj*> NewestFirst() const {
+        const ObjectTable& objects = FDocument.Objects();
+        const auto position = [&](const TPDFIndObj* entry) {
+            if (!entry->Place().Compact()) return entry->Place().ObjPos;
+            const TPDFIndObj* container = objects.FindObj(entry->Place().ObjStrNum);
+            return container != nullptr ? container->Place().ObjPos : int64_t{-1};
+        };
+        std::vector<TPDFIndObj*> entries = objects.Entries();
+        std::ranges::stable_sort(entries, std::ranges::greater(), position);
+        return entries;
     }
 
     /// Whether the start of the object's text holds the word, as a dictionary's /Type would.

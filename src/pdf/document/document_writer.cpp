@@ -38,7 +38,7 @@ public:
             if (!isUnpacked) WriteObject(*entry);
         }
         const int maxObjNum = FDocument.Objects().MaxObjNum();
-        WriteTable(XRefTable(SortedObjects(), maxObjNum), *TrailerCopy(maxObjNum));
+        WriteTable(FullXRefTable(SortedObjects(), maxObjNum), *TrailerCopy(maxObjNum));
     }
 
     void WriteUpdate() {

@@ -48,6 +48,17 @@ int OffsetWidth(const WrittenObjects& objects) {
 
 }  // namespace
 
+std::string FullXRefTable(const WrittenObjects& objects, int maxObjNum) {
+    if (maxObjNum >= 2 * (std::ssize(objects) + 1)) return XRefTable(objects, maxObjNum);
+    const std::string freeLine = TableLine(0, 0, kXRefFree);
+    std::string text = "xref\n0 " + std::to_string(maxObjNum + 1) + '\n' + TableLine({});
+    auto next = objects.begin();
+    for (int objNum = 1; objNum <= maxObjNum; ++objNum) {
+        text += next != objects.end() && next->ObjNum == objNum ? TableLine(*next++) : freeLine;
+    }
+    return text;
+}
+
 std::string XRefTable(const WrittenObjects& objects, int highestNumber) {
     WrittenObjects listed{TPDFXRefEntry()};
     listed.insert(listed.end(), objects.begin(), objects.end());

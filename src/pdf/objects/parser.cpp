@@ -107,7 +107,10 @@ private:
             parser.SkipWhile(IsPDFRegular);
             const std::string_view word = parser.Since(start);
             if (word.empty()) return IsPDFDelimiter(parser.Peek()) && parser.SkipStrayDelimiter();
-            return word != "endobj" && word != "stream" && word != "endstream" && word != "obj";
+            if (word != "endobj" && word != "stream" && word != "endstream" && word != "obj") return true;
+            // The object ends before the keyword, where the search for its stream data begins.
+            parser.FPosition = start;
+            return false;
         }
 
     private:

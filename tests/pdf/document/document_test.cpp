@@ -86,6 +86,18 @@ std::string WithFarObject(int farNumber) {
     return sound + far + table + FileEnding(sound.size() + far.size());
 }
 
+TEST(DocumentWriter, ListsEveryNumberInOneRunWhereMostAreInUse) {
+    std::string file = SampleFile({"(six)", "(seven)"});
+    const std::string six = XRefLine(file.find("6 0 obj"));
+    file.replace(file.find(six), six.size(), XRefLine(0, 0, 'f'));
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(file), lrOkay);
+    // Object 6 is free, but in the run: a file never updated has one.
+    EXPECT_THAT(SaveToString(document),
+                ContainsRegex("xref\n0 8\n0000000000 65535 f \n([0-9]{10} 00000 n \n){5}0000000000 00000 f \n"
+                              "[0-9]{10} 00000 n \ntrailer"));
+}
+
 TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
     constexpr int kFarNumber = 8'388'600;
     const std::string file = WithFarObject(kFarNumber);
@@ -257,6 +269,7 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         {"last trailer without a root", unlinked + "trailer << /Size 6 >>", true},
         {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},
         {"huge number", unlinked + "2147483647 0 obj 1 endobj\n", true},
+        {"a stream's dictionary without its end", ReplaceAll(sound, "/vARA >>\nstream", "/vARA   \nstream"), false},
     };
     for (const auto& [name, file, isRepaired] : cases) {
         SCOPED_TRACE(name);
@@ -295,6 +308,35 @@ TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
     ASSERT_EQ(document.PageCount(), 2);
     document.PageTree().SetPage(2);
     EXPECT_EQ(document.PageTree().PageWidth(), 50);
+}
+
+TEST(DocumentLoader, RebuildsAFileWithoutTrailerFromItsNewestRevision) {
+    const auto xrefStream = [](int objNum, int root) {
+        return std::to_string(objNum) + " 0 obj << /Type /XRef /Size 9 /W [1 2 1] /Root " + std::to_string(root) +
+               " 0 R /Length 0 >>\nstream\n\nendstream\nendobj\n";
+    };
+    const std::string first =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Count 1 /Kids [3 0 R] >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >> endobj\n";
+    const std::string second =
+        "5 0 obj << /Type /Catalog /Pages 6 0 R >> endobj\n"
+        "6 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 7 0 R] >> endobj\n"
+        "7 0 obj << /Type /Page /Parent 6 0 R /MediaBox [0 0 50 50] >> endobj\n";
+    const std::string end = "startxref\n99999\n%%EOF\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"catalogues alone", first + second + end},
+        {"streams of cross-references", first + xrefStream(4, 1) + second + xrefStream(8, 5) + end},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        EXPECT_TRUE(document.Layout().Repaired);
+        ASSERT_EQ(document.PageCount(), 2);
+        document.PageTree().SetPage(2);
+        EXPECT_EQ(document.PageTree().PageWidth(), 50);
+    }
 }
 
 TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {

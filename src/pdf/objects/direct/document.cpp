@@ -20,7 +20,7 @@ std::optional<int> TDirectPDFDocument::KnownPageCount() {
     const auto* count = pages ? As<TPDFNumeric>(Follow(pages->GetRaw("Count"))) : nullptr;
     if (!count) return std::nullopt;
     // Every page is an object of its own, so a count beyond them is damage, whose low bits would pass for a count.
-    if (count->AsDouble() > FReader.GetObjectCount()) return CountPageLeaves(*pages);
+    if (count->AsDouble() > FReader.HighestNumberInUse()) return CountPageLeaves(*pages);
     return count->AsInteger();
 }
 

@@ -130,6 +130,14 @@ int64_t TDirectPDFReader::GetObjectPosition(int objNum) const {
     return IsInTable(objNum) && !IsCompact(objNum) ? Entry(objNum).N : -1;
 }
 
+int TDirectPDFReader::HighestNumberInUse() const {
+    int highest = 0;
+    for (const auto& [objNum, entry] : FEntries) {
+        if (entry.T == kXRefInUse || entry.T == kXRefCompressed) highest = std::max(highest, objNum);
+    }
+    return highest;
+}
+
 XRefEntry TDirectPDFReader::Entry(int objNum) const {
     const auto found = FEntries.find(objNum);
     return found != FEntries.end() ? found->second : XRefEntry{};

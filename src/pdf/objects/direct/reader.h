@@ -56,6 +56,8 @@ public:
 
     /// The highest object number.
     int GetObjectCount() const { return FMaxObjNum; }
+    /// The highest number of an object that the file holds; free numbers above it do not count.
+    int HighestNumberInUse() const;
     /// Whether the object lies in an object stream.
     bool IsCompact(int objNum) const { return Entry(objNum).T == kXRefCompressed; }
     int GetGenNum(int objNum) const { return IsCompact(objNum) ? 0 : Entry(objNum).G; }
