@@ -114,6 +114,7 @@ void TPDFRenderer::ChooseModel(DEZORoredez& canvas, const DrawingTarget& target)
         canvas.UseGDIModel(target);
     }
     if (!canvas.Graphics()) throw Exception("The drawing library or the device context cannot be used");
+    if (Glyphs) canvas.Graphics()->ShareGlyphs(Glyphs);
 }
 
 void TPDFRenderer::RenderToBitmap(const PageGeometry& page) {

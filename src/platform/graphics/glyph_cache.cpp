@@ -1,8 +1,11 @@
 #include "platform/graphics/glyph_cache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
+#include "base/fast_loop.h"
 #include "platform/graphics/rasteriser.h"
 
 namespace quorio::platform {
@@ -32,6 +35,27 @@ TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, Point
     rendering.Visible.Bounds = {0, 0, mask.Width(), mask.Height()};
     Rasteriser(mask).Fill(placed, rule, {}, rendering);
     return mask;
+}
+
+/// A share of 0 leaves a pixel as it is and a whole share makes it `solid`. Most of a mask is one or the other, so
+/// eight pixels at a time are left or filled, and only the edges of the glyph are mixed.
+QUORIO_FAST_LOOP void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, Argb solid,
+                               uint32_t alpha) {
+    constexpr int kGroup = 8;
+    constexpr uint64_t kFull = ~uint64_t{0};
+    const auto mix = [&](int x) { pixels[x] = Mixed(pixels[x], solid, ShareOf(coverage[x]) * alpha / kWholeShare); };
+    int x = 0;
+    for (; x + kGroup <= width; x += kGroup) {
+        uint64_t group = 0;
+        std::memcpy(&group, coverage + x, kGroup);
+        if (group == 0) continue;
+        if (group == kFull && alpha == kWholeShare) {
+            std::fill_n(pixels + x, kGroup, solid);
+        } else {
+            for (int i = x; i < x + kGroup; ++i) mix(i);
+        }
+    }
+    for (; x < width; ++x) mix(x);
 }
 
 }  // namespace
@@ -101,13 +125,8 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
     const Argb solid = WithAlpha(colour, kOpaque);
     const int width = HalfOpenWidth(area);
     for (int y = area.Top; y < area.Bottom; ++y) {
-        const uint8_t* coverage = &mask.Coverage->ScanLine(y - top)[area.Left - left];
-        Argb* pixels = &target.Pixels(y)[area.Left];
-        for (int x = 0; x < width; ++x) {
-            if (coverage[x] == 0) continue;
-            const uint32_t share = ShareOf(coverage[x]) * alpha / kWholeShare;
-            pixels[x] = share == kWholeShare ? solid : Mixed(pixels[x], solid, share);
-        }
+        PaintRow(&mask.Coverage->ScanLine(y - top)[area.Left - left], &target.Pixels(y)[area.Left], width, solid,
+                 alpha);
     }
 }
 

@@ -4,6 +4,9 @@
 // A mask is made for each outline, size and fraction of a pixel. Along the baseline glyphs are placed to a quarter or
 // half of a pixel, which keeps their spacing even; an upright baseline is moved to a whole pixel, which keeps them
 // sharp.
+//
+// A document's pages show the same glyphs too, so a renderer may hand one cache to the drawings of all its pages. A
+// cache serves one drawing at a time.
 
 #pragma once
 
