@@ -1,5 +1,6 @@
 #include "exchange/rendered_page.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/fast_loop.h"
@@ -23,23 +24,48 @@ QUORIO_FAST_LOOP void DropFourthBytes(const uint8_t* from, uint8_t* __restrict t
     }
 }
 
-/// Copies one channel, and tells whether the other two were the same throughout.
-QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays) {
+/// Copies one channel and counts its levels, and tells whether the other two were the same throughout. Most of a page
+/// is white paper, which is copied and counted eight pixels at a time.
+QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays,
+                                THistoValues& levels) {
+    constexpr size_t kGroup = 8;
+    constexpr platform::Argb kColour = 0xFFFFFF;
     uint32_t differences = 0;
-    for (size_t x = 0; x < pixels.size(); ++x) {
+    size_t x = 0;
+    for (; x + kGroup <= pixels.size(); x += kGroup) {
+        platform::Argb common = kColour;
+        for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
+        if (common == kColour) {
+            std::fill_n(grays + x, kGroup, uint8_t{255});
+            levels[255] += kGroup;
+            continue;
+        }
+        for (size_t i = x; i < x + kGroup; ++i) {
+            differences |= pixels[i] ^ pixels[i] >> 8;
+            grays[i] = static_cast<uint8_t>(pixels[i]);
+            ++levels[grays[i]];
+        }
+    }
+    for (; x < pixels.size(); ++x) {
         differences |= pixels[x] ^ pixels[x] >> 8;
         grays[x] = static_cast<uint8_t>(pixels[x]);
+        ++levels[grays[x]];
     }
     return (differences & 0xFFFF) == 0;
 }
 
+struct GrayPage {
+    TDIB Image;
+    THistoValues Levels{};
+};
+
 /// Nothing when a single pixel has a tint.
-std::optional<TDIB> GrayImage(const TBitmap& page) {
-    TDIB image(page.Width(), page.Height(), pf8bit);
+std::optional<GrayPage> GrayImage(const TBitmap& page) {
+    GrayPage gray{TDIB(page.Width(), page.Height(), pf8bit)};
     for (int y = 0; y < page.Height(); ++y) {
-        if (!CopyGrays(page.Pixels(y), image.Row(y))) return std::nullopt;
+        if (!CopyGrays(page.Pixels(y), gray.Image.Row(y), gray.Levels)) return std::nullopt;
     }
-    return image;
+    return gray;
 }
 
 /// Thresholds are chosen among weighted greys, whose rounding moves some levels by one, though never out of order.
@@ -68,14 +94,13 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    std::optional<TDIB> gray = GrayImage(page);
+    std::optional<GrayPage> gray = GrayImage(page);
     if (!gray) return ReduceColors(TrueColorImage(page));
 
-    const THistoValues levels = CalcHisto(*gray);
-    const TPageType type = GetGrayPageType(levels);
+    const TPageType type = GetGrayPageType(gray->Levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) Threshold(*gray, InkThreshold(levels));
-    return std::move(*gray);
+    if (type == ptMonochrome) Threshold(gray->Image, InkThreshold(gray->Levels));
+    return std::move(gray->Image);
 }
 
 }  // namespace quorio

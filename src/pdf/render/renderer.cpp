@@ -97,11 +97,13 @@ RenderContext TPDFRenderer::ContextFor(DEZORoredez& canvas) {
 
 // Touching fresh memory costs more than drawing most pages, so a bitmap of the right size is used again.
 void TPDFRenderer::PrepareBitmap(TPoint size, AlphaFormat alpha) {
+    const platform::Argb background = alpha == AlphaFormat::Ignored ? platform::kWhite : platform::kTransparent;
     if (FBitmap.Width() != size.X || FBitmap.Height() != size.Y || FBitmap.Alpha() != alpha) {
         FBitmap = {};
-        FBitmap = platform::TBitmap(size.X, size.Y, platform::BitmapFormat::pf32bit, alpha);
+        FBitmap = platform::TBitmap(size.X, size.Y, platform::BitmapFormat::pf32bit, alpha, background);
+    } else {
+        FBitmap.Fill(background);
     }
-    FBitmap.Fill(alpha == AlphaFormat::Ignored ? platform::kWhite : platform::kTransparent);
     FBitmap.SetDpi({DPI, DPI});
 }
 
