@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/fast_loop.h"
+#include "base/numbers.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
 #include "image/tone/histogram.h"
@@ -61,7 +62,7 @@ struct GrayPage {
 
 /// Nothing when a single pixel has a tint.
 std::optional<GrayPage> GrayImage(const TBitmap& page) {
-    GrayPage gray{TDIB(page.Width(), page.Height(), pf8bit)};
+    GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
     for (int y = 0; y < page.Height(); ++y) {
         if (!CopyGrays(page.Pixels(y), gray.Image.Row(y), gray.Levels)) return std::nullopt;
     }
@@ -78,8 +79,18 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
-TDIB ReduceColors(TDIB image) {
-    const TPageType type = GetPageType(image, kMinColorSaturation, kMinColorCoverage);
+/// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be.
+TDIB ReducedColorImage(const TBitmap& page) {
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
+    BinCounter colors(kPageTypeBins);
+    for (int y = 0; y < page.Height(); ++y) {
+        const uint8_t* pixels = page.ScanLine(y).data();
+        DropFourthBytes(pixels, image.Row(y), page.Width());
+        colors.AddRow<4>(pixels, page.Width(),
+                         [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); });
+    }
+    const int64_t area = CheckedMul(page.Width(), page.Height());
+    const TPageType type = GetPageType(colors, area, kMinColorSaturation, kMinColorCoverage);
     if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
     if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
     return image;
@@ -88,14 +99,14 @@ TDIB ReduceColors(TDIB image) {
 }  // namespace
 
 TDIB TrueColorImage(const TBitmap& page) {
-    TDIB image(page.Width(), page.Height(), pf24bit);
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     for (int y = 0; y < page.Height(); ++y) DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
     return image;
 }
 
 TDIB ReducedImage(const TBitmap& page) {
     std::optional<GrayPage> gray = GrayImage(page);
-    if (!gray) return ReduceColors(TrueColorImage(page));
+    if (!gray) return ReducedColorImage(page);
 
     const TPageType type = GetGrayPageType(gray->Levels);
     if (type == ptEmpty) return TrueColorImage(page);
