@@ -1,10 +1,10 @@
 #include "exchange/rendered_page.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
+#include "image/core/bin_counter.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
 #include "image/tone/histogram.h"
@@ -25,48 +25,67 @@ QUORIO_FAST_LOOP void DropFourthBytes(const uint8_t* from, uint8_t* __restrict t
     }
 }
 
-/// Copies one channel and counts its levels, and tells whether the other two were the same throughout. Most of a page
-/// is white paper, which is copied and counted eight pixels at a time.
-QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays,
-                                THistoValues& levels) {
-    constexpr size_t kGroup = 8;
-    constexpr platform::Argb kColour = 0xFFFFFF;
+/// Copies one channel, and tells whether the other two were the same throughout.
+QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays) {
     uint32_t differences = 0;
-    size_t x = 0;
-    for (; x + kGroup <= pixels.size(); x += kGroup) {
-        platform::Argb common = kColour;
-        for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
-        if (common == kColour) {
-            std::fill_n(grays + x, kGroup, uint8_t{255});
-            levels[255] += kGroup;
-            continue;
-        }
-        for (size_t i = x; i < x + kGroup; ++i) {
-            differences |= pixels[i] ^ pixels[i] >> 8;
-            grays[i] = static_cast<uint8_t>(pixels[i]);
-            ++levels[grays[i]];
-        }
-    }
-    for (; x < pixels.size(); ++x) {
+    for (size_t x = 0; x < pixels.size(); ++x) {
         differences |= pixels[x] ^ pixels[x] >> 8;
         grays[x] = static_cast<uint8_t>(pixels[x]);
-        ++levels[grays[x]];
     }
     return (differences & 0xFFFF) == 0;
 }
 
-struct GrayPage {
-    TDIB Image;
-    THistoValues Levels{};
-};
+/// Whether no pixel of the row has a tint.
+QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
+    uint32_t differences = 0;
+    for (const platform::Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
+    return (differences & 0xFFFF) == 0;
+}
 
-/// Nothing when a single pixel has a tint.
-std::optional<GrayPage> GrayImage(const TBitmap& page) {
-    GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
+/// How many pixels the page has at each level; nothing when a single pixel has a tint. Only looking, and stopping at
+/// the first tint, costs less than a copy of a page that turns out to need colour.
+std::optional<THistoValues> GrayLevels(const TBitmap& page) {
+    BinCounter counter(THistoValues().size());
     for (int y = 0; y < page.Height(); ++y) {
-        if (!CopyGrays(page.Pixels(y), gray.Image.Row(y), gray.Levels)) return std::nullopt;
+        if (!IsGrayRow(page.Pixels(y))) return std::nullopt;
+        counter.AddRow<4>(page.ScanLine(y).data(), page.Width(), [](const uint8_t* pixel) { return *pixel; });
     }
-    return gray;
+    THistoValues levels{};
+    for (size_t level = 0; level < levels.size(); ++level) levels[level] = counter.Count(level);
+    return levels;
+}
+
+/// The grey page in 8 bits.
+TDIB GrayImage(const TBitmap& page) {
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf8bit);
+    for (int y = 0; y < page.Height(); ++y) CopyGrays(page.Pixels(y), image.Row(y));
+    return image;
+}
+
+/// Packs one row of a grey page into bits, the leftmost pixel in the highest: white above `lightestInk`.
+QUORIO_FAST_LOOP void PackRow(std::span<const platform::Argb> pixels, uint8_t* __restrict bits, uint8_t lightestInk) {
+    constexpr size_t kGroup = 8;
+    const size_t whole = pixels.size() / kGroup;
+    for (size_t i = 0; i < whole; ++i) {
+        uint8_t byte = 0;
+        for (size_t k = 0; k < kGroup; ++k) {
+            byte |= static_cast<uint8_t>((static_cast<uint8_t>(pixels[i * kGroup + k]) > lightestInk) << (7 - k));
+        }
+        bits[i] = byte;
+    }
+    if (pixels.size() % kGroup == 0) return;
+    uint8_t byte = 0;
+    for (size_t k = 0; k < pixels.size() % kGroup; ++k) {
+        byte |= static_cast<uint8_t>((static_cast<uint8_t>(pixels[whole * kGroup + k]) > lightestInk) << (7 - k));
+    }
+    bits[whole] = byte;
+}
+
+/// The grey page in black and white, as thresholding its 8-bit copy would give it.
+TDIB MonochromeImage(const TBitmap& page, uint8_t lightestInk) {
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf1bit);
+    for (int y = 0; y < page.Height(); ++y) PackRow(page.Pixels(y), image.Row(y), lightestInk);
+    return image;
 }
 
 /// Thresholds are chosen among weighted greys, whose rounding moves some levels by one, though never out of order.
@@ -105,13 +124,13 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    std::optional<GrayPage> gray = GrayImage(page);
-    if (!gray) return ReducedColorImage(page);
+    const std::optional<THistoValues> levels = GrayLevels(page);
+    if (!levels) return ReducedColorImage(page);
 
-    const TPageType type = GetGrayPageType(gray->Levels);
+    const TPageType type = GetGrayPageType(*levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) Threshold(gray->Image, InkThreshold(gray->Levels));
-    return std::move(gray->Image);
+    if (type == ptMonochrome) return MonochromeImage(page, InkThreshold(*levels));
+    return GrayImage(page);
 }
 
 }  // namespace quorio

@@ -124,9 +124,15 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
     const uint32_t alpha = ShareOf(AlphaOf(colour));
     const Argb solid = WithAlpha(colour, kOpaque);
     const int width = HalfOpenWidth(area);
+    // The next glyph of the line is most likely painted just to the right, on pixels that have left the cache since
+    // the page was laid white: they are asked for now, to arrive while this one is painted.
+    constexpr int kPixelsAhead = 32;
+    const bool looksAhead = area.Right + kPixelsAhead <= target.Width();
     for (int y = area.Top; y < area.Bottom; ++y) {
-        PaintRow(&mask.Coverage->ScanLine(y - top)[area.Left - left], &target.Pixels(y)[area.Left], width, solid,
-                 alpha);
+        Argb* pixels = &target.Pixels(y)[area.Left];
+        if (looksAhead) __builtin_prefetch(pixels + width + kPixelsAhead / 2, 1);
+        if (looksAhead) __builtin_prefetch(pixels + width + kPixelsAhead, 1);
+        PaintRow(&mask.Coverage->ScanLine(y - top)[area.Left - left], pixels, width, solid, alpha);
     }
 }
 
