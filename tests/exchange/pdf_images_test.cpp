@@ -97,9 +97,9 @@ TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
 
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     const auto page = [](auto colourAt) {
-        platform::TBitmap bitmap(256, 20, platform::BitmapFormat::pf32bit);
+        platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
         for (int y = 0; y < 20; ++y) {
-            for (uint32_t x = 0; x < 256; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+            for (uint32_t x = 0; x < 253; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
         }
         return bitmap;
     };
