@@ -1,6 +1,9 @@
 #include "exchange/rendered_page.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
@@ -35,56 +38,54 @@ QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t*
     return (differences & 0xFFFF) == 0;
 }
 
-/// Whether no pixel of the row has a tint.
-QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
-    uint32_t differences = 0;
-    for (const platform::Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
-    return (differences & 0xFFFF) == 0;
-}
+/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
+struct GrayPage {
+    TDIB Image;
+    BinCounter Levels{THistoValues().size()};
+    int Rows = 0;
 
-/// How many pixels the page has at each level; nothing when a single pixel has a tint. Only looking, and stopping at
-/// the first tint, costs less than a copy of a page that turns out to need colour.
-std::optional<THistoValues> GrayLevels(const TBitmap& page) {
-    BinCounter counter(THistoValues().size());
-    for (int y = 0; y < page.Height(); ++y) {
-        if (!IsGrayRow(page.Pixels(y))) return std::nullopt;
-        counter.AddRow<4>(page.ScanLine(y).data(), page.Width(), [](const uint8_t* pixel) { return *pixel; });
+    bool IsWhole() const { return Rows == Image.Height(); }
+    THistoValues LevelCounts() const {
+        THistoValues counts{};
+        for (size_t level = 0; level < counts.size(); ++level) counts[level] = Levels.Count(level);
+        return counts;
     }
-    THistoValues levels{};
-    for (size_t level = 0; level < levels.size(); ++level) levels[level] = counter.Count(level);
-    return levels;
+};
+
+GrayPage GrayImage(const TBitmap& page) {
+    GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
+    for (; gray.Rows < page.Height() && CopyGrays(page.Pixels(gray.Rows), gray.Image.Row(gray.Rows)); ++gray.Rows) {
+        gray.Levels.AddRow<1>(gray.Image.Row(gray.Rows), page.Width(), [](const uint8_t* level) { return *level; });
+    }
+    return gray;
 }
 
-/// The grey page in 8 bits.
-TDIB GrayImage(const TBitmap& page) {
-    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf8bit);
-    for (int y = 0; y < page.Height(); ++y) CopyGrays(page.Pixels(y), image.Row(y));
-    return image;
+/// Marks the pixels of one row of a grey page that are lighter than `lightestInk`, for `PackMarks`.
+QUORIO_FAST_LOOP void MarkPaper(const uint8_t* grays, uint8_t* __restrict marks, size_t width, uint8_t lightestInk) {
+    for (size_t x = 0; x < width; ++x) marks[x] = grays[x] > lightestInk ? 255 : 0;
 }
 
-/// Packs one row of a grey page into bits, the leftmost pixel in the highest: white above `lightestInk`.
-QUORIO_FAST_LOOP void PackRow(std::span<const platform::Argb> pixels, uint8_t* __restrict bits, uint8_t lightestInk) {
+/// Eight marks to a byte, the leftmost in the highest bit: the top bit of each moves to its place in the highest byte.
+void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
     constexpr size_t kGroup = 8;
-    const size_t whole = pixels.size() / kGroup;
-    for (size_t i = 0; i < whole; ++i) {
-        uint8_t byte = 0;
-        for (size_t k = 0; k < kGroup; ++k) {
-            byte |= static_cast<uint8_t>((static_cast<uint8_t>(pixels[i * kGroup + k]) > lightestInk) << (7 - k));
-        }
-        bits[i] = byte;
-    }
-    if (pixels.size() % kGroup == 0) return;
-    uint8_t byte = 0;
-    for (size_t k = 0; k < pixels.size() % kGroup; ++k) {
-        byte |= static_cast<uint8_t>((static_cast<uint8_t>(pixels[whole * kGroup + k]) > lightestInk) << (7 - k));
-    }
-    bits[whole] = byte;
+    const auto pack = [&](size_t x, size_t count) {
+        uint64_t word = 0;
+        std::memcpy(&word, &marks[x], count);
+        bits[x / kGroup] = static_cast<uint8_t>((word >> 7 & 0x0101010101010101) * 0x8040201008040201 >> 56);
+    };
+    const size_t whole = marks.size() / kGroup * kGroup;
+    for (size_t x = 0; x < whole; x += kGroup) pack(x, kGroup);
+    if (whole < marks.size()) pack(whole, marks.size() - whole);
 }
 
-/// The grey page in black and white, as thresholding its 8-bit copy would give it.
-TDIB MonochromeImage(const TBitmap& page, uint8_t lightestInk) {
-    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf1bit);
-    for (int y = 0; y < page.Height(); ++y) PackRow(page.Pixels(y), image.Row(y), lightestInk);
+/// The grey page in black and white, as thresholding it and packing it into bits would give it.
+TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+    TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
+    std::vector<uint8_t> marks(gray.Width());
+    for (int y = 0; y < gray.Height(); ++y) {
+        MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        PackMarks(marks, image.Row(y));
+    }
     return image;
 }
 
@@ -98,13 +99,19 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
-/// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be.
-TDIB ReducedColorImage(const TBitmap& page) {
+/// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
+/// first tint have been counted already, and each of their levels falls in one bin of colour.
+TDIB ReducedColorImage(const TBitmap& page, const GrayPage& grayRows) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     BinCounter colors(kPageTypeBins);
+    for (size_t level = 0; level < THistoValues().size(); ++level) {
+        const auto grey = static_cast<uint8_t>(level);
+        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayRows.Levels.Count(level)));
+    }
     for (int y = 0; y < page.Height(); ++y) {
         const uint8_t* pixels = page.ScanLine(y).data();
         DropFourthBytes(pixels, image.Row(y), page.Width());
+        if (y < grayRows.Rows) continue;
         colors.AddRow<4>(pixels, page.Width(),
                          [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); });
     }
@@ -124,13 +131,14 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    const std::optional<THistoValues> levels = GrayLevels(page);
-    if (!levels) return ReducedColorImage(page);
+    GrayPage gray = GrayImage(page);
+    if (!gray.IsWhole()) return ReducedColorImage(page, gray);
 
-    const TPageType type = GetGrayPageType(*levels);
+    const THistoValues levels = gray.LevelCounts();
+    const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) return MonochromeImage(page, InkThreshold(*levels));
-    return GrayImage(page);
+    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels));
+    return std::move(gray.Image);
 }
 
 }  // namespace quorio

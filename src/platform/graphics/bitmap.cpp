@@ -150,7 +150,12 @@ void TBitmap::Fill(Argb colour) {
     if (PixelFormat() == pf32bit) {  // rows of 32-bit pixels have no padding
         const MutableByteSpan bytes = Bytes();
         const Argb stored = Alpha() == AlphaFormat::Premultiplied ? Premultiplied(colour) : colour;
-        std::fill_n(reinterpret_cast<Argb*>(bytes.data()), bytes.size() / sizeof(Argb), stored);
+        const auto byte = static_cast<uint8_t>(stored);
+        if (stored == byte * 0x01010101U) {
+            std::memset(bytes.data(), byte, bytes.size());  // white or clear: the C library writes past the caches
+        } else {
+            std::fill_n(reinterpret_cast<Argb*>(bytes.data()), bytes.size() / sizeof(Argb), stored);
+        }
         return;
     }
     WriteColours(0, std::vector<Argb>(Width(), colour));
