@@ -37,6 +37,18 @@ TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, Point
     return mask;
 }
 
+std::vector<GlyphCache::InkedColumns> InkedRows(const TBitmap& mask) {
+    std::vector<GlyphCache::InkedColumns> rows(mask.Height());
+    for (int y = 0; y < mask.Height(); ++y) {
+        const ByteSpan coverage = mask.ScanLine(y);
+        const auto first = std::find_if(coverage.begin(), coverage.end(), [](uint8_t level) { return level != 0; });
+        if (first == coverage.end()) continue;
+        const auto last = std::find_if(coverage.rbegin(), coverage.rend(), [](uint8_t level) { return level != 0; });
+        rows[y] = {static_cast<int>(first - coverage.begin()), static_cast<int>(coverage.rend() - last)};
+    }
+    return rows;
+}
+
 /// A share of 0 leaves a pixel as it is and a whole share makes it `solid`. Most of a mask is one or the other, so
 /// eight pixels at a time are left or filled, and only the edges of the glyph are mixed.
 QUORIO_FAST_LOOP void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, Argb solid,
@@ -94,7 +106,7 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
         FGlyphs.try_emplace({glyph.Outline, {matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22}, rule});
     if (isNew) {
         entry->second = Measure(entry->first);
-        FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(TBitmap);
+        FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(Mask);
     }
     return entry->second;
 }
@@ -108,13 +120,15 @@ std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& plac
 
     const GridPosition x = NearestPosition(matrix.eDx, glyph.Phases.X);
     const GridPosition y = NearestPosition(matrix.eDy, glyph.Phases.Y);
-    TBitmap& mask = glyph.Masks[y.Phase * glyph.Phases.X + x.Phase];
-    if (mask.IsEmpty() && !IsEmptyHalfOpen(glyph.Bounds)) {
+    Mask& mask = glyph.Masks[y.Phase * glyph.Phases.X + x.Phase];
+    if (mask.Coverage.IsEmpty() && !IsEmptyHalfOpen(glyph.Bounds)) {
         const PointF fraction{1.0 * x.Phase / glyph.Phases.X, 1.0 * y.Phase / glyph.Phases.Y};
-        mask = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
-        FBytes += mask.Bytes().size() + mask.Palette().size_bytes();
+        mask.Coverage = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
+        mask.Rows = InkedRows(mask.Coverage);
+        FBytes += mask.Coverage.Bytes().size() + mask.Coverage.Palette().size_bytes() +
+                  mask.Rows.size() * sizeof(InkedColumns);
     }
-    return PlacedMask{&mask, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
+    return PlacedMask{&mask.Coverage, mask.Rows, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
 }
 
 void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour) {
@@ -123,16 +137,19 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
     if (IsEmptyHalfOpen(area)) return;
     const uint32_t alpha = ShareOf(AlphaOf(colour));
     const Argb solid = WithAlpha(colour, kOpaque);
-    const int width = HalfOpenWidth(area);
     // The next glyph of the line is most likely painted just to the right, on pixels that have left the cache since
     // the page was laid white: they are asked for now, to arrive while this one is painted.
     constexpr int kPixelsAhead = 32;
     const bool looksAhead = area.Right + kPixelsAhead <= target.Width();
     for (int y = area.Top; y < area.Bottom; ++y) {
-        Argb* pixels = &target.Pixels(y)[area.Left];
-        if (looksAhead) __builtin_prefetch(pixels + width + kPixelsAhead / 2, 1);
-        if (looksAhead) __builtin_prefetch(pixels + width + kPixelsAhead, 1);
-        PaintRow(&mask.Coverage->ScanLine(y - top)[area.Left - left], pixels, width, solid, alpha);
+        Argb* pixels = target.Pixels(y).data();
+        if (looksAhead) __builtin_prefetch(pixels + area.Right + kPixelsAhead / 2, 1);
+        if (looksAhead) __builtin_prefetch(pixels + area.Right + kPixelsAhead, 1);
+        const GlyphCache::InkedColumns inked = mask.Rows[y - top];
+        const int begin = std::max(area.Left, left + inked.Begin);
+        const int end = std::min(area.Right, left + inked.End);
+        if (begin >= end) continue;
+        PaintRow(&mask.Coverage->ScanLine(y - top)[begin - left], pixels + begin, end - begin, solid, alpha);
     }
 }
 

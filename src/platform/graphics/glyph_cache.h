@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "platform/graphics/bitmap.h"
@@ -27,8 +28,15 @@ struct PlacedOutline {
 
 class GlyphCache {
 public:
+    /// The columns of a row of a mask from its first pixel of ink to just after its last; empty for a row of none.
+    struct InkedColumns {
+        int Begin = 0;
+        int End = 0;
+    };
+
     struct PlacedMask {
-        const TBitmap* Coverage;  ///< 8 bits a pixel; valid until the next `Find`
+        const TBitmap* Coverage;             ///< 8 bits a pixel; valid until the next `Find`, as are the rows
+        std::span<const InkedColumns> Rows;  ///< one for each row of `Coverage`
         TPoint Corner;
     };
 
@@ -48,12 +56,17 @@ private:
         size_t operator()(const Key& key) const;
     };
 
+    struct Mask {
+        TBitmap Coverage;
+        std::vector<InkedColumns> Rows;
+    };
+
     /// One outline at one size.
     struct Glyph {
         Path Outline;
         TRect Bounds;   ///< around the outline at any fraction of a pixel
         TPoint Phases;  ///< how many positions a pixel has in each direction; 0 when no masks are kept
-        std::vector<TBitmap> Masks;
+        std::vector<Mask> Masks;
     };
 
     static Glyph Measure(const Key& key);
