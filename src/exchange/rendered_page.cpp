@@ -38,6 +38,23 @@ QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t*
     return (differences & 0xFFFF) == 0;
 }
 
+/// Whether no pixel of the row has a tint.
+QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
+    uint32_t differences = 0;
+    for (const platform::Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
+    return (differences & 0xFFFF) == 0;
+}
+
+/// Whether a few rows spread over the page show a tint: a page in colour is then not copied in grey first, down to its
+/// first tint, only to be copied again.
+bool ShowsTintAtAGlance(const TBitmap& page) {
+    constexpr int kRowsApart = 8;
+    for (int y = kRowsApart / 2; y < page.Height(); y += kRowsApart) {
+        if (!IsGrayRow(page.Pixels(y))) return true;
+    }
+    return false;
+}
+
 /// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
 struct GrayPage {
     TDIB Image;
@@ -101,17 +118,17 @@ uint8_t InkThreshold(const THistoValues& levels) {
 
 /// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
 /// first tint have been counted already, and each of their levels falls in one bin of colour.
-TDIB ReducedColorImage(const TBitmap& page, const GrayPage& grayRows) {
+TDIB ReducedColorImage(const TBitmap& page, const BinCounter& grayLevels, int grayRows) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     BinCounter colors(kPageTypeBins);
     for (size_t level = 0; level < THistoValues().size(); ++level) {
         const auto grey = static_cast<uint8_t>(level);
-        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayRows.Levels.Count(level)));
+        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels.Count(level)));
     }
     for (int y = 0; y < page.Height(); ++y) {
         const uint8_t* pixels = page.ScanLine(y).data();
         DropFourthBytes(pixels, image.Row(y), page.Width());
-        if (y < grayRows.Rows) continue;
+        if (y < grayRows) continue;
         colors.AddRow<4>(pixels, page.Width(),
                          [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); });
     }
@@ -131,8 +148,9 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
+    if (ShowsTintAtAGlance(page)) return ReducedColorImage(page, BinCounter(THistoValues().size()), 0);
     GrayPage gray = GrayImage(page);
-    if (!gray.IsWhole()) return ReducedColorImage(page, gray);
+    if (!gray.IsWhole()) return ReducedColorImage(page, gray.Levels, gray.Rows);
 
     const THistoValues levels = gray.LevelCounts();
     const TPageType type = GetGrayPageType(levels);
