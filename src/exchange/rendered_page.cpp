@@ -134,7 +134,10 @@ TDIB ReducedColorImage(const TBitmap& page, const BinCounter& grayLevels, int gr
     }
     const int64_t area = CheckedMul(page.Width(), page.Height());
     const TPageType type = GetPageType(colors, area, kMinColorSaturation, kMinColorCoverage);
-    if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+    if (type == ptMonochrome) {
+        const uint8_t lightestInk = CalcAutoThreshold(image, tmOtsuSafe);  // which leaves it in grey
+        return MonochromeImage(image, lightestInk);
+    }
     if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
     return image;
 }
