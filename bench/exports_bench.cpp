@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,22 +71,22 @@ std::string Book(int pages) {
 
 /// An A4 page of a figure: a grid of thin rules, curves stroked and filled, and a tinted band that keeps it in colour.
 std::string Figure() {
-    std::string content = "0.2 w 0 0 1 RG\n";
+    std::ostringstream content;
+    content << "0.2 w 0 0 1 RG\n";
     for (int i = 0; i <= 100; ++i) {
-        const std::string at = std::to_string(50 + 5 * i);
-        content += at + " 100 m " + at + " 600 l S 50 " + std::to_string(100 + 5 * i) + " m 550 " +
-                   std::to_string(100 + 5 * i) + " l S\n";
+        const int at = 50 + 5 * i;
+        content << at << " 100 m " << at << " 600 l S 50 " << 100 + 5 * i << " m 550 " << 100 + 5 * i << " l S\n";
     }
-    content += "1 w 0 g\n";
+    content << "1 w 0 g\n";
     for (int i = 0; i < 60; ++i) {
-        const std::string x = std::to_string(60 + 8 * i);
-        content += x + " 300 m " + x + " 400 " + std::to_string(100 + 8 * i) + " 500 " + x + " 700 c S " + x +
-                   " 720 m " + std::to_string(64 + 8 * i) + " 740 " + x + " 750 c h f\n";
+        const int x = 60 + 8 * i;
+        content << x << " 300 m " << x << " 400 " << 100 + 8 * i << " 500 " << x << " 700 c S " << x << " 720 m "
+                << 64 + 8 * i << " 740 " << x << " 750 c h f\n";
     }
-    content += "0.9 0.95 1 rg 50 760 500 40 re f";
+    content << "0.9 0.95 1 rg 50 760 500 40 re f";
     return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
                              "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R>>",
-                             testing::StreamText(content)});
+                             testing::StreamText(content.str())});
 }
 
 std::string WordBoxes(int pages, int wordsOnPage) {
