@@ -1,6 +1,7 @@
 #include "exchange/rendered_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -55,24 +56,59 @@ bool ShowsTintAtAGlance(const TBitmap& page) {
     return false;
 }
 
+/// Counts grey levels. Paper and ink, white and black, fill most of a text page and whole runs of eight pixels of it:
+/// those are counted at once, and other pixels in four sets of counters, as neighbours often share a level and one
+/// increment of a counter has to wait for the one before.
+class LevelCounter {
+public:
+    void AddRow(const uint8_t* grays, size_t width) {
+        constexpr size_t kGroup = 8;
+        size_t x = 0;
+        for (; x + kGroup <= width; x += kGroup) {
+            uint64_t group = 0;
+            std::memcpy(&group, grays + x, kGroup);
+            if (group == ~uint64_t{0}) {
+                FWhite += kGroup;
+            } else if (group == 0) {
+                FBlack += kGroup;
+            } else {
+                for (size_t i = 0; i < kGroup; ++i) ++FCounters[grays[x + i]][i % kLanes];
+            }
+        }
+        for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
+    }
+
+    THistoValues Counts() const {
+        THistoValues counts{};
+        for (size_t level = 0; level < counts.size(); ++level) {
+            for (const uint32_t count : FCounters[level]) counts[level] += count;
+        }
+        counts.front() += FBlack;
+        counts.back() += FWhite;
+        return counts;
+    }
+
+private:
+    static constexpr size_t kLanes = 4;
+
+    std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
+    int64_t FBlack = 0;
+    int64_t FWhite = 0;
+};
+
 /// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
 struct GrayPage {
     TDIB Image;
-    BinCounter Levels{THistoValues().size()};
+    LevelCounter Levels;
     int Rows = 0;
 
     bool IsWhole() const { return Rows == Image.Height(); }
-    THistoValues LevelCounts() const {
-        THistoValues counts{};
-        for (size_t level = 0; level < counts.size(); ++level) counts[level] = Levels.Count(level);
-        return counts;
-    }
 };
 
 GrayPage GrayImage(const TBitmap& page) {
     GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
     for (; gray.Rows < page.Height() && CopyGrays(page.Pixels(gray.Rows), gray.Image.Row(gray.Rows)); ++gray.Rows) {
-        gray.Levels.AddRow<1>(gray.Image.Row(gray.Rows), page.Width(), [](const uint8_t* level) { return *level; });
+        gray.Levels.AddRow(gray.Image.Row(gray.Rows), page.Width());
     }
     return gray;
 }
@@ -118,12 +154,12 @@ uint8_t InkThreshold(const THistoValues& levels) {
 
 /// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
 /// first tint have been counted already, and each of their levels falls in one bin of colour.
-TDIB ReducedColorImage(const TBitmap& page, const BinCounter& grayLevels, int grayRows) {
+TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int grayRows) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     BinCounter colors(kPageTypeBins);
     for (size_t level = 0; level < THistoValues().size(); ++level) {
         const auto grey = static_cast<uint8_t>(level);
-        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels.Count(level)));
+        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels[level]));
     }
     for (int y = 0; y < page.Height(); ++y) {
         const uint8_t* pixels = page.ScanLine(y).data();
@@ -151,11 +187,11 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    if (ShowsTintAtAGlance(page)) return ReducedColorImage(page, BinCounter(THistoValues().size()), 0);
+    if (ShowsTintAtAGlance(page)) return ReducedColorImage(page, THistoValues{}, 0);
     GrayPage gray = GrayImage(page);
-    if (!gray.IsWhole()) return ReducedColorImage(page, gray.Levels, gray.Rows);
+    const THistoValues levels = gray.Levels.Counts();
+    if (!gray.IsWhole()) return ReducedColorImage(page, levels, gray.Rows);
 
-    const THistoValues levels = gray.LevelCounts();
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
     if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels));
