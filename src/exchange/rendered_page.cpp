@@ -152,6 +152,24 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
+/// Counts the colours of a row as `GetPageType` counts them, and its white paper, eight pixels at a time, in `white`.
+void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
+    constexpr size_t kGroup = 8;
+    constexpr platform::Argb kWhiteColor = 0xFFFFFF;
+    const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
+    size_t x = 0;
+    for (; x + kGroup <= pixels.size(); x += kGroup) {
+        platform::Argb common = kWhiteColor;
+        for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
+        if (common == kWhiteColor) {
+            white += kGroup;
+        } else {
+            colors.AddRow<4>(reinterpret_cast<const uint8_t*>(&pixels[x]), kGroup, binOf);
+        }
+    }
+    colors.AddRow<4>(reinterpret_cast<const uint8_t*>(&pixels[x]), pixels.size() - x, binOf);
+}
+
 /// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
 /// first tint have been counted already, and each of their levels falls in one bin of colour.
 TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int grayRows) {
@@ -161,13 +179,12 @@ TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int 
         const auto grey = static_cast<uint8_t>(level);
         colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels[level]));
     }
+    int64_t white = 0;
     for (int y = 0; y < page.Height(); ++y) {
-        const uint8_t* pixels = page.ScanLine(y).data();
-        DropFourthBytes(pixels, image.Row(y), page.Width());
-        if (y < grayRows) continue;
-        colors.AddRow<4>(pixels, page.Width(),
-                         [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); });
+        DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
+        if (y >= grayRows) CountColors(page.Pixels(y), colors, white);
     }
+    colors.Add(PageTypeBin(255, 255, 255), static_cast<uint32_t>(white));
     const int64_t area = CheckedMul(page.Width(), page.Height());
     const TPageType type = GetPageType(colors, area, kMinColorSaturation, kMinColorCoverage);
     if (type == ptMonochrome) {
