@@ -164,10 +164,10 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         if (common == kWhiteColor) {
             white += kGroup;
         } else {
-            colors.AddRow<4>(reinterpret_cast<const uint8_t*>(&pixels[x]), kGroup, binOf);
+            colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
     }
-    colors.AddRow<4>(reinterpret_cast<const uint8_t*>(&pixels[x]), pixels.size() - x, binOf);
+    colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
 }
 
 /// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
