@@ -8,6 +8,8 @@
 #include "exchange/image_files.h"
 #include "exchange/pdf_export.h"
 #include "exchange/rendered_page.h"
+#include "image/core/gray.h"
+#include "image/core/page_type.h"
 #include "image/tone/threshold.h"
 #include "pdf/document/document.h"
 #include "pdf/document/document_writer.h"
@@ -124,9 +126,9 @@ TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
 
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     const auto page = [](auto colourAt) {
-        platform::TBitmap bitmap(256, 20, platform::BitmapFormat::pf32bit);
+        platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
         for (int y = 0; y < 20; ++y) {
-            for (uint32_t x = 0; x < 256; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+            for (uint32_t x = 0; x < 253; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
         }
         return bitmap;
     };
@@ -140,6 +142,27 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
         TDIB theLongWay = TrueColorImage(print);
         AutoThreshold(theLongWay, tmOtsuSafe);
         ASSERT_EQ(ValuesOf(ReducedImage(print)), ValuesOf(theLongWay)) << ink;
+    }
+
+    // Grey rows above a tint are judged with the rest of the page, as a page of colour.
+    const auto longWay = [](const platform::TBitmap& bitmap) {
+        TDIB image = TrueColorImage(bitmap);
+        const TPageType type = GetPageType(image, 0.05, 0);
+        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
+        return image;
+    };
+    const std::function<uint32_t(uint32_t, int)> tinted[] = {
+        [&](uint32_t x, int y) { return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
+        [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
+        [&](uint32_t x, int y) { return y >= 10 ? 0xFF0000 + x : (y % 2 ? 0x40 : 0xFF) * kGrayStep; },
+    };
+    for (const auto& colourAt : tinted) {
+        const platform::TBitmap print = page(colourAt);
+        const TDIB expected = longWay(print);
+        const TDIB reduced = ReducedImage(print);
+        EXPECT_EQ(reduced.BitCount(), expected.BitCount());
+        EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
     }
 }
 
