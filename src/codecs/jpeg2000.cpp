@@ -73,7 +73,7 @@ CodecStream Bind(Stream& stream, Direction direction) {
 /// decoding. A codestream announces the mode by its profile bit, its capabilities marker and its brand, but the block
 /// decoder follows only the code-block style of a COD or COC segment, which a tile-part header may carry as well. So
 /// the headers are walked as OpenJPEG walks them: from one tile-part to the next by their lengths, and over bytes
-/// that are no marker two at a time, until a marker turns up.
+/// that are no marker, or a marker that OpenJPEG does not know, two at a time, until a marker turns up.
 namespace high_throughput {
 
 constexpr uint16_t kStartOfCodestream = 0xFF4F;
@@ -81,7 +81,6 @@ constexpr uint16_t kCapabilities = 0xFF50;
 constexpr uint16_t kImageSize = 0xFF51;
 constexpr uint16_t kCodingStyle = 0xFF52;
 constexpr uint16_t kComponentCodingStyle = 0xFF53;
-constexpr uint16_t kLastHeaderSegment = 0xFF7F;  ///< markers from kCapabilities to here have a length
 constexpr uint16_t kStartOfTile = 0xFF90;
 constexpr uint16_t kStartOfData = 0xFF93;
 constexpr uint16_t kEndOfCodestream = 0xFFD9;
@@ -128,7 +127,9 @@ private:
                 return false;
             }
             if (marker == kCapabilities) return true;
-            if (marker < kCapabilities || marker > kLastHeaderSegment) continue;  // not a marker here
+            // OpenJPEG looks for the next marker two bytes at a time behind one it does not know, so a segment that it
+            // would find inside such a one must be found here as well.
+            if (!SkipsByLength(marker)) continue;
             if (!FReader.Has(2)) return false;
             const ByteReader segment = FReader.Sub(FReader.Position(), FReader.Remaining());
             const uint16_t length = FReader.U16BE();
@@ -147,6 +148,14 @@ private:
             FReader.Skip(length - 2);
         }
         return false;
+    }
+
+    /// The segments of the headers that OpenJPEG passes over by their lengths.
+    static bool SkipsByLength(uint16_t marker) {
+        constexpr std::array<uint16_t, 20> kKnown{0xFF50, 0xFF51, 0xFF52, 0xFF53, 0xFF55, 0xFF57, 0xFF58,
+                                                  0xFF59, 0xFF5C, 0xFF5D, 0xFF5E, 0xFF5F, 0xFF60, 0xFF61,
+                                                  0xFF63, 0xFF64, 0xFF74, 0xFF75, 0xFF77, 0xFF78};
+        return std::ranges::find(kKnown, marker) != kKnown.end();
     }
 
     /// The code-block style of a COD or COC segment whose length field is at the reader's position.

@@ -107,6 +107,14 @@ TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
             }
         }
     }
+    // OpenJPEG steps through a segment it does not know two bytes at a time, and so finds one hidden inside.
+    for (const auto sign : {CodingStyleOnly, TileHeaderOnly}) {
+        std::string codestream = testing::HighThroughputCodestream(true, sign);
+        const size_t style = sign == CodingStyleOnly ? codestream.find("\xFF\x52") : codestream.rfind("\xFF\x52");
+        codestream.insert(style, "\xFF\x7E\0\x10"s);
+        if (sign == TileHeaderOnly) codestream[codestream.find("\xFF\x90") + 9] += 4;  // the tile-part's length
+        EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(codestream); }), "High-throughput JPEG 2000 is not supported");
+    }
     // Coded data may hold what looks like such a segment; it is not one.
     std::string file = EncodeJpeg2000(Gradient(Bgr24).Rows(), {.Lossless = true});
     const std::string lookalike("\xFF\x52\0\x0C\0\0\0\1\0\0\4\4\x40\1", 14);
