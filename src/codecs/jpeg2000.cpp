@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <vector>
 
 #include "base/limits.h"
@@ -197,11 +198,11 @@ bool UsedInFile(std::string_view file) {
 
 }  // namespace high_throughput
 
-/// OpenJPEG gives a palette's colours the depths that the file declares, which some files belie.
-void TakePaletteDepths(opj_image_t& image, const std::vector<int>& depths) {
-    if (depths.size() != image.numcomps) return;
-    for (size_t i = 0; i < depths.size(); ++i) {
-        if (image.comps[i].prec < static_cast<OPJ_UINT32>(depths[i])) image.comps[i].prec = depths[i];
+/// OpenJPEG gives a palette's colours the depth that the file declares, which some files belie.
+void TakePaletteDepth(opj_image_t& image, const std::optional<PaletteDepth>& depth) {
+    if (!depth) return;
+    for (opj_image_comp_t& component : std::span(image.comps, image.numcomps)) {
+        if (component.prec == static_cast<OPJ_UINT32>(depth->Declared)) component.prec = depth->Stored;
     }
 }
 
@@ -360,7 +361,7 @@ Jpeg2000Decoder::Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOpti
     opj_image_t& image = *FLibrary->Picture;
     RequireWithinLimit(image);
     RequireDecoded(opj_decode(codec.get(), stream.get(), &image) && image.numcomps > 0);
-    if (kind == Jpeg2000Kind::Jp2File && !options.KeepIndices) TakePaletteDepths(image, ReadJP2PaletteDepths(data));
+    if (kind == Jpeg2000Kind::Jp2File && !options.KeepIndices) TakePaletteDepth(image, ReadJP2PaletteStoredDepth(data));
 
     FConsumed = std::min<size_t>(source.Position(), data.size());
     FInfo.Width = static_cast<int>(image.x1 - image.x0);

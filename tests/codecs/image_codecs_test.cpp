@@ -14,6 +14,7 @@ namespace quorio::codecs {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using enum PixelLayout;
 using testing::ErrorOf;
 
@@ -165,8 +166,6 @@ int CountTiffPages(std::string_view file) {
     return TiffReader(stream).CountPages();
 }
 
-// What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
-// while the page is being synced then leaves the old file, and a crash after the link loses nothing.
 /// Indices 0, 1 and 2, with a palette of three colours of `bits` each, declared as `declaredBits`.
 std::string PaletteFile(int declaredBits, int bits, const std::vector<uint64_t>& colours) {
     PixelBuffer indices(3, 1, Bits8);
@@ -186,8 +185,20 @@ TEST(ImageCodecs, Jpeg2000TakesPaletteColoursAtTheirDepth) {
     EXPECT_THAT(pixels(PaletteFile(4, 4, {0xF00, 0x080, 0x001})), ElementsAre(0, 0, 255, 0, 136, 0, 17, 0, 0));
     EXPECT_THAT(pixels(PaletteFile(16, 16, {0xFFFF00000000, 0x000080000000, 0x000000000101})),
                 ElementsAre(0, 0, 255, 0, 127, 0, 1, 0, 0));
+
+    // Columns of their own depths, which the channel definitions reorder: blue from the first, red from the last.
+    std::string palette("\0\3\3\x0F\7\7", 6);
+    for (const std::string_view entry : {"\0\0\0\xFF"sv, "\0\0\xFF\0"sv, "\xFF\xFF\0\0"sv}) palette += entry;
+    const std::string indices = PaletteFile(8, 8, {});
+    const std::string header = indices.substr(indices.find("ihdr") - 4, 22 + 15) + testing::JP2Box("pclr", palette) +
+                               testing::JP2Box("cmap", std::string("\0\0\1\0\0\0\1\1\0\0\1\2", 12)) +
+                               testing::JP2Box("cdef", std::string("\0\3\0\0\0\0\0\3\0\1\0\0\0\2\0\2\0\0\0\1", 20));
+    const std::string reordered = testing::JP2File(indices.substr(indices.find("jp2c") + 4), "jp2 ", header);
+    EXPECT_THAT(pixels(reordered), ElementsAre(0, 0, 255, 0, 255, 0, 255, 0, 0));
 }
 
+// What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
+// while the page is being synced then leaves the old file, and a crash after the link loses nothing.
 TEST(ImageCodecs, TiffAppendWritesThePageBeforeTheChainLeadsToIt) {
     const PixelBuffer page = Gradient(Bits1);
     MemoryStream file;
