@@ -130,6 +130,7 @@ const std::vector<Layout> kLayouts{
     {"Group4", Image, kG4, kWhite0, 1},
     {"Group4LowBitsFirst", Image, kG4, kGrey, 1, 1, kHeight, 0, {kLowBitsFirst}},
     {"Group4Strips", Image, kG4, kWhite0, 1, 1, 24},
+    {"Group4StripsBlackIsZero", Image, kG4, kGrey, 1, 1, 24},
     {"Group4PaddedTile", Form, kG4, kWhite0, 1, 1, 0, 96},
     {"Group3Strips", Image, kG3, kWhite0, 1, 1, 8},
     {"Group4ManyStrips", Image, kG4, kWhite0, 1, 1, 8},
