@@ -116,6 +116,13 @@ TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
         if (sign == TileHeaderOnly) codestream[codestream.find("\xFF\x90") + 9] += 4;  // the tile-part's length
         EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(codestream); }), "High-throughput JPEG 2000 is not supported");
     }
+    // A tile of two parts, the second of which brings the coding style.
+    std::string twoParts = testing::HighThroughputCodestream(true, TileHeaderOnly);
+    const size_t start = twoParts.find("\xFF\x90");
+    twoParts[start + 10] = 1;  // the second part of the tile
+    twoParts[start + 11] = 2;  // of two
+    twoParts.insert(start, "\xFF\x90\0\x0A\0\0\0\0\0\x0E\0\2\xFF\x93"s);
+    EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(twoParts); }), "High-throughput JPEG 2000 is not supported");
     // Coded data may hold what looks like such a segment; it is not one.
     std::string file = EncodeJpeg2000(Gradient(Bgr24).Rows(), {.Lossless = true});
     const std::string lookalike("\xFF\x52\0\x0C\0\0\0\1\0\0\4\4\x40\1", 14);
