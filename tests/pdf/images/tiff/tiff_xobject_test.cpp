@@ -136,6 +136,8 @@ const std::vector<Layout> kLayouts{
     {"Group4ManyStrips", Image, kG4, kWhite0, 1, 1, 8},
     {"Group3Strips2D", Image, kG3, kWhite0, 1, 1, 8, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
     {"Group3Aligned2D", Image, kG3, kWhite0, 1, 1, kHeight, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
+    {"Group3AlignedStrips2D", Image, kG3, kWhite0, 1, 1, 8, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
+    {"Group4LowBitsFirstStrips", Image, kG4, kGrey, 1, 1, 8, 0, {kLowBitsFirst}},
     {"PlainStrips", Image, kNone, kRgb, 8, 3, 8},
     {"PlainWordsLowByteFirst", Image, kNone, kGrey, 16},
     {"PlainFiveSamples", Image, kNone, kRgb, 8, 5, 24},
