@@ -151,24 +151,6 @@ void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout) {
     }
 }
 
-/// libtiff premultiplies unassociated alpha on every page but an 8-bit grey one, whose levels it hands over as stored.
-bool ComesUnmultiplied(TIFF* handle, const TiffPage& page) {
-    uint16_t count = 0;
-    const uint16_t* types = nullptr;
-    const bool grey = page.Photometric <= TiffPhotometric::MinIsBlack;
-    return grey && page.BitsPerSample == 8 && page.SamplesPerPixel == 2 &&
-           TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &count, &types) == 1 && count >= 1 &&
-           types[0] == EXTRASAMPLE_UNASSALPHA;
-}
-
-void Premultiply(MutableByteSpan rgba) {
-    constexpr size_t kAlpha = 3;
-    constexpr int kOpaque = 255;
-    for (size_t x = 0; x + kAlpha < rgba.size(); x += 4) {
-        for (size_t i = 0; i < kAlpha; ++i) rgba[x + i] = (rgba[x + i] * rgba[x + kAlpha] + kOpaque / 2) / kOpaque;
-    }
-}
-
 }  // namespace
 
 bool IsFax(TiffCompression compression) {
@@ -229,11 +211,7 @@ void TiffReader::ReadColours(const PixelRows& rows) {
                                    reinterpret_cast<uint32_t*>(rgba.Top), ORIENTATION_TOPLEFT, kStopOnError)) {
         FConnection->Fail("TIFFReadRGBAImage");
     }
-    const bool unmultiplied = ComesUnmultiplied(FConnection->Handle(), FPage);
-    for (int y = 0; y < rows.Height; ++y) {
-        if (unmultiplied) Premultiply(rgba.Row(y));
-        StoreColours(rgba.Row(y), rows.Row(y), rows.Layout);
-    }
+    for (int y = 0; y < rows.Height; ++y) StoreColours(rgba.Row(y), rows.Row(y), rows.Layout);
 }
 
 }  // namespace quorio::codecs

@@ -72,8 +72,7 @@ Road ChooseRoad(const TiffPage& page) {
 
     if (grey && bits == 1) return {.Layout = PixelLayout::Bits1, .Invert = whiteIsZero};
     if (grey && bits == 4) return {.Layout = PixelLayout::Bits4, .Invert = whiteIsZero};
-    // An 8-bit grey page with opacity is laid over white paper by the colour road.
-    if (grey && (bits == 16 || (bits == 8 && plainStrips && page.SamplesPerPixel == 1)))
+    if (grey && (bits == 16 || (bits == 8 && plainStrips)))
         return {.Layout = PixelLayout::Bits8, .Invert = whiteIsZero};
     if (page.Photometric == TiffPhotometric::Rgb && bits == 8 && page.SamplesPerPixel == 3 && plainStrips) return {};
 

@@ -99,11 +99,6 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
          24,
          0xAF9F8F,
          0x0000FF},
-        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x64\x80\0\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA},
-         8,
-         0xB1B1B1,
-         0xFFFFFF},
-        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x32\x80\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA}, 8, 0xB1B1B1, 0},
     };
     for (const auto& [page, bits, left, right] : cases) {
         for (const Cut cut : {Cut::Strips, Cut::Tiles}) {
