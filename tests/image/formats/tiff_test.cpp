@@ -99,6 +99,9 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
          24,
          0xAF9F8F,
          0x0000FF},
+        // Grey levels with opacity come as stored, from strips or tiles.
+        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x64\x80\0\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA}, 8, 0x646464, 0},
+        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x32\x80\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA}, 8, 0x323232, 0},
     };
     for (const auto& [page, bits, left, right] : cases) {
         for (const Cut cut : {Cut::Strips, Cut::Tiles}) {
