@@ -104,38 +104,27 @@ void AddJP2HeaderBox(std::string& file, std::string_view type, std::string_view 
     file.replace(header->Start, reader.Position() - header->Start, grown);
 }
 
-std::vector<int> ReadJP2PaletteDepths(std::string_view file) {
+std::optional<PaletteDepth> ReadJP2PaletteStoredDepth(std::string_view file) {
     constexpr uint8_t kSigned = 0x80;
+    constexpr int kDeepest = 32;
     const std::optional<Box> header = FindBox(file, "jp2h");
     const std::optional<Box> palette = header ? FindBox(header->Content, "pclr") : std::nullopt;
-    if (!palette) return {};
+    if (!palette) return std::nullopt;
     ByteReader reader(palette->Content);
-    if (!reader.Has(3)) return {};
+    if (!reader.Has(3)) return std::nullopt;
     const size_t entries = reader.U16BE();
     const size_t columns = reader.U8();
-    if (!reader.Has(columns)) return {};
-    std::vector<int> depths;
-    std::vector<size_t> sizes;
-    std::vector<bool> isSigned;
-    for (const uint8_t depth : AsBytes(reader.Take(columns))) {
-        constexpr int kDeepest = 32;
-        if ((depth & ~kSigned) >= kDeepest) return {};
-        depths.push_back((depth & ~kSigned) + 1);
-        sizes.push_back((depths.back() + 7) / 8);
-        isSigned.push_back((depth & kSigned) != 0);
-    }
-    std::vector<uint64_t> largest(columns);
-    for (size_t entry = 0; entry < entries; ++entry) {
-        for (size_t column = 0; column < columns; ++column) {
-            if (!reader.Has(sizes[column])) return depths;
-            largest[column] = std::max(largest[column], reader.UIntBE(sizes[column]));
-        }
-    }
-    for (size_t column = 0; column < columns; ++column) {
-        const bool beyond = depths[column] < 64 && largest[column] >> depths[column] != 0;
-        if (beyond && !isSigned[column]) depths[column] = static_cast<int>(8 * sizes[column]);
-    }
-    return depths;
+    if (columns == 0 || !reader.Has(columns)) return std::nullopt;
+    // The columns' components are told apart by their depths alone, so only a palette of one depth is mended.
+    const std::string_view depths = reader.Take(columns);
+    if (depths.find_first_not_of(depths[0]) != std::string_view::npos) return std::nullopt;
+    if ((depths[0] & kSigned) != 0 || depths[0] + 1 >= kDeepest) return std::nullopt;
+    const int declared = depths[0] + 1;
+    const size_t size = (declared + 7) / 8;
+    uint64_t largest = 0;
+    for (size_t i = 0; i < entries * columns && reader.Has(size); ++i) largest = std::max(largest, reader.UIntBE(size));
+    if (largest >> declared == 0) return std::nullopt;
+    return PaletteDepth{declared, static_cast<int>(8 * size)};
 }
 
 Dpi ReadJP2Resolution(std::string_view file) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <vector>
 
 #include "base/limits.h"
@@ -73,7 +74,7 @@ CodecStream Bind(Stream& stream, Direction direction) {
 /// decoding. A codestream announces the mode by its profile bit, its capabilities marker and its brand, but the block
 /// decoder follows only the code-block style of a COD or COC segment, which a tile-part header may carry as well. So
 /// the headers are walked as OpenJPEG walks them: from one tile-part to the next by their lengths, and over bytes
-/// that are no marker two at a time, until a marker turns up.
+/// that are no marker, or a marker that OpenJPEG does not know, two at a time, until a marker turns up.
 namespace high_throughput {
 
 constexpr uint16_t kStartOfCodestream = 0xFF4F;
@@ -81,7 +82,6 @@ constexpr uint16_t kCapabilities = 0xFF50;
 constexpr uint16_t kImageSize = 0xFF51;
 constexpr uint16_t kCodingStyle = 0xFF52;
 constexpr uint16_t kComponentCodingStyle = 0xFF53;
-constexpr uint16_t kLastHeaderSegment = 0xFF7F;  ///< markers from kCapabilities to here have a length
 constexpr uint16_t kStartOfTile = 0xFF90;
 constexpr uint16_t kStartOfData = 0xFF93;
 constexpr uint16_t kEndOfCodestream = 0xFFD9;
@@ -128,7 +128,9 @@ private:
                 return false;
             }
             if (marker == kCapabilities) return true;
-            if (marker < kCapabilities || marker > kLastHeaderSegment) continue;  // not a marker here
+            // OpenJPEG looks for the next marker two bytes at a time behind one it does not know, so a segment that it
+            // would find inside such a one must be found here as well.
+            if (!SkipsByLength(marker)) continue;
             if (!FReader.Has(2)) return false;
             const ByteReader segment = FReader.Sub(FReader.Position(), FReader.Remaining());
             const uint16_t length = FReader.U16BE();
@@ -147,6 +149,14 @@ private:
             FReader.Skip(length - 2);
         }
         return false;
+    }
+
+    /// The segments of the headers that OpenJPEG passes over by their lengths.
+    static bool SkipsByLength(uint16_t marker) {
+        constexpr std::array<uint16_t, 20> kKnown{0xFF50, 0xFF51, 0xFF52, 0xFF53, 0xFF55, 0xFF57, 0xFF58,
+                                                  0xFF59, 0xFF5C, 0xFF5D, 0xFF5E, 0xFF5F, 0xFF60, 0xFF61,
+                                                  0xFF63, 0xFF64, 0xFF74, 0xFF75, 0xFF77, 0xFF78};
+        return std::ranges::find(kKnown, marker) != kKnown.end();
     }
 
     /// The code-block style of a COD or COC segment whose length field is at the reader's position.
@@ -188,11 +198,11 @@ bool UsedInFile(std::string_view file) {
 
 }  // namespace high_throughput
 
-/// OpenJPEG gives a palette's colours the depths that the file declares, which some files belie.
-void TakePaletteDepths(opj_image_t& image, const std::vector<int>& depths) {
-    if (depths.size() != image.numcomps) return;
-    for (size_t i = 0; i < depths.size(); ++i) {
-        if (image.comps[i].prec < static_cast<OPJ_UINT32>(depths[i])) image.comps[i].prec = depths[i];
+/// OpenJPEG gives a palette's colours the depth that the file declares, which some files belie.
+void TakePaletteDepth(opj_image_t& image, const std::optional<PaletteDepth>& depth) {
+    if (!depth) return;
+    for (opj_image_comp_t& component : std::span(image.comps, image.numcomps)) {
+        if (component.prec == static_cast<OPJ_UINT32>(depth->Declared)) component.prec = depth->Stored;
     }
 }
 
@@ -351,7 +361,7 @@ Jpeg2000Decoder::Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOpti
     opj_image_t& image = *FLibrary->Picture;
     RequireWithinLimit(image);
     RequireDecoded(opj_decode(codec.get(), stream.get(), &image) && image.numcomps > 0);
-    if (kind == Jpeg2000Kind::Jp2File && !options.KeepIndices) TakePaletteDepths(image, ReadJP2PaletteDepths(data));
+    if (kind == Jpeg2000Kind::Jp2File && !options.KeepIndices) TakePaletteDepth(image, ReadJP2PaletteStoredDepth(data));
 
     FConsumed = std::min<size_t>(source.Position(), data.size());
     FInfo.Width = static_cast<int>(image.x1 - image.x0);

@@ -137,14 +137,25 @@ private:
     ZeroedBytes FBytes;
 };
 
+/// libtiff takes a fourth sample of no stated meaning for opacity, which is mostly padding; only a colour page that
+/// declares its opacity is laid over paper. A grey one keeps its levels as stored, as a grey PNG file with alpha does:
+/// libtiff does not premultiply those.
+bool GoesOnPaper(TIFF* handle, const TiffPage& page) {
+    uint16_t count = 0;
+    const uint16_t* types = nullptr;
+    return page.Photometric > TiffPhotometric::MinIsBlack &&
+           TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &count, &types) == 1 && count >= 1 &&
+           (types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA);
+}
+
 /// Without room for the opacity, a translucent pixel is laid over white paper: its colours are premultiplied, so the
 /// paper adds what the opacity leaves. Associated alpha may claim less than its colours hold, hence the limit.
-void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout) {
+void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout, bool onPaper) {
     if (layout == PixelLayout::Bgra32) return CopySwappingRedAndBlue(rgba, target, layout);
     constexpr size_t kAlpha = 3;
     const size_t channels = BitsPerPixel(layout) / 8;
     for (size_t x = 0; x < rgba.size() / 4; ++x) {
-        const int paper = 255 - rgba[x * 4 + kAlpha];
+        const int paper = onPaper ? 255 - rgba[x * 4 + kAlpha] : 0;
         for (size_t i = 0; i < channels; ++i) {
             target[x * channels + i] = static_cast<uint8_t>(std::min(rgba[x * 4 + channels - 1 - i] + paper, 255));
         }
@@ -211,7 +222,8 @@ void TiffReader::ReadColours(const PixelRows& rows) {
                                    reinterpret_cast<uint32_t*>(rgba.Top), ORIENTATION_TOPLEFT, kStopOnError)) {
         FConnection->Fail("TIFFReadRGBAImage");
     }
-    for (int y = 0; y < rows.Height; ++y) StoreColours(rgba.Row(y), rows.Row(y), rows.Layout);
+    const bool onPaper = GoesOnPaper(FConnection->Handle(), FPage);
+    for (int y = 0; y < rows.Height; ++y) StoreColours(rgba.Row(y), rows.Row(y), rows.Layout, onPaper);
 }
 
 }  // namespace quorio::codecs

@@ -14,6 +14,7 @@ namespace quorio::codecs {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using enum PixelLayout;
 using testing::ErrorOf;
 
@@ -107,6 +108,21 @@ TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
             }
         }
     }
+    // OpenJPEG steps through a segment it does not know two bytes at a time, and so finds one hidden inside.
+    for (const auto sign : {CodingStyleOnly, TileHeaderOnly}) {
+        std::string codestream = testing::HighThroughputCodestream(true, sign);
+        const size_t style = sign == CodingStyleOnly ? codestream.find("\xFF\x52") : codestream.rfind("\xFF\x52");
+        codestream.insert(style, "\xFF\x7E\0\x10"s);
+        if (sign == TileHeaderOnly) codestream[codestream.find("\xFF\x90") + 9] += 4;  // the tile-part's length
+        EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(codestream); }), "High-throughput JPEG 2000 is not supported");
+    }
+    // A tile of two parts, the second of which brings the coding style.
+    std::string twoParts = testing::HighThroughputCodestream(true, TileHeaderOnly);
+    const size_t start = twoParts.find("\xFF\x90");
+    twoParts[start + 10] = 1;  // the second part of the tile
+    twoParts[start + 11] = 2;  // of two
+    twoParts.insert(start, "\xFF\x90\0\x0A\0\0\0\0\0\x0E\0\2\xFF\x93"s);
+    EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(twoParts); }), "High-throughput JPEG 2000 is not supported");
     // Coded data may hold what looks like such a segment; it is not one.
     std::string file = EncodeJpeg2000(Gradient(Bgr24).Rows(), {.Lossless = true});
     const std::string lookalike("\xFF\x52\0\x0C\0\0\0\1\0\0\4\4\x40\1", 14);
@@ -157,8 +173,6 @@ int CountTiffPages(std::string_view file) {
     return TiffReader(stream).CountPages();
 }
 
-// What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
-// while the page is being synced then leaves the old file, and a crash after the link loses nothing.
 /// Indices 0, 1 and 2, with a palette of three colours of `bits` each, declared as `declaredBits`.
 std::string PaletteFile(int declaredBits, int bits, const std::vector<uint64_t>& colours) {
     PixelBuffer indices(3, 1, Bits8);
@@ -178,8 +192,20 @@ TEST(ImageCodecs, Jpeg2000TakesPaletteColoursAtTheirDepth) {
     EXPECT_THAT(pixels(PaletteFile(4, 4, {0xF00, 0x080, 0x001})), ElementsAre(0, 0, 255, 0, 136, 0, 17, 0, 0));
     EXPECT_THAT(pixels(PaletteFile(16, 16, {0xFFFF00000000, 0x000080000000, 0x000000000101})),
                 ElementsAre(0, 0, 255, 0, 127, 0, 1, 0, 0));
+
+    // Columns of their own depths, which the channel definitions reorder: blue from the first, red from the last.
+    std::string palette("\0\3\3\x0F\7\7", 6);
+    for (const std::string_view entry : {"\0\0\0\xFF"sv, "\0\0\xFF\0"sv, "\xFF\xFF\0\0"sv}) palette += entry;
+    const std::string indices = PaletteFile(8, 8, {});
+    const std::string header = indices.substr(indices.find("ihdr") - 4, 22 + 15) + testing::JP2Box("pclr", palette) +
+                               testing::JP2Box("cmap", std::string("\0\0\1\0\0\0\1\1\0\0\1\2", 12)) +
+                               testing::JP2Box("cdef", std::string("\0\3\0\0\0\0\0\3\0\1\0\0\0\2\0\2\0\0\0\1", 20));
+    const std::string reordered = testing::JP2File(indices.substr(indices.find("jp2c") + 4), "jp2 ", header);
+    EXPECT_THAT(pixels(reordered), ElementsAre(0, 0, 255, 0, 255, 0, 255, 0, 0));
 }
 
+// What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
+// while the page is being synced then leaves the old file, and a crash after the link loses nothing.
 TEST(ImageCodecs, TiffAppendWritesThePageBeforeTheChainLeadsToIt) {
     const PixelBuffer page = Gradient(Bits1);
     MemoryStream file;

@@ -27,7 +27,7 @@ struct Page {
     std::string Row;
     int Compression = COMPRESSION_NONE;
     int ColorMapStep = 0;  ///< entry i of the colour map has i times this much red
-    int ExtraSample = EXTRASAMPLE_UNSPECIFIED;
+    int ExtraSample = -1;  ///< none
 };
 
 enum class Cut { Strips, Tiles };
@@ -45,7 +45,7 @@ std::string FileOf(const Page& page, Cut cut) {
     TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
     TIFFSetField(file, TIFFTAG_XRESOLUTION, 118.11);
-    if (page.ExtraSample != EXTRASAMPLE_UNSPECIFIED) {
+    if (page.ExtraSample >= 0) {
         const uint16_t extra = page.ExtraSample;
         TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
@@ -99,6 +99,14 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
          24,
          0xAF9F8F,
          0x0000FF},
+        // A fourth sample of no stated meaning is no opacity.
+        {{8, 4, PHOTOMETRIC_RGB, "\xFF\0\0\0\0\0\xFF\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNSPECIFIED},
+         24,
+         0xFF,
+         0xFF0000},
+        // Grey levels with opacity come as stored, from strips or tiles.
+        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x64\x80\0\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA}, 8, 0x646464, 0},
+        {{8, 2, PHOTOMETRIC_MINISBLACK, "\x32\x80\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA}, 8, 0x323232, 0},
     };
     for (const auto& [page, bits, left, right] : cases) {
         for (const Cut cut : {Cut::Strips, Cut::Tiles}) {

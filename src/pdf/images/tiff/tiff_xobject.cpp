@@ -238,24 +238,30 @@ std::optional<ImageXObject> JoinedStrips(const TTIFFPage& page, const ImageXObje
         CeilDiv<size_t>(static_cast<size_t>(page.Width) * page.SamplesPerPixel * page.BitsPerSample, 8);
     if (rowBytes > static_cast<size_t>(kMaxStreamBytes / page.Height)) return std::nullopt;
 
-    std::string rows;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const std::optional<std::string> strip = StripRows(page, i, cells[i].Height, rowBytes);
-        if (!strip) return std::nullopt;
-        rows += *strip;
-    }
     ImageXObject image = samples;
     image.Width = page.Width;
     image.Height = page.Height;
     if (IsCCITT(page.Compression)) {
+        // A few bytes of fax can stand for a page of a gigabyte, so its rows are coded again strip by strip.
         codecs::Group4Encoder encoder(page.Width, false);
-        for (ByteReader reader(rows); !reader.AtEnd();) encoder.AddRow(AsBytes(reader.Take(rowBytes)));
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const std::optional<std::string> strip = StripRows(page, i, cells[i].Height, rowBytes);
+            if (!strip) return std::nullopt;
+            for (ByteReader reader(*strip); !reader.AtEnd();) encoder.AddRow(AsBytes(reader.Take(rowBytes)));
+        }
         const std::vector<uint8_t> coded = encoder.Finish();
         image.Data.assign(coded.begin(), coded.end());
         image.Filter = "/CCITTFaxDecode";
         image.DecodeParms = "<< /K -1 /Columns " + std::to_string(page.Width) + " /Rows " +
                             std::to_string(page.Height) + " /BlackIs1 true >>";
         return image;
+    }
+    std::string rows;
+    rows.reserve(rowBytes * page.Height);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::optional<std::string> strip = StripRows(page, i, cells[i].Height, rowBytes);
+        if (!strip) return std::nullopt;
+        rows += *strip;
     }
     if (HasSwappedWords(page)) SwapWordBytes(rows);
     image.Data = FlateEncode(rows);
