@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,26 @@ std::string Book(int pages) {
     return testing::PDFText(objects);
 }
 
+/// An A4 page of a figure: a grid of thin rules, curves stroked and filled, and a tinted band that keeps it in colour.
+std::string Figure() {
+    std::ostringstream content;
+    content << "0.2 w 0 0 1 RG\n";
+    for (int i = 0; i <= 100; ++i) {
+        const int at = 50 + 5 * i;
+        content << at << " 100 m " << at << " 600 l S 50 " << 100 + 5 * i << " m 550 " << 100 + 5 * i << " l S\n";
+    }
+    content << "1 w 0 g\n";
+    for (int i = 0; i < 60; ++i) {
+        const int x = 60 + 8 * i;
+        content << x << " 300 m " << x << " 400 " << 100 + 8 * i << " 500 " << x << " 700 c S " << x << " 720 m "
+                << 64 + 8 * i << " 740 " << x << " 750 c h f\n";
+    }
+    content << "0.9 0.95 1 rg 50 760 500 40 re f";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R>>",
+                             testing::StreamText(content.str())});
+}
+
 std::string WordBoxes(int pages, int wordsOnPage) {
     constexpr int kWordsInLine = 50;
     std::string page = "<page>";
@@ -84,6 +105,22 @@ void RenderBookPage(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("book.pdf", Book(1000));
     for ([[maybe_unused]] auto run : state) host.Render(file, static_cast<int>(state.range(0)) - 1);
+}
+
+/// As a host loads a document page after page.
+void RenderBookInTurn(benchmark::State& state) {
+    constexpr int kPages = 12;
+    const Host host;
+    const std::string file = host.Folder.Write("book.pdf", Book(kPages));
+    for ([[maybe_unused]] auto run : state) {
+        for (int page = 0; page < kPages; ++page) host.Render(file, page);
+    }
+}
+
+void RenderFigure(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("figure.pdf", Figure());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
 void RenderScan(benchmark::State& state, TPixelFormat format) {
@@ -154,6 +191,8 @@ auto* Add(const std::string& name, Arguments... arguments) {
 
 [[maybe_unused]] const bool registered = [] {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
+    Add("render_text_in_turn", RenderBookInTurn);
+    Add("render_vector", RenderFigure);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
     Add("count_pages", CountPages);

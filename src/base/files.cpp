@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,8 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 constexpr mode_t kPermissionBits = 07777;
+
+constinit std::atomic<SaveObserver> saveObserver{nullptr};
 
 [[noreturn]] void Fail(std::string_view action, const std::string& fileName, int errorCode = errno) {
     throw EOSError("Cannot " + std::string(action) + " file \"" + fileName + "\"", errorCode);
@@ -163,6 +166,17 @@ FileTimes FileStream::Times() const {
     return {.Created = (knowsBirth ? status.stx_btime : status.stx_mtime).tv_sec, .Modified = status.stx_mtime.tv_sec};
 }
 
+FileIdentity FileStream::Identity() const {
+    struct stat status {};
+    if (fstat(FDescriptor, &status) != 0) Fail("read", FFileName);
+    constexpr int64_t kNsPerSecond = 1'000'000'000;
+    return {.Device = status.st_dev,
+            .Inode = status.st_ino,
+            .Size = status.st_size,
+            .ModifiedNs = status.st_mtim.tv_sec * kNsPerSecond + status.st_mtim.tv_nsec,
+            .ChangedNs = status.st_ctim.tv_sec * kNsPerSecond + status.st_ctim.tv_nsec};
+}
+
 void FileStream::SetSize(int64_t size) {
     if (ftruncate(FDescriptor, size) != 0) Fail("write", FFileName);
 }
@@ -220,6 +234,7 @@ SaveLock::SaveLock(const std::string& fileName, FileMode mode, std::chrono::mill
 // so many words: a child forked meanwhile shares the open file, and closing ours alone would leave it held by the
 // child.
 SaveLock::~SaveLock() {
+    if (const SaveObserver observer = saveObserver.load()) observer(FFileName);
     if (!FFile) return;
     struct stat held {};
     const bool isEmpty = fstat(FFile->FDescriptor, &held) == 0 && held.st_size == 0;
@@ -265,6 +280,10 @@ void ReplacePrivateFile(const std::string& fileName, std::string_view content) {
     FileStream(descriptor, fileName).Write(content);
     if (std::rename(draftName.c_str(), fileName.c_str()) != 0) Fail("create", fileName);
     discardDraft.Dismiss();
+}
+
+void ObserveSaves(SaveObserver observer) {
+    saveObserver.store(observer);
 }
 
 std::string ReadFile(const std::string& fileName) {

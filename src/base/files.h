@@ -30,6 +30,17 @@ struct FileTimes {
     int64_t Modified = 0;
 };
 
+/// Tells one state of one file from any other: a write, a truncation or a rename over it changes one of these.
+struct FileIdentity {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;  ///< the status change, which no caller can set back
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class SaveLock;
 
 /// A stream on a file. It has no buffer: read and write in large pieces.
@@ -46,6 +57,8 @@ public:
     int64_t Size() const override;
     void SetSize(int64_t size) override;
     FileTimes Times() const;
+    FileIdentity Identity() const;
+    const std::string& FileName() const { return FFileName; }
 
     /// Returns once what was written is on the disk.
     void Sync();
@@ -106,6 +119,11 @@ void ReplaceFile(const std::string& fileName, std::string_view content);
 
 /// The same, for a save that holds the lock already: one that has read the file it replaces.
 void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write);
+
+/// Called with the file's name whenever a save of it ends, done or failed, so that a copy of its content that is kept
+/// elsewhere can be dropped. Only the last observer is called; it must not throw.
+using SaveObserver = void (*)(const std::string& fileName) noexcept;
+void ObserveSaves(SaveObserver observer);
 
 /// For a well-known name in a folder that other users share: whatever has the name, a link included, gives way to a
 /// new file that only its owner can read.

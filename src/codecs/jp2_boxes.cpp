@@ -104,6 +104,40 @@ void AddJP2HeaderBox(std::string& file, std::string_view type, std::string_view 
     file.replace(header->Start, reader.Position() - header->Start, grown);
 }
 
+std::vector<int> ReadJP2PaletteDepths(std::string_view file) {
+    constexpr uint8_t kSigned = 0x80;
+    const std::optional<Box> header = FindBox(file, "jp2h");
+    const std::optional<Box> palette = header ? FindBox(header->Content, "pclr") : std::nullopt;
+    if (!palette) return {};
+    ByteReader reader(palette->Content);
+    if (!reader.Has(3)) return {};
+    const size_t entries = reader.U16BE();
+    const size_t columns = reader.U8();
+    if (!reader.Has(columns)) return {};
+    std::vector<int> depths;
+    std::vector<size_t> sizes;
+    std::vector<bool> isSigned;
+    for (const uint8_t depth : AsBytes(reader.Take(columns))) {
+        constexpr int kDeepest = 32;
+        if ((depth & ~kSigned) >= kDeepest) return {};
+        depths.push_back((depth & ~kSigned) + 1);
+        sizes.push_back((depths.back() + 7) / 8);
+        isSigned.push_back((depth & kSigned) != 0);
+    }
+    std::vector<uint64_t> largest(columns);
+    for (size_t entry = 0; entry < entries; ++entry) {
+        for (size_t column = 0; column < columns; ++column) {
+            if (!reader.Has(sizes[column])) return depths;
+            largest[column] = std::max(largest[column], reader.UIntBE(sizes[column]));
+        }
+    }
+    for (size_t column = 0; column < columns; ++column) {
+        const bool beyond = depths[column] < 64 && largest[column] >> depths[column] != 0;
+        if (beyond && !isSigned[column]) depths[column] = static_cast<int>(8 * sizes[column]);
+    }
+    return depths;
+}
+
 Dpi ReadJP2Resolution(std::string_view file) {
     const std::optional<Box> header = FindBox(file, "jp2h");
     const std::optional<Box> resolutions = header ? FindBox(header->Content, "res ") : std::nullopt;

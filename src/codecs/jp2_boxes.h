@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/byte_reader.h"
 #include "codecs/pixel_rows.h"
@@ -28,6 +29,10 @@ void WriteJP2BoxHeader(std::string& data, std::string_view type, uint64_t conten
 
 /// Adds a box at the end of the file's header box, unless that holds one of the type already.
 void AddJP2HeaderBox(std::string& file, std::string_view type, std::string_view content);
+
+/// The bits of each column of the file's palette, if it has one. Some writers declare the index's depth and store
+/// whole bytes; a column with an entry beyond its declared depth is taken at the depth that it is stored in.
+std::vector<int> ReadJP2PaletteDepths(std::string_view file);
 
 /// The capture resolution, else the display resolution, else 0.
 Dpi ReadJP2Resolution(std::string_view file);

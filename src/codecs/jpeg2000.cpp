@@ -68,6 +68,139 @@ CodecStream Bind(Stream& stream, Direction direction) {
     return bound;
 }
 
+/// High-throughput code-blocks (ISO/IEC 15444-15) go to a block decoder of OpenJPEG that stops the whole process on
+/// an assertion when their data is damaged. Nothing can catch that, so such codestreams are refused before any
+/// decoding. A codestream announces the mode by its profile bit, its capabilities marker and its brand, but the block
+/// decoder follows only the code-block style of a COD or COC segment, which a tile-part header may carry as well. So
+/// the headers are walked as OpenJPEG walks them: from one tile-part to the next by their lengths, and over bytes
+/// that are no marker two at a time, until a marker turns up.
+namespace high_throughput {
+
+constexpr uint16_t kStartOfCodestream = 0xFF4F;
+constexpr uint16_t kCapabilities = 0xFF50;
+constexpr uint16_t kImageSize = 0xFF51;
+constexpr uint16_t kCodingStyle = 0xFF52;
+constexpr uint16_t kComponentCodingStyle = 0xFF53;
+constexpr uint16_t kLastHeaderSegment = 0xFF7F;  ///< markers from kCapabilities to here have a length
+constexpr uint16_t kStartOfTile = 0xFF90;
+constexpr uint16_t kStartOfData = 0xFF93;
+constexpr uint16_t kEndOfCodestream = 0xFFD9;
+constexpr uint16_t kHighThroughputProfile = 0x4000;
+constexpr uint8_t kHighThroughputBlocks = 0x40;
+constexpr size_t kCodingStyleBlockStyle = 8;     ///< in a COD segment, after its length
+constexpr size_t kComponentBlockStyle = 5;       ///< in a COC segment, after its length, with a one-byte component
+constexpr size_t kManyComponents = 257;          ///< from here on a COC names its component in two bytes
+constexpr size_t kImageSizeComponentCount = 34;  ///< in a SIZ segment, after its length: profile, then eight sizes
+constexpr size_t kTilePartLengthOffset = 4;      ///< in a SOT segment, from its length on: the length, the tile
+constexpr std::string_view kBrand = "jph ";
+
+class CodestreamWalk {
+public:
+    explicit CodestreamWalk(std::string_view codestream) : FReader(codestream) {}
+
+    bool UsesHighThroughput() {
+        if (!FReader.Has(2) || FReader.U16BE() != kStartOfCodestream) return false;
+        if (HeaderUsesHighThroughput(kStartOfTile)) return true;
+        while (FAt == kStartOfTile && FReader.Has(kTilePartLengthOffset + 4)) {
+            const size_t start = FReader.Position() - 2;
+            ByteReader tilePart = FReader.Sub(FReader.Position(), kTilePartLengthOffset + 4);
+            const uint16_t segmentLength = tilePart.U16BE();
+            tilePart.Skip(kTilePartLengthOffset - 2);
+            const uint32_t length = tilePart.U32BE();
+            if (segmentLength < kTilePartLengthOffset + 4 || !FReader.Has(segmentLength)) return false;
+            FReader.Skip(segmentLength);
+            if (HeaderUsesHighThroughput(kStartOfData)) return true;
+            if (length == 0 || !FReader.Contains(start, length)) return false;  // the last tile-part
+            FReader.Seek(start + length);
+            if (HeaderUsesHighThroughput(kStartOfTile)) return true;
+        }
+        return false;
+    }
+
+private:
+    /// Reads segments up to the marker `end`, or to the end of the codestream.
+    bool HeaderUsesHighThroughput(uint16_t end) {
+        FAt = 0;
+        while (FReader.Has(2)) {
+            const uint16_t marker = FReader.U16BE();
+            if (marker == end || marker == kEndOfCodestream) {
+                FAt = marker;
+                return false;
+            }
+            if (marker == kCapabilities) return true;
+            if (marker < kCapabilities || marker > kLastHeaderSegment) continue;  // not a marker here
+            if (!FReader.Has(2)) return false;
+            const ByteReader segment = FReader.Sub(FReader.Position(), FReader.Remaining());
+            const uint16_t length = FReader.U16BE();
+            if (length < 2 || !FReader.Has(length - 2)) return false;
+            if (marker == kImageSize && length >= kImageSizeComponentCount + 4) {
+                ByteReader sizes = segment;
+                sizes.Skip(2);
+                if ((sizes.U16BE() & kHighThroughputProfile) != 0) return true;
+                sizes.Skip(kImageSizeComponentCount - 2);
+                FComponents = sizes.U16BE();
+            }
+            if ((marker == kCodingStyle || marker == kComponentCodingStyle) &&
+                HasHighThroughputBlocks(segment, marker)) {
+                return true;
+            }
+            FReader.Skip(length - 2);
+        }
+        return false;
+    }
+
+    /// The code-block style of a COD or COC segment whose length field is at the reader's position.
+    bool HasHighThroughputBlocks(ByteReader segment, uint16_t marker) const {
+        const size_t offset = marker == kCodingStyle ? kCodingStyleBlockStyle
+                                                     : kComponentBlockStyle + (FComponents >= kManyComponents ? 1 : 0);
+        if (!segment.Has(2 + offset + 1)) return false;
+        segment.Skip(2 + offset);
+        return (segment.U8() & kHighThroughputBlocks) != 0;
+    }
+
+    ByteReader FReader;
+    size_t FComponents = 0;
+    uint16_t FAt = 0;  ///< the marker at which the last header ended, if any
+};
+
+bool Uses(std::string_view codestream) {
+    return CodestreamWalk(codestream).UsesHighThroughput();
+}
+
+/// The brand, or the first codestream box of a JP2 file.
+bool UsedInFile(std::string_view file) {
+    ByteReader reader(file);
+    while (reader.Has(8)) {
+        const size_t start = reader.Position();
+        uint64_t length = reader.U32BE();
+        const std::string_view type = reader.Take(4);
+        if (length == 1 && reader.Has(8)) length = reader.UIntBE(8);
+        const size_t headerSize = reader.Position() - start;
+        if (length == 0 || length > file.size() - start) length = file.size() - start;
+        if (length < headerSize) return false;
+        const std::string_view content = file.substr(reader.Position(), length - headerSize);
+        if (type == "ftyp" && content.starts_with(kBrand)) return true;
+        if (type == "jp2c") return Uses(content);
+        reader.Skip(content.size());
+    }
+    return false;
+}
+
+}  // namespace high_throughput
+
+/// OpenJPEG gives a palette's colours the depths that the file declares, which some files belie.
+void TakePaletteDepths(opj_image_t& image, const std::vector<int>& depths) {
+    if (depths.size() != image.numcomps) return;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        if (image.comps[i].prec < static_cast<OPJ_UINT32>(depths[i])) image.comps[i].prec = depths[i];
+    }
+}
+
+void RefuseHighThroughput(std::string_view data, Jpeg2000Kind kind) {
+    const bool uses = kind == Jpeg2000Kind::Jp2File ? high_throughput::UsedInFile(data) : high_throughput::Uses(data);
+    if (uses) throw EJpeg2000Error("High-throughput JPEG 2000 is not supported");
+}
+
 void RequireDecoded(bool decoded) {
     if (!decoded) throw EJpeg2000Error("JPEG 2000 image decoding failed");
 }
@@ -89,6 +222,7 @@ void PlaceComponent(const opj_image_comp_t& component, const PixelRows& rows, in
     const int step = BitsPerPixel(rows.Layout) / 8;
     const int64_t maxValue = (int64_t{1} << component.prec) - 1;
     const int64_t shift = component.sgnd ? int64_t{1} << (component.prec - 1) : 0;
+    // A palette's entries, at least, may lie beyond the precision.
     std::vector<unsigned> columns(rows.Width);
     for (int x = 0; x < rows.Width; ++x) columns[x] = std::min(x / component.dx, component.w - 1);
 
@@ -96,7 +230,7 @@ void PlaceComponent(const opj_image_comp_t& component, const PixelRows& rows, in
         const OPJ_INT32* samples = component.data + size_t{std::min(y / component.dy, component.h - 1)} * component.w;
         uint8_t* target = &rows.Row(y)[offset];
         for (size_t x = 0; x < columns.size(); ++x) {
-            const int64_t sample = samples[columns[x]] + shift;
+            const int64_t sample = std::clamp<int64_t>(samples[columns[x]] + shift, 0, maxValue);
             target[x * step] = static_cast<uint8_t>(maxValue == 255 ? sample : sample * 255 / maxValue);
         }
     }
@@ -202,6 +336,7 @@ Jpeg2000Decoder::Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOpti
     : FLibrary(std::make_unique<Library>()) {
     const Jpeg2000Kind kind = Jpeg2000KindOf(data);
     if (kind == Jpeg2000Kind::None) throw EJpeg2000Error("Unknown JPEG 2000 file type");
+    RefuseHighThroughput(data, kind);
 
     ViewStream source(data);
     const CodecStream stream = Bind(source, Direction::Input);
@@ -209,12 +344,14 @@ Jpeg2000Decoder::Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOpti
                       opj_destroy_codec);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
+    if (options.KeepIndices) parameters.flags |= OPJ_DPARAMETERS_IGNORE_PCLR_CMAP_CDEF_FLAG;
     RequireDecoded(opj_setup_decoder(codec.get(), &parameters) &&
                    opj_decoder_set_strict_mode(codec.get(), !options.AllowTruncated) &&
                    opj_read_header(stream.get(), codec.get(), &FLibrary->Picture));
     opj_image_t& image = *FLibrary->Picture;
     RequireWithinLimit(image);
     RequireDecoded(opj_decode(codec.get(), stream.get(), &image) && image.numcomps > 0);
+    if (kind == Jpeg2000Kind::Jp2File && !options.KeepIndices) TakePaletteDepths(image, ReadJP2PaletteDepths(data));
 
     FConsumed = std::min<size_t>(source.Position(), data.size());
     FInfo.Width = static_cast<int>(image.x1 - image.x0);

@@ -35,6 +35,8 @@ struct Jpeg2000Info {
 
 struct Jpeg2000DecodeOptions {
     bool AllowTruncated = false;  ///< data that ends early gives a coarser picture instead of an error
+    /// The components as coded: a JP2 file's palette is not applied, nor are its channel definitions.
+    bool KeepIndices = false;
 };
 
 class Jpeg2000Decoder {

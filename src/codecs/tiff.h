@@ -79,7 +79,8 @@ public:
     /// separate planes, the first. Fax rows that are lost to damage come as zeros, as they would on a fax machine.
     void ReadSamples(const std::function<void(int y, ByteSpan samples)>& takeRow);
 
-    /// Fills `Bits8` (the red or grey level), `Bgr24` or `Bgra32` rows. Unlike elsewhere, colours come premultiplied.
+    /// Fills `Bits8` (the red or grey level), `Bgr24` or `Bgra32` rows. Unlike elsewhere, colours come premultiplied;
+    /// in rows without opacity, a translucent pixel is laid over white.
     void ReadColours(const PixelRows& rows);
 
 private:

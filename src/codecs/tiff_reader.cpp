@@ -137,11 +137,17 @@ private:
     ZeroedBytes FBytes;
 };
 
+/// Without room for the opacity, a translucent pixel is laid over white paper: its colours are premultiplied, so the
+/// paper adds what the opacity leaves. Associated alpha may claim less than its colours hold, hence the limit.
 void StoreColours(ByteSpan rgba, MutableByteSpan target, PixelLayout layout) {
     if (layout == PixelLayout::Bgra32) return CopySwappingRedAndBlue(rgba, target, layout);
+    constexpr size_t kAlpha = 3;
     const size_t channels = BitsPerPixel(layout) / 8;
     for (size_t x = 0; x < rgba.size() / 4; ++x) {
-        for (size_t i = 0; i < channels; ++i) target[x * channels + i] = rgba[x * 4 + channels - 1 - i];
+        const int paper = 255 - rgba[x * 4 + kAlpha];
+        for (size_t i = 0; i < channels; ++i) {
+            target[x * channels + i] = static_cast<uint8_t>(std::min(rgba[x * 4 + channels - 1 - i] + paper, 255));
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "exchange/pdf_import.h"
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "base/unicode.h"
 #include "base/units.h"
 #include "exchange/image_files.h"
+#include "exchange/kept_documents.h"
 #include "exchange/pdf_errors.h"
 #include "exchange/rendered_page.h"
 #include "image/core/flip_rotate.h"
@@ -16,15 +18,19 @@ namespace {
 using pdf::InfoKey;
 using pdf::TVavezUZO;
 
-void Open(TVavezUZO& pdf, Stream& inStream, std::vector<std::string>* pdfInfo) {
-    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
-    RequireReadable(pdf);
+void TellInformation(TVavezUZO& pdf, std::vector<std::string>* pdfInfo) {
     if (pdfInfo == nullptr) return;
     pdfInfo->clear();
     for (int key = static_cast<int>(InfoKey::Author); key <= static_cast<int>(InfoKey::Producer); ++key) {
         pdfInfo->push_back(Utf16ToUtf8(pdf.GetInformation(InfoKey{key})));
     }
     pdfInfo->push_back(Utf16ToUtf8(pdf.GetDocumentMetadata()));
+}
+
+void Open(TVavezUZO& pdf, Stream& inStream, std::vector<std::string>* pdfInfo) {
+    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
+    RequireReadable(pdf);
+    TellInformation(pdf, pdfInfo);
 }
 
 TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduction) {
@@ -81,10 +87,20 @@ int PDFCountImagesFromStream(Stream& inStream) {
 
 int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo,
                           int renderingResolution, bool autoColorReduction) {
-    TVavezUZO pdf;
-    Open(pdf, inStream, pdfInfo);
-    image.ReplaceContent(RenderPDFPage(pdf, page, renderingResolution, autoColorReduction));
-    return pdf.PageCount();
+    // The state of the file is taken before it is read: a change while it is read makes the next call read it again.
+    const auto* file = dynamic_cast<const FileStream*>(&inStream);
+    const std::optional<FileIdentity> identity = file ? std::optional(file->Identity()) : std::nullopt;
+    std::unique_ptr<TVavezUZO> pdf = identity ? TakeKeptDocument(*identity) : nullptr;
+    if (pdf) {
+        TellInformation(*pdf, pdfInfo);
+    } else {
+        pdf = std::make_unique<TVavezUZO>();
+        Open(*pdf, inStream, pdfInfo);
+    }
+    image.ReplaceContent(RenderPDFPage(*pdf, page, renderingResolution, autoColorReduction));
+    const int pages = pdf->PageCount();
+    if (identity) KeepDocument(*identity, file->FileName(), std::move(pdf));
+    return pages;
 }
 
 int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo) {

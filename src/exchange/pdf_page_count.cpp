@@ -1,14 +1,41 @@
 #include "exchange/pdf_page_count.h"
 
+#include <optional>
+
 #include "exchange/pdf_errors.h"
+#include "pdf/document/facade.h"
 #include "pdf/objects/direct/link.h"
 
 namespace quorio {
+namespace {
+
+/// What the direct reading says, or else the engine's code of its refusal.
+struct DirectCount {
+    std::optional<int> Pages;
+    std::optional<int> ErrorCode;
+};
+
+DirectCount CountDirectly(Stream& stream) {
+    try {
+        const pdf::TDirectPDFLink link(stream, u"");
+        if (!link.Okay()) return {.ErrorCode = link.OpenErrorCode()};
+        return {.Pages = link.Doc()->KnownPageCount()};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 int PDFCountPagesFromStream(Stream& stream) {
-    const pdf::TDirectPDFLink link(stream, u"");
-    if (!link.Okay()) RaisePDFError(link.OpenErrorCode());
-    return link.Doc()->PageCount();
+    const DirectCount direct = CountDirectly(stream);
+    if (direct.Pages > 0) return *direct.Pages;
+
+    // The direct reading has no rebuild, and what it cannot count may still load: then it counts as it loads.
+    pdf::TVavezUZO pdf;
+    if (pdf.LoadFromStream(stream)) return pdf.PageCount();
+    if (direct.Pages) return 0;
+    RaisePDFError(direct.ErrorCode.value_or(pdf.LastErrorCode()));
 }
 
 }  // namespace quorio

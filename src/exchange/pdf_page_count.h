@@ -1,4 +1,4 @@
-// Counts the pages of a PDF without loading it.
+// Counts the pages of a PDF without loading it, unless it is too damaged for that.
 
 #pragma once
 
@@ -6,8 +6,8 @@
 
 namespace quorio {
 
-/// The number of pages that the document claims. Throws `EQuorvaleException` when its cross-reference data is damaged
-/// or it needs a password.
+/// The number of pages that the document claims, or that it has when the claim is damaged or missing. Throws
+/// `EQuorvaleException` when it cannot be loaded either, or needs a password.
 int PDFCountPagesFromStream(Stream& stream);
 
 }  // namespace quorio

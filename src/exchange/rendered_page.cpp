@@ -1,8 +1,14 @@
 #include "exchange/rendered_page.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "base/fast_loop.h"
+#include "base/numbers.h"
+#include "image/core/bin_counter.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
 #include "image/tone/histogram.h"
@@ -33,11 +39,105 @@ QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t*
     return (differences & 0xFFFF) == 0;
 }
 
-/// Nothing when a single pixel has a tint.
-std::optional<TDIB> GrayImage(const TBitmap& page) {
-    TDIB image(page.Width(), page.Height(), pf8bit);
-    for (int y = 0; y < page.Height(); ++y) {
-        if (!CopyGrays(page.Pixels(y), image.Row(y))) return std::nullopt;
+/// Whether no pixel of the row has a tint.
+QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
+    uint32_t differences = 0;
+    for (const platform::Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
+    return (differences & 0xFFFF) == 0;
+}
+
+/// Whether a few rows spread over the page show a tint: a page in colour is then not copied in grey first, down to its
+/// first tint, only to be copied again.
+bool ShowsTintAtAGlance(const TBitmap& page) {
+    constexpr int kRowsApart = 8;
+    for (int y = kRowsApart / 2; y < page.Height(); y += kRowsApart) {
+        if (!IsGrayRow(page.Pixels(y))) return true;
+    }
+    return false;
+}
+
+/// Counts grey levels. Paper and ink, white and black, fill most of a text page and whole runs of eight pixels of it:
+/// those are counted at once, and other pixels in four sets of counters, as neighbours often share a level and one
+/// increment of a counter has to wait for the one before.
+class LevelCounter {
+public:
+    void AddRow(const uint8_t* grays, size_t width) {
+        constexpr size_t kGroup = 8;
+        size_t x = 0;
+        for (; x + kGroup <= width; x += kGroup) {
+            uint64_t group = 0;
+            std::memcpy(&group, grays + x, kGroup);
+            if (group == ~uint64_t{0}) {
+                FWhite += kGroup;
+            } else if (group == 0) {
+                FBlack += kGroup;
+            } else {
+                for (size_t i = 0; i < kGroup; ++i) ++FCounters[grays[x + i]][i % kLanes];
+            }
+        }
+        for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
+    }
+
+    THistoValues Counts() const {
+        THistoValues counts{};
+        for (size_t level = 0; level < counts.size(); ++level) {
+            for (const uint32_t count : FCounters[level]) counts[level] += count;
+        }
+        counts.front() += FBlack;
+        counts.back() += FWhite;
+        return counts;
+    }
+
+private:
+    static constexpr size_t kLanes = 4;
+
+    std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
+    int64_t FBlack = 0;
+    int64_t FWhite = 0;
+};
+
+/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
+struct GrayPage {
+    TDIB Image;
+    LevelCounter Levels;
+    int Rows = 0;
+
+    bool IsWhole() const { return Rows == Image.Height(); }
+};
+
+GrayPage GrayImage(const TBitmap& page) {
+    GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
+    for (; gray.Rows < page.Height() && CopyGrays(page.Pixels(gray.Rows), gray.Image.Row(gray.Rows)); ++gray.Rows) {
+        gray.Levels.AddRow(gray.Image.Row(gray.Rows), page.Width());
+    }
+    return gray;
+}
+
+/// Marks the pixels of one row of a grey page that are lighter than `lightestInk`, for `PackMarks`.
+QUORIO_FAST_LOOP void MarkPaper(const uint8_t* grays, uint8_t* __restrict marks, size_t width, uint8_t lightestInk) {
+    for (size_t x = 0; x < width; ++x) marks[x] = grays[x] > lightestInk ? 255 : 0;
+}
+
+/// Eight marks to a byte, the leftmost in the highest bit: the top bit of each moves to its place in the highest byte.
+void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
+    constexpr size_t kGroup = 8;
+    const auto pack = [&](size_t x, size_t count) {
+        uint64_t word = 0;
+        std::memcpy(&word, &marks[x], count);
+        bits[x / kGroup] = static_cast<uint8_t>((word >> 7 & 0x0101010101010101) * 0x8040201008040201 >> 56);
+    };
+    const size_t whole = marks.size() / kGroup * kGroup;
+    for (size_t x = 0; x < whole; x += kGroup) pack(x, kGroup);
+    if (whole < marks.size()) pack(whole, marks.size() - whole);
+}
+
+/// The grey page in black and white, as thresholding it and packing it into bits would give it.
+TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+    TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
+    std::vector<uint8_t> marks(gray.Width());
+    for (int y = 0; y < gray.Height(); ++y) {
+        MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        PackMarks(marks, image.Row(y));
     }
     return image;
 }
@@ -52,9 +152,45 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
-TDIB ReduceColors(TDIB image) {
-    const TPageType type = GetPageType(image, kMinColorSaturation, kMinColorCoverage);
-    if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+/// Counts the colours of a row as `GetPageType` counts them, and its white paper, eight pixels at a time, in `white`.
+void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
+    constexpr size_t kGroup = 8;
+    constexpr platform::Argb kWhiteColor = 0xFFFFFF;
+    const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
+    size_t x = 0;
+    for (; x + kGroup <= pixels.size(); x += kGroup) {
+        platform::Argb common = kWhiteColor;
+        for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
+        if (common == kWhiteColor) {
+            white += kGroup;
+        } else {
+            colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
+        }
+    }
+    colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
+}
+
+/// The page in 24 bits, reduced if its colours, counted as they are copied, say that it can be. The grey rows above the
+/// first tint have been counted already, and each of their levels falls in one bin of colour.
+TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int grayRows) {
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
+    BinCounter colors(kPageTypeBins);
+    for (size_t level = 0; level < THistoValues().size(); ++level) {
+        const auto grey = static_cast<uint8_t>(level);
+        colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels[level]));
+    }
+    int64_t white = 0;
+    for (int y = 0; y < page.Height(); ++y) {
+        DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
+        if (y >= grayRows) CountColors(page.Pixels(y), colors, white);
+    }
+    colors.Add(PageTypeBin(255, 255, 255), static_cast<uint32_t>(white));
+    const int64_t area = CheckedMul(page.Width(), page.Height());
+    const TPageType type = GetPageType(colors, area, kMinColorSaturation, kMinColorCoverage);
+    if (type == ptMonochrome) {
+        const uint8_t lightestInk = CalcAutoThreshold(image, tmOtsuSafe);  // which leaves it in grey
+        return MonochromeImage(image, lightestInk);
+    }
     if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
     return image;
 }
@@ -62,20 +198,21 @@ TDIB ReduceColors(TDIB image) {
 }  // namespace
 
 TDIB TrueColorImage(const TBitmap& page) {
-    TDIB image(page.Width(), page.Height(), pf24bit);
+    TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     for (int y = 0; y < page.Height(); ++y) DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
     return image;
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    std::optional<TDIB> gray = GrayImage(page);
-    if (!gray) return ReduceColors(TrueColorImage(page));
+    if (ShowsTintAtAGlance(page)) return ReducedColorImage(page, THistoValues{}, 0);
+    GrayPage gray = GrayImage(page);
+    const THistoValues levels = gray.Levels.Counts();
+    if (!gray.IsWhole()) return ReducedColorImage(page, levels, gray.Rows);
 
-    const THistoValues levels = CalcHisto(*gray);
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) Threshold(*gray, InkThreshold(levels));
-    return std::move(*gray);
+    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels));
+    return std::move(gray.Image);
 }
 
 }  // namespace quorio

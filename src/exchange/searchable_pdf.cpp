@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -13,7 +14,6 @@
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
 #include "exchange/pdf_errors.h"
-#include "image/core/whole_image.h"
 #include "image/formats/signatures.h"
 #include "pdf/document/features/metadata.h"
 #include "platform/fonts/installed_face.h"
@@ -87,8 +87,8 @@ public:
             FFile.Seek(0);
             LoadFromStream(image, FFile,
                            {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
-        } else if (LoadTIFFPage(image, *FTiff, page).IsReversedFax) {
-            Invert(image);  // the PDF is to look as the scan does in any viewer
+        } else {
+            LoadTIFFPage(image, *FTiff, page);
         }
         if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
         if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
@@ -126,19 +126,22 @@ struct Word {
 };
 
 /// OCR programs give boxes in whole pixels or, when converted from other formats, with fractions; both are rounded to
-/// whole points alike. A value that is no number at all would put the word somewhere, so it fails the call instead.
+/// whole points alike. A value that is no number at all would put the word somewhere, so it fails the call instead, and
+/// so does one too large for whole points.
 Word ReadWord(const XmlElement& element, const TDIB& image, int pageIndex, int wordIndex) {
     Word word{.Text = Utf8ToUtf16(element.Text())};
     const auto read = [&](std::string_view attribute, int dpi) -> double {
         const std::optional<std::string_view> value = element.Attribute(attribute);
         if (!value) return 0;
         const std::optional<double> pixels = ParseDouble(Trim(*value));
-        if (!pixels) {
+        const double points = pixels ? PixelsToPoints(*pixels, dpi) : 0;
+        if (!pixels || std::abs(points) > std::numeric_limits<int>::max()) {
             throw EQuorvaleException("Word " + std::to_string(wordIndex + 1) + " (\"" + element.Text() +
                                      "\") of page " + std::to_string(pageIndex + 1) + " has " + std::string(attribute) +
-                                     "=\"" + std::string(*value) + "\", which is not a number");
+                                     "=\"" + std::string(*value) + "\", which is " +
+                                     (pixels ? "out of range" : "not a number"));
         }
-        return WholePoints(*pixels, dpi);
+        return Round(points);
     };
     word.X = read("x", image.XResolution());
     word.Y = read("y", image.YResolution());
@@ -230,17 +233,8 @@ private:
 
     int SubsetOf(const platform::InstalledFace& face) {
         auto [entry, isNew] = FSubsets.try_emplace(&face, 0);
-        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(Utf8ToUtf16(StyledName(face)), u" ", kGrowsByItself);
+        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(face, u" ", kGrowsByItself);
         return entry->second;
-    }
-
-    /// The name under which the face is found again.
-    static std::string StyledName(const platform::InstalledFace& face) {
-        const platform::FontStyle style = face.Style();
-        const char* suffix = style.Bold     ? (style.Italic ? " [BoldItalic]" : " [Bold]")
-                             : style.Italic ? " [Italic]"
-                                            : "";
-        return face.Family() + suffix;
     }
 
     TVavezUZO& FPdf;

@@ -8,6 +8,7 @@
 #include "codecs/png.h"
 #include "codecs/tiff.h"
 #include "support/failures.h"
+#include "support/jpeg2000_files.h"
 
 namespace quorio::codecs {
 namespace {
@@ -94,6 +95,25 @@ TEST(ImageCodecs, RefuseTruncatedData) {
     EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(jpeg); }), "Unknown JPEG 2000 file type");
 }
 
+// OpenJPEG aborts the process on the damaged ones, so the refusal must come before any decoding.
+TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
+    using enum testing::HighThroughputSign;
+    for (const bool damaged : {true, false}) {
+        for (const auto sign : {Everywhere, CodingStyleOnly, TileHeaderOnly}) {
+            const std::string codestream = testing::HighThroughputCodestream(damaged, sign);
+            for (const std::string& data : {codestream, testing::HighThroughputJp2File(codestream)}) {
+                EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(data); }),
+                          "High-throughput JPEG 2000 is not supported");
+            }
+        }
+    }
+    // Coded data may hold what looks like such a segment; it is not one.
+    std::string file = EncodeJpeg2000(Gradient(Bgr24).Rows(), {.Lossless = true});
+    const std::string lookalike("\xFF\x52\0\x0C\0\0\0\1\0\0\4\4\x40\1", 14);
+    file.replace(file.find("\xFF\x93") + 40, lookalike.size(), lookalike);
+    EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(file, {.AllowTruncated = true}); }), "");
+}
+
 TEST(ImageCodecs, PngExpandsAPaletteToOpaqueColours) {
     const std::vector<PaletteColour> palette(16, {1, 2, 3});
     const std::string file = EncodePng(Gradient(Bits4).Rows(), {.Palette = palette});
@@ -139,6 +159,27 @@ int CountTiffPages(std::string_view file) {
 
 // What is written before the hook must be all of the new page, and the old chain must not lead to it yet: a crash
 // while the page is being synced then leaves the old file, and a crash after the link loses nothing.
+/// Indices 0, 1 and 2, with a palette of three colours of `bits` each, declared as `declaredBits`.
+std::string PaletteFile(int declaredBits, int bits, const std::vector<uint64_t>& colours) {
+    PixelBuffer indices(3, 1, Bits8);
+    for (uint8_t i = 0; i < 3; ++i) indices.Rows().Row(0)[i] = i;
+    const std::string encoded = EncodeJpeg2000(indices.Rows(), {.Lossless = true});
+    return testing::JP2FileWithPalette(encoded.substr(encoded.find("jp2c") + 4), 3, declaredBits, bits, colours);
+}
+
+TEST(ImageCodecs, Jpeg2000TakesPaletteColoursAtTheirDepth) {
+    using ::testing::ElementsAre;
+    const auto pixels = [](const std::string& file) { return FirstBytes(Decoded<Jpeg2000Decoder>(file, Bgr24), 9); };
+    // Colours as red, green, blue; pixels come as blue, green, red.
+    EXPECT_THAT(pixels(PaletteFile(8, 8, {0xFF0000, 0x00FF00, 0x0000FF})),
+                ElementsAre(0, 0, 255, 0, 255, 0, 255, 0, 0));
+    EXPECT_THAT(pixels(PaletteFile(4, 8, {0xFF0000, 0x00FF00, 0x0000FF})),
+                ElementsAre(0, 0, 255, 0, 255, 0, 255, 0, 0));
+    EXPECT_THAT(pixels(PaletteFile(4, 4, {0xF00, 0x080, 0x001})), ElementsAre(0, 0, 255, 0, 136, 0, 17, 0, 0));
+    EXPECT_THAT(pixels(PaletteFile(16, 16, {0xFFFF00000000, 0x000080000000, 0x000000000101})),
+                ElementsAre(0, 0, 255, 0, 127, 0, 1, 0, 0));
+}
+
 TEST(ImageCodecs, TiffAppendWritesThePageBeforeTheChainLeadsToIt) {
     const PixelBuffer page = Gradient(Bits1);
     MemoryStream file;

@@ -4,9 +4,12 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "codecs/group4_encoder.h"
 #include "exchange/image_files.h"
 #include "exchange/pdf_export.h"
 #include "exchange/rendered_page.h"
+#include "image/core/gray.h"
+#include "image/core/page_type.h"
 #include "image/tone/threshold.h"
 #include "pdf/document/document.h"
 #include "pdf/document/document_writer.h"
@@ -87,6 +90,32 @@ TEST(PDFImages, AnEmbeddedJBIG2ImageKeepsItsOneBit) {
     EXPECT_EQ(embedded.BitCount(), 1);
 }
 
+TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
+    codecs::Group4Encoder encoder(8, false);
+    for (const std::string& row : kMark) {
+        uint8_t bits = 0;
+        for (size_t x = 0; x < row.size(); ++x) bits |= (row[x] == '#' ? 0x80 : 0) >> x;
+        encoder.AddRow(ByteSpan(&bits, 1));
+    }
+    const std::vector<uint8_t> coded = encoder.Finish();
+    const std::string data(coded.begin(), coded.end());
+    Picture negative = kMark;
+    for (std::string& row : negative) {
+        for (char& pixel : row) pixel = pixel == '#' ? '.' : '#';
+    }
+    for (const bool blackIs1 : {false, true}) {
+        for (const bool decodeInverted : {false, true}) {
+            const std::string filter = "/CCITTFaxDecode/DecodeParms<</K -1/Columns 8/Rows 4" +
+                                       std::string(blackIs1 ? "/BlackIs1 true" : "") + ">>" +
+                                       (decodeInverted ? "/Decode[1 0]" : "");
+            const std::string file = MarkPDF("", "", data, filter);
+            const Picture expected = blackIs1 == decodeInverted ? kMark : negative;
+            EXPECT_EQ(PictureOf(Load(file)), expected) << filter;
+            EXPECT_EQ(PictureOf(Load(file, {.RenderingResolution = 72})), expected) << filter;
+        }
+    }
+}
+
 TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
     MemoryStream file(MarkPDF("/Rotate 90") + std::string(20000, ' '));
     PDFSaveToStream(file, ImageOf(kMark), SaveMode::Append);
@@ -97,9 +126,9 @@ TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
 
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     const auto page = [](auto colourAt) {
-        platform::TBitmap bitmap(256, 20, platform::BitmapFormat::pf32bit);
+        platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
         for (int y = 0; y < 20; ++y) {
-            for (uint32_t x = 0; x < 256; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+            for (uint32_t x = 0; x < 253; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
         }
         return bitmap;
     };
@@ -113,6 +142,27 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
         TDIB theLongWay = TrueColorImage(print);
         AutoThreshold(theLongWay, tmOtsuSafe);
         ASSERT_EQ(ValuesOf(ReducedImage(print)), ValuesOf(theLongWay)) << ink;
+    }
+
+    // Grey rows above a tint are judged with the rest of the page, as a page of colour.
+    const auto longWay = [](const platform::TBitmap& bitmap) {
+        TDIB image = TrueColorImage(bitmap);
+        const TPageType type = GetPageType(image, 0.05, 0);
+        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
+        return image;
+    };
+    const std::function<uint32_t(uint32_t, int)> tinted[] = {
+        [&](uint32_t x, int y) { return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
+        [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
+        [&](uint32_t x, int y) { return y >= 10 ? 0xFF0000 + x : (y % 2 ? 0x40 : 0xFF) * kGrayStep; },
+    };
+    for (const auto& colourAt : tinted) {
+        const platform::TBitmap print = page(colourAt);
+        const TDIB expected = longWay(print);
+        const TDIB reduced = ReducedImage(print);
+        EXPECT_EQ(reduced.BitCount(), expected.BitCount());
+        EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
     }
 }
 
@@ -162,7 +212,7 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
     EXPECT_EQ(CountPagesFromFile(sound, /*onlyImagesInPDF=*/true), 3);
 
     const std::string foreign = MarkPDF("", "/Encrypt<</Filter/Other/V 1>>");
-    const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 7");
+    const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 2");
     const std::pair<std::string, const char*> cases[] = {
         {sound, "File too large"},
         {folder.Write("count.pdf", miscounted), "Unable to add a page"},

@@ -111,12 +111,12 @@ TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRe
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).starts_with("Unable to save file " + Output + ": "));
 }
 
-/// Words that a simple font cannot encode, on one white page of 9 x 2 inches at 100 dpi, each 100 pixels wide and
+/// Words that a simple font cannot encode, on one white page of 10 x 2 inches at 100 dpi, each 100 pixels wide and
 /// 20 pixels of gap from the next; the last word has a character that no face has, and its box a fraction.
 class WordsInAnyScript : public ::testing::TestWithParam<bool> {
 protected:
     WordsInAnyScript() {
-        TDIB page = ImageOf(900, 200, pf1bit, [](int, int) { return 1; });
+        TDIB page = ImageOf(1000, 200, pf1bit, [](int, int) { return 1; });
         page.SetXResolution(100);
         page.SetYResolution(100);
         SaveToFile(page, Scan);
@@ -148,7 +148,7 @@ protected:
 };
 
 TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
-    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "x\uA500y"};
+    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "𝄞𠀋", "x\uA500y"};
     std::string xml;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string x = std::to_string(20 + 120 * i) + (i + 1 == words.size() ? ".5" : "");
@@ -164,9 +164,32 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
         const std::vector<double> box = {(20 + 120 * i) * 0.72, (120 + 120 * i) * 0.72, 80 * 0.72};
         for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
     }
+    // MuPDF measures the characters by the lines of the font programs.
+    const std::string characters = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    for (const std::string_view line : SplitLines(characters)) {
+        if (!Contains(line, "<char quad=")) continue;
+        const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
+        EXPECT_NEAR(*ParseDouble(corners[1]), 50 * 0.72, 3) << line;
+        EXPECT_NEAR(*ParseDouble(corners[7]), 80 * 0.72, 3) << line;
+    }
     // MuPDF takes words apart only where it finds a space between them.
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
-    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b x\uA500y")) << mupdf;
+    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;
+}
+
+TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
+    std::string xml;
+    for (const int y : {20, 60}) {
+        for (const int x : {20, 130, 700, 810}) {
+            xml += "<w x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' w='100' h='30'>" +
+                   (x < 500 ? "left" : "right") + std::to_string(y) + "</w>";
+        }
+    }
+    Build(xml);
+    // A space across the gap between the columns would make one line of their lines.
+    const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
+    EXPECT_TRUE(Contains(mupdf, "left20 left20\n")) << mupdf;
+    EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
 }
 
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
@@ -210,6 +233,7 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
     EXPECT_EQ(ErrorOf([&] { build(""); }), "Word 1 (\"Word\") of page 2 has x=\"\", which is not a number");
+    EXPECT_EQ(ErrorOf([&] { build("1e300"); }), "Word 1 (\"Word\") of page 2 has x=\"1e300\", which is out of range");
     EXPECT_EQ(ReadFile(output), before);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
 #include "support/images.h"
+#include "support/jpeg2000_files.h"
+#include "support/pdf_text.h"
 #include "support/scratch_folder.h"
 
 namespace quorio {
@@ -87,6 +89,33 @@ TEST_F(FileExports, SaveCountAndLoadFromFilesAndBuffers) {
     IO_SaveJPGImage(io, ImageOf({"#."}).Handle(), jpeg.c_str(), 80);
     EXPECT_STREQ(quorio_last_error(), "Invalid bit depth !");
     EXPECT_EQ(ReadFile(jpeg), photo);
+}
+
+TEST_F(FileExports, DamagedHighThroughputJpeg2000FailsAndTheProcessLives) {
+    const std::string codestream = HighThroughputCodestream(true);
+    const std::string document = PDFText({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 8 8] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+        StreamText("q 8 0 0 8 0 0 cm /I Do Q"),
+        StreamText(codestream,
+                   "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray "
+                   "/BitsPerComponent 8 /Filter /JPXDecode"),
+    });
+    const auto load = [&](const std::string& file, int resolution) {
+        return IO_LoadPDFImageFromBuffer(io, file.data(), std::ssize(file), 0, resolution);
+    };
+    for (const std::string& file : {codestream, HighThroughputJp2File(codestream)}) {
+        for (const int resolution : {0, 72}) {
+            EXPECT_TRUE(Refused(load(file, resolution))) << resolution;
+            EXPECT_STREQ(quorio_last_error(), "High-throughput JPEG 2000 is not supported");
+        }
+    }
+    EXPECT_TRUE(Refused(load(document, 0)));
+    // A page is drawn without the pictures that cannot be decoded.
+    TDIB page;
+    page.SetHandle(load(document, 72));
+    EXPECT_EQ(PictureOf(page), Picture(8, "........"));
 }
 
 TEST_F(FileExports, DebugBufferShowsTheBytesAndDumpsThemPrivately) {

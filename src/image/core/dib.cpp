@@ -97,7 +97,20 @@ TDIB TDIB::Borrow(DIBHandle handle) {
     return image;
 }
 
+TDIB TDIB::ForWriting(int width, int height, TPixelFormat format) {
+    TDIB image;
+    image.Make(width, height, format, 0, 0, false);
+    const size_t used = image.UsedBytesPerLine();
+    const size_t padding = image.BytesPerLine() - used;
+    for (int y = 0; y < height && padding > 0; ++y) std::fill_n(image.Row(y) + used, padding, uint8_t{0});
+    return image;
+}
+
 void TDIB::New(int width, int height, TPixelFormat format, int xResolution, int yResolution) {
+    Make(width, height, format, xResolution, yResolution, true);
+}
+
+void TDIB::Make(int width, int height, TPixelFormat format, int xResolution, int yResolution, bool zeroed) {
     const ImageSizes sizes = CalcImageSizes(width, height, format);
     const BITMAPINFOHEADER header{.biSize = kHeaderSize,
                                   .biWidth = width,
@@ -110,7 +123,7 @@ void TDIB::New(int width, int height, TPixelFormat format, int xResolution, int 
                                   .biYPelsPerMeter = DpiToPelsPerMeter(yResolution),
                                   .biClrUsed = static_cast<uint32_t>(sizes.Colors),
                                   .biClrImportant = static_cast<uint32_t>(sizes.Colors)};
-    auto block = std::make_shared<MemoryBlock>(sizes.TotalSize);
+    auto block = std::make_shared<MemoryBlock>(sizes.TotalSize, zeroed);
     StoreHeader(block->Data(), header);
     Own(std::move(block));
     FLayout.Format = format;  // the header cannot tell 15 bits from 16

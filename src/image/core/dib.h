@@ -47,6 +47,10 @@ public:
     /// A wrapper around a block that stays its holder's.
     static TDIB Borrow(DIBHandle handle);
 
+    /// As the constructor, but only the header, the colour table and the padding of the rows are set: for a caller
+    /// that writes every row, whom clearing a page first would cost as much as writing it.
+    static TDIB ForWriting(int width, int height, TPixelFormat format);
+
     // ---- Getting pixel memory. Each of these lets go of the present block.
 
     /// A new image with all pixel values 0. Its colour table is black and white for 1 bit, the greys 0, 16 .. 240 for
@@ -171,6 +175,8 @@ public:
     int GetBlackValue() const;
 
 private:
+    void Make(int width, int height, TPixelFormat format, int xResolution, int yResolution, bool zeroed);
+
     struct Layout {
         uint8_t* Header = nullptr;
         RGBQUAD* Palette = nullptr;

@@ -57,7 +57,7 @@ auto WalkRows(Image& image, bool upwards) {
 
 constexpr int kTileSide = BitPlane::kWordBits;
 
-/// A part of the source, at most `kTileSide` each way, whose rows all stay in the cache.
+/// A part of the source whose rows all stay in the cache.
 struct Tile {
     int Left;
     int Top;
@@ -65,8 +65,9 @@ struct Tile {
     int Height;
 };
 
+/// One pixel at a time.
 template <int Bits>
-void TransposeTile(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
+void TransposePixels(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
     constexpr size_t kBytes = Bits / 8;
     for (int x = tile.Left; x < tile.Left + tile.Width; ++x) {
         for (int y = tile.Top; y < tile.Top + tile.Height; ++y) {
@@ -77,6 +78,93 @@ void TransposeTile(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile 
             }
         }
     }
+}
+
+template <int Bits>
+void TransposeTile(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
+    TransposePixels<Bits>(source, target, tile);
+}
+
+/// Eight rows of eight bytes, each read as one word, turned so that word i holds what was byte i of every row.
+void TransposeBytes(std::array<uint64_t, 8>& rows) {
+    const auto exchange = [&](int first, int second, int shift, uint64_t mask) {
+        const uint64_t differ = ((rows[first] >> shift) ^ rows[second]) & mask;
+        rows[second] ^= differ;
+        rows[first] ^= differ << shift;
+    };
+    for (int i : {0, 2, 4, 6}) exchange(i, i + 1, 8, 0x00FF00FF00FF00FF);
+    for (int i : {0, 1, 4, 5}) exchange(i, i + 2, 16, 0x0000FFFF0000FFFF);
+    for (int i : {0, 1, 2, 3}) exchange(i, i + 4, 32, 0x00000000FFFFFFFF);
+}
+
+/// The pixels of a tile that do not fill a whole block of `side` each way, one at a time.
+template <int Bits>
+void TransposeRest(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile, int side) {
+    const int blockWidth = tile.Width / side * side;
+    const int blockHeight = tile.Height / side * side;
+    TransposePixels<Bits>(source, target, {tile.Left + blockWidth, tile.Top, tile.Width - blockWidth, tile.Height});
+    TransposePixels<Bits>(source, target, {tile.Left, tile.Top + blockHeight, blockWidth, tile.Height - blockHeight});
+}
+
+/// Grey pixels go in blocks of 8 x 8, a row of a block being one word.
+template <>
+void TransposeTile<8>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
+    constexpr int kSide = 8;
+    for (int x = tile.Left; x + kSide <= tile.Left + tile.Width; x += kSide) {
+        for (int y = tile.Top; y + kSide <= tile.Top + tile.Height; y += kSide) {
+            std::array<uint64_t, kSide> block;
+            for (int i = 0; i < kSide; ++i) std::memcpy(&block[i], source[y + i] + x, kSide);
+            TransposeBytes(block);
+            for (int i = 0; i < kSide; ++i) std::memcpy(target[x + i] + y, &block[i], kSide);
+        }
+    }
+    TransposeRest<8>(source, target, tile, kSide);
+}
+
+/// Four colour pixels in the lanes of a vector, from a row of three bytes a pixel.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(16)));
+
+/// Reads sixteen bytes that end just after pixel x + 3 or, at the start of a row, begin with pixel x, so as never to
+/// read beyond the row. The fourth byte of each lane is left over.
+inline Lanes LoadColours(const uint8_t* row, int x) {
+    Bytes bytes;
+    if (x == 0) {
+        std::memcpy(&bytes, row, sizeof bytes);
+        return Lanes(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0));
+    }
+    std::memcpy(&bytes, row + 3 * x - 4, sizeof bytes);
+    return Lanes(__builtin_shufflevector(bytes, bytes, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0));
+}
+
+inline void StoreColours(uint8_t* row, int x, Lanes lanes) {
+    const auto bytes = Bytes(lanes);
+    const auto packed =
+        Bytes(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0));
+    std::memcpy(row + 3 * x, &packed, 12);
+}
+
+/// Colour pixels go in blocks of 4 x 4, a row of a block being one vector. The first block of a row reads ahead, so
+/// the image must be 8 pixels wide for it.
+template <>
+QUORIO_FAST_LOOP void TransposeTile<24>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
+    constexpr int kSide = 4;
+    if (tile.Left == 0 && tile.Width < 2 * kSide) return TransposePixels<24>(source, target, tile);
+    for (int x = tile.Left; x + kSide <= tile.Left + tile.Width; x += kSide) {
+        for (int y = tile.Top; y + kSide <= tile.Top + tile.Height; y += kSide) {
+            const Lanes row0 = LoadColours(source[y], x), row1 = LoadColours(source[y + 1], x);
+            const Lanes row2 = LoadColours(source[y + 2], x), row3 = LoadColours(source[y + 3], x);
+            const Lanes low01 = __builtin_shufflevector(row0, row1, 0, 4, 1, 5);
+            const Lanes high01 = __builtin_shufflevector(row0, row1, 2, 6, 3, 7);
+            const Lanes low23 = __builtin_shufflevector(row2, row3, 0, 4, 1, 5);
+            const Lanes high23 = __builtin_shufflevector(row2, row3, 2, 6, 3, 7);
+            StoreColours(target[x], y, __builtin_shufflevector(low01, low23, 0, 1, 4, 5));
+            StoreColours(target[x + 1], y, __builtin_shufflevector(low01, low23, 2, 3, 6, 7));
+            StoreColours(target[x + 2], y, __builtin_shufflevector(high01, high23, 0, 1, 4, 5));
+            StoreColours(target[x + 3], y, __builtin_shufflevector(high01, high23, 2, 3, 6, 7));
+        }
+    }
+    TransposeRest<24>(source, target, tile, kSide);
 }
 
 /// Copies a word of `pixels` bits, or the half of it that a row, being padded to four bytes, is sure to have.
@@ -108,13 +196,24 @@ template <int Bits>
 void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     const auto source = WalkRows(image, turn == Turn::Clockwise);
     const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
-    for (int column = 0; column < CeilDiv(image.Width(), kTileSide); ++column) {
-        const int left = column * kTileSide;
-        for (int band = 0; band < CeilDiv(image.Height(), kTileSide); ++band) {
-            const int top = band * kTileSide;
-            TransposeTile<Bits>(
-                source, target,
-                {left, top, std::min(kTileSide, image.Width() - left), std::min(kTileSide, image.Height() - top)});
+    // Colour tiles are tall and narrow, which keeps few target rows on the go at once.
+    constexpr int kSide = Bits == 24 ? 16 : kTileSide;
+    constexpr int kTall = Bits == 24 ? 128 : kTileSide;
+    for (int column = 0; column < CeilDiv(image.Width(), kSide); ++column) {
+        const int left = column * kSide;
+        const int width = std::min(kSide, image.Width() - left);
+        for (int band = 0; band < CeilDiv(image.Height(), kTall); ++band) {
+            const int top = band * kTall;
+            if constexpr (Bits == 24) {
+                // The rows of the next tile are asked for all at once, so that the waits for memory overlap rather
+                // than come one after another.
+                const int next = std::min(top + kTall, image.Height());
+                for (int y = next; y < std::min(next + kTall, image.Height()); ++y) {
+                    __builtin_prefetch(source[y] + 3 * left);
+                    __builtin_prefetch(source[y] + 3 * (left + width) - 1);
+                }
+            }
+            TransposeTile<Bits>(source, target, {left, top, width, std::min(kTall, image.Height() - top)});
         }
     }
 }

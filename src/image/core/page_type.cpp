@@ -11,7 +11,7 @@ namespace quorio {
 namespace {
 
 constexpr int kBinSide = 16;
-constexpr int kBins = kBinSide * kBinSide * kBinSide;
+constexpr int kBins = kPageTypeBins;
 constexpr size_t kMaxBinsGathered = 256;
 
 // Coverages are in thousandths of a percent of the page.
@@ -34,7 +34,7 @@ struct Cluster {
 };
 
 size_t BinOf(RGBQUAD color) {
-    return color.Red >> 4 << 8 | (color.Green & 0xF0) | color.Blue >> 4;
+    return PageTypeBin(color.Red, color.Green, color.Blue);
 }
 
 BinCounter CountColors(const TDIB& page) {
@@ -97,7 +97,13 @@ TPageType TypeWithoutColor(const std::vector<Cluster>& clusters) {
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent) {
     if (page.PixelFormat() == pf1bit) return ptMonochrome;
     if (IsPaletteGray(page)) return ptGrayscale;
-    const std::vector<Cluster> clusters = FindClusters(CountColors(page), CheckedMul(page.Width(), page.Height()));
+    return GetPageType(CountColors(page), CheckedMul(page.Width(), page.Height()), minColorNotGraySaturation,
+                       minColorsCoveragePercent);
+}
+
+TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
+                      double minColorsCoveragePercent) {
+    const std::vector<Cluster> clusters = FindClusters(colours, static_cast<double>(pixels));
     if (clusters.empty()) return ptEmpty;
 
     int colorCoverage = 0;

@@ -7,6 +7,10 @@
 
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "image/core/bin_counter.h"
 #include "image/core/dib.h"
 
 namespace quorio {
@@ -17,6 +21,16 @@ using enum TPageType;
 /// A cluster is a colour when its saturation (0 to 1) is above `minColorNotGraySaturation`; colours count when they
 /// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is.
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent);
+
+/// The bins that `GetPageType` counts colours in, for a caller that counts the pixels of a page as it copies them.
+inline constexpr size_t kPageTypeBins = 16 * 16 * 16;
+constexpr size_t PageTypeBin(uint8_t red, uint8_t green, uint8_t blue) {
+    return size_t{red} >> 4 << 8 | (green & 0xF0U) | blue >> 4;
+}
+
+/// The same judgement of a page of `pixels` pixels of colour, counted in `colours` with `PageTypeBin`.
+TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
+                      double minColorsCoveragePercent);
 
 /// The type of a 24-bit page of pure greys, from the number of pixels at each level.
 TPageType GetGrayPageType(std::span<const int64_t, 256> levels);

@@ -101,8 +101,9 @@ void HighPass(TDIB& image, int width, int height, int normalizer) {
 void Sharpen(TDIB& image, int width, int height) {
     if (image.PixelFormat() == pf8bit) {
         SharpenWith(image, [&](TDIB& copy) { HighPass(copy, width, height, kMiddleGray); });
-    } else if (image.PixelFormat() == pf24bit) {
-        // Without a local mean, each channel moves away from the middle grey by half its distance from it.
+    } else if (image.PixelFormat() == pf24bit || image.PixelFormat() == pf32bit) {
+        // Without a local mean, each channel moves away from the middle grey by half its distance from it. Packed
+        // pixels of 15 and 16 bits are left alone, since their bytes cut across the channels.
         SharpenWith(image, [](TDIB&) {});
     }
 }

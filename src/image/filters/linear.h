@@ -11,7 +11,7 @@
 namespace quorio {
 
 /// The blur is the box mean of `GetMedArea`. `MeanFilter` handles 8 and 24 bits, `HighPass` 8 bits. `Sharpen` sharpens
-/// 8 bits; 24 bits it only strengthens, channel by channel, away from the middle grey.
+/// 8 bits; 24 and 32 bits it only strengthens, channel by channel, away from the middle grey.
 void MeanFilter(TDIB& image, int width, int height);
 void HighPass(TDIB& image, int width, int height, int normalizer);
 void Sharpen(TDIB& image, int width, int height);

@@ -68,8 +68,7 @@ Road ChooseRoad(const TiffPage& page) {
     const bool jpeg = page.Compression == TiffCompression::Jpeg;
     const bool plainStrips = !jpeg && !page.Tiled && !page.SeparatePlanes;
     const bool grey = page.Photometric <= TiffPhotometric::MinIsBlack;
-    // Fax pages count as min-is-white whatever their tag says.
-    const bool whiteIsZero = grey && (page.Photometric == TiffPhotometric::MinIsWhite || IsFax(page.Compression));
+    const bool whiteIsZero = grey && page.Photometric == TiffPhotometric::MinIsWhite;
 
     if (grey && bits == 1) return {.Layout = PixelLayout::Bits1, .Invert = whiteIsZero};
     if (grey && bits == 4) return {.Layout = PixelLayout::Bits4, .Invert = whiteIsZero};
@@ -170,8 +169,7 @@ TiffStorage LoadTIFFFromStream(TDIB& image, Stream& stream, int page) {
 TiffStorage LoadTIFFPage(TDIB& image, codecs::TiffReader& reader, int page) {
     const TiffPage& found = reader.SelectPage(page);
     image = ReadTIFFPage(reader, found);
-    const bool isReversedFax = IsFax(found.Compression) && found.Photometric == TiffPhotometric::MinIsBlack;
-    return {CompressionOf(found), found.RowsPerStrip, found.Software, isReversedFax};
+    return {CompressionOf(found), found.RowsPerStrip, found.Software};
 }
 
 int CountTIFFPages(Stream& stream) {

@@ -37,8 +37,6 @@ struct TiffStorage {
     TTiffCompression Compression = tcDefault;
     int RowsPerStrip = 0;  ///< below 1: the page is written as one strip
     std::string Author;    ///< kept in the Software tag
-    /// Only when reading: a fax page tagged min-is-black. We load it as min-is-white; viewers show the opposite.
-    bool IsReversedFax = false;
 };
 
 enum class SaveMode {

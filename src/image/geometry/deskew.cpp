@@ -176,21 +176,37 @@ std::vector<WordPart> WordParts(const TDIB& page, const Shearing& shear) {
 }
 
 void MoveColumns(TDIB& page, const Shearing& shear) {
-    const std::vector<WordPart> parts = WordParts(page, shear);
+    /// A part with its source rows as distances in bytes from the row it moves to, and the rows where it has them.
+    struct Move {
+        WordPart Part;
+        ptrdiff_t First;
+        ptrdiff_t Second;
+        int CoveredFrom;
+        int CoveredTo;
+    };
+    const ptrdiff_t rowStep = page.RowStep();
+    std::vector<Move> moves;
+    for (const WordPart& part : WordParts(page, shear)) {
+        const bool down = shear.Direction > 0;
+        moves.push_back({part, -shear.Direction * part.FirstBit * rowStep, -shear.Direction * part.SecondBit * rowStep,
+                         down ? part.Distance : 0, down ? page.Height() : page.Height() - part.Distance});
+    }
     const ColumnSource source(page, shear);
+    const auto wordAt = [](const uint8_t* address) {
+        uint32_t word = 0;
+        std::memcpy(&word, address, sizeof word);
+        return word;
+    };
     for (int y = 0; y < page.Height(); ++y) {
         uint8_t* target = page.Row(y);
-        for (const WordPart& part : parts) {
-            const auto wordOf = [&](const uint8_t* row) {
-                uint32_t word = 0;
-                std::memcpy(&word, row + part.Offset, sizeof word);
-                return word;
-            };
-            const uint32_t moved = source.Uncovers(y, part.Distance) ? wordOf(source.FillRow())
-                                                                     : wordOf(source.RowFor(y, part.FirstBit)) &
-                                                                           wordOf(source.RowFor(y, part.SecondBit));
-            const uint32_t merged = (wordOf(target) & ~part.Mask) | (moved & part.Mask);
-            std::memcpy(target + part.Offset, &merged, sizeof merged);
+        const uint8_t* old = source.RowFor(y, 0);
+        for (const Move& move : moves) {
+            const size_t at = move.Part.Offset;
+            const uint32_t moved = y >= move.CoveredFrom && y < move.CoveredTo
+                                       ? wordAt(old + move.First + at) & wordAt(old + move.Second + at)
+                                       : wordAt(source.FillRow() + at);
+            const uint32_t merged = (wordAt(target + at) & ~move.Part.Mask) | (moved & move.Part.Mask);
+            std::memcpy(target + at, &merged, sizeof merged);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/numbers.h"
 #include "base/units.h"
@@ -74,12 +75,19 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background) {
 
     const TPoint from = CenterOf(image.Width(), image.Height());
     const TPoint to = CenterOf(width, height);
-    image.ReplaceContent(MapPixels(image, width, height, background, [=](int x, int y) {
+    // The products of each column are the same in every row, so they are worked out once.
+    std::vector<double> columnCosines(width), columnSines(width);
+    for (int x = 0; x < width; ++x) {
         const double dx = x - to.X;
-        const double dy = y - to.Y;
-        return TPoint{RoundUnchecked(dx * cosine + dy * sine + from.X),
-                      RoundUnchecked(-dx * sine + dy * cosine + from.Y)};
-    }));
+        columnCosines[x] = dx * cosine;
+        columnSines[x] = -dx * sine;
+    }
+    image.ReplaceContent(MapPixels(image, width, height, background,
+                                   [=, cosines = columnCosines.data(), sines = columnSines.data()](int x, int y) {
+                                       const double dy = y - to.Y;
+                                       return TPoint{RoundUnchecked(cosines[x] + dy * sine + from.X),
+                                                     RoundUnchecked(sines[x] + dy * cosine + from.Y)};
+                                   }));
 }
 
 void MultiplyResolution(TDIB& image, int /*multiplier*/) {

@@ -1,8 +1,10 @@
 #include "image/geometry/skew.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -41,56 +43,132 @@ TRect DetectionArea(const TDIB& page, int skipEdgePixel) {
     return {left, top, page.Width() - 1 - left, page.Height() - 1 - top};
 }
 
-/// Tells in one look-up how many pixels of a row lie before a column. The rows of a column lie side by side, as one
-/// step of all the staircases is counted at a time.
+/// Tells in one look-up how many pixels of a row lie before a column, for the rows and columns of the area. A line
+/// samples every `step`th row, so the rows of a column are kept by their remainder after division by the step: those of
+/// one line lie side by side, as one step of all the staircases is counted at a time, many at once.
 class RunningCounts {
 public:
-    explicit RunningCounts(const BitPlane& plane)
-        : FHeight(plane.Height()), FCells((plane.WordsPerRow() * size_t{2} + 1) * FHeight) {
-        Fill(plane);
+    RunningCounts(const BitPlane& plane, const TRect& area, int step)
+        : FTop(area.Top),
+          FStep(step),
+          FFirstColumn(area.Left / kCellBits),
+          FRowsPerRemainder(CeilDiv(InclusiveHeight(area), step)),
+          FColumnSize(FRowsPerRemainder * size_t{static_cast<unsigned>(step)}),
+          FBits((static_cast<size_t>((area.Right + 1) / kCellBits - FFirstColumn) + 1) * FColumnSize),
+          FEarlierCounts(FBits.size()) {
+        Fill(plane, InclusiveHeight(area));
     }
 
     /// Adds to each sum the pixels from column `left` to before `end`, in every `step`th row from `top` on.
-    QUORIO_FAST_LOOP void AddRuns(int left, int end, int top, int step, std::span<int32_t> sums) const {
-        const Cell* lefts = &FCells[left / kCellBits * FHeight + top];
-        const Cell* ends = &FCells[end / kCellBits * FHeight + top];
-        for (size_t i = 0; i < sums.size(); ++i) sums[i] += ends[i * step].Before(end) - lefts[i * step].Before(left);
+    QUORIO_FAST_LOOP void AddRuns(int left, int end, int top, std::span<int32_t> sums) const {
+        using Lanes = uint32_t __attribute__((vector_size(32)));
+        constexpr size_t kLanes = sizeof(Lanes) / sizeof(uint32_t);
+        const size_t lefts = IndexOf(left, top);
+        const size_t ends = IndexOf(end, top);
+        const uint32_t leftMask = MaskBefore(left);
+        const uint32_t endMask = MaskBefore(end);
+        // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once. The two
+        // counts are added up together; the pixels before `left` are those of the mask less the clear ones.
+        const auto addBoth = [](Lanes& sum, Lanes first, Lanes second) {
+            for (Lanes* word : {&first, &second}) {
+                *word -= *word >> 1 & 0x55555555;
+                *word = (*word & 0x33333333) + (*word >> 2 & 0x33333333);
+            }
+            Lanes both = first + second;
+            both = (both & 0x0F0F0F0F) + (both >> 4 & 0x0F0F0F0F);
+            both += both >> 8;
+            sum += (both + (both >> 16)) & 0xFF;
+        };
+        const auto before = static_cast<uint32_t>(std::popcount(leftMask));
+        size_t i = 0;
+        if (lefts == ends) {  // a short run inside one cell
+            for (; i + kLanes <= sums.size(); i += kLanes) {
+                Lanes bits, sum;
+                std::memcpy(&bits, &FBits[ends + i], sizeof(Lanes));
+                std::memcpy(&sum, &sums[i], sizeof(Lanes));
+                addBoth(sum, bits & (endMask & ~leftMask), Lanes{});
+                std::memcpy(&sums[i], &sum, sizeof(Lanes));
+            }
+        } else {
+            for (; i + kLanes <= sums.size(); i += kLanes) {
+                Lanes leftBits, endBits, leftCounts, endCounts, sum;
+                std::memcpy(&leftBits, &FBits[lefts + i], sizeof(Lanes));
+                std::memcpy(&endBits, &FBits[ends + i], sizeof(Lanes));
+                std::memcpy(&leftCounts, &FEarlierCounts[lefts + i], sizeof(Lanes));
+                std::memcpy(&endCounts, &FEarlierCounts[ends + i], sizeof(Lanes));
+                std::memcpy(&sum, &sums[i], sizeof(Lanes));
+                sum += endCounts - leftCounts - before;
+                addBoth(sum, endBits & endMask, ~leftBits & leftMask);
+                std::memcpy(&sums[i], &sum, sizeof(Lanes));
+            }
+        }
+        for (; i < sums.size(); ++i) sums[i] += Before(ends + i, endMask) - Before(lefts + i, leftMask);
     }
 
 private:
     static constexpr unsigned kCellBits = 32;
 
-    struct Cell {
-        uint32_t Bits;
-        int32_t EarlierCount;
+    static uint32_t MaskBefore(int x) { return ~(~0U >> x % kCellBits); }
 
-        int Before(int x) const { return EarlierCount + std::popcount(Bits & ~(~0U >> x % kCellBits)); }
-    };
+    int Before(size_t cell, uint32_t mask) const {
+        return static_cast<int>(FEarlierCounts[cell]) + std::popcount(FBits[cell] & mask);
+    }
 
-    QUORIO_FAST_LOOP void Fill(const BitPlane& plane) {
-        for (size_t y = 0; y < FHeight; ++y) {
-            size_t at = y;
-            int count = 0;
-            for (const BitPlane::Word word : plane.Row(static_cast<int>(y))) {
-                for (const auto half : {static_cast<uint32_t>(word >> kCellBits), static_cast<uint32_t>(word)}) {
-                    FCells[at] = {half, count};
-                    count += std::popcount(half);
-                    at += FHeight;
+    size_t IndexOf(int x, int y) const {
+        const auto row = static_cast<size_t>(y - FTop);
+        const auto step = static_cast<size_t>(FStep);
+        return static_cast<size_t>(x / kCellBits - FFirstColumn) * FColumnSize + row % step * FRowsPerRemainder +
+               row / step;
+    }
+
+    /// Rows go by their remainder, a few at a time, so that each column is written from start to end and in pieces.
+    QUORIO_FAST_LOOP void Fill(const BitPlane& plane, int rows) {
+        constexpr int kGroup = 8;
+        const size_t columns = FBits.size() / FColumnSize;
+        const size_t halves = 2 * static_cast<size_t>(plane.WordsPerRow());
+        const auto first = static_cast<size_t>(FFirstColumn);
+        for (int remainder = 0; remainder < std::min(FStep, rows); ++remainder) {
+            const int sampled = CeilDiv(rows - remainder, FStep);
+            for (int start = 0; start < sampled; start += kGroup) {
+                const int group = std::min(kGroup, sampled - start);
+                std::array<std::span<const BitPlane::Word>, kGroup> words;
+                std::array<uint32_t, kGroup> counts{};
+                const auto bitsOf = [&](int row, size_t half) {
+                    if (half >= halves) return 0U;
+                    const BitPlane::Word word = words[row][half / 2];
+                    return static_cast<uint32_t>(half % 2 == 0 ? word >> kCellBits : word);
+                };
+                for (int i = 0; i < group; ++i) {
+                    words[i] = plane.Row(FTop + remainder + (start + i) * FStep);
+                    for (size_t half = 0; half < first; ++half) counts[i] += std::popcount(bitsOf(i, half));
+                }
+                size_t cell = remainder * FRowsPerRemainder + start;
+                for (size_t column = 0; column < columns; ++column, cell += FColumnSize) {
+                    for (int i = 0; i < group; ++i) {
+                        const uint32_t bits = bitsOf(i, first + column);
+                        FBits[cell + i] = bits;
+                        FEarlierCounts[cell + i] = counts[i];
+                        counts[i] += std::popcount(bits);
+                    }
                 }
             }
-            FCells[at] = {0, count};
         }
     }
 
-    size_t FHeight;
-    PageVector<Cell> FCells;
+    int FTop;
+    int FStep;
+    int FFirstColumn;
+    size_t FRowsPerRemainder;
+    size_t FColumnSize;
+    PageVector<uint32_t> FBits;
+    PageVector<uint32_t> FEarlierCounts;  ///< of the row, before the cell
 };
 
 /// A slope is held as its *offset*: the rows that a line climbs across the area.
 class SlopeSearch {
 public:
     SlopeSearch(const BitPlane& dark, const TRect& area, int step)
-        : FCounts(dark), FArea(area), FStep(step), FTried(InclusiveHeight(area) + size_t{1}) {}
+        : FCounts(dark, area, step), FArea(area), FStep(step), FTried(InclusiveHeight(area) + size_t{1}) {}
 
     int OffsetOf(double radians) const {
         return std::clamp(Round(std::sin(radians) * InclusiveWidth(FArea)), 0, InclusiveHeight(FArea));
@@ -119,7 +197,7 @@ private:
         FProfile.assign(lines, 0);
         for (int i = 0; i <= rows; ++i) {
             const int left = offset > 0 ? FArea.Right + 1 - (i + 1) * length : FArea.Left + i * length;
-            FCounts.AddRuns(left, left + length, FArea.Top + i, FStep, FProfile);
+            FCounts.AddRuns(left, left + length, FArea.Top + i, FProfile);
         }
         const int64_t score = SumSquaredDeviations(FProfile);
         if (score > FBestScore) {

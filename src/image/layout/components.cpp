@@ -1,10 +1,12 @@
 #include "image/layout/components.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -145,38 +147,157 @@ Points PointsOf(const BitPlane& plane, const TRect& box, TPoint seed, TConnectio
     return points;
 }
 
-/// The full blob of a component of the transposed plane. Its figures come from the runs; its points can wait.
-TBlobItem FullBlob(const RunComponent& component, const std::shared_ptr<const BitPlane>& plane,
-                   TConnectionType connection) {
-    int64_t sumX = 0;
-    int64_t sumY = 0;
-    for (const auto [x, top, bottom] : component.Runs) {
-        const int64_t length = bottom - top + 1;
-        sumX += length * x;
-        sumY += length * top + length * (length - 1) / 2;
+/// What a blob needs of a component: its box, weight, the sums of its coordinates, and its seed, the first of its
+/// pixels in the seed area by columns. The parts of a component found apart from each other are joined as they meet.
+struct Part {
+    int Parent;
+    TRect Box;
+    int64_t Pixels = 0;
+    int64_t SumX = 0;
+    int64_t SumY = 0;
+    std::optional<TPoint> Seed;
+};
+
+class Parts {
+public:
+    int Root(int part) {
+        while (FParts[part].Parent != part) part = FParts[part].Parent = FParts[FParts[part].Parent].Parent;
+        return part;
     }
-    const TRect box = Transposed(component.Rect);
-    const TPoint seed{component.Seed.Y, component.Seed.X};
+
+    int Add() {
+        FParts.push_back({.Parent = static_cast<int>(FParts.size()), .Box = {kAnySize, kAnySize, -1, -1}});
+        return FParts.back().Parent;
+    }
+
+    /// Two roots become one.
+    int Join(int kept, int other) {
+        Part& into = FParts[kept];
+        const Part& from = FParts[other];
+        into.Box = BoundingRect(into.Box, from.Box);
+        into.Pixels += from.Pixels;
+        into.SumX += from.SumX;
+        into.SumY += from.SumY;
+        if (from.Seed) Seed(into, *from.Seed);
+        FParts[other].Parent = kept;
+        return kept;
+    }
+
+    /// A run of a row, added to a root.
+    void Take(int root, int y, int left, int right, const TRect& seeds) {
+        Part& part = FParts[root];
+        const int64_t length = right - left + 1;
+        part.Box = BoundingRect(part.Box, {left, y, right, y});
+        part.Pixels += length;
+        part.SumX += length * left + length * (length - 1) / 2;
+        part.SumY += length * y;
+        if (y >= seeds.Top && y <= seeds.Bottom && left <= seeds.Right && right >= seeds.Left)
+            Seed(part, {std::max(left, seeds.Left), y});
+    }
+
+    /// The whole components that have a seed, in the order of their seeds.
+    std::vector<Part> Seeded() {
+        std::vector<Part> seeded;
+        for (size_t i = 0; i < FParts.size(); ++i) {
+            if (FParts[i].Parent == static_cast<int>(i) && FParts[i].Seed) seeded.push_back(FParts[i]);
+        }
+        std::sort(seeded.begin(), seeded.end(), [](const Part& first, const Part& second) {
+            return std::pair(first.Seed->X, first.Seed->Y) < std::pair(second.Seed->X, second.Seed->Y);
+        });
+        return seeded;
+    }
+
+private:
+    static void Seed(Part& part, TPoint seed) {
+        if (!part.Seed || std::pair(seed.X, seed.Y) < std::pair(part.Seed->X, part.Seed->Y)) part.Seed = seed;
+    }
+
+    std::vector<Part> FParts;
+};
+
+/// Calls `visit(left, right)` for each run of set bits, from left to right, a word at a time.
+template <class Visitor>
+void ForEachRun(std::span<const BitPlane::Word> row, int width, Visitor visit) {
+    using Word = BitPlane::Word;
+    constexpr int kBits = BitPlane::kWordBits;
+    int start = -1;  // of a run that goes on into the next word
+    for (size_t index = 0; index < row.size(); ++index) {
+        const int base = static_cast<int>(index) * kBits;
+        Word word = row[index];
+        int at = 0;  // the bits before it have been seen
+        while (at < kBits) {
+            if (start < 0) {
+                if (word == 0) break;
+                const int zeros = std::countl_zero(word);
+                at += zeros;
+                word <<= zeros;
+                start = base + at;
+            }
+            const int ones = std::countl_one(word);
+            if (at + ones == kBits) break;  // on into the next word
+            at += ones;
+            word <<= ones;
+            if (start < width) visit(start, std::min(base + at, width) - 1);
+            start = -1;
+        }
+    }
+    if (start >= 0 && start < width) visit(start, width - 1);
+}
+
+/// The components that have a pixel among the seeds, found row by row: each run joins those of the row above that it
+/// touches, and the runs of one component end up with one root.
+std::vector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnectionType connection) {
+    struct Run {
+        int Left;
+        int Right;
+        int Part;
+    };
+    const int diagonal = connection == ctFull ? 1 : 0;
+    Parts parts;
+    std::vector<Run> above, row;
+    for (int y = 0; y < plane.Height(); ++y) {
+        row.clear();
+        ForEachRun(plane.Row(y), plane.Width(), [&](int left, int right) { row.push_back({left, right, -1}); });
+        size_t first = 0;
+        for (Run& run : row) {
+            while (first < above.size() && above[first].Right < run.Left - diagonal) ++first;
+            int root = -1;
+            for (size_t i = first; i < above.size() && above[i].Left <= run.Right + diagonal; ++i) {
+                const int other = parts.Root(above[i].Part);
+                root = root < 0 || root == other ? other : parts.Join(root, other);
+            }
+            if (root < 0) root = parts.Add();
+            parts.Take(root, y, run.Left, run.Right, seeds);
+            run.Part = root;
+        }
+        std::swap(above, row);
+    }
+    return parts.Seeded();
+}
+
+TBlobItem FullBlob(const Part& component, const std::shared_ptr<const BitPlane>& plane, TConnectionType connection) {
     const int weight = Narrow<int>(component.Pixels);
-    return {.Rect = box,
+    return {.Rect = component.Box,
             .Wheight = weight,
-            .XCentroid = static_cast<int>(RoundedQuotient(sumX, weight)),
-            .YCentroid = static_cast<int>(RoundedQuotient(sumY, weight)),
-            .Points = TPointElementsList(weight, [=] { return PointsOf(*plane, box, seed, connection); })};
+            .XCentroid = static_cast<int>(RoundedQuotient(component.SumX, weight)),
+            .YCentroid = static_cast<int>(RoundedQuotient(component.SumY, weight)),
+            .Points = TPointElementsList(weight, [=, seed = *component.Seed, box = component.Box] {
+                return PointsOf(*plane, box, seed, connection);
+            })};
 }
 
 void SegmentBySize(BitPlane ink, const TRect& seeds, TConnectionType connection, BlobSize least, BlobSize most,
                    TBlobList& blobs) {
     const auto isWithin = [](int64_t size, int low, int high) { return size >= low && size <= high; };
     const auto plane = std::make_shared<const BitPlane>(std::move(ink));
-    ForEachComponent(plane->Transposed(), Transposed(seeds), connection, [&](const RunComponent& component) {
-        const TRect box = Transposed(component.Rect);
+    for (const Part& component : ComponentsOf(*plane, seeds, connection)) {
+        const TRect& box = component.Box;
         if (isWithin(component.Pixels, least.Pixels, most.Pixels) &&
             isWithin(InclusiveWidth(box), least.Width, most.Width) &&
             isWithin(InclusiveHeight(box), least.Height, most.Height)) {
             blobs.AddBlob(FullBlob(component, plane, connection));
         }
-    });
+    }
 }
 
 }  // namespace

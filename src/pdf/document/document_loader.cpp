@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "base/unicode.h"
 #include "pdf/document/document.h"
 #include "pdf/document/object_text.h"
@@ -112,6 +113,7 @@ private:
         if (!(this->*buildTable)()) return lrError;
         if (!FDocument.Security().Open(FPassword)) return lrWrongPassword;
 
+        if (FDocument.FLayout.Repaired) MendRoot();
         TPDFDictionary* pages = FDocument.PagesDict();
         if (pages == nullptr) return lrError;
         FDocument.PageTree().Open(pages);
@@ -128,7 +130,7 @@ private:
             if (newestTrailer.empty()) newestTrailer = text;
         };
         const int64_t start = reader.FindXRefPos();
-        const bool isSound = reader.ReadXRef(start);
+        const bool isSound = reader.ReadXRef(start) && !reader.HasObjectsAfterEnd();
         if (!newestTrailer.empty()) FLinkedTrailer = newestTrailer;
         if (!isSound || !TakeTrailer(FDocument.Structure().Decode(newestTrailer))) return false;
 
@@ -144,10 +146,64 @@ private:
     bool Rebuild() {
         const TEngineRawAnalyser analyser(FFile);
         TPDFStructure& store = FDocument.Structure();
-        if (!TakeTrailer(analyser.Trailer(store)) && !TakeTrailer(store.Decode(FLinkedTrailer))) return false;
-        FDocument.FLayout.Repaired = true;
         FDocument.Objects().Load(FFile, FScanned);
+        // Without a trailer the catalogue may still be found, once the key is known that its object stream needs.
+        if (!TakeTrailer(analyser.Trailer(store)) && !TakeTrailer(store.Decode(FLinkedTrailer)) &&
+            !TakeTrailer(XRefStreamDictionary())) {
+            TakeTrailer(store.NewDictionary());
+        }
+        FDocument.FLayout.Repaired = true;
         return true;
+    }
+
+    /// For a file whose "startxref" leads nowhere: the dictionary of its newest cross-reference stream that names a
+    /// catalogue.
+    TPDFDictionary* XRefStreamDictionary() {
+        for (TPDFIndObj* entry : NewestFirst()) {
+            // Members of object streams are not looked at before the key is known, without which their stream would
+            // be read undeciphered. Cross-reference streams are never members.
+            if (entry->Place().Compact() || !Mentions(*entry, "/XRef")) continue;
+            const auto* stream = As<TPDFStream>(entry->Obj());
+            if (stream && stream->Dictionary()->DictType() == "XRef" && stream->Dictionary()->Has("Root")) {
+                return As<TPDFDictionary>(FDocument.Structure().Decode(stream->Dictionary()->Output()));
+            }
+        }
+        return nullptr;
+    }
+
+    /// A rebuilt file whose trailer names no catalogue, or lost its trailer, takes the newest catalogue found.
+    void MendRoot() {
+        const auto* root = FDocument.Trailer()->Get<TPDFDictionary>("Root");
+        if (root && root->Has("Pages")) return;
+        for (TPDFIndObj* entry : NewestFirst()) {
+            if (!Mentions(*entry, "/Catalog")) continue;
+            const auto* dictionary = As<TPDFDictionary>(entry->Obj());
+            if (dictionary && dictionary->DictType() == "Catalog" && dictionary->Has("Pages")) {
+                FDocument.Trailer()->Add("Root",
+                                         FDocument.Structure().NewIndirectRef(entry->ObjNum(), entry->GenNum()));
+                return;
+            }
+        }
+    }
+
+    /// The entries, those further on in the file first; a member of an object stream stands where its stream does.
+    std::vector<TPDFIndObj*> NewestFirst() const {
+        const ObjectTable& objects = FDocument.Objects();
+        const auto position = [&](const TPDFIndObj* entry) {
+            if (!entry->Place().Compact()) return entry->Place().ObjPos;
+            const TPDFIndObj* container = objects.FindObj(entry->Place().ObjStrNum);
+            return container != nullptr ? container->Place().ObjPos : int64_t{-1};
+        };
+        std::vector<TPDFIndObj*> entries = objects.Entries();
+        std::ranges::stable_sort(entries, std::ranges::greater(), position);
+        return entries;
+    }
+
+    /// Whether the start of the object's text holds the word, as a dictionary's /Type would.
+    bool Mentions(TPDFIndObj& entry, std::string_view word) const {
+        constexpr size_t kDictionaryReach = 4096;
+        if (entry.Place().Compact()) return Contains(entry.Source().substr(0, kDictionaryReach), word);
+        return Contains(FFile.substr(std::min<size_t>(entry.Place().ObjPos, FFile.size()), kDictionaryReach), word);
     }
 
     /// Keeps what describes the document, and drops what describes one cross-reference section.

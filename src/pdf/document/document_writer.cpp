@@ -57,7 +57,7 @@ public:
         if (asStream) {
             WriteXRefStream(maxObjNum, *trailer);
         } else {
-            WriteTable(UpdateXRefTable(SortedObjects()), *trailer);
+            WriteTable(XRefTable(SortedObjects()), *trailer);
         }
     }
 

@@ -23,6 +23,10 @@
 #include "pdf/document/document.h"
 #include "pdf/document/pages/render_dispatch.h"
 
+namespace quorio::platform {
+class InstalledFace;
+}
+
 namespace quorio {
 class SaveLock;
 }
@@ -179,10 +183,11 @@ public:
     /// From 0 for Courier to 13 for ZapfDingbats.
     int AddStandardFont(int standardFontID);
     int AddTrueTypeFont(std::u16string_view fontName, bool embed);
-    /// A composite font of an installed face, embedded with only the glyphs that are used. Text in it is one code for
-    /// each UTF-16 unit, and every unit keeps its Unicode value, also where the face lacks its glyph. `options` count
-    /// as `SubsetOptions::Options` does: with 4, the subset grows with whatever is shown in it.
-    int AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options);
+    /// A composite font of an installed face, under its family's name, embedded with only the glyphs that are used.
+    /// Text in it is one code for each character, and every character keeps its Unicode value, also where the face
+    /// lacks its glyph. `options` count as `SubsetOptions::Options` does: with 4, the subset grows with whatever is
+    /// shown in it.
+    int AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters, int options);
     /// At 12 points.
     bool SelectFont(int fontID);
     int SelectedFont() { return IDForObject(FSelFont); }

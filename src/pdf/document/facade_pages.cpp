@@ -196,8 +196,9 @@ int TVavezUZO::AddTrueTypeFont(std::u16string_view fontName, bool embed) {
     return AddFont(NewTrueTypeFont(*FSelDoc, EncodeCodePage(fontName), embed, Settings.LoadKernPairs));
 }
 
-int TVavezUZO::AddSubsettedTrueTypeFont(std::u16string_view fontName, std::u16string_view characters, int options) {
-    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, fontName, characters, options));
+int TVavezUZO::AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters,
+                                        int options) {
+    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options));
 }
 
 bool TVavezUZO::EnsureFont() {
@@ -248,7 +249,11 @@ void TVavezUZO::AppendSpace() {
 }
 
 bool TVavezUZO::CanShowText(std::u16string_view text) {
-    return EnsureFont() && FSelFont->FixWideText(text).size() == text.size();
+    if (!EnsureFont()) return false;
+    // A font may show a character beyond U+FFFF with one code.
+    size_t characters = 0;
+    for (std::u16string_view rest = text; !rest.empty(); ++characters) TakeCodePoint(rest);
+    return FSelFont->FixWideText(text).size() == characters;
 }
 
 void TVavezUZO::DrawText(double xPos, double yPos, std::u16string_view text) {

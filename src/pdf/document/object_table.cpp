@@ -165,7 +165,9 @@ void TPDFIndObj::SetHasChanged(bool hasChanged) {
 void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& places) {
     FFile = file;
     FOrder.clear();
-    FByNumber.assign(1, nullptr);
+    FByNumber.clear();
+    FMaxObjNum = 0;
+    FLowestUnused = 1;
     FEntries.clear();
     FObjectStreams.clear();
 
@@ -181,14 +183,15 @@ void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& 
 
 TPDFIndObj& ObjectTable::Append(const TPDFXRefEntry& place) {
     TPDFIndObj& entry = FEntries.emplace_back(*this, place);
-    if (place.ObjNum > MaxObjNum()) FByNumber.resize(place.ObjNum + 1);
+    FMaxObjNum = std::max(FMaxObjNum, place.ObjNum);
     FByNumber[place.ObjNum] = &entry;
     FOrder.push_back(&entry);
     return entry;
 }
 
 TPDFIndObj* ObjectTable::FindObj(int objNum) const {
-    return objNum >= 0 && objNum <= MaxObjNum() ? FByNumber[objNum] : nullptr;
+    const auto found = FByNumber.find(objNum);
+    return found != FByNumber.end() ? found->second : nullptr;
 }
 
 TPDFObject* ObjectTable::Obj(int objNum) const {
@@ -197,13 +200,24 @@ TPDFObject* ObjectTable::Obj(int objNum) const {
 }
 
 TPDFIndObj& ObjectTable::RegisterIndObj(TPDFObject* object) {
-    TPDFIndObj& entry = Append({.ObjNum = MaxObjNum() + 1, .ObjPos = kNotInFile});
+    TPDFIndObj& entry = Append({.ObjNum = NextNumber(), .ObjPos = kNotInFile});
     entry.Replace(object);
     return entry;
 }
 
 void ObjectTable::Remove(int objNum) {
-    if (FindObj(objNum) != nullptr) std::erase(FOrder, std::exchange(FByNumber[objNum], nullptr));
+    const auto found = FByNumber.find(objNum);
+    if (found == FByNumber.end() || found->second == nullptr) return;
+    std::erase(FOrder, found->second);
+    found->second = nullptr;  // what still refers to it must not find another object
+}
+
+/// The number above all others. Beyond the highest that readers allow, which a damaged file may have used, the lowest
+/// that was never used.
+int ObjectTable::NextNumber() {
+    if (FMaxObjNum < kMaxObjectNumber) return FMaxObjNum + 1;
+    while (FByNumber.contains(FLowestUnused)) ++FLowestUnused;
+    return FLowestUnused;
 }
 
 bool ObjectTable::ObjectsChanged() const {
@@ -241,7 +255,7 @@ const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {
-    if (objNum > MaxObjNum()) FByNumber.resize(objNum);
+    FMaxObjNum = std::max(FMaxObjNum, objNum - 1);
 }
 
 }  // namespace quorio::pdf

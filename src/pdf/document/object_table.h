@@ -2,7 +2,8 @@
 //
 // An entry of a loaded file starts as a mere position, in the file or in one of its object streams. Its object is
 // parsed and deciphered when it is first asked for, and is plain in memory from then on. An entry that cannot be read
-// holds the null object. Numbers are never used twice: a new object gets one above all others.
+// holds the null object. Numbers are never used twice: a new object gets one above all others, or the lowest unused
+// one when none is left above.
 
 #pragma once
 
@@ -116,7 +117,7 @@ public:
     std::vector<TPDFIndObj*> Entries() const { return FOrder; }
     int ObjCount() const { return static_cast<int>(FOrder.size()); }
     /// The highest number in use so far; 0 for an empty table.
-    int MaxObjNum() const { return static_cast<int>(FByNumber.size()) - 1; }
+    int MaxObjNum() const { return FMaxObjNum; }
     bool ObjectsChanged() const;
     /// Decodes every entry.
     void CheckObjects() const;
@@ -128,6 +129,7 @@ private:
     friend class TPDFIndObj;
 
     TPDFIndObj& Append(const TPDFXRefEntry& place);
+    int NextNumber();
     int64_t NextPosition(int64_t position) const;
     const ObjectStream* UnpackedStream(int objNum);
 
@@ -136,7 +138,10 @@ private:
     std::string_view FFile;
     std::deque<TPDFIndObj> FEntries;
     std::vector<TPDFIndObj*> FOrder;
-    std::vector<TPDFIndObj*> FByNumber{nullptr};
+    /// By number. A map, since a damaged file may name one huge number and few others.
+    std::unordered_map<int, TPDFIndObj*> FByNumber;
+    int FMaxObjNum = 0;
+    int FLowestUnused = 1;
     std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
     int FDecodingDepth = 0;
     DataStore FStore;

@@ -54,6 +54,13 @@ bool EndsAt(std::string_view text, int64_t length) {
     return text.starts_with(kEndStream);
 }
 
+/// Whether the object ends a little after `length` bytes, as one whose "endstream" was damaged does.
+bool EndsNear(std::string_view text, int64_t length) {
+    constexpr size_t kReach = 32;
+    if (length < 0 || length > std::ssize(text)) return false;
+    return Contains(text.substr(length, kReach), "endobj");
+}
+
 /// The data before "endstream", without the line end and the indentation of that keyword.
 std::optional<std::string_view> UpToEndStream(std::string_view text) {
     const size_t keyword = text.substr(0, text.find("endobj")).find(kEndStream);
@@ -70,7 +77,9 @@ std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary,
     if (!text) return std::nullopt;
     const auto* length = dictionary.Get<TPDFNumeric>("Length");
     if (length != nullptr && EndsAt(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
-    return UpToEndStream(*text);
+    if (const auto data = UpToEndStream(*text)) return data;
+    return length != nullptr && EndsNear(*text, length->AsInt64()) ? text->substr(0, length->AsInt64())
+                                                                   : std::optional<std::string_view>();
 }
 
 }  // namespace

@@ -49,26 +49,26 @@ int OffsetWidth(const WrittenObjects& objects) {
 }  // namespace
 
 std::string FullXRefTable(const WrittenObjects& objects, int maxObjNum) {
+    if (maxObjNum >= 2 * (std::ssize(objects) + 1)) return XRefTable(objects, maxObjNum);
     const std::string freeLine = TableLine(0, 0, kXRefFree);
     std::string text = "xref\n0 " + std::to_string(maxObjNum + 1) + '\n' + TableLine({});
     auto next = objects.begin();
     for (int objNum = 1; objNum <= maxObjNum; ++objNum) {
-        if (next != objects.end() && next->ObjNum == objNum) {
-            text += TableLine(*next++);
-        } else {
-            text += freeLine;
-        }
+        text += next != objects.end() && next->ObjNum == objNum ? TableLine(*next++) : freeLine;
     }
     return text;
 }
 
-std::string UpdateXRefTable(const WrittenObjects& objects) {
+std::string XRefTable(const WrittenObjects& objects, int highestNumber) {
     WrittenObjects listed{TPDFXRefEntry()};
     listed.insert(listed.end(), objects.begin(), objects.end());
     std::string text = "xref\n";
     for (const Run run : Subsections(listed)) {
         text += std::to_string(run.front().ObjNum) + ' ' + std::to_string(run.size()) + '\n';
         for (const TPDFXRefEntry& object : run) text += TableLine(object);
+    }
+    if (highestNumber > listed.back().ObjNum) {
+        text += std::to_string(highestNumber) + " 1\n" + TableLine(0, 0, kXRefFree);
     }
     return text;
 }

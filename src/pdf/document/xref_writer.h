@@ -12,11 +12,15 @@ namespace quorio::pdf {
 /// The objects that were written, by ascending number.
 using WrittenObjects = std::vector<TPDFXRefEntry>;
 
-/// A table of all numbers up to `maxObjNum`, in which those that were not written are free.
+/// A table of all numbers up to `maxObjNum`, in which those that were not written are free: the one run that readers
+/// expect of a file never updated. Where half of the numbers or more are unused, the table of runs below, which keeps
+/// a file that names one huge number small.
 std::string FullXRefTable(const WrittenObjects& objects, int maxObjNum);
 
-/// A table of the head of the free list and the objects that were written.
-std::string UpdateXRefTable(const WrittenObjects& objects);
+/// A table of the head of the free list and the objects that were written, in runs of consecutive numbers. The
+/// numbers that it leaves out are free: a file that names one huge number needs no line for each below it. When
+/// `highestNumber` was not written, the table ends with it as a free entry, so that it agrees with the trailer's /Size.
+std::string XRefTable(const WrittenObjects& objects, int highestNumber = 0);
 
 /// A cross-reference stream of the objects, whose dictionary is `trailer` with further entries.
 TPDFStream* NewXRefStream(const WrittenObjects& objects, TPDFDictionary& trailer);

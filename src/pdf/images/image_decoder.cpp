@@ -199,8 +199,10 @@ bool TPDFImageDecoder::KeepNativeFile(const FilteredImage& filtered, const Image
     } else if (filtered.Codec() == ImageCodec::CCITT) {
         const FaxData fax(filtered, Context);
         if (!fax.FitsTiff() || !FaxStandsAlone(image.ColorSpace) || (IsImageExtraction && isStencil)) return false;
-        FNativeIsNegative = fax.BlackIs1 != image.Inverted;
-        FNativeData = fax.ToTiff(FHeight, FNativeIsNegative != isStencil);
+        // The file's tag tells which runs are black, and a reader heeds it; a stencil's file is its mask.
+        const bool hasBlackPaper = fax.BlackIs1 != image.Inverted;
+        FNativeData = fax.ToTiff(FHeight, hasBlackPaper != isStencil);
+        FNativeIsNegative = isStencil;
         FNativeType = nitTIFF;
     }
     return FNativeType != nitUnknown;

@@ -115,8 +115,8 @@ public:
 
     std::string NativeImageData() const;
 
-    /// Whether `NativeImageData` has to be inverted to look like the page: the PNG file of a stencil that is white
-    /// where it paints, or a TIFF file whose fax data has black runs where the page is white (whatever its tags say).
+    /// Whether `NativeImageData` has to be inverted to look like the page: the PNG or TIFF file of a stencil, which is
+    /// white where it paints.
     bool NativeIsNegative() const { return FNativeIsNegative; }
 
     /// A BMP file; empty without a bitmap. It has 1 bit for fax and JBIG2 data, stencils and 1-bit grey, 8 bits for fax

@@ -7,7 +7,9 @@ namespace quorio::pdf {
 
 ObjectStream::ObjectStream(const TPDFStream& stream) {
     const TPDFDictionary& dictionary = *stream.Dictionary();
-    if (dictionary.DictType() != "ObjStm") return;
+    // Some writers give the stream another type. Only cross-references ask for one, and they are believed.
+    const bool isObjectStream = dictionary.DictType() == "ObjStm" || (dictionary.Has("N") && dictionary.Has("First"));
+    if (!isObjectStream) return;
 
     std::string data = stream.GetDecodedStream();
     for (const auto& [objNum, offset] : ReadObjectStreamIndex(dictionary, data)) FMembers.push_back({objNum, offset});

@@ -59,24 +59,77 @@ private:
         return container;
     }
 
+    /// A damaged byte or word costs only the entry that holds it; a value without a name is dropped.
     TPDFObject* ScanDictionary() {
         Accept("<<");
         TPDFDictionary* dictionary = FStore.NewDictionary();
-        while (TPDFObject* key = ScanObject()) {
+        for (Recovery recovery; !IsAt(">>");) {
+            TPDFObject* key = ScanObject();
+            if (key == nullptr) {
+                if (!recovery.SkipJunk(*this)) break;
+                continue;
+            }
+            if (!Is<TPDFName>(key)) continue;
             TPDFObject* value = ScanObject();
-            if (value == nullptr || !Is<TPDFName>(key)) break;
+            if (value == nullptr) {
+                if (IsAt(">>") || !recovery.SkipJunk(*this)) break;
+                continue;
+            }
             dictionary->SetEntry({As<TPDFName>(key), value});
         }
         Accept(">>");
         return dictionary;
     }
 
+    /// A damaged byte or word is left out.
     TPDFObject* ScanArray() {
         Accept("[");
         TPDFArray* array = FStore.NewArray();
-        while (TPDFObject* item = ScanObject()) array->Add(item);
+        for (Recovery recovery; !IsAt("]") && !IsAt(">>");) {
+            if (TPDFObject* item = ScanObject()) {
+                array->Add(item);
+            } else if (!recovery.SkipJunk(*this)) {
+                break;
+            }
+        }
         Accept("]");
         return array;
+    }
+
+    /// Skips what no object begins with, within bounds: a container that lost its end must not swallow what follows.
+    class Recovery {
+    public:
+        /// False where the object ends, or when there has been too much junk.
+        bool SkipJunk(Parser& parser) {
+            constexpr int kMaxJunk = 64;
+            if (++FJunk > kMaxJunk || parser.FIsTooDeep || parser.Rest().size() < 2) return false;
+            const size_t start = parser.FPosition;
+            parser.SkipWhile(IsPDFRegular);
+            const std::string_view word = parser.Since(start);
+            if (word.empty()) return IsPDFDelimiter(parser.Peek()) && parser.SkipStrayDelimiter();
+            if (word != "endobj" && word != "stream" && word != "endstream" && word != "obj") return true;
+            // The object ends before the keyword, where the search for its stream data begins.
+            parser.FPosition = start;
+            return false;
+        }
+
+    private:
+        int FJunk = 0;
+    };
+
+    /// A closing bracket or brace that closes nothing here; but ">>" always closes a dictionary.
+    bool SkipStrayDelimiter() {
+        const char byte = Peek();
+        if (byte == '>' && Peek(1) == '>') return false;
+        if (byte != ')' && byte != '>' && byte != ']' && byte != '}' && byte != '{') return false;
+        ++FPosition;
+        return true;
+    }
+
+    /// After white space.
+    bool IsAt(std::string_view text) {
+        SkipBlanks();
+        return Rest().starts_with(text);
     }
 
     TPDFObject* ScanKeyword() {

@@ -34,11 +34,15 @@ std::optional<RowLayout> LayoutOf(const TPDFPredictorParms& parms) {
     return RowLayout{CeilDiv(pixelBits, kBitsPerByte), CeilDiv(pixelBits * columns, kBitsPerByte)};
 }
 
-/// A lone row is padded too, unless a few bytes claim a row larger than any stream may decode to.
+/// Far wider than the row of any real picture, and still a small allocation.
+constexpr size_t kMostPaddedLoneRow = size_t{1} << 24;
+
+/// A lone row is padded too, unless a few bytes claim a row wider than any picture has: padding then would let a
+/// stream of bytes decode to a gigabyte of zeros.
 void PadLastRow(std::string& data, size_t rowBytes) {
     if (data.empty()) return;
     const size_t size = CeilDiv(data.size(), rowBytes) * rowBytes;
-    if (data.size() < rowBytes && size > kMaxStreamBytes) return;
+    if (data.size() < rowBytes && size > kMostPaddedLoneRow) return;
     CheckDecodedSize(size);
     data.resize(size);
 }

@@ -31,7 +31,7 @@ TPDFPredictorParms ReadPredictorParms(const TPDFDictionary* decodeParms);
 
 /// What becomes of a last row that the data does not fill.
 enum class ShortRow {
-    /// It is filled up with zeros, even when it is the only row (unless that row is too large to decode).
+    /// It is filled up with zeros, even when it is the only row, unless that row is wider than any picture has.
     Pad,
     /// It keeps its length, and the TIFF predictor leaves it alone.
     Keep,

@@ -97,11 +97,13 @@ RenderContext TPDFRenderer::ContextFor(DEZORoredez& canvas) {
 
 // Touching fresh memory costs more than drawing most pages, so a bitmap of the right size is used again.
 void TPDFRenderer::PrepareBitmap(TPoint size, AlphaFormat alpha) {
+    const platform::Argb background = alpha == AlphaFormat::Ignored ? platform::kWhite : platform::kTransparent;
     if (FBitmap.Width() != size.X || FBitmap.Height() != size.Y || FBitmap.Alpha() != alpha) {
         FBitmap = {};
-        FBitmap = platform::TBitmap(size.X, size.Y, platform::BitmapFormat::pf32bit, alpha);
+        FBitmap = platform::TBitmap(size.X, size.Y, platform::BitmapFormat::pf32bit, alpha, background);
+    } else {
+        FBitmap.Fill(background);
     }
-    FBitmap.Fill(alpha == AlphaFormat::Ignored ? platform::kWhite : platform::kTransparent);
     FBitmap.SetDpi({DPI, DPI});
 }
 
@@ -114,6 +116,7 @@ void TPDFRenderer::ChooseModel(DEZORoredez& canvas, const DrawingTarget& target)
         canvas.UseGDIModel(target);
     }
     if (!canvas.Graphics()) throw Exception("The drawing library or the device context cannot be used");
+    if (Glyphs) canvas.Graphics()->ShareGlyphs(Glyphs);
 }
 
 void TPDFRenderer::RenderToBitmap(const PageGeometry& page) {

@@ -28,6 +28,7 @@
 #include "pdf/render/page_geometry.h"
 #include "pdf/render/text_funnel.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/glyph_cache.h"
 
 namespace quorio::pdf {
 
@@ -60,6 +61,9 @@ public:
     TGDIPlusSettings GDIPlusSettings;
     TEngineOCGStateList OCGStateList;
     ObjectReader Objects;  ///< holds OnFindObject, OnDecrypt and OnEncrypt
+
+    /// The glyph masks of the document's pages, which its pages share; null gives each page its own.
+    std::shared_ptr<platform::GlyphCache> Glyphs;
 
     /// How long the JBIG2 images of one rendering may take, all together.
     jbig2::AllowanceRates JBIG2Rates = jbig2::Allowance::kRates;

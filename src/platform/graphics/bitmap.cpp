@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "base/errors.h"
@@ -20,14 +21,26 @@ uint8_t* AllocateZeros(size_t size) {
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha) {
+TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha)
+    : TBitmap(width, height, format, alpha, std::nullopt) {}
+
+TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, Argb colour)
+    : TBitmap(width, height, format, alpha, std::optional(colour)) {}
+
+TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, std::optional<Argb> colour) {
     if (width < 0 || height < 0) throw ERangeError("A bitmap cannot have a negative size");
     FShape = {width, height, format, AlphaFormat::Ignored, {}};
     SetAlpha(alpha);
     if (Stride() > kMaxImageBytes / static_cast<size_t>(std::max(height, 1))) {
         throw ELimitError("The bitmap is too large");
     }
+    if (colour && format == pf32bit) {
+        FBytes.reset(static_cast<uint8_t*>(AllocateBuffer(std::max<size_t>(Stride() * height, 1))));
+        Fill(*colour);
+        return;
+    }
     FBytes.reset(AllocateZeros(Stride() * height));
+    if (colour) Fill(*colour);
     if (IsIndexed()) {
         const int last = (1 << BitsPerPixel()) - 1;
         for (int i = 0; i <= last; ++i) FPalette.push_back(MakeGrey(static_cast<uint8_t>(i * 255 / last)));
@@ -134,6 +147,17 @@ void TBitmap::RankPaletteByBrightness() {
 
 void TBitmap::Fill(Argb colour) {
     if (IsEmpty()) return;
+    if (PixelFormat() == pf32bit) {  // rows of 32-bit pixels have no padding
+        const MutableByteSpan bytes = Bytes();
+        const Argb stored = Alpha() == AlphaFormat::Premultiplied ? Premultiplied(colour) : colour;
+        const auto byte = static_cast<uint8_t>(stored);
+        if (stored == byte * 0x01010101U) {
+            std::memset(bytes.data(), byte, bytes.size());  // white or clear: the C library writes past the caches
+        } else {
+            std::fill_n(reinterpret_cast<Argb*>(bytes.data()), bytes.size() / sizeof(Argb), stored);
+        }
+        return;
+    }
     WriteColours(0, std::vector<Argb>(Width(), colour));
     for (int y = 1; y < Height(); ++y) std::memcpy(RowStart(y), RowStart(0), RowBytes());
 }

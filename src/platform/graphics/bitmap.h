@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     /// All bytes are 0, and an indexed format has a palette that rises evenly from black to white.
     /// Throws `ERangeError` for a negative size and `ELimitError` for one that is too large.
     TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha = AlphaFormat::Ignored);
+
+    /// Every pixel `colour`, written once: for a bitmap that is to be drawn on.
+    TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, Argb colour);
 
     TBitmap(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
@@ -115,6 +119,8 @@ private:
     struct FreeBytes {
         void operator()(uint8_t* bytes) const { FreeBuffer(bytes); }
     };
+
+    TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, std::optional<Argb> colour);
 
     uint8_t* RowStart(int y) const { return FBytes.get() + Stride() * y; }
     void WriteIndices(int y, std::span<const Argb> colours);

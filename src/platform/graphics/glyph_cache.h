@@ -4,11 +4,15 @@
 // A mask is made for each outline, size and fraction of a pixel. Along the baseline glyphs are placed to a quarter or
 // half of a pixel, which keeps their spacing even; an upright baseline is moved to a whole pixel, which keeps them
 // sharp.
+//
+// A document's pages show the same glyphs too, so a renderer may hand one cache to the drawings of all its pages. A
+// cache serves one drawing at a time.
 
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "platform/graphics/bitmap.h"
@@ -24,8 +28,15 @@ struct PlacedOutline {
 
 class GlyphCache {
 public:
+    /// The columns of a row of a mask from its first pixel of ink to just after its last; empty for a row of none.
+    struct InkedColumns {
+        int Begin = 0;
+        int End = 0;
+    };
+
     struct PlacedMask {
-        const TBitmap* Coverage;  ///< 8 bits a pixel; valid until the next `Find`
+        const TBitmap* Coverage;             ///< 8 bits a pixel; valid until the next `Find`, as are the rows
+        std::span<const InkedColumns> Rows;  ///< one for each row of `Coverage`
         TPoint Corner;
     };
 
@@ -45,12 +56,17 @@ private:
         size_t operator()(const Key& key) const;
     };
 
+    struct Mask {
+        TBitmap Coverage;
+        std::vector<InkedColumns> Rows;
+    };
+
     /// One outline at one size.
     struct Glyph {
         Path Outline;
         TRect Bounds;   ///< around the outline at any fraction of a pixel
         TPoint Phases;  ///< how many positions a pixel has in each direction; 0 when no masks are kept
-        std::vector<TBitmap> Masks;
+        std::vector<Mask> Masks;
     };
 
     static Glyph Measure(const Key& key);

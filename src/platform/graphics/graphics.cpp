@@ -159,7 +159,7 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
     const bool usesMasks = colour && CanWriteDirectly() && Quality.AntiAliases() && Quality.CountsFromCorners();
     Path uncached;
     for (const PlacedOutline& glyph : outlines) {
-        if (const auto mask = usesMasks ? FGlyphs.Find(glyph, rule) : std::nullopt) {
+        if (const auto mask = usesMasks ? FGlyphs->Find(glyph, rule) : std::nullopt) {
             PaintMask(*FSurface, FClip.Bounds, *mask, *colour);
         } else {
             uncached.Append(*glyph.Outline, glyph.ToDevice);

@@ -59,6 +59,9 @@ public:
     void FillPath(const Path& path, FillRule rule, const Brush& brush);
     void StrokePath(const Path& path, const Pen& pen, const Brush& brush);
 
+    /// Takes masks from `glyphs`, and keeps new ones there, in place of a cache of this drawing's own.
+    void ShareGlyphs(std::shared_ptr<GlyphCache> glyphs) { FGlyphs = std::move(glyphs); }
+
     /// Fills outlines that recur, from the glyph cache where that is possible.
     void FillOutlines(std::span<const PlacedOutline> outlines, FillRule rule, const Brush& brush);
 
@@ -93,7 +96,7 @@ private:
     TBitmap* FSurface;
     Rasteriser FRasteriser;
     Clip FClip;
-    GlyphCache FGlyphs;
+    std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
     PreparedTile FTile;
     std::vector<Argb> FBand;
     Path FShiftedPath;

@@ -16,7 +16,8 @@ HandleTable<MemoryBlock>& Blocks() {
 
 }  // namespace
 
-MemoryBlock::MemoryBlock(size_t size) : FData(static_cast<uint8_t*>(AllocateZeroedBuffer(size))), FSize(size) {}
+MemoryBlock::MemoryBlock(size_t size, bool zeroed)
+    : FData(static_cast<uint8_t*>(zeroed ? AllocateZeroedBuffer(size) : AllocateBuffer(size))), FSize(size) {}
 
 void MemoryBlock::Resize(size_t size) {
     MemoryBlock resized(size);

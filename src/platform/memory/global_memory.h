@@ -19,8 +19,8 @@ class MemoryBlock {
 public:
     MemoryBlock() = default;
 
-    /// Filled with zeros. Throws `std::bad_alloc`.
-    explicit MemoryBlock(size_t size);
+    /// Filled with zeros, or else left as it comes. Throws `std::bad_alloc`.
+    explicit MemoryBlock(size_t size, bool zeroed = true);
 
     uint8_t* Data() const { return FData.get(); }
     size_t Size() const { return FSize; }

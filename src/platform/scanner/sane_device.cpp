@@ -1,30 +1,81 @@
 #include "platform/scanner/sane_device.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <sane/sane.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <span>
+#include <thread>
 
 #include "base/bytes.h"
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/scope_exit.h"
 
 namespace quorio::platform {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReadSize = 1 << 16;
 constexpr size_t kMostFramesOfAPage = 3;
 constexpr double kFixedOne = 1 << SANE_FIXED_SCALE_SHIFT;
 
-/// SANE's lists of drivers and devices are not safe to use from two threads; an open device is.
-std::mutex saneMutex;
+/// How often a scan that waits for data looks whether it is to end.
+constexpr std::chrono::milliseconds kCancelCheck{50};
+
+constexpr std::string_view kStoppedAnswering = "The scan was cancelled: the scanner stopped answering";
+
+std::mutex backendMutex;
 int saneSessions = 0;
+std::atomic<std::chrono::milliseconds> silenceLimit{kSilenceLimit};
+
+sigset_t BrokenPipe() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    return signals;
+}
+
+/// A write to a closed pipe during a driver's call leaves its signal waiting on the thread, which must not see it.
+void DiscardBrokenPipeSignal() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0 || sigismember(&pending, SIGPIPE) != 1) return;
+    const sigset_t brokenPipe = BrokenPipe();
+    const timespec atOnce{};
+    sigtimedwait(&brokenPipe, nullptr, &atOnce);
+}
 
 void Check(SANE_Status status, std::string_view action) {
     if (status != SANE_STATUS_GOOD) throw Exception(std::string(action) + ": " + sane_strstatus(status));
+}
+
+/// The descriptor that turns readable when the driver has data, if it offers one.
+std::optional<int> DataSignalOf(SANE_Handle handle) {
+    SANE_Int descriptor = -1;
+    if (sane_get_select_fd(handle, &descriptor) != SANE_STATUS_GOOD || descriptor < 0) return std::nullopt;
+    return descriptor;
+}
+
+/// Waits until the driver signals data, or the scan is to end. Throws when the silence limit passes first.
+bool AwaitData(int signal, const std::atomic<bool>& cancelled) {
+    const Clock::time_point giveUp = Clock::now() + silenceLimit.load();
+    pollfd data{.fd = signal, .events = POLLIN, .revents = 0};
+    while (!cancelled) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(giveUp - Clock::now());
+        if (left.count() <= 0) throw Exception(std::string(kStoppedAnswering));
+        const int ready = poll(&data, 1, static_cast<int>(std::min(left, kCancelCheck).count()));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // the read tells what went wrong
+    }
+    return false;
 }
 
 FrameKind KindOf(SANE_Frame format) {
@@ -40,19 +91,123 @@ FrameKind KindOf(SANE_Frame format) {
 
 }  // namespace
 
+/// The process-wide lock, SIGPIPE blocked on the calling thread, and what the process does on SIGPIPE put back as it
+/// was if the driver changed it.
+class BackendCall {
+public:
+    BackendCall() : FLock(backendMutex) {
+        const sigset_t brokenPipe = BrokenPipe();
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &FMask);
+        sigaction(SIGPIPE, nullptr, &FAction);
+    }
+
+    ~BackendCall() {
+        struct sigaction now {};
+        sigaction(SIGPIPE, nullptr, &now);
+        if (now.sa_handler != FAction.sa_handler || now.sa_flags != FAction.sa_flags) {
+            sigaction(SIGPIPE, &FAction, nullptr);
+        }
+        if (sigismember(&FMask, SIGPIPE) == 1) return;
+        DiscardBrokenPipeSignal();
+        pthread_sigmask(SIG_SETMASK, &FMask, nullptr);
+    }
+
+    BackendCall(const BackendCall&) = delete;
+    BackendCall& operator=(const BackendCall&) = delete;
+
+private:
+    std::lock_guard<std::mutex> FLock;
+    sigset_t FMask{};
+    struct sigaction FAction {};
+};
+
+void SetSilenceLimit(std::chrono::milliseconds limit) {
+    silenceLimit = limit;
+}
+
+void BlockBrokenPipeSignal() {
+    const sigset_t brokenPipe = BrokenPipe();
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+}
+
+/// Cancels a read that has waited too long for a driver that cannot signal data. `sane_cancel` is the one call that
+/// SANE lets a frontend make at any moment, even while another call on the device runs, so it is made without the lock
+/// that the waiting read holds.
+class SaneDevice::ReadWatchdog {
+public:
+    explicit ReadWatchdog(SANE_Handle handle) : FHandle(handle), FThread([this] { Watch(); }) {}
+
+    ~ReadWatchdog() {
+        {
+            const std::lock_guard lock(FMutex);
+            FStopping = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+
+    ReadWatchdog(const ReadWatchdog&) = delete;
+    ReadWatchdog& operator=(const ReadWatchdog&) = delete;
+
+    /// False when the read had to be cancelled. The device is not used again before the cancel has returned.
+    template <class Read>
+    bool Run(Read read) {
+        {
+            const std::lock_guard lock(FMutex);
+            FDeadline = Clock::now() + silenceLimit.load();
+        }
+        FChanged.notify_all();
+        read();
+        std::unique_lock lock(FMutex);
+        FDeadline.reset();
+        FChanged.wait(lock, [&] { return !FCancelling; });
+        return !std::exchange(FFired, false);
+    }
+
+private:
+    void Watch() {
+        BlockBrokenPipeSignal();
+        std::unique_lock lock(FMutex);
+        while (!FStopping) {
+            if (!FDeadline) {
+                FChanged.wait(lock);
+            } else if (Clock::now() < *FDeadline) {
+                FChanged.wait_until(lock, *FDeadline);
+            } else {
+                FDeadline.reset();
+                FFired = FCancelling = true;
+                lock.unlock();
+                sane_cancel(FHandle);
+                lock.lock();
+                FCancelling = false;
+                FChanged.notify_all();
+            }
+        }
+    }
+
+    SANE_Handle FHandle;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::optional<Clock::time_point> FDeadline;
+    bool FFired = false;
+    bool FCancelling = false;
+    bool FStopping = false;
+    std::thread FThread;  // last, so that it starts with the others in place
+};
+
 SaneSession::SaneSession() {
-    const std::lock_guard lock(saneMutex);
+    const BackendCall call;
     if (saneSessions == 0) Check(sane_init(nullptr, nullptr), "Cannot start the scanner drivers");
     ++saneSessions;
 }
 
 SaneSession::~SaneSession() {
-    const std::lock_guard lock(saneMutex);
+    const BackendCall call;
     if (--saneSessions == 0) sane_exit();
 }
 
 std::vector<ScannerInfo> SaneSession::Scanners() const {
-    const std::lock_guard lock(saneMutex);
+    const BackendCall call;
     const SANE_Device** devices = nullptr;
     Check(sane_get_devices(&devices, SANE_FALSE), "Cannot list the scanners");
     std::vector<ScannerInfo> scanners;
@@ -109,13 +264,14 @@ struct SaneDevice::Option {
 };
 
 SaneDevice::SaneDevice(const std::string& id) {
-    const std::lock_guard lock(saneMutex);
+    const BackendCall call;
     Check(sane_open(id.c_str(), &FHandle), "Cannot open the scanner");
 }
 
 SaneDevice::~SaneDevice() {
+    FWatchdog.reset();
+    const BackendCall call;
     sane_cancel(FHandle);  // also the proper end of a batch that went well
-    const std::lock_guard lock(saneMutex);
     sane_close(FHandle);
 }
 
@@ -130,6 +286,7 @@ std::optional<SaneDevice::Option> SaneDevice::Find(std::string_view name) const 
 }
 
 std::optional<double> SaneDevice::Number(std::string_view option) const {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     SANE_Word word = 0;
     if (!found || !found->IsNumber() || !found->Control(FHandle, SANE_ACTION_GET_VALUE, &word)) return std::nullopt;
@@ -137,6 +294,7 @@ std::optional<double> SaneDevice::Number(std::string_view option) const {
 }
 
 std::optional<SaneDevice::Range> SaneDevice::RangeOf(std::string_view option) const {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     if (!found || !found->IsNumber() || found->Descriptor.constraint_type == SANE_CONSTRAINT_NONE) return std::nullopt;
     constexpr double kBeyondAnyWord = 0x1p32;
@@ -145,11 +303,13 @@ std::optional<SaneDevice::Range> SaneDevice::RangeOf(std::string_view option) co
 }
 
 bool SaneDevice::IsInMillimetres(std::string_view option) const {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     return found && found->Descriptor.unit == SANE_UNIT_MM;
 }
 
 bool SaneDevice::SetNumber(std::string_view option, double value) {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     if (!found || !found->IsNumber()) return false;
     SANE_Word word = found->NearestWord(value);
@@ -157,6 +317,7 @@ bool SaneDevice::SetNumber(std::string_view option, double value) {
 }
 
 std::optional<std::string> SaneDevice::Text(std::string_view option) const {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     if (!found || !found->IsText()) return std::nullopt;
     std::string buffer(found->Descriptor.size, '\0');
@@ -165,6 +326,7 @@ std::optional<std::string> SaneDevice::Text(std::string_view option) const {
 }
 
 std::vector<std::string> SaneDevice::ChoicesOf(std::string_view option) const {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     if (!found || found->Descriptor.constraint_type != SANE_CONSTRAINT_STRING_LIST) return {};
     std::vector<std::string> choices;
@@ -175,6 +337,7 @@ std::vector<std::string> SaneDevice::ChoicesOf(std::string_view option) const {
 }
 
 bool SaneDevice::SetText(std::string_view option, std::string value) {
+    const BackendCall call;
     const std::optional<Option> found = Find(option);
     if (!found || !found->IsText() || std::ssize(value) >= found->Descriptor.size) return false;
     value.resize(found->Descriptor.size);  // a driver may read or write the option's whole size
@@ -185,26 +348,52 @@ std::vector<RawFrame> SaneDevice::ReadPage(const std::atomic<bool>& cancelled) {
     std::vector<RawFrame> frames;
     SANE_Parameters parameters{};
     while (!parameters.last_frame && frames.size() < kMostFramesOfAPage) {
+        // A driver may hand its reading thread the device through a place that the next start overwrites, and the
+        // thread may look there only after the start has returned. Its first data shows that it has looked; a frame
+        // that ends before is cancelled, which stops the thread, before the lock is let go.
+        std::optional<BackendCall> starting(std::in_place);
+        const ScopeExit stopThread([&] {
+            if (starting) sane_cancel(FHandle);
+        });
         const SANE_Status started = sane_start(FHandle);
         if (started == SANE_STATUS_NO_DOCS) return {};
         Check(started, "Cannot start the scan");
         Check(sane_get_parameters(FHandle, &parameters), "Cannot start the scan");
         frames.push_back(
             {KindOf(parameters.format), parameters.depth, parameters.pixels_per_line, parameters.bytes_per_line});
-        if (!ReadFrameData(frames.back(), cancelled)) return {};
+        if (!ReadFrameData(frames.back(), starting, cancelled)) return {};
     }
     return frames;
 }
 
-bool SaneDevice::ReadFrameData(RawFrame& frame, const std::atomic<bool>& cancelled) {
+// A driver that signals data is waited for without the lock, once its frame is under way. Any other is read at once,
+// and a watchdog cancels the read that brings nothing.
+bool SaneDevice::ReadFrameData(RawFrame& frame, std::optional<BackendCall>& starting,
+                               const std::atomic<bool>& cancelled) {
+    const std::optional<int> dataSignal = DataSignalOf(FHandle);
+    if (!dataSignal && !FWatchdog) FWatchdog = std::make_unique<ReadWatchdog>(FHandle);
+
     std::vector<uint8_t> buffer(kReadSize);
     while (!cancelled) {
+        if (dataSignal && !AwaitData(*dataSignal, cancelled)) return false;
         SANE_Int size = 0;
-        const SANE_Status status = sane_read(FHandle, buffer.data(), kReadSize, &size);
+        SANE_Status status = SANE_STATUS_GOOD;
+        const auto read = [&] {
+            std::optional<BackendCall> call;
+            if (!starting) call.emplace();
+            status = sane_read(FHandle, buffer.data(), kReadSize, &size);
+        };
+        if (dataSignal) {
+            read();
+        } else if (!FWatchdog->Run(read)) {
+            throw Exception(std::string(kStoppedAnswering));
+        }
+        if (size > 0) starting.reset();
         // Some feeders notice only now that there was no sheet.
         if (status == SANE_STATUS_NO_DOCS && frame.Data.empty()) return false;
         if (status == SANE_STATUS_EOF) return true;
         Check(status, "The scan failed");
+        if (size < 0 || size > SANE_Int{kReadSize}) throw Exception("The scanner sent data of an impossible size");
         frame.Data += AsText(ByteSpan(buffer).first(size));
         if (std::ssize(frame.Data) > kMaxImageBytes) throw ELimitError("The scanned page is too large");
     }

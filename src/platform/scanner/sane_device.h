@@ -1,8 +1,19 @@
 // Scanners as SANE presents them: a list of devices, each with named options and a stream of frames.
+//
+// SANE promises nothing about threads, and drivers keep state that all their devices share: the virtual one hands
+// each new reading thread its device through one place for all, and switches what the process does on SIGPIPE; real
+// ones share their USB or network links. So every call into a driver, from any instance of the library, holds one
+// process-wide lock. A scan holds it for one call at a time, a read of at most one buffer, and from a frame's start
+// until its first data, when the driver's thread has surely found its device; it waits for a driver that can signal
+// data without it. That keeps each scanner about as fast as it is alone, where whole scans one after another would make
+// a fast scanner wait for the whole batch of a slow one, or for a host that is slow to take its pages. No call into a
+// driver lets SIGPIPE end the process, and a read that brings no data for the silence limit cancels the scan.
 
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +22,19 @@
 #include "platform/scanner/page_assembler.h"
 
 namespace quorio::platform {
+
+/// How long a scan waits for the next data before it gives the scanner up.
+inline constexpr std::chrono::seconds kSilenceLimit{60};
+
+/// Sets that limit for the whole process, so that a test need not wait a minute.
+void SetSilenceLimit(std::chrono::milliseconds limit);
+
+/// From now on a write to a closed pipe or socket on this thread fails instead of ending the process. Threads that
+/// this one starts, a driver's among them, inherit that.
+void BlockBrokenPipeSignal();
+
+/// Held over every call into a driver.
+class BackendCall;
 
 struct ScannerInfo {
     std::string Id;           ///< what SANE opens it by
@@ -58,17 +82,23 @@ public:
     std::vector<std::string> ChoicesOf(std::string_view option) const;
     bool SetText(std::string_view option, std::string value);
 
-    /// The frames of the next page; none when the feeder is empty or `cancelled` turns true. Throws for a failure.
+    /// The frames of the next page; none when the feeder is empty or `cancelled` turns true. Throws for a failure,
+    /// and when the scanner sends nothing for the silence limit.
     std::vector<RawFrame> ReadPage(const std::atomic<bool>& cancelled);
 
 private:
     struct Option;
+    class ReadWatchdog;
 
+    /// The caller holds the lock over calls into the driver.
     std::optional<Option> Find(std::string_view name) const;
-    bool ReadFrameData(RawFrame& frame, const std::atomic<bool>& cancelled);
+
+    /// `starting` is the lock of the frame's start, which this lets go once data has come.
+    bool ReadFrameData(RawFrame& frame, std::optional<BackendCall>& starting, const std::atomic<bool>& cancelled);
 
     SaneSession FSession;
     void* FHandle = nullptr;
+    std::unique_ptr<ReadWatchdog> FWatchdog;  ///< for drivers that cannot signal data, made on their first read
 };
 
 }  // namespace quorio::platform

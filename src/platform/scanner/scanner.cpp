@@ -91,6 +91,7 @@ void Scanner::Shutdown() {
 }
 
 void Scanner::Run() noexcept {
+    BlockBrokenPipeSignal();
     try {
         Scan();
     } catch (const std::exception&) {

@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <pthread.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <future>
+#include <iostream>
+#include <vector>
 
 #include "image/core/dib.h"
 #include "image/core/pixel_color.h"
+#include "platform/scanner/sane_device.h"
 #include "quorio/host.h"
 #include "support/scratch_folder.h"
 
@@ -48,31 +53,43 @@ const testing::ScratchFolder& ConfigFolder() {
     return folder;
 }
 
+/// Four devices that give white pages at once, unless told otherwise. The driver keeps what it was told last for
+/// whatever a later configuration leaves out.
+void Configure(const std::string& lines = "") {
+    const testing::ScratchFolder& folder = ConfigFolder();
+    folder.Write("dll.conf", "test\n");
+    folder.Write("test.conf",
+                 "number_of_devices 4\nmode Gray\ndepth 8\nresolution 50.0\ntest-picture \"Solid white\"\n"
+                 "hand-scanner false\nthree-pass false\nppl-loss 0\nread-status-code \"Default\"\n"
+                 "read-delay false\nselect-fd false\n" +
+                     lines);
+    setenv("SANE_CONFIG_DIR", folder.Path().c_str(), 1);
+}
+
+int StartFeeder(quorio_instance io) {
+    return IO_ScanImageAsyncWithParameters(io, 8, 50, 0, 0, 1, 1, 1, 0);
+}
+
+int PollAll(quorio_instance io) {
+    int pages = 0;
+    while (!Owned(IO_GetNextAsyncScannedImage(io)).IsEmpty()) ++pages;
+    EXPECT_STREQ(quorio_last_error(), "");
+    return pages;
+}
+
 class Scanning : public ::testing::Test {
 protected:
     Scanning() {
-        folder.Write("dll.conf", "test\n");
-        Configure("");
-        setenv("SANE_CONFIG_DIR", folder.Path().c_str(), 1);
+        Configure();
         pagesReceived = 0;
     }
-    ~Scanning() override { IO_Done(io); }
-
-    void Configure(const std::string& lines) const {
-        folder.Write("test.conf",
-                     "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\ntest-picture \"Solid white\"\n"
-                     "hand-scanner false\nthree-pass false\nppl-loss 0\nread-status-code \"Default\"\n" +
-                         lines);
+    ~Scanning() override {
+        IO_Done(io);
+        platform::SetSilenceLimit(platform::kSilenceLimit);
     }
 
-    int StartFeeder() const { return IO_ScanImageAsyncWithParameters(io, 8, 50, 0, 0, 1, 1, 1, 0); }
-
-    int PollAll() const {
-        int pages = 0;
-        while (!Owned(IO_GetNextAsyncScannedImage(io)).IsEmpty()) ++pages;
-        EXPECT_STREQ(quorio_last_error(), "");
-        return pages;
-    }
+    int StartFeeder() const { return quorio::StartFeeder(io); }
+    int PollAll() const { return quorio::PollAll(io); }
 
     static void Receive(quorio_image page) {
         pagesReceived += !Owned(page).IsEmpty();
@@ -156,13 +173,20 @@ TEST_F(Scanning, TheOperatorIsAsked) {
                                    &offered);
     IO_SelectScanner(io, 0);
     quorio_set_scanner_choice_hook(nullptr, nullptr);
-    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(offered, 4);
     std::string name(IO_GetScannerName(io, nullptr), '?');
     IO_GetScannerName(io, name.data());
     EXPECT_EQ(name, "Noname frontend-tester");
 }
 
 TEST_F(Scanning, FailuresEndTheScanWithAReason) {
+    const quorio_instance first = IO_Init("", "");
+    quorio::StartFeeder(first);
+    EXPECT_FALSE(Owned(IO_GetNextAsyncScannedImage(first)).IsEmpty());
+    EXPECT_EQ(IO_ScanImage(io, 0), 0);
+    EXPECT_THAT(quorio_last_error(), HasSubstr("Device busy"));
+    IO_Done(first);
+
     Configure("read-status-code \"SANE_STATUS_JAMMED\"\n");
     EXPECT_EQ(IO_ScanImage(io, 0), 0);
     EXPECT_THAT(quorio_last_error(), HasSubstr("jammed"));
@@ -186,6 +210,120 @@ TEST_F(Scanning, AnInstanceCanBeFreedInMidScan) {
         for (int i = 0; i < pagesTaken; ++i) EXPECT_FALSE(Owned(IO_GetNextAsyncScannedImage(io)).IsEmpty());
         IO_Done(std::exchange(io, IO_Init("", "")));
         EXPECT_STREQ(quorio_last_error(), "");
+    }
+}
+
+TEST_F(Scanning, OnlyAScannerThatFallsSilentIsGivenUp) {
+    // The page comes in buffers of 64 KiB, with a pause after each.
+    const auto pausing = [](int microseconds) {
+        return "read-delay true\nread-delay-duration " + std::to_string(microseconds) + "\n";
+    };
+    const auto scanPage = [&] { return Owned(IO_ScanImageWithParameters(io, 8, 100, 0, 0, 7, 7, 0, 0)); };
+    for (const std::string waiting : {"", "select-fd true\n"}) {
+        Configure(waiting + pausing(200'000));
+        platform::SetSilenceLimit(std::chrono::milliseconds(50));
+        EXPECT_TRUE(scanPage().IsEmpty()) << waiting;
+        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << waiting;
+        EXPECT_EQ(IO_GetScannerStatus(io), 1);
+
+        IO_ScanImageAsyncWithParameters(io, 8, 100, 0, 0, 7, 7, 0, 0);
+        EXPECT_EQ(IO_GetNextAsyncScannedImage(io), 0) << waiting;
+        EXPECT_THAT(quorio_last_error(), HasSubstr("the scanner stopped answering")) << waiting;
+        EXPECT_EQ(IO_GetScannerStatus(io), 1);
+
+        // Seven pauses take longer than the limit, but none of them does.
+        Configure(waiting + pausing(100'000));
+        platform::SetSilenceLimit(std::chrono::milliseconds(500));
+        const TDIB page = scanPage();
+        EXPECT_EQ(page.Height(), 700) << waiting << quorio_last_error();
+    }
+}
+
+TEST_F(Scanning, DriversLeaveTheHostsSignalsAlone) {
+    // The virtual scanner's driver ignores SIGPIPE while it reads, and then sets it to the default, which ends the
+    // process on a write to a closed pipe.
+    for (const auto action : {SIG_IGN, SIG_DFL}) {
+        struct sigaction hosts {};
+        hosts.sa_handler = action;
+        sigaction(SIGPIPE, &hosts, nullptr);
+        StartFeeder();
+        EXPECT_EQ(PollAll(), kSheets);
+        EXPECT_FALSE(Owned(IO_ScanImage(io, 0)).IsEmpty());
+        struct sigaction after {};
+        sigaction(SIGPIPE, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, action);
+    }
+}
+
+/// The device that a host thread chooses when it selects a scanner.
+thread_local int chosenDevice = 0;
+
+/// How long the threads go on scanning: one round, unless a longer run is asked for.
+std::chrono::seconds SoakTime() {
+    const char* seconds = std::getenv("QUORIO_SCAN_SOAK_SECONDS");
+    return std::chrono::seconds(seconds ? std::atoi(seconds) : 0);
+}
+
+quorio_instance OpenInstance() {
+    const quorio_instance io = IO_Init("", "");
+    IO_SelectScanner(io, 0);
+    return io;
+}
+
+/// What a host does on a thread of its own, with a device of its own: pages from the glass in a size and depth that
+/// no other thread asks for, the feeder polled for from a second thread, and an instance freed in mid-scan.
+/// Gives the number of rounds.
+int ScanLikeAHost(int device, std::chrono::steady_clock::time_point end) {
+    constexpr int kDepths[] = {1, 8, 24};
+    chosenDevice = device;
+    quorio_instance io = OpenInstance();
+    int rounds = 0;
+    do {
+        const int bits = kDepths[(device + rounds) % 3];
+        const double width = 1 + device * 0.5;
+        const double height = 2 - device * 0.25 + rounds % 2;
+        const TDIB page = Owned(IO_ScanImageWithParameters(io, bits, 50, 0, 0, width, height, 0, 0));
+        EXPECT_EQ(page.BitCount(), bits) << device << ": " << quorio_last_error();
+        EXPECT_NEAR(page.Width(), width * 50, 2) << device;
+        EXPECT_NEAR(page.Height(), height * 50, 2) << device;
+
+        StartFeeder(io);
+        EXPECT_EQ(std::async(std::launch::async, [&] { return PollAll(io); }).get(), kSheets) << device;
+
+        StartFeeder(io);
+        EXPECT_FALSE(Owned(IO_GetNextAsyncScannedImage(io)).IsEmpty()) << device << ": " << quorio_last_error();
+        IO_Done(std::exchange(io, OpenInstance()));
+        ++rounds;
+    } while (std::chrono::steady_clock::now() < end);
+    IO_Done(io);
+    return rounds;
+}
+
+/// Runs the hosts at once and tells how many rounds they made in all.
+int ScanAtOnce(int instances) {
+    Configure();
+    quorio_set_scanner_choice_hook(
+        [](void* /*context*/, const char* const* /*names*/, int /*count*/, int /*current*/) { return chosenDevice; },
+        nullptr);
+    const auto end = std::chrono::steady_clock::now() + SoakTime();
+    std::vector<std::future<int>> hosts;
+    for (int device = 0; device < instances; ++device) {
+        hosts.push_back(std::async(std::launch::async, ScanLikeAHost, device, end));
+    }
+    int rounds = 0;
+    for (std::future<int>& host : hosts) rounds += host.get();
+    quorio_set_scanner_choice_hook(nullptr, nullptr);
+    return rounds;
+}
+
+TEST(Threads, EachInstanceScansItsOwnPages) {
+    for (const int instances : {1, 4}) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rounds = ScanAtOnce(instances);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (SoakTime().count() > 0) {
+            std::cout << instances << " at once: " << rounds << " rounds in " << took.count() << " s\n";
+        }
     }
 }
 

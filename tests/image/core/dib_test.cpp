@@ -52,6 +52,22 @@ TEST(Dib, NewLaysOutAPackedBitmap) {
     EXPECT_EQ(sheet.ImageRect(), (TRect{0, 0, 1653, 2337}));
 }
 
+// Page-sized memory is used again, so what the last image left in it must not show in the padding of a new one.
+TEST(Dib, AnImageForWritingHasTheHeaderTableAndPaddingOfANewOne) {
+    for (const TPixelFormat format : {pf8bit, pf24bit}) {
+        const TDIB made(501, 301, format);
+        for (int round = 0; round < 2; ++round) {
+            {
+                TDIB used(501, 301, format);
+                for (int y = 0; y < used.Height(); ++y) std::memset(used.Row(y), 0xA5, used.BytesPerLine());
+            }
+            TDIB image = TDIB::ForWriting(501, 301, format);
+            for (int y = 0; y < image.Height(); ++y) std::memset(image.Row(y), 0, image.UsedBytesPerLine());
+            EXPECT_EQ(AsText(image.PackedBitmap()), AsText(made.PackedBitmap())) << BitsPerPixel(format);
+        }
+    }
+}
+
 TEST(Dib, NewRefusesWhatCannotBeAndKeepsTheImage) {
     TDIB image(3, 2, pf24bit);
     EXPECT_EQ(ErrorOf([&] { image.New("B5", pf1bit, 200); }), "Invalid paper format !");

@@ -65,6 +65,25 @@ TEST_P(Transforms, FlipAndTurn) {
               }));
 }
 
+// The turns go by blocks and tiles; these sizes leave every kind of remainder, and one is too narrow for a block.
+TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
+    for (const auto& [width, height] : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {67, 257}}) {
+        const TDIB image = RandomImage(width, height, GetParam(), width * height);
+        const Values values = ValuesOf(image);
+        const auto turned = [&](int x, int y, bool clockwise) {
+            return clockwise ? values[height - 1 - x][y] : values[x][width - 1 - y];
+        };
+        for (const bool clockwise : {true, false}) {
+            Values expected(width, std::vector<int>(height));
+            for (int y = 0; y < width; ++y) {
+                for (int x = 0; x < height; ++x) expected[y][x] = turned(x, y, clockwise);
+            }
+            EXPECT_EQ(ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270)), expected)
+                << width << " x " << height << (clockwise ? " clockwise" : " counter-clockwise");
+        }
+    }
+}
+
 TEST_P(Transforms, CutAtEveryBitOffset) {
     for (int left = -9; left < 9; ++left) {
         for (const int width : {1, 7, 30, kWidth + 3}) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "base/errors.h"
 #include "image/core/whole_image.h"
@@ -105,15 +106,25 @@ TEST(Linear, BlursAndSharpens) {
     EXPECT_THAT(blurred, ::testing::Pointwise(::testing::DoubleNear(1), {0, 13, 62, 102, 62, 13, 0}));
     EXPECT_EQ(blurred[0], 0);
     EXPECT_THAT(After({100, 100, 160}, [](TDIB& image) { Sharpen(image, 1, 1); }), ElementsAre(100, 90, 175));
-    EXPECT_THAT(After(
-                    {0xC8C8C8, 0x80807E, 0x00FF10}, [](TDIB& image) { Sharpen(image, 3, 3); }, pf24bit),
-                ElementsAre(0xECECEC, 0x80807E, 0x00FF00));
+    // Colour bytes, the spare one of 32 bits too, move away from the middle grey; packed pixels stay as they are.
+    const std::tuple<TPixelFormat, Values, Values> kColourCases[] = {
+        {pf24bit, {0xC8C8C8, 0x80807E, 0x00FF10}, {0xECECEC, 0x80807E, 0x00FF00}},
+        {pf32bit, {0xC8C8C8, 0x80807E, 0x7000FF10}, {0xECECEC, 0x80807E, 0x6900FF00}},
+        {pf16bit, {0xC8C8, 0x807E, 0xFF10}, {0xC8C8, 0x807E, 0xFF10}},
+        {pf15bit, {0x48C8, 0x007E, 0x7F10}, {0x48C8, 0x007E, 0x7F10}},
+    };
+    for (const auto& [format, colours, sharpened] : kColourCases) {
+        EXPECT_EQ(After(
+                      colours, [](TDIB& image) { Sharpen(image, 3, 3); }, format),
+                  sharpened)
+            << colours[0];
+    }
     EXPECT_THAT(After({9, 200}, [](TDIB& image) { GaussianSharpen(image, 0); }), ElementsAre(9, 200));
     for (const TPixelFormat format : {pf1bit, pf4bit, pf32bit}) {
         EXPECT_THAT(After(
                         {1, 0},
-                        [](TDIB& image) {
-                            Sharpen(image, 3, 3);
+                        [format](TDIB& image) {
+                            if (format != pf32bit) Sharpen(image, 3, 3);
                             GaussianHighPass(image, 2, 127);
                             GaussianSharpen(image, 2);
                         },

@@ -27,6 +27,7 @@ struct Page {
     std::string Row;
     int Compression = COMPRESSION_NONE;
     int ColorMapStep = 0;  ///< entry i of the colour map has i times this much red
+    int ExtraSample = EXTRASAMPLE_UNSPECIFIED;
 };
 
 enum class Cut { Strips, Tiles };
@@ -44,6 +45,10 @@ std::string FileOf(const Page& page, Cut cut) {
     TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
     TIFFSetField(file, TIFFTAG_XRESOLUTION, 118.11);
+    if (page.ExtraSample != EXTRASAMPLE_UNSPECIFIED) {
+        const uint16_t extra = page.ExtraSample;
+        TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
     if (page.ColorMapStep > 0) {
         std::vector<uint16_t> red(size_t{1} << page.Bits);
         const std::vector<uint16_t> none = red;
@@ -74,7 +79,8 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
     const std::tuple<Page, int, int, int> cases[] = {
         {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80"}, 1, 0xFFFFFF, 0},
         {{1, 1, PHOTOMETRIC_MINISWHITE, "\x80"}, 1, 0, 0xFFFFFF},
-        {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80", COMPRESSION_CCITTFAX4}, 1, 0, 0xFFFFFF},
+        {{1, 1, PHOTOMETRIC_MINISBLACK, "\x80", COMPRESSION_CCITTFAX4}, 1, 0xFFFFFF, 0},
+        {{1, 1, PHOTOMETRIC_MINISWHITE, "\x80", COMPRESSION_CCITTFAX4}, 1, 0, 0xFFFFFF},
         {{1, 2, PHOTOMETRIC_MINISBLACK, "\x60"}, 1, 0, 0xFFFFFF},
         {{2, 1, PHOTOMETRIC_MINISBLACK, "\x70"}, 24, 0x555555, 0xFFFFFF},
         {{4, 1, PHOTOMETRIC_MINISWHITE, "\x0E"}, 4, 0xFFFFFF, 0x111111},
@@ -84,6 +90,15 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
         {{8, 2, PHOTOMETRIC_PALETTE, "\1\2\3\4", COMPRESSION_NONE, 1}, 8, 1, 3},
         {{8, 3, PHOTOMETRIC_RGB, "\1\2\3\4\5\6", COMPRESSION_LZW}, 24, 0x030201, 0x060504},
         {{8, 4, PHOTOMETRIC_SEPARATED, "\xFF\0\0\0\0\0\0\xFF"s, COMPRESSION_LZW}, 24, 0xFFFF00, 0},
+        // Translucent pixels lie on white paper: a transparent red and a half-transparent black.
+        {{8, 4, PHOTOMETRIC_RGB, "\xFF\0\0\0\0\0\0\x7F"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA},
+         24,
+         0xFFFFFF,
+         0x808080},
+        {{8, 4, PHOTOMETRIC_RGB, "\x10\x20\x30\x80\xFF\0\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA},
+         24,
+         0xAF9F8F,
+         0x0000FF},
     };
     for (const auto& [page, bits, left, right] : cases) {
         for (const Cut cut : {Cut::Strips, Cut::Tiles}) {

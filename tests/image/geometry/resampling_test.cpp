@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/units.h"
+#include "image/core/whole_image.h"
 #include "image/geometry/dense_matrix.h"
 #include "image/geometry/warp.h"
 #include "support/failures.h"
@@ -24,6 +29,33 @@ TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
         TDIB square = ImageOf({"##.", "...", "..."}, format);
         RotateAffine(square, 90, 1, 1, 0);
         EXPECT_EQ(PictureOf(square), (Picture{"...", "#..", "#.."}));
+    }
+}
+
+// Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time.
+TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
+    for (const TPixelFormat format : kAllFormats) {
+        for (const auto& [width, height] : {std::pair(37, 23), {64, 65}, {3, 130}}) {
+            const TDIB source = RandomImage(width, height, format, width);
+            for (const double degrees : {7.0, -12.5, 33.3, 181.0}) {
+                for (const bool canResize : {false, true}) {
+                    TDIB turned = Duplicate(source);
+                    Rotate(turned, degrees, canResize, 1);
+                    const double cosine = std::cos(DegToRad(degrees));
+                    const double sine = std::sin(DegToRad(degrees));
+                    const TDIB expected = ImageOf(turned.Width(), turned.Height(), format, [&](int x, int y) {
+                        const double dx = x - turned.Width() / 2;
+                        const double dy = y - turned.Height() / 2;
+                        const int fromX = Round(dx * cosine + dy * sine + width / 2);
+                        const int fromY = Round(-dx * sine + dy * cosine + height / 2);
+                        return source.Contains(fromX, fromY) ? source.GetPixelValue(fromX, fromY) : 1;
+                    });
+                    EXPECT_EQ(ValuesOf(turned), ValuesOf(expected))
+                        << width << " x " << height << ", " << BitsPerPixel(format) << " bits, " << degrees
+                        << (canResize ? " resized" : "");
+                }
+            }
+        }
     }
 }
 

@@ -39,28 +39,44 @@ TEST(Skew, TurnedPagesAreMeasuredAndComeOutStraight) {
     }
 }
 
-/// The unevenness of the staircases that climb by `offset`, pixel by pixel and in every second row.
-int64_t SlowScore(const TDIB& page, int offset) {
+/// The unevenness of the staircases that climb by `offset` across the page less a margin, pixel by pixel and in every
+/// `step`th row.
+int64_t SlowScore(const TDIB& page, int offset, int step, int margin) {
+    const int width = page.Width() - 2 * margin;
     const int rows = std::abs(offset);
-    const int length = page.Width() / (rows + 1);
-    std::vector<int32_t> counts((page.Height() - rows) / 2);
+    const int length = width / (rows + 1);
+    std::vector<int32_t> counts((page.Height() - 2 * margin - rows) / step);
     for (int line = 0; line < std::ssize(counts); ++line) {
         for (int i = 0; i < (rows + 1) * length; ++i) {
-            counts[line] += page.GetPixelValue(offset > 0 ? page.Width() - 1 - i : i, 2 * line + i / length) == 0;
+            const int x = offset > 0 ? page.Width() - 1 - margin - i : margin + i;
+            counts[line] += page.GetPixelValue(x, margin + step * line + i / length) == 0;
         }
     }
     return SumSquaredDeviations(counts);
 }
 
 TEST(Skew, InNoiseEveryPixelCounts) {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        const TDIB noise = RandomImage(seed % 2 == 0 ? 128 : 131, 90, pf1bit, seed);
-        int best = 0;
-        for (int rows = 1; rows <= 11; ++rows) {
-            for (const int offset : {-rows, rows})
-                best = SlowScore(noise, offset) > SlowScore(noise, best) ? offset : best;
+    struct Case {
+        int Width;
+        int Step;
+        int Margin;
+    };
+    // Margins that start the area inside a word, and steps that leave rows over.
+    for (const Case& sampling : {Case{128, 2, 0}, Case{131, 2, 0}, Case{131, 3, 5}, Case{163, 7, 30}, Case{97, 1, 1}}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            TDIB noise = RandomImage(sampling.Width, 90 + sampling.Step, pf1bit, seed);
+            if (seed % 2 == 0) FillRect(noise, {3, 20, 73, 30}, 0);  // whole words of ink
+            const int width = sampling.Width - 2 * sampling.Margin;
+            const int most = Round(std::sin(DegToRad(5)) * width);
+            const auto score = [&](int offset) { return SlowScore(noise, offset, sampling.Step, sampling.Margin); };
+            int best = 0;
+            for (int rows = 1; rows <= most; ++rows) {
+                for (const int offset : {-rows, rows}) best = score(offset) > score(best) ? offset : best;
+            }
+            EXPECT_DOUBLE_EQ(DetectSkew(noise, 5, 0.1, sampling.Step, sampling.Margin),
+                             RadToDeg(std::asin(1.0 * best / width)))
+                << sampling.Width << " wide, step " << sampling.Step << ", margin " << sampling.Margin;
         }
-        EXPECT_DOUBLE_EQ(DetectSkew(noise, 5, 0.1, 2, 0), RadToDeg(std::asin(1.0 * best / noise.Width())));
     }
 }
 

@@ -47,8 +47,9 @@ std::vector<TRect> RectsOf(const TBlobList& blobs) {
 
 TEST(Components, BothFindersAgreeWithThePlainRule) {
     const TDIB noise = testing::RandomImage(135, 131, pf8bit);
-    const TDIB image =
-        ImageOf(135, 131, pf1bit, [&](int x, int y) { return noise.GetPixelValue(x, y) > 95 && x != 70 && y != 9; });
+    const TDIB image = ImageOf(135, 131, pf1bit, [&](int x, int y) {
+        return (noise.GetPixelValue(x, y) > 95 || y == 20) && x != 70 && y != 9;  // row 20: runs across words
+    });
     const std::pair<TConnectionType, std::vector<TPoint>> cases[] = {
         {ctFull, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
         {ctStrong, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}};

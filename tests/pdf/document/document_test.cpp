@@ -11,6 +11,7 @@
 #include "pdf/document/features/optional_content_groups.h"
 #include "pdf/document/features/tiling_patterns.h"
 #include "pdf/document/object_access.h"
+#include "pdf/objects/xref/xref_entry.h"
 #include "support/pdf_text.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
@@ -71,6 +72,57 @@ TEST(DocumentWriter, SavesABlankDocumentThatQpdfAccepts) {
 
     ASSERT_EQ(document.LoadFromString(ThroughQpdf(file)), lrOkay);
     EXPECT_EQ(document.PageTree().PageHeight(), 792);
+}
+
+/// The sample file with one more object, whose number is far above the others.
+std::string WithFarObject(int farNumber) {
+    const std::string sound = SampleFile();
+    const std::string prev =
+        sound.substr(sound.rfind("startxref\n") + 10, sound.rfind("\n%%EOF") - sound.rfind("startxref\n") - 10);
+    const std::string far = std::to_string(farNumber) + " 0 obj\n(far)\nendobj\n";
+    const std::string table = "xref\n" + std::to_string(farNumber) + " 1\n" + XRefLine(sound.size()) +
+                              "trailer\n<< /Size " + std::to_string(farNumber + 1) + " /Root 1 0 R /Info 5 0 R /Prev " +
+                              prev + " >>";
+    return sound + far + table + FileEnding(sound.size() + far.size());
+}
+
+TEST(DocumentWriter, ListsEveryNumberInOneRunWhereMostAreInUse) {
+    std::string file = SampleFile({"(six)", "(seven)"});
+    const std::string six = XRefLine(file.find("6 0 obj"));
+    file.replace(file.find(six), six.size(), XRefLine(0, 0, 'f'));
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(file), lrOkay);
+    // Object 6 is free, but in the run: a file never updated has one.
+    EXPECT_THAT(SaveToString(document),
+                ContainsRegex("xref\n0 8\n0000000000 65535 f \n([0-9]{10} 00000 n \n){5}0000000000 00000 f \n"
+                              "[0-9]{10} 00000 n \ntrailer"));
+}
+
+TEST(DocumentWriter, WritesNoLinesForTheNumbersThatAFileLeavesOut) {
+    constexpr int kFarNumber = 8'388'600;
+    const std::string file = WithFarObject(kFarNumber);
+    const std::string far = std::to_string(kFarNumber) + " 0 obj\n(far)\nendobj\n";
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(file), lrOkay);
+    const std::string saved = SaveToString(document);
+    EXPECT_LT(saved.size(), file.size() + 500);
+    EXPECT_THAT(saved, HasSubstr("\n" + std::to_string(kFarNumber) + " 1\n"));
+    EXPECT_THAT(saved, HasSubstr(far));
+    ASSERT_EQ(document.LoadFromString(ThroughQpdf(saved)), lrOkay);
+    ExpectSample(document);
+}
+
+TEST(DocumentWriter, NumbersNewObjectsBelowTheHighestThatReadersAllow) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(WithFarObject(kMaxObjectNumber)), lrOkay);
+    document.PageTree().NewPages(2, 1, 300, 400);
+    const std::string saved = SaveToString(document);
+    for (const std::string& file : {saved, ThroughQpdf(saved)}) {
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        ASSERT_EQ(document.PageCount(), 2);
+        document.PageTree().SetPage(2);
+        EXPECT_EQ(document.PageTree().PageWidth(), 300);
+    }
 }
 
 TEST(DocumentWriter, EncryptsInEveryStrengthSoThatQpdfAndWeOpenIt) {
@@ -217,6 +269,7 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         {"last trailer without a root", unlinked + "trailer << /Size 6 >>", true},
         {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},
         {"huge number", unlinked + "2147483647 0 obj 1 endobj\n", true},
+        {"a stream's dictionary without its end", ReplaceAll(sound, "/vARA >>\nstream", "/vARA   \nstream"), false},
     };
     for (const auto& [name, file, isRepaired] : cases) {
         SCOPED_TRACE(name);
@@ -228,11 +281,61 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         EXPECT_EQ(document.Objects().MaxObjNum(), 5);
         ExpectSample(ThroughQpdf(SaveToString(document)));
     }
-    for (const std::string& file : {std::string(), sound.substr(1), sound.substr(0, sound.find("xref")),
-                                    ReplaceAll(sound, "/Pages 2", "/Pages 9")}) {
+    for (const std::string& file : {std::string(), sound.substr(1), ReplaceAll(sound, "/Pages 2", "/Pages 9")}) {
         TPDFDocument document;
         EXPECT_EQ(document.LoadFromString(file), lrError);
         EXPECT_FALSE(document.IsLoaded());
+    }
+}
+
+TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
+    const std::string sound = SampleFile({"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>"});
+    const std::string twoPages = ReplaceAll(sound, "/Count 1 /Kids [3 0 R]", "/Count 2 /Kids [3 0 R 6 0 R]");
+    TPDFDocument document;
+    // The cut falls in the header of the second page, whose place a blank page takes.
+    ASSERT_EQ(document.LoadFromString(twoPages.substr(0, twoPages.find("6 0 obj") + 5)), lrOkay);
+    EXPECT_TRUE(document.Layout().Repaired);
+    ASSERT_EQ(document.PageCount(), 2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 200);
+    EXPECT_EQ(document.PageTree().ExtractContent(), kContent);
+    document.PageTree().SetPage(2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 612);
+
+    // An update whose cross-references were cut off is not taken for the revision before it.
+    const std::string update = "2 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 6 0 R] >> endobj\n";
+    ASSERT_EQ(document.LoadFromString(sound + update), lrOkay);
+    EXPECT_TRUE(document.Layout().Repaired);
+    ASSERT_EQ(document.PageCount(), 2);
+    document.PageTree().SetPage(2);
+    EXPECT_EQ(document.PageTree().PageWidth(), 50);
+}
+
+TEST(DocumentLoader, RebuildsAFileWithoutTrailerFromItsNewestRevision) {
+    const auto xrefStream = [](int objNum, int root) {
+        return std::to_string(objNum) + " 0 obj << /Type /XRef /Size 9 /W [1 2 1] /Root " + std::to_string(root) +
+               " 0 R /Length 0 >>\nstream\n\nendstream\nendobj\n";
+    };
+    const std::string first =
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Count 1 /Kids [3 0 R] >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >> endobj\n";
+    const std::string second =
+        "5 0 obj << /Type /Catalog /Pages 6 0 R >> endobj\n"
+        "6 0 obj << /Type /Pages /Count 2 /Kids [3 0 R 7 0 R] >> endobj\n"
+        "7 0 obj << /Type /Page /Parent 6 0 R /MediaBox [0 0 50 50] >> endobj\n";
+    const std::string end = "startxref\n99999\n%%EOF\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"catalogues alone", first + second + end},
+        {"streams of cross-references", first + xrefStream(4, 1) + second + xrefStream(8, 5) + end},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        EXPECT_TRUE(document.Layout().Repaired);
+        ASSERT_EQ(document.PageCount(), 2);
+        document.PageTree().SetPage(2);
+        EXPECT_EQ(document.PageTree().PageWidth(), 50);
     }
 }
 
@@ -240,6 +343,7 @@ TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
     const std::vector<std::string> layouts[] = {
         {"--object-streams=generate"},
         {"--object-streams=generate", "--encrypt", "", "owner", "128", "--use-aes=y", "--"},
+        {"--object-streams=generate", "--encrypt", "", "owner", "256", "--"},
     };
     for (const std::vector<std::string>& layout : layouts) {
         TPDFDocument document;
@@ -248,9 +352,20 @@ TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
         SetRawInfo(document, "Title", "New");
         const std::string update = AppendToString(document, AppendMode::UpdateAlone);
 
-        ASSERT_EQ(document.LoadFromString(ReplaceAll(file, "/XRef", "/Gone").append(update)), lrOkay);
-        EXPECT_TRUE(document.Layout().Repaired);
-        ExpectSample(ThroughQpdf(SaveToString(document)), {}, u"New");
+        const size_t link = file.rfind("startxref\n") + 10;
+        const size_t members = file.find("endstream", file.find("/ObjStm"));
+        const std::tuple<const char*, std::string, std::u16string_view> damages[] = {
+            {"no stream of the type", ReplaceAll(file, "/XRef", "/Gone").append(update), u"New"},
+            {"startxref leading nowhere", std::string(file).insert(link, "9"), u"Secret title"},
+            {"no catalogue at the root", ReplaceAll(file, "/Root ", "/Root 9"), u"Secret title"},
+            {"the members' end damaged", std::string(file).replace(members, 3, "e\x07d"), u"Secret title"},
+        };
+        for (const auto& [name, damaged, title] : damages) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            EXPECT_EQ(document.Layout().Repaired, name != std::string_view("the members' end damaged"));
+            ExpectSample(ThroughQpdf(SaveToString(document)), {}, title);
+        }
     }
 }
 

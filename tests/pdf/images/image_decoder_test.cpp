@@ -14,6 +14,7 @@
 #include "pdf/objects/syntax.h"
 #include "platform/graphics/image_file.h"
 #include "support/bitmaps.h"
+#include "support/jpeg2000_files.h"
 
 namespace quorio::pdf {
 namespace {
@@ -200,6 +201,10 @@ TEST_F(ImageDecoder, DecodesJpegAndJpeg2000) {
     const std::string jpx = "/Width 3 /Height 1 /Filter /JPXDecode ";
     TBitmap indices(3, 1, BitmapFormat::pf8bit);
     indices.ScanLine(0)[1] = 1;
+    const std::string indexFile = codecs::EncodeJpeg2000(RowsOf(indices), {.Lossless = true});
+    // Its own palette makes both indices blue.
+    const std::string paletteFile =
+        JP2FileWithPalette(indexFile.substr(indexFile.find("jp2c") + 4), 3, 8, 8, {0x0000FF, 0x0000FF});
     ExpectDrawn({
         {jpeg + kGrey, "\n" + GreyJpeg(), "########........"},
         {jpeg + kRgb, GreyJpeg(), "########........"},
@@ -207,7 +212,9 @@ TEST_F(ImageDecoder, DecodesJpegAndJpeg2000) {
         {jpeg + "/ColorSpace [/Separation /Red " + kRedInk, GreyJpeg(), "........RRRRRRRR"},
         {jpeg + kGrey, "no picture", "BBBBBBBBBBBBBBBB"},
         {jpx, codecs::EncodeJpeg2000(RowsOf(BitmapOf({"RG."})), {.Lossless = true}), "RG."},
-        {jpx + kRedGreen, codecs::EncodeJpeg2000(RowsOf(indices), {.Lossless = true}), "RGR"},
+        {jpx + kRedGreen, indexFile, "RGR"},
+        {jpx + kRedGreen, paletteFile, "RGR"},
+        {jpx, paletteFile, "BBB"},
         {jpx, "no picture", "BBB"},
     });
 }
@@ -229,7 +236,7 @@ TEST_F(ImageDecoder, HandsOutNativeFiles) {
         {kRow + kRedGreen, "\xC3", nitUnknown, 24, "GGRRRRGG"},
         {kRow + "/ImageMask true", "\xC3", nitUnknown, 1, "..####.."},
         {kRow + kGrey + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
-        {kRow + kGrey + Fax("/K -1 /BlackIs1 true"), kGroup4, nitTIFF, 1, "##....##", true},
+        {kRow + kGrey + Fax("/K -1 /BlackIs1 true"), kGroup4, nitTIFF, 1, "##....##"},
         {kRow + kGrey + Fax("/K -1 /EncodedByteAlign true"), kGroup4, nitUnknown, 1, "..####.."},
         {kRow + twoGreys + "<00FF>] " + Fax("/K -1"), kGroup4, nitTIFF, 1, "..####.."},
         {kRow + twoGreys + "<FF00>] " + Fax("/K -1"), kGroup4, nitUnknown, 1, "##....##"},

@@ -10,6 +10,7 @@
 #include "pdf/fonts/writing/font.h"
 #include "pdf/objects/text_strings.h"
 #include "pdf/objects/text_utilities.h"
+#include "platform/fonts/installed_face.h"
 
 namespace quorio::pdf {
 namespace {
@@ -100,6 +101,13 @@ TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view f
                                    std::u16string_view subsetChars, int options) {
     return AddFont(document, [&](TPDFFont& font) {
         return font.NewSubsettedTrueTypeFont(WideToAnsi(fontName), subsetChars, {.Options = options});
+    });
+}
+
+TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, const platform::InstalledFace& face,
+                                   std::u16string_view subsetChars, int options) {
+    return AddFont(document, [&](TPDFFont& font) {
+        return font.NewSubsettedTrueTypeFont(face.Family(), subsetChars, {.Options = options, .Face = &face});
     });
 }
 

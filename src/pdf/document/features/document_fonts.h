@@ -14,6 +14,10 @@ namespace quorio {
 class Stream;
 }
 
+namespace quorio::platform {
+class InstalledFace;
+}
+
 namespace quorio::pdf {
 
 class TPDFDocument;
@@ -30,6 +34,9 @@ TPDFFont* NewUnicodeFont(TPDFDocument& document, std::u16string_view fontFileOrN
 TPDFFont* NewSubsettedFont(TPDFDocument& document, std::string_view fontName, int charSet,
                            std::u16string_view subsetChars);
 TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view fontName,
+                                   std::u16string_view subsetChars, int options);
+/// Of that face, under its family's name.
+TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, const platform::InstalledFace& face,
                                    std::u16string_view subsetChars, int options);
 TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& source, std::u16string_view subsetChars);
 TPDFFont* NewCJKFont(TPDFDocument& document, int cjkFontID);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/walk_guard.h"
+#include "pdf/document/pages/page_walk.h"
 #include "pdf/objects/xref/xref_entry.h"
 
 namespace quorio::pdf {
@@ -59,6 +60,13 @@ void PageIndex::Recount() {
     const std::vector<int64_t>& counts = CountKids(*FRoot, *kids, INT64_MAX);
     const int64_t total = counts.empty() ? 0 : counts.back();
     if (FRoot->IntValue("Count", -1) != total) FRoot->AddNumber("Count", static_cast<double>(total));
+}
+
+void PageIndex::MendCount(int maxPages) {
+    if (FRoot == nullptr) return;
+    const std::optional<double> count = pdf::NumberOf(FRoot->GetRaw("Count"));
+    if (count >= 0 && count <= maxPages) return;
+    FRoot->AddNumber("Count", static_cast<double>(AllPageSlots(FRoot).size()));
 }
 
 PageSlot PageIndex::Find(int pageNumber) {

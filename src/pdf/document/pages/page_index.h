@@ -35,6 +35,9 @@ public:
     int PageCount() const;
     /// Sets the root's /Count to what its kids hold.
     void Recount();
+    /// Sets the root's /Count to the number of its pages when it is none, or claims more than `maxPages`: every page
+    /// is an object, and the low bits of a damaged count would pass for a count.
+    void MendCount(int maxPages);
     PageSlot Find(int pageNumber);
     /// The first page that is the object `id`, or 0.
     int NumberOf(TPDFObjectId id);

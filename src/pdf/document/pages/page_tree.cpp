@@ -55,6 +55,7 @@ TPDFStructure& TPDFPageTree::Structure() const {
 
 void TPDFPageTree::Open(TPDFDictionary* root, int pageNumber) {
     FIndex = PageIndex(root);
+    FIndex.MendCount(FDocument.Objects().MaxObjNum());
     FPage = 0;
     FLayersCombined = false;
     FNoContentOriginal.clear();

@@ -19,6 +19,7 @@ struct RenderingState final : DocumentFeature {
     RenderingState() { Fonts.Options.InstallFonts = true; }
 
     TPDFFontCollection Fonts;
+    std::shared_ptr<platform::GlyphCache> Glyphs = std::make_shared<platform::GlyphCache>();
     std::list<TPDFImageList> ImageLists;  ///< a list, so that releasing one moves no other
 };
 
@@ -74,6 +75,7 @@ TPDFFontCollection& RenderFontCol(TPDFDocument& document) {
 
 RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings) {
     TPDFRenderer renderer(RenderFontCol(pages.Document()));
+    renderer.Glyphs = pages.Document().Feature<RenderingState>().Glyphs;
     SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
     std::string renderError = RenderPage(renderer, pages.GetPage(page));
     return {renderer.TakeBitmap(), std::move(renderError)};

@@ -96,8 +96,22 @@ void AddOutlines(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, c
     writer.AddTable("head", BuildHeadTable(head));
 }
 
+/// The ascender and descender of "hhea" made to span one em from the typographic descender, with no gap.
+void SpanEmFromDescender(std::string& hhea, const TPDFTrueTypeParser& source) {
+    constexpr size_t kAscenderPosition = 4;
+    constexpr size_t kDescenderPosition = 6;
+    constexpr size_t kLineGapPosition = 8;
+    const TPDFTTOS2Table os2 = source.GetOS2Table();
+    if (os2.version == TPDFTTOS2Table::kAbsent || hhea.size() < kLineGapPosition + 2) return;
+    const int em = source.GetHeadTable().unitsPerEm;
+    const int descender = std::min(std::abs(os2.sTypoDescender), em);
+    PatchBE(hhea, kAscenderPosition, static_cast<uint16_t>(em - descender), 2);
+    PatchBE(hhea, kDescenderPosition, static_cast<uint16_t>(-descender), 2);
+    PatchBE(hhea, kLineGapPosition, 0, 2);
+}
+
 /// Adds "hmtx" and "hhea", which says how many glyphs have an advance of their own; the rest share the last one.
-void AddMetrics(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, const GlyphList& list) {
+void AddMetrics(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, const GlyphList& list, bool emLines) {
     std::vector<HorizontalMetric> metrics;
     for (const int glyph : list.sourceGlyphs) metrics.push_back(source.GetHorizontalMetric(glyph).value());
     size_t advanceCount = metrics.size();
@@ -109,6 +123,7 @@ void AddMetrics(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, co
         AppendU16BE(hmtx, metrics[i].leftSideBearing);
     }
     std::string hhea(source.ReadTableRaw("hhea").substr(0, TPDFTThheaTable::kMetricCountPosition));
+    if (emLines) SpanEmFromDescender(hhea, source);
     AppendU16BE(hhea, advanceCount);
 
     writer.AddTable("hmtx", std::move(hmtx));
@@ -187,7 +202,7 @@ TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view ch
     return SubsetByGlyphs(source, MapCharacters(source, characters));
 }
 
-TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped) {
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines) {
     TrueTypeSubset subset;
     if (!HasTrueTypeOutlines(source)) return subset;
 
@@ -200,7 +215,7 @@ TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<Code
 
     TPDFTrueTypeWriter writer;
     AddOutlines(writer, source, list);
-    AddMetrics(writer, source, list);
+    AddMetrics(writer, source, list, emLines);
     writer.AddTable("cmap", GenerateCmap(std::move(mapped)));
     std::string maxp(source.ReadTableRaw("maxp"));
     PatchBE(maxp, TPDFTTmaxpTable::kGlyphCountPosition, list.sourceGlyphs.size(), 2);

@@ -27,7 +27,10 @@ struct TrueTypeSubset {
 /// characters (beyond U+FFFF, or more than 8,188) does a complete one of encoding 10 join it.
 TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view characters);
 
-/// The same for characters whose glyphs the caller has found; each must be below the source's glyph count.
-TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped);
+/// The same for characters whose glyphs the caller has found; each must be below the source's glyph count. With
+/// `emLines`, the subset's lines span one em from the typographic descender of the source's OS/2 table, where it has
+/// one: readers that measure text by the program's lines then find it where a descriptor of the typographic descent
+/// puts it.
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines = false);
 
 }  // namespace quorio::pdf

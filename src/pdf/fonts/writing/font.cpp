@@ -193,7 +193,9 @@ void TPDFFont::SetKernAmount(char16_t first, char16_t second, int amount) {
 std::u16string TPDFFont::FixWideText(std::u16string_view source) {
     if (FRecord.Unicode) return FRecord.Unicode->Use(source);
     // Cutting a new subset for every new character would be quadratic; the update before the save does it once.
-    if (AutoUpdate()) FRecord.Subset->Add(source, FRecord.WidthLookup);
+    if (CanUpdate()) {
+        return AutoUpdate() ? FRecord.Subset->Add(source, FRecord.WidthLookup) : FRecord.Subset->CodesOf(source);
+    }
     std::u16string text(source);
     if (FontType() != ftTrueTypeCID) {
         std::erase_if(text, [&](char16_t unit) { return unit != kNoBreakSpace && !CharacterExists(unit); });

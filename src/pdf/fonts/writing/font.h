@@ -112,7 +112,8 @@ public:
 
     // Text
 
-    /// The text without the characters that the font cannot show. The others count as used from now on.
+    /// The text without the characters that the font cannot show. The others count as used from now on. In a subset
+    /// that grows, a character beyond U+FFFF becomes the one unit that is its code.
     std::u16string FixWideText(std::u16string_view source);
     /// The same for byte text, as codes. A CJK font takes UTF-16 that begins with its byte-order mark.
     std::string FixText(std::string_view source) const;

@@ -68,6 +68,8 @@ struct SubsetOptions {
     int Options = 0;
     platform::FontCharset Charset = platform::FontCharset::Ansi;
     bool Embed = true;
+    /// The face to cut, where the caller has chosen it; else the one that the name finds.
+    const platform::InstalledFace* Face = nullptr;
 };
 
 struct FontMetrics {

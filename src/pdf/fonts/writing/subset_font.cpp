@@ -1,6 +1,7 @@
 #include "pdf/fonts/writing/subset_font.h"
 
 #include "base/bytes.h"
+#include "base/unicode.h"
 #include "pdf/fonts/truetype/subsetter.h"
 #include "pdf/fonts/writing/font_sources.h"
 #include "pdf/fonts/writing/makers.h"
@@ -10,6 +11,11 @@ namespace quorio::pdf {
 namespace {
 
 using platform::InstalledFace;
+
+constexpr char32_t kFirstSupplementary = 0x10000;
+/// The codes of characters beyond U+FFFF are the high surrogates, of which no two make a pair.
+constexpr int kFirstSupplementaryCode = 0xD800;
+constexpr size_t kSupplementaryCodeCount = 0x400;
 
 /// Six random capitals and a plus sign, which keep readers from taking one subset for another.
 std::string NewSubsetTag() {
@@ -63,14 +69,16 @@ std::string CIDSetOf(const TVavezUZOWidthLookup& widths) {
     return bits;
 }
 
-/// The glyphs of `subset` are in the order of the characters of `widths`.
-void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& widths, const TrueTypeSubset& subset) {
+/// The glyphs of `subset` are in the order of the codes of `widths`.
+void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& widths, const TrueTypeSubset& subset,
+                 const SupplementaryCodes& codes) {
     std::vector<TPDFCMapEntry> texts;
     std::string glyphMap;
     for (const auto& [code, width] : widths) {
         glyphMap.resize(sizeof(uint16_t) * code);
         AppendU16BE(glyphMap, subset.glyphs[texts.size()]);
-        texts.push_back(CodeText(code, static_cast<char16_t>(code)));
+        texts.push_back({static_cast<uint16_t>(code), static_cast<uint16_t>(code)});
+        AppendUtf16(texts.back().ResultCodes, codes.CharacterOf(code));
     }
     objects.ToUnicode->SetTo(ToUnicodeText(ToUnicodeKind::Subset, texts), false);
     objects.CIDToGIDMap->SetTo(std::move(glyphMap), true);
@@ -79,24 +87,29 @@ void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& width
     if (objects.CIDSet) objects.CIDSet->SetTo(CIDSetOf(widths), true);
 }
 
-/// True when some of the characters were new.
-bool AddCharacters(const InstalledFace& face, std::u16string_view characters, TVavezUZOWidthLookup& widths) {
+/// True when some of the codes were new.
+bool AddCharacters(const InstalledFace& face, std::u16string_view codes, TVavezUZOWidthLookup& widths,
+                   const SupplementaryCodes& supplementary) {
     const size_t oldCount = widths.size();
-    for (const char16_t character : characters) {
-        if (!widths.contains(character)) widths[character] = face.CharWidth(character);
+    for (const char16_t code : codes) {
+        if (!widths.contains(code)) widths[code] = face.CharWidth(supplementary.CharacterOf(code));
     }
     return widths.size() > oldCount;
 }
 
 /// A font that is not embedded is shown with the whole face, so then the glyphs keep their numbers.
-TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& widths, bool embed) {
+TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& widths, bool embed,
+                       const SupplementaryCodes& codes) {
     TrueTypeSubset whole;
     std::vector<CodeAndGlyph> characters;
-    for (const auto& [character, width] : widths) {
+    for (const auto& [code, width] : widths) {
+        const char32_t character = codes.CharacterOf(code);
         whole.glyphs.push_back(face.GlyphIndex(character));
-        characters.push_back({static_cast<char32_t>(character), static_cast<uint16_t>(whole.glyphs.back())});
+        characters.push_back({character, static_cast<uint16_t>(whole.glyphs.back())});
     }
-    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters)) : whole;
+    // Text is set on the face's typographic descent, and readers that measure it by the program's lines find it in the
+    // em above that.
+    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters), /*emLines=*/true) : whole;
 }
 
 std::vector<uint16_t> CharactersOfGlyphs(const InstalledFace& face) {
@@ -112,12 +125,38 @@ std::vector<uint16_t> CharactersOfGlyphs(const InstalledFace& face) {
 
 }  // namespace
 
-void GrowingSubset::Add(std::u16string_view characters, TVavezUZOWidthLookup& widths) {
-    if (AddCharacters(FFace, characters, widths)) FNeedsUpdate = true;
+std::u16string SupplementaryCodes::CodesOf(std::u16string_view text, bool assign) {
+    std::u16string codes;
+    while (!text.empty()) {
+        const char32_t character = TakeCodePoint(text);
+        if (character < kFirstSupplementary) {
+            codes.push_back(static_cast<char16_t>(character));
+            continue;
+        }
+        auto found = FCodes.find(character);
+        if (found == FCodes.end() && assign && FCharacters.size() < kSupplementaryCodeCount) {
+            found = FCodes.emplace(character, kFirstSupplementaryCode + FCharacters.size()).first;
+            FCharacters.push_back(character);
+        }
+        if (found != FCodes.end()) codes.push_back(found->second);
+    }
+    return codes;
+}
+
+char32_t SupplementaryCodes::CharacterOf(int code) const {
+    const size_t index = code - kFirstSupplementaryCode;
+    return code >= kFirstSupplementaryCode && index < FCharacters.size() ? FCharacters[index]
+                                                                         : static_cast<char32_t>(code);
+}
+
+std::u16string GrowingSubset::Add(std::u16string_view characters, TVavezUZOWidthLookup& widths) {
+    std::u16string codes = FCodes.CodesOf(characters, true);
+    if (AddCharacters(FFace, codes, widths, FCodes)) FNeedsUpdate = true;
+    return codes;
 }
 
 void GrowingSubset::Update(const TVavezUZOWidthLookup& widths) {
-    FillObjects(FObjects, widths, CutFace(FFace, widths, FObjects.Program != nullptr));
+    FillObjects(FObjects, widths, CutFace(FFace, widths, FObjects.Program != nullptr, FCodes), FCodes);
     FNeedsUpdate = false;
 }
 
@@ -126,12 +165,15 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     constexpr int kFirstGrowingOption = 2;
     constexpr int kFirstSelfGrowingOption = 4;
     constexpr int kLastOption = 5;
-    const InstalledFace* face = InstalledFace::Find(ParseStyledName(fontName, options.Charset));
+    const InstalledFace* face =
+        options.Face != nullptr ? options.Face : InstalledFace::Find(ParseStyledName(fontName, options.Charset));
     if (!face || face->HasCFFOutlines()) return std::nullopt;
 
+    const bool grows = options.Options >= kFirstGrowingOption && options.Options <= kLastOption;
     FontRecord font = NewSubsetRecord(std::string(fontName), options.Embed);
-    AddCharacters(*face, characters, font.WidthLookup);
-    const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed);
+    SupplementaryCodes codes;
+    AddCharacters(*face, grows ? codes.CodesOf(characters, true) : std::u16string(characters), font.WidthLookup, codes);
+    const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed, codes);
     if (options.Embed && subset.font.empty()) return std::nullopt;
 
     font.Metrics = MetricsOf(*face);
@@ -139,9 +181,10 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     DescriptorValues values = DescriptorValuesOf(*face);
     values.CapHeight = font.Metrics.Ascent;
     const SubsetObjects objects = NewSubsetObjects(store, font, values);
-    FillObjects(objects, font.WidthLookup, subset);
-    if (options.Options >= kFirstGrowingOption && options.Options <= kLastOption) {
-        font.Subset = std::make_shared<GrowingSubset>(*face, objects, options.Options >= kFirstSelfGrowingOption);
+    FillObjects(objects, font.WidthLookup, subset, codes);
+    if (grows) {
+        font.Subset = std::make_shared<GrowingSubset>(*face, objects, options.Options >= kFirstSelfGrowingOption,
+                                                      std::move(codes));
     }
     return font;
 }
@@ -162,7 +205,7 @@ std::optional<FontRecord> MakeFileSubset(TPDFStructure& store, std::string_view 
     const DescriptorValues values{.Flags = {.Fixed = metrics.IsFixedPitch, .Symbolic = true},
                                   .ItalicAngle = static_cast<double>(metrics.ItalicAngle),
                                   .CapHeight = metrics.CapHeight};
-    FillObjects(NewSubsetObjects(store, font, values), font.WidthLookup, subset);
+    FillObjects(NewSubsetObjects(store, font, values), font.WidthLookup, subset, {});
     return font;
 }
 

@@ -68,7 +68,8 @@ std::optional<ColouredImage> DecodeDCT(std::string_view data, ImageDictionary im
 }
 
 std::optional<ColouredImage> DecodeJPX(std::string_view data, ImageDictionary image, const ImageContext& context) try {
-    const codecs::Jpeg2000Decoder decoder(data, {.AllowTruncated = true});
+    // An Indexed space of the image takes the place of the file's own palette, as in other readers.
+    const codecs::Jpeg2000Decoder decoder(data, {.AllowTruncated = true, .KeepIndices = image.ColorSpace.IsIndexed()});
     const codecs::Jpeg2000Info& info = decoder.Info();
     const int components = codecs::BitsPerPixel(info.Layout) / 8;
     if (components == kCmyk && !Fits(image.ColorSpace, kCmyk)) return DecodeWithOpacity(decoder);

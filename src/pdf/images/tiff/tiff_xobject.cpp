@@ -5,7 +5,10 @@
 #include <optional>
 
 #include "base/byte_reader.h"
+#include "base/limits.h"
 #include "base/numbers.h"
+#include "codecs/group4_encoder.h"
+#include "pdf/images/fax/ccitt_decoder.h"
 #include "pdf/images/image_xobject.h"
 #include "pdf/images/pdf_image.h"
 #include "pdf/objects/filters.h"
@@ -22,7 +25,7 @@ constexpr size_t kMaxPiecesAsObjects = 4;
 constexpr double kMaxInlineSize = 4096;
 constexpr int kMaxIndexBits = 8;
 constexpr int kWordBits = 16;
-constexpr int kPlacementDecimals = 6;
+constexpr int kScaleDecimals = 15;  ///< enough for the sixteen digits of a double, for pages up to 10^5 pixels
 
 /// A rectangle of the page, in pixels from its upper left corner. A tile may reach beyond the page.
 struct Cell {
@@ -195,11 +198,80 @@ std::vector<Piece> JPEGPieces(const TTIFFPage& page) {
     return pieces;
 }
 
+/// The rows of a strip as stored, without their coding; nothing unless all of them can be had.
+std::optional<std::string> StripRows(const TTIFFPage& page, size_t index, int rows, size_t rowBytes) try {
+    const std::string data = page.StripData(index);
+    const size_t size = rowBytes * rows;
+    std::string samples;
+    if (IsCCITT(page.Compression)) {
+        samples.assign(size, '\0');
+        const MutableByteSpan buffer = AsMutableBytes(samples);
+        const TEngineCCITTDecoder decoder(page.Width, rows, {.EncodedByteAlign = page.EncodedByteAlign});
+        if (page.Compression == ttCCITT4 && !decoder.DecodeT6(buffer, data)) return std::nullopt;
+        if (page.Compression == ttCCITT31d && !decoder.DecodeT41D(buffer, data)) return std::nullopt;
+        if (page.Compression == ttCCITT32d) decoder.DecodeT42D(buffer, data);
+    } else if (page.Compression == ttComp) {
+        samples = TPDFLZWDecompressor{.EarlyChange = true}.Decompress(data);
+    } else if (page.Compression == ttDeflate) {
+        samples = FlateDecode(data);
+    } else {
+        samples = data;
+    }
+    if (samples.size() < size) return std::nullopt;
+    samples.resize(size);
+    return samples;
+} catch (const Exception&) {
+    return std::nullopt;
+}
+
+/// A renderer places a piece only to within a fraction of a pixel, and then resamples it even at the page's own
+/// resolution: the strips of a page that can be undone without loss become one image.
+std::optional<ImageXObject> JoinedStrips(const TTIFFPage& page, const ImageXObject& samples) {
+    const bool isJoinable = IsCCITT(page.Compression) || page.Compression == ttNone || page.Compression == ttComp ||
+                            page.Compression == ttDeflate;
+    if (!isJoinable || page.StripsAreTiles || page.Strips.size() < 2) return std::nullopt;
+    const bool isOneBit = page.BitsPerSample == 1 && page.SamplesPerPixel == 1;
+    if (IsCCITT(page.Compression) && (!isOneBit || page.Width > codecs::Group4Encoder::kWidestRow)) return std::nullopt;
+    const std::vector<Cell> cells = CellsOf(page);
+    if (cells.empty() || cells.back().Top + cells.back().Height != page.Height) return std::nullopt;
+    const size_t rowBytes =
+        CeilDiv<size_t>(static_cast<size_t>(page.Width) * page.SamplesPerPixel * page.BitsPerSample, 8);
+    if (rowBytes > static_cast<size_t>(kMaxStreamBytes / page.Height)) return std::nullopt;
+
+    std::string rows;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::optional<std::string> strip = StripRows(page, i, cells[i].Height, rowBytes);
+        if (!strip) return std::nullopt;
+        rows += *strip;
+    }
+    ImageXObject image = samples;
+    image.Width = page.Width;
+    image.Height = page.Height;
+    if (IsCCITT(page.Compression)) {
+        codecs::Group4Encoder encoder(page.Width, false);
+        for (ByteReader reader(rows); !reader.AtEnd();) encoder.AddRow(AsBytes(reader.Take(rowBytes)));
+        const std::vector<uint8_t> coded = encoder.Finish();
+        image.Data.assign(coded.begin(), coded.end());
+        image.Filter = "/CCITTFaxDecode";
+        image.DecodeParms = "<< /K -1 /Columns " + std::to_string(page.Width) + " /Rows " +
+                            std::to_string(page.Height) + " /BlackIs1 true >>";
+        return image;
+    }
+    if (HasSwappedWords(page)) SwapWordBytes(rows);
+    image.Data = FlateEncode(rows);
+    image.Filter = kFlateFilter;
+    if (page.Compression != ttNone) image.DecodeParms = PredictorParms(page, page.Width);
+    return image;
+}
+
 std::vector<Piece> PiecesOf(const TTIFFPage& page) {
     if (page.Width <= 0 || page.Height <= 0 || page.Strips.empty() || page.Compression == ttUnknown) return {};
     if (page.Compression == ttJPEG) return JPEGPieces(page);
     const std::optional<ImageXObject> samples = DescribeSamples(page);
     if (!samples) return {};
+    if (std::optional<ImageXObject> whole = JoinedStrips(page, *samples)) {
+        return {{{0, 0, page.Width, page.Height}, std::move(*whole)}};
+    }
     return page.Compression == ttPackbits ? PackBitsPieces(page, *samples) : StripPieces(page, *samples);
 }
 
@@ -212,13 +284,18 @@ bool GoesInline(const TTIFFPage& page, size_t pieceCount, bool forceInline) {
     return std::floor(pixels * page.BitsPerSample * page.SamplesPerPixel / 8) <= kMaxInlineSize;
 }
 
-/// The matrix that takes the unit square to the cell's share of it.
+/// The matrix that takes the unit square to the page's pixels. The pieces are placed in whole pixels within it, so
+/// that their edges meet exactly and a rendering at the page's own resolution draws every piece 1:1. (A piece placed
+/// by its share of the unit square would end a little off the grid, and be resampled.)
+std::string PixelSpaceText(const TTIFFPage& page) {
+    return PDFRealToStr(1.0 / page.Width, kScaleDecimals) + " 0 0 " + PDFRealToStr(1.0 / page.Height, kScaleDecimals) +
+           " 0 0 cm\n";
+}
+
+/// The matrix that takes the unit square to the cell, in pixels from the page's lower left corner.
 std::string PlacementText(const Cell& cell, const TTIFFPage& page) {
-    const auto share = [](int64_t part, int whole) {
-        return PDFRealToStr(static_cast<double>(part) / whole, kPlacementDecimals);
-    };
-    return share(cell.Width, page.Width) + " 0 0 " + share(cell.Height, page.Height) + " " +
-           share(cell.Left, page.Width) + " " + share(page.Height - cell.Top - cell.Height, page.Height);
+    return std::to_string(cell.Width) + " 0 0 " + std::to_string(cell.Height) + " " + std::to_string(cell.Left) + " " +
+           std::to_string(page.Height - cell.Top - cell.Height);
 }
 
 /// Enters the image into the form's resources, and gives its name there.
@@ -237,7 +314,7 @@ TPDFStream* NewForm(TPDFStructure& structure, const TTIFFPage& page, std::vector
     dictionary.AddNumbers("BBox", {0, 0, 1, 1});
 
     const bool isInline = GoesInline(page, pieces.size(), forceInline);
-    std::string content;
+    std::string content = PixelSpaceText(page);
     for (Piece& piece : pieces) {
         content += "q " + PlacementText(piece.Place, page) + " cm";
         content += isInline ? "\n" + InlineImageText(std::move(piece.Image)) + "\nQ\n"

@@ -1,5 +1,8 @@
 #include "pdf/objects/direct/document.h"
 
+#include <vector>
+
+#include "base/walk_guard.h"
 #include "pdf/objects/security/encryption_dictionary.h"
 
 namespace quorio::pdf {
@@ -11,11 +14,33 @@ TPDFDictionary* TDirectPDFDocument::AcroFormDict() {
     return FRootDict ? As<TPDFDictionary>(Follow(FRootDict->GetRaw("AcroForm"))) : nullptr;
 }
 
-int TDirectPDFDocument::PageCount() {
-    constexpr int kAssumedCount = 1;
-    if (!FRootDict) return kAssumedCount;
-    const auto* pages = As<TPDFDictionary>(Follow(As<TPDFIndRef>(FRootDict->GetRaw("Pages"))));
-    return pages ? IntegerOf(Follow(pages->GetRaw("Count"))).value_or(kAssumedCount) : kAssumedCount;
+std::optional<int> TDirectPDFDocument::KnownPageCount() {
+    if (!FRootDict) return std::nullopt;
+    auto* pages = As<TPDFDictionary>(Follow(As<TPDFIndRef>(FRootDict->GetRaw("Pages"))));
+    const auto* count = pages ? As<TPDFNumeric>(Follow(pages->GetRaw("Count"))) : nullptr;
+    if (!count) return std::nullopt;
+    // Every page is an object of its own, so a count beyond them is damage, whose low bits would pass for a count.
+    if (count->AsDouble() > FReader.HighestNumberInUse()) return CountPageLeaves(*pages);
+    return count->AsInteger();
+}
+
+/// The pages that the /Kids arrays hold, each array entered once.
+int TDirectPDFDocument::CountPageLeaves(TPDFDictionary& root) {
+    int pages = 0;
+    VisitedSet<const TPDFArray*> entered;
+    for (std::vector<TPDFDictionary*> pending{&root}; !pending.empty();) {
+        TPDFDictionary* node = pending.back();
+        pending.pop_back();
+        const auto* kids = As<TPDFArray>(Follow(node->GetRaw("Kids")));
+        if (node->NameValue("Type") == "Page" || (!kids && node->Has("Contents"))) {
+            ++pages;
+        } else if (kids && entered.Enter(kids)) {
+            for (int i = kids->Count() - 1; i >= 0; --i) {
+                if (auto* kid = As<TPDFDictionary>(Follow(kids->GetItem(i)))) pending.push_back(kid);
+            }
+        }
+    }
+    return pages;
 }
 
 TPDFObject* TDirectPDFDocument::GetObject(int objNum, TPDFStructure* structure) {

@@ -1,8 +1,10 @@
 // A document that is open for direct access: its catalogue, and the page count that the root of the page tree claims.
-// No page is visited, so counting takes the same few objects however long the document is.
+// No page is visited, so counting takes the same few objects however long the document is, unless the claim is more
+// than the file has room for: then the pages are counted one by one.
 
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include "pdf/objects/direct/info.h"
@@ -21,7 +23,10 @@ public:
     TPDFDictionary* AcroFormDict();
 
     /// The /Count of the page tree; 1 when it cannot be read.
-    int PageCount();
+    int PageCount() { return KnownPageCount().value_or(1); }
+    /// The /Count of the page tree, or the number of its pages when it claims more than the file has objects. Nothing
+    /// without a page tree or a /Count.
+    std::optional<int> KnownPageCount();
 
     /// The object that replaces `objNum`, else the reader's. With a store, a copy made there; but a replaced stream
     /// is not copied.
@@ -37,6 +42,7 @@ public:
 
 private:
     TPDFObject* Follow(TPDFObject* value);
+    int CountPageLeaves(TPDFDictionary& root);
 
     TDirectPDFReader& FReader;
     TPDFDictionary* FRootDict;

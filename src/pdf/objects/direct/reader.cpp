@@ -40,8 +40,10 @@ TDirectPDFReader::TDirectPDFReader(Stream& input) : FStream(input), FFile(input)
 }
 
 bool TDirectPDFReader::ReadCrossReference() {
-    FLastXRefPos = TPDFXRefReader(FStream).FindXRefPos();
-    if (FLastXRefPos == 0) return false;
+    TPDFXRefReader finder(FStream);
+    FLastXRefPos = finder.FindXRefPos();
+    // Without a rebuild an unfinished update would be counted as the revision before it.
+    if (FLastXRefPos == 0 || finder.HasObjectsAfterEnd()) return false;
 
     bool isRead = ReadXRefAt(FLastXRefPos, 0);
     if (FHeader.Position > 0 && CountsFromHeader()) {
@@ -55,7 +57,8 @@ bool TDirectPDFReader::ReadCrossReference() {
 }
 
 bool TDirectPDFReader::ReadXRefAt(int64_t start, int64_t offset) {
-    FEntries.assign(1, {});
+    FEntries.clear();
+    FMaxObjNum = 0;
     FObjectPositions.clear();
     FTrailers.clear();
 
@@ -75,28 +78,36 @@ bool TDirectPDFReader::ReadXRefAt(int64_t start, int64_t offset) {
 
 void TDirectPDFReader::XRefItem(int objNum, XRefEntry entry) {
     if (objNum < 1 || objNum > kMaxObjectNumber) return;
-    if (objNum > GetObjectCount()) FEntries.resize(objNum + 1);
+    FMaxObjNum = std::max(FMaxObjNum, objNum);
     if (entry.T == kXRefInUse) {
         if (entry.N > FFile.End()) entry = {0, 0, kXRefInUse};
         if (entry.N > 0) FObjectPositions.push_back(entry.N);
     }
-    if (FEntries[objNum].T == '\0') FEntries[objNum] = entry;
+    if (const auto [known, isNew] = FEntries.try_emplace(objNum, entry); !isNew && known->second.T == '\0') {
+        known->second = entry;
+    }
 }
 
 /// Whether foreign bytes were put before a finished file. If they are few, its sections are found all the same.
 bool TDirectPDFReader::CountsFromHeader() {
-    for (int objNum = 1; objNum <= GetObjectCount(); ++objNum) {
-        const XRefEntry& entry = FEntries[objNum];
-        if (entry.T == kXRefInUse) return HasObjectHeaderAt(FFile, entry.N + FHeader.Position, objNum, entry.G);
+    const std::pair<const int, XRefEntry>* first = nullptr;
+    for (const auto& numbered : FEntries) {
+        const bool isEarlier = !first || numbered.first < first->first;
+        if (numbered.first >= 1 && numbered.second.T == kXRefInUse && isEarlier) first = &numbered;
     }
-    return GetObjectCount() == 0;
+    if (!first) return GetObjectCount() == 0;
+    return HasObjectHeaderAt(FFile, first->second.N + FHeader.Position, first->first, first->second.G);
 }
 
 /// Mends a table that was numbered from 1 although it begins with the head of the free list.
 void TDirectPDFReader::RenumberTableFromZero() {
-    if (!IsInTable(2) || FEntries[1].N != 0 || FEntries[1].G != kFreeListGeneration) return;
-    if (HasObjectHeaderAt(FFile, FEntries[2].N, 1, 0))
-        std::copy(FEntries.begin() + 1, FEntries.end(), FEntries.begin());
+    if (!IsInTable(2) || Entry(1).N != 0 || Entry(1).G != kFreeListGeneration) return;
+    if (!HasObjectHeaderAt(FFile, Entry(2).N, 1, 0)) return;
+    std::unordered_map<int, XRefEntry> renumbered;
+    for (const auto& [objNum, entry] : FEntries) {
+        if (objNum > 1) renumbered.emplace(objNum - 1, entry);
+    }
+    FEntries = std::move(renumbered);
 }
 
 TPDFDictionary* TDirectPDFReader::FindDict(std::string_view name) {
@@ -116,7 +127,20 @@ TPDFIndRef* TDirectPDFReader::FindDictRef(std::string_view name) const {
 }
 
 int64_t TDirectPDFReader::GetObjectPosition(int objNum) const {
-    return IsInTable(objNum) && !IsCompact(objNum) ? FEntries[objNum].N : -1;
+    return IsInTable(objNum) && !IsCompact(objNum) ? Entry(objNum).N : -1;
+}
+
+int TDirectPDFReader::HighestNumberInUse() const {
+    int highest = 0;
+    for (const auto& [objNum, entry] : FEntries) {
+        if (entry.T == kXRefInUse || entry.T == kXRefCompressed) highest = std::max(highest, objNum);
+    }
+    return highest;
+}
+
+XRefEntry TDirectPDFReader::Entry(int objNum) const {
+    const auto found = FEntries.find(objNum);
+    return found != FEntries.end() ? found->second : XRefEntry{};
 }
 
 std::string TDirectPDFReader::GetObjectSource(int objNum) {

@@ -55,7 +55,9 @@ public:
     TPDFIndRef* FindDictRef(std::string_view name) const;
 
     /// The highest object number.
-    int GetObjectCount() const { return static_cast<int>(FEntries.size()) - 1; }
+    int GetObjectCount() const { return FMaxObjNum; }
+    /// The highest number of an object that the file holds; free numbers above it do not count.
+    int HighestNumberInUse() const;
     /// Whether the object lies in an object stream.
     bool IsCompact(int objNum) const { return Entry(objNum).T == kXRefCompressed; }
     int GetGenNum(int objNum) const { return IsCompact(objNum) ? 0 : Entry(objNum).G; }
@@ -93,7 +95,7 @@ private:
     bool CountsFromHeader();
     void RenumberTableFromZero();
     bool IsInTable(int objNum) const { return objNum > 0 && objNum <= GetObjectCount(); }
-    XRefEntry Entry(int objNum) const { return IsInTable(objNum) ? FEntries[objNum] : XRefEntry{}; }
+    XRefEntry Entry(int objNum) const;
     ObjectStream ReadObjectStream(int objNum);
     std::optional<std::string_view> StreamData(std::string_view source, const TPDFDecoded& decoded);
     void RenewID();
@@ -108,7 +110,9 @@ private:
     int FXRefSubsectionCount = 0;
     int FXRefPrevCount = 0;
 
-    std::vector<XRefEntry> FEntries{1};     ///< by object number
+    /// By object number. A map, since a damaged file may name one huge number and few others.
+    std::unordered_map<int, XRefEntry> FEntries;
+    int FMaxObjNum = 0;
     std::vector<int64_t> FObjectPositions;  ///< sorted; those of outdated objects too, which bound their neighbours
 
     TPDFStructure FStructure;

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "pdf/objects/structure.h"
+#include "pdf/objects/syntax.h"
 #include "pdf/objects/xref/xref_sections.h"
 
 namespace quorio::pdf {
@@ -32,6 +33,21 @@ int64_t NumberOnLastLine(std::string_view text) {
         if (!content.empty() || lineEnd == kNotFound) return ParseInt64(content).value_or(0);
         text = text.substr(0, lineEnd);
     }
+}
+
+/// Whether "12 0" stands before `position`, on a line of its own or after white space.
+bool IsAfterObjectNumbers(FileWindow& file, int64_t position) {
+    constexpr int64_t kMaxNumbersSize = 20;
+    const int64_t size = std::min(kMaxNumbersSize, position);
+    std::string_view text = file.Read(position - size, size);
+    for (int number = 0; number < 2; ++number) {
+        const size_t digits = text.size() - std::min(text.size(), text.find_last_not_of("0123456789") + 1);
+        if (digits == 0) return false;
+        text.remove_suffix(digits);
+        if (number == 0 && !text.ends_with(' ')) return false;
+        if (number == 0) text.remove_suffix(1);
+    }
+    return text.empty() || IsPDFWhiteSpace(text.back()) || text.back() == '\n' || text.back() == '\r';
 }
 
 struct SectionStart {
@@ -86,6 +102,16 @@ int64_t TPDFXRefReader::FindXRefPos() {
     if (!keyword) return 0;
     const int64_t start = *keyword + std::ssize(kKeyword);
     return NumberOnLastLine(FFile.Read(start, *endMark - start));
+}
+
+bool TPDFXRefReader::HasObjectsAfterEnd() {
+    constexpr std::string_view kKeyword = " obj";
+    const std::optional<int64_t> endMark = FindEndMark(FFile);
+    if (!endMark) return false;
+    for (auto at = FFile.Find(kKeyword, *endMark); at; at = FFile.Find(kKeyword, *at + std::ssize(kKeyword))) {
+        if (IsAfterObjectNumbers(FFile, *at)) return true;
+    }
+    return false;
 }
 
 bool TPDFXRefReader::ReadXRef(int64_t start) {

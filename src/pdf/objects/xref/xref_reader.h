@@ -39,6 +39,8 @@ public:
 
     /// The number after the last "startxref"; 0 when there is none.
     int64_t FindXRefPos();
+    /// Whether objects follow the last end mark: an update that lost its end, whose objects only a rebuild finds.
+    bool HasObjectsAfterEnd();
 
     /// Reports the section at `start` and all that it links to. False when one on the chain of /Prev links cannot be
     /// read, or the chain runs in a circle.

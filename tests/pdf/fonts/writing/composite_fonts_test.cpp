@@ -1,9 +1,11 @@
 #include "base/unicode.h"
 #include "pdf/fonts/cid_metrics.h"
 #include "pdf/fonts/font_objects.h"
+#include "pdf/fonts/outline_checks.h"
 #include "pdf/fonts/truetype/tiny_font.h"
 #include "pdf/fonts/writing/font_bench.h"
 #include "pdf/fonts/writing/font_dictionaries.h"
+#include "platform/fonts/installed_face.h"
 
 namespace quorio::pdf {
 namespace {
@@ -90,6 +92,38 @@ TEST(SubsetFont, GrowsAsItsOptionsAllow) {
         for (size_t i = 0; i < ink.size(); ++i) EXPECT_NEAR(ink[i], expected[i], 15);
         EXPECT_EQ(bench.Objects.size(), objectCount);
     }
+}
+
+TEST(SubsetFont, ThatGrowsGivesACharacterBeyondTheBasicPlaneOneCode) {
+    FontBench bench;
+    ASSERT_TRUE(bench.Font.NewSubsettedTrueTypeFont("DejaVu Serif [Bold]", u"", {.Options = 4}));
+    const std::u16string text = u"A\U0001D400\U0001D401";
+    const std::u16string codes = bench.Font.FixWideText(text);
+    ASSERT_EQ(codes.size(), 3U);
+    EXPECT_EQ(bench.ReadBack(text), Utf16ToUtf8(text));
+
+    // The code leads to the glyph of that character, as in the whole face.
+    const testing::ReferenceFont subset(bench.Text("DescendantFonts/FontDescriptor/FontFile2"));
+    const testing::ReferenceFont whole(InstalledFontFile("DejaVuSerif-Bold.ttf"));
+    const int glyph = subset.GlyphOf(0x1D400);
+    ASSERT_NE(glyph, 0);
+    EXPECT_EQ(bench.Text("DescendantFonts/CIDToGIDMap").substr(2 * codes[1], 2), testing::Words({glyph}));
+    EXPECT_TRUE(testing::SameOutline(subset.Outline(glyph), whole.Outline(whole.GlyphOf(0x1D400))));
+    EXPECT_NEAR(bench.Font.CharWidth(codes[1]), whole.Outline(whole.GlyphOf(0x1D400)).Advance, 1);
+}
+
+TEST(SubsetFont, CutsTheFaceItIsGiven) {
+    // This face has no Latin letters, by which a lookup of its name would pass it over.
+    const platform::InstalledFace* face = platform::InstalledFace::FindForCharacter({}, U'中', true);
+    ASSERT_TRUE(face);
+    FontBench bench;
+    ASSERT_TRUE(bench.Font.NewSubsettedTrueTypeFont(face->Family(), u"中", {.Face = face}));
+    EXPECT_EQ(bench.Font.FontName().substr(7), face->Family());
+    const testing::ReferenceFont subset(bench.Text("DescendantFonts/FontDescriptor/FontFile2"));
+    const int glyph = subset.GlyphOf(U'中');
+    ASSERT_NE(glyph, 0);
+    EXPECT_TRUE(testing::SameOutline(
+        subset.Outline(glyph), testing::ReferenceFont(std::string(face->FontData())).Outline(face->GlyphIndex(U'中'))));
 }
 
 TEST(SubsetFont, WithoutItsProgramNamesTheGlyphsOfTheWholeFace) {

@@ -183,6 +183,23 @@ TEST(Jbig2Decoder, GoesOnBehindEachRefinedInstanceOfHuffmanText) {
               (Picture{"#..####..", ".#.##.##."}));
 }
 
+// A 4 x 3 and a 12 x 3 box, Huffman-coded, the small one first; and a text of Huffman-coded steps between them, the
+// default tables throughout. The large box is placed at S = 1; the small one's step of -10 takes it back into the large
+// one. The expected picture is how MuPDF 1.21 draws the same stream as a /JBIG2Decode image of a 16 x 3 page
+// (`mutool draw -r 72 -c gray`).
+TEST(Jbig2Decoder, StepsBackBetweenHuffmanCodedSymbolsAsAnOutsideDecoderDoes) {
+    const std::string boxes =
+        Segment(1, Type::SymbolDictionary,
+                "\0\1"s + Words({2, 2}) +
+                    PackBits("110  1110 001  1110 101  111111  0 0000 |"
+                             "1111 1111 1111 1111 | 1001 1000 0000 0001 | 1111 1111 1111 1111 | 0 0000  0 0010"));
+    const std::string symbolIds = PackBits("0000 0001" + std::string(33 * 4, '0') + "0 0");
+    const std::string text = RegionAt(0, 0, 16, 3) + "\0\x11\0\0"s + Words({2}) + symbolIds +
+                             PackBits("0  0  00 0000001  1  11111100 101  0  01");
+    EXPECT_EQ(Decode(PageSegment(16, 3) + boxes + Segment(2, Type::Text, text, "\1")),
+              (Picture{".############...", ".##..#......#...", ".############..."}));
+}
+
 TEST(Jbig2Decoder, CombinesRegionsAndCutsWhatOverhangs) {
     const char* expected[] = {"######", "##...#", "..####", "##...#", "##...#"};
     for (int operation = 0; operation < 5; ++operation) {

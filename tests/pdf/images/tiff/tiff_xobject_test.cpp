@@ -129,17 +129,17 @@ constexpr std::pair kLowBitsFirst{TIFFTAG_FILLORDER, 2};
 const std::vector<Layout> kLayouts{
     {"Group4", Image, kG4, kWhite0, 1},
     {"Group4LowBitsFirst", Image, kG4, kGrey, 1, 1, kHeight, 0, {kLowBitsFirst}},
-    {"Group4Strips", Form, kG4, kWhite0, 1, 1, 24},
+    {"Group4Strips", Image, kG4, kWhite0, 1, 1, 24},
     {"Group4PaddedTile", Form, kG4, kWhite0, 1, 1, 0, 96},
-    {"Group3", InlineForm, kG3, kWhite0, 1, 1, 8},
-    {"Group4Inline", InlineForm, kG4, kWhite0, 1, 1, 8},
-    {"Group3Inline2D", InlineForm, kG3, kWhite0, 1, 1, 8, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
+    {"Group3Strips", Image, kG3, kWhite0, 1, 1, 8},
+    {"Group4ManyStrips", Image, kG4, kWhite0, 1, 1, 8},
+    {"Group3Strips2D", Image, kG3, kWhite0, 1, 1, 8, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
     {"Group3Aligned2D", Image, kG3, kWhite0, 1, 1, kHeight, 0, {{TIFFTAG_GROUP3OPTIONS, 5}}},
-    {"PlainStrips", Form, kNone, kRgb, 8, 3, 8},
+    {"PlainStrips", Image, kNone, kRgb, 8, 3, 8},
     {"PlainWordsLowByteFirst", Image, kNone, kGrey, 16},
     {"PlainFiveSamples", Image, kNone, kRgb, 8, 5, 24},
     {"PlainInksWithAlpha", Image, kNone, kCmyk, 8, 5},
-    {"LzwInline", InlineForm, kLzw, kRgb, 8, 3, 8, 0, {kPredicted}},
+    {"LzwStrips", Image, kLzw, kRgb, 8, 3, 8, 0, {kPredicted}},
     {"LzwWithAlpha", Image, kLzw, kRgb, 8, 4, 24, 0, {kPredicted}},
     {"LzwPaletteTiles", InlineForm, kLzw, kIndexed, 4, 1, 0, 32},
     {"DeflateTiles", Form, kZip, kRgb, 8, 3, 0, 48, {kPredicted}},
@@ -205,6 +205,58 @@ TEST(TiffXObject, DamagedFilesEndQuietly) {
     }
 }
 
+/// A page of awkward size whose every pixel differs from its neighbours: in grey, or in black and white for fax.
+std::string StripedFile(int compression, int rowsPerStrip) {
+    constexpr int kColumns = 61;
+    constexpr int kRows = 2999;
+    const int bits = compression == kNone ? 8 : 1;
+    const ScratchFolder folder;
+    TIFF* tiff = TIFFOpen(folder.Path("page.tif").c_str(), "w");
+    for (const auto& [tag, value] : std::vector<std::pair<int, int>>{{TIFFTAG_IMAGEWIDTH, kColumns},
+                                                                     {TIFFTAG_IMAGELENGTH, kRows},
+                                                                     {TIFFTAG_BITSPERSAMPLE, bits},
+                                                                     {TIFFTAG_COMPRESSION, compression},
+                                                                     {TIFFTAG_PHOTOMETRIC, kGrey},
+                                                                     {TIFFTAG_ROWSPERSTRIP, rowsPerStrip}}) {
+        TIFFSetField(tiff, tag, value);
+    }
+    for (int y = 0; y < kRows; y += rowsPerStrip) {
+        std::string strip;
+        for (int row = y; row < std::min(y + rowsPerStrip, kRows); ++row) {
+            std::string samples;
+            for (int x = 0; x < kColumns; ++x) samples += static_cast<char>(x * 37 + row * 11);
+            if (bits == 1) {
+                std::string packed((kColumns + 7) / 8, '\0');
+                for (int x = 0; x < kColumns; ++x)
+                    packed[x / 8] |= static_cast<char>((samples[x] & 0x40) << 1 >> x % 8);
+                samples = packed;
+            }
+            strip += samples;
+        }
+        EXPECT_GT(TIFFWriteEncodedStrip(tiff, y / rowsPerStrip, strip.data(), std::ssize(strip)), 0);
+    }
+    TIFFClose(tiff);
+    return ReadFile(folder.Path("page.tif"));
+}
+
+// At the page's own resolution a renderer resamples a strip that does not fill whole pixels, which changes its greys
+// or drops a row.
+TEST(TiffXObject, PlacesEveryStripOnWholePixels) {
+    for (const int compression : {kNone, kG4, kG3}) {
+        ImageDocument strips;
+        ImageDocument whole;
+        ASSERT_TRUE(strips.Add(StripedFile(compression, 7)));
+        ASSERT_TRUE(whole.Add(StripedFile(compression, 2999)));
+        const TBitmap expected = whole.Rendered();
+        const TBitmap rendered = strips.Rendered();
+        int wrong = 0;
+        for (int y = 0; y < expected.Height(); ++y) {
+            for (int x = 0; x < expected.Width(); ++x) wrong += rendered.Pixel(x, y) != expected.Pixel(x, y);
+        }
+        EXPECT_EQ(wrong, 0) << compression;
+    }
+}
+
 TTIFFPage GreyPage(TTIFFCompression compression, std::vector<std::string> strips) {
     TTIFFPage page;
     page.Width = page.Height = 2;
@@ -225,8 +277,7 @@ TEST(TiffXObject, CopesWithWhatLibtiffNeverWrites) {
               "aabc");
 
     // Without RowsPerStrip the strips share the rows, if there are enough.
-    EXPECT_THAT(build(GreyPage(TTIFFCompression::ttNone, {"aa", "bb"}))->GetDecodedStream(),
-                ::testing::StartsWith("q 1 0 0 0.5 0 0.5 cm /Quor_PDFIm"));
+    EXPECT_EQ(build(GreyPage(TTIFFCompression::ttNone, {"aa", "bb"}))->GetDecodedStream(), "aabb");
     EXPECT_EQ(build(GreyPage(TTIFFCompression::ttNone, {"a", "b", "c"})), nullptr);
 
     TTIFFPage page = GreyPage(TTIFFCompression::ttDeflate, {"data"});

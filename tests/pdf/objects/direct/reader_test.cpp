@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "support/pdf_text.h"
 
 namespace quorio::pdf {
@@ -92,6 +93,8 @@ TEST(DirectReader, ReadsOnlySoundMembersOfObjectStreams) {
     OpenFile file(fileWith("/N 2 /First 8"));
     EXPECT_EQ(file.Text(1) + file.Text(2), "(one)(two)");
     for (const int objNum : {3, 4, 5}) EXPECT_EQ(file.Text(objNum), "missing");
+    // The cross-references are believed when the stream has another type.
+    EXPECT_EQ(OpenFile(ReplaceAll(fileWith("/N 2 /First 8"), "/ObjStm", "/Potato")).Text(2), "(two)");
     for (const char* list : {"/N 2000000000 /First 8", "/N 2 /First -8", "/N 2 /First 999"}) {
         EXPECT_EQ(OpenFile(fileWith(list)).Text(2), "missing") << list;
     }

@@ -1,0 +1,89 @@
+#include "exchange/kept_documents.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "exchange/image_files.h"
+#include "support/images.h"
+#include "support/pdf_text.h"
+#include "support/scratch_folder.h"
+
+namespace quorio {
+namespace {
+
+using namespace testing;
+
+/// Two pages of 4 by 4 points, each painted in a grey of its own: the digits are the levels, 0 to 9.
+std::string TwoPages(char first, char second) {
+    const auto content = [](char level) { return StreamText(std::string("0.") + level + " g 0 0 4 4 re f"); };
+    return PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]>>",
+                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 4 4]/Contents 5 0 R>>",
+                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 4 4]/Contents 6 0 R>>", content(first), content(second)});
+}
+
+int TopLeftValue(const std::string& fileName, int page) {
+    TDIB image;
+    LoadFromFile(image, fileName, {.Page = page, .RenderingResolution = 72, .AutoColorReduction = false});
+    return ValuesOf(image)[0][0] & 0xFF;  // blue, of a grey
+}
+
+FileIdentity IdentityOf(const std::string& fileName) {
+    return FileStream(fileName).Identity();
+}
+
+class KeptDocuments : public ::testing::Test {
+protected:
+    void SetUp() override { ForgetKeptDocuments(); }
+    void TearDown() override { ForgetKeptDocuments(); }
+
+    const ScratchFolder Folder;
+    const std::string Name = Folder.Path("book.pdf");
+};
+
+TEST_F(KeptDocuments, ServePageAfterPageOfTheSameFile) {
+    ReplaceFile(Name, TwoPages('2', '8'));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(TopLeftValue(Name, 0), 51);
+        EXPECT_EQ(TopLeftValue(Name, 1), 204);
+    }
+    EXPECT_NE(TakeKeptDocument(IdentityOf(Name)), nullptr);
+    EXPECT_EQ(TakeKeptDocument(IdentityOf(Name)), nullptr) << "a document is lent to one caller at a time";
+}
+
+// A writer other than the library may change the file in place, keep its size and set its time back.
+TEST_F(KeptDocuments, AreNotServedForAFileChangedInPlace) {
+    ReplaceFile(Name, TwoPages('2', '8'));
+    EXPECT_EQ(TopLeftValue(Name, 0), 51);
+    struct stat before {};
+    ASSERT_EQ(stat(Name.c_str(), &before), 0);
+    FileStream(Name, FileMode::Update).Write(TwoPages('6', '8'));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), times, 0), 0);
+    EXPECT_EQ(TopLeftValue(Name, 0), 153);
+}
+
+TEST_F(KeptDocuments, AreLetGoWhenTheLibrarySavesTheFile) {
+    ReplaceFile(Name, TwoPages('2', '8'));
+    EXPECT_EQ(TopLeftValue(Name, 1), 204);
+    const FileIdentity kept = IdentityOf(Name);
+    { const SaveLock lock(Name, FileMode::Update); }  // a save in place that ends, even one that wrote nothing
+    EXPECT_EQ(TakeKeptDocument(kept), nullptr);
+    ReplaceFile(Name, TwoPages('2', '4'));
+    EXPECT_EQ(TopLeftValue(Name, 1), 102);
+}
+
+TEST_F(KeptDocuments, AreFewAndGoOldestFirst) {
+    std::vector<std::string> names;
+    for (char level : {'1', '2', '3'}) {
+        names.push_back(Folder.Path(std::string("book") + level + ".pdf"));
+        ReplaceFile(names.back(), TwoPages(level, level));
+        TopLeftValue(names.back(), 0);
+    }
+    EXPECT_EQ(TakeKeptDocument(IdentityOf(names[0])), nullptr);
+    EXPECT_NE(TakeKeptDocument(IdentityOf(names[1])), nullptr);
+    EXPECT_NE(TakeKeptDocument(IdentityOf(names[2])), nullptr);
+}
+
+}  // namespace
+}  // namespace quorio
