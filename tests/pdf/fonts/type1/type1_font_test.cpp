@@ -115,6 +115,8 @@ TEST(Type1Font, SplitsAFontFileStreamByItsContentWhereItsLengthsAreWrong) {
         {clear + hexadecimal, clearSize - 2, std::ssize(hexadecimal) + 2, 0, {true, true}},
         {clear + encrypted, clearSize, encryptedSize, 532, {true, true}},
         {clear + encrypted, clearSize, 0, 0, {true, true}},
+        {clear + encrypted, INT32_MAX, INT32_MAX, INT32_MAX, {true, true}},
+        {clear + encrypted + trailer, -1, -clearSize, INT32_MIN, {true, true}},
         {clear + encrypted + trailer, 0, 0, 0, {true, true}},
         {clear + encrypted + trailer, clearSize + 20, encryptedSize - 20, 0, {true, true}},
         {clear + encrypted + trailer, clearSize, encryptedSize / 2, 100, {true, true}},
