@@ -170,18 +170,19 @@ void DEZORoredez::ForEachCairoSurface(const std::function<void(platform::Graphic
     }
 }
 
+// A shading with a box paints only inside it, whatever is filled or stroked with it.
+void DEZORoredez::WithinShadingBox(const Paint& paint, platform::Graphics& surface, const std::function<void()>& draw) {
+    const auto box = paint.Pattern ? PatternBoxOutline(*paint.Pattern, paint.PatternToDevice) : std::nullopt;
+    if (!box) return draw();
+    const platform::Clip outer = surface.CurrentClip();
+    surface.IntersectClip(*box, FillRule::Winding);
+    draw();
+    surface.SetClip(outer);
+}
+
 void DEZORoredez::Fill() {
-    // A shading with a box paints only inside it, whatever is filled with it.
-    const auto box = FFill.Pattern ? PatternBoxOutline(*FFill.Pattern, FFill.PatternToDevice) : std::nullopt;
-    const auto withinBox = [&](platform::Graphics& surface, const auto& paint) {
-        if (!box) return paint();
-        const platform::Clip outer = surface.CurrentClip();
-        surface.IntersectClip(*box, FillRule::Winding);
-        paint();
-        surface.SetClip(outer);
-    };
     if (IsIn(pmGDIPlus)) {
-        withinBox(*FGraphics, [&] {
+        WithinShadingBox(FFill, *FGraphics, [&] {
             if (const auto glyphs = FPath.OnlyGlyphs(); !glyphs.empty()) {
                 Api().GdipDrawDriverString(*FGraphics, glyphs, FPath.Rule, FFill.Brush());
             } else {
@@ -190,7 +191,7 @@ void DEZORoredez::Fill() {
         });
     } else if (IsIn(pmCairo)) {
         ForEachCairoSurface([&](auto& surface) {
-            withinBox(surface, [&] { surface.FillPath(FPath.Segments(), FPath.Rule, FFill.Brush()); });
+            WithinShadingBox(FFill, surface, [&] { surface.FillPath(FPath.Segments(), FPath.Rule, FFill.Brush()); });
         });
     } else if (IsIn(pmGDI)) {
         FGraphics->FillPath(FPath.Segments(), FillRule::Alternate, platform::FromColorRef(FFill.Color));
@@ -203,7 +204,10 @@ void DEZORoredez::Stroke() {
     if (IsIn(pmGDIPlus)) {
         Api().GdipDrawPath(*FGraphics, FPath.Segments(), MakePen(), FStroke.Argb());
     } else if (IsIn(pmCairo)) {
-        ForEachCairoSurface([&](auto& surface) { surface.StrokePath(FPath.Segments(), MakePen(), FStroke.Brush()); });
+        ForEachCairoSurface([&](auto& surface) {
+            WithinShadingBox(FStroke, surface,
+                             [&] { surface.StrokePath(FPath.Segments(), MakePen(), FStroke.Brush()); });
+        });
     } else if (IsIn(pmGDI)) {
         StrokeOnWholePixels(*FGraphics, FPath.Segments(), FLineWidth, FStroke.Color);
     } else if (FHtml5) {

@@ -256,6 +256,7 @@ private:
     void Stroke();
     void EndPath();
     void ForEachCairoSurface(const std::function<void(platform::Graphics&)>& draw);
+    static void WithinShadingBox(const Paint& paint, platform::Graphics& surface, const std::function<void()>& draw);
 
     std::optional<platform::GpImage> LoadImage(Stream& stream, int page = 1, bool useICM = false) const;
     void DrawInCurrentMode(const platform::Picture& picture, const ImageCorners& corners);

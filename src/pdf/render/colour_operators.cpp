@@ -11,6 +11,9 @@ using enum PlainColorSpace;
 
 constexpr uint32_t kMissingPatternColor = 0xFFFFFF;
 
+/// What a pattern space paints with until a pattern is chosen: nothing.
+const CanvasPattern kNoPattern;
+
 bool IsIn(const PaintState& paint, PlainColorSpace space) {
     return paint.ColorSpace == ContentColorSpace(space);
 }
@@ -51,12 +54,21 @@ ContentColorSpace ContentInterpreter::SetColorSpace(std::string_view name) {
     return FContext.Cache.ColorSpaces.Find(Resource("ColorSpace", name), name);
 }
 
-// A new space starts from its initial colour. A pattern space keeps what was there until a pattern is chosen.
+// A new space starts from its initial colour; a pattern space paints nothing until a pattern is chosen.
 void ContentInterpreter::SelectColorSpace(PaintState& paint, std::string_view name) {
     paint.ColorSpace = SetColorSpace(name);
-    if (FUncolouredGlyph || IsIn(paint, Pattern)) return;
+    if (FUncolouredGlyph) return;
+    if (IsIn(paint, Pattern)) {
+        paint.Pattern = &kNoPattern;
+        paint.CMYK.reset();
+        return;
+    }
     paint.Pattern = nullptr;
     FComponents = InitialComponentsOf(paint.ColorSpace);
+    const bool isNamedDevice = name.starts_with('/') && PlainColorSpaceOf(name.substr(1));
+    if (!isNamedDevice && FContext.Cache.ColorSpaces.IsICCBased(Resource("ColorSpace", name))) {
+        std::fill(FComponents.begin(), FComponents.end(), 0.0);
+    }
     SetComponents(paint);
 }
 

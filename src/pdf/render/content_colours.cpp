@@ -83,6 +83,11 @@ ContentColorSpace ColorSpaceCache::Find(TPDFObject* resource, std::string_view n
     return FSpaces[array] = Build(*array, name);
 }
 
+bool ColorSpaceCache::IsICCBased(TPDFObject* resource) const {
+    const auto* array = FObjects.Get<TPDFArray>(resource);
+    return array && NameOf(FObjects.Get<TPDFName>(array->GetItem(0))) == "ICCBased";
+}
+
 template <class Space, class... Arguments>
 Space* ColorSpaceCache::Make(Arguments&... arguments) {
     auto space = std::make_shared<Space>(arguments...);

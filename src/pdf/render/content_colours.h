@@ -34,6 +34,8 @@ public:
 
     /// The space that a ColorSpace resource describes; DeviceRGB for one that is missing or unknown.
     ContentColorSpace Find(TPDFObject* resource, std::string_view name);
+    /// Whether the resource is an ICCBased space, whose initial colour is 0 in every component, even as inks.
+    bool IsICCBased(TPDFObject* resource) const;
 
 private:
     ContentColorSpace Build(TPDFArray& array, std::string_view name);

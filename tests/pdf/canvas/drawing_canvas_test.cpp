@@ -138,6 +138,30 @@ TEST(DrawingCanvas, PlacesPatternsByTheirMatrixAndThenByTheirSpace) {
     EXPECT_EQ(paint(pattern)[0], R"(RR????..)");
     pattern.Extend = {false, true};
     EXPECT_EQ(paint(pattern)[0], R"(..????BB)");
+    // A box cuts the shading, filled or stroked, in either model; what is painted next is not cut.
+    pattern.ShadingBox = BoxF{0, 0, 1.5, 2};
+    for (const bool cairo : {false, true}) {
+        Page page(8, 2);
+        if (cairo) {
+            ASSERT_TRUE(page.Canvas.UseCairoModel(&page.Bitmap, "libcairo.so.2", true));
+        }
+        page.Canvas.SetCurrentXForm(Scaling(50, 50));
+        page.Canvas.SetFillPattern(&pattern, {2, 0, 0, -1, 0, 2});
+        page.Canvas.FillClippingPath();
+        page.FillBox(7, 8, kGreen);
+        EXPECT_EQ(page.Drawn()[0], R"(..???..G)") << cairo;
+    }
+    Page stroked(8, 2);
+    ASSERT_TRUE(stroked.Canvas.UseCairoModel(&stroked.Bitmap, "libcairo.so.2", true));
+    stroked.Canvas.SetCurrentXForm(kIdentityXForm);
+    stroked.Canvas.SetStrokePattern(&pattern, {2, 0, 0, -1, 0, 2});
+    stroked.Canvas.SetLineWidth(2);
+    stroked.Canvas.BeginPath();
+    stroked.Canvas.MoveTo(0, 1);
+    stroked.Canvas.AddLineToPath(8, 1);
+    stroked.Canvas.StrokePath();
+    EXPECT_EQ(stroked.Drawn()[0], R"(..???...)");
+    pattern.ShadingBox.reset();
 
     pattern.PatternType = TEnginePatternType::ptColorTile;
     pattern.Tile = std::make_shared<TBitmap>(BitmapOf({"RGB#", "#..."}));

@@ -19,8 +19,10 @@ protected:
 TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
     Width = 1;
     DefineStream(1, "/N 1 /Alternate /Lab1", "");
+    DefineStream(2, "/N 4", "");
     Resources =
-        "/ColorSpace <</Grey [/ICCBased 1 0 R] /Cal [/CalRGB <<>>] /Table [/Indexed /DeviceRGB 1 <FF000000FF00>]"
+        "/ColorSpace <</Grey [/ICCBased 1 0 R] /Press [/ICCBased 2 0 R] /Cal [/CalRGB <<>>] /Table [/Indexed "
+        "/DeviceRGB 1 <FF000000FF00>]"
         "/Spot#20Ink [/Separation /Gold /DeviceRGB " +
         RedToBlue + "] /Inks [/DeviceN [/Gold] /DeviceRGB " + RedToBlue +
         "] /Lab [/Lab <</WhitePoint [0.9505 1 1.089]>>]>>";
@@ -33,7 +35,8 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"0 1 0 rg /Spot#20Ink cs", "B"},
         {"0 1 0 rg /Inks cs", "B"},
         {"0 1 0 rg /Table cs", "R"},
-        {"0 1 0 rg /Pattern cs", "G"},
+        {"0 1 0 rg /Pattern cs", "."},
+        {"0 1 0 rg /Press cs", "."},
         {"0 0 0 0 0 0 d1 0 1 0 rg /Spot#20Ink cs", "#"},
         {"/Grey cs 1 scn", "."},
         {"/Cal cs 0 0 1 sc", "B"},
@@ -51,6 +54,8 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
     Row("0 0 0 1 k 0 0 1 1 re f");
     const auto blackInk = Renderer.Bitmap().Pixel(0, 0);
     Row("0 1 0 rg /DeviceCMYK cs 0 0 1 1 re f");
+    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), blackInk);
+    Row("/Press cs 0 0 0 1 sc 0 0 1 1 re f");
     EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), blackInk);
     Row("0.5 g 0 0 1 1 re f");
     EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), platform::MakeGrey(128));

@@ -43,17 +43,17 @@ Type1Portions SplitProgram(std::string_view program, int64_t length1, int64_t le
     };
 
     size_t encryptedStart = EncryptedStart(program);
-    if (fits(length1) && (endsClearText(length1) || encryptedStart == std::string_view::npos)) {
-        encryptedStart = length1;
-    }
+    const bool endsAtEexec = fits(length1) && endsClearText(length1);
+    const bool isLength1Taken = endsAtEexec || (fits(length1) && encryptedStart == std::string_view::npos);
+    if (isLength1Taken) encryptedStart = length1;
     if (encryptedStart == std::string_view::npos) return {};
 
     size_t encryptedEnd = TrailerStart(program, encryptedStart);
     if (encryptedEnd == std::string_view::npos) {
-        encryptedEnd = fits(length2) && fits(length1 + length2) && encryptedStart == static_cast<size_t>(length1)
-                           ? length1 + length2
-                           : program.size();
+        encryptedEnd = isLength1Taken && fits(length2) && fits(length1 + length2) ? length1 + length2 : program.size();
     }
+    // A Length1 may stop at "eexec" itself, before the end of its line, which belongs to the clear text all the same.
+    if (endsAtEexec) encryptedStart = std::min(program.find_first_not_of(kBlanks, encryptedStart), encryptedEnd);
     return {.ClearText = std::string(program.substr(0, encryptedStart)),
             .Encrypted = std::string(program.substr(encryptedStart, encryptedEnd - encryptedStart)),
             .FixedContent = std::string(program.substr(encryptedEnd))};
