@@ -264,19 +264,18 @@ TEST_F(Scanning, AnUnrulyDriverCannotHarmTheHost) {
     hosts.sa_handler = SIG_DFL;
     sigaction(SIGPIPE, &hosts, nullptr);
 
-    for (int device : {0, 1}) {
+    platform::SetSilenceLimit(std::chrono::milliseconds(50));
+    constexpr std::pair<int, std::string_view> kFailures[] = {
+        {0, ""}, {1, "The scanner sent data of an impossible size"}, {2, "the scanner stopped answering"}};
+    for (auto [device, failure] : kFailures) {
         quorio_set_scanner_choice_hook([](void* context, const char* const* /*names*/, int /*count*/,
                                           int /*current*/) { return *static_cast<int*>(context); },
                                        &device);
         IO_SelectScanner(io, 0);
         quorio_set_scanner_choice_hook(nullptr, nullptr);
         const TDIB page = Owned(IO_ScanImageWithParameters(io, 8, 50, 0, 0, 1, 1, 0, 0));
-        if (device == 0) {
-            EXPECT_EQ(page.Width(), 8) << quorio_last_error();
-        } else {
-            EXPECT_TRUE(page.IsEmpty());
-            EXPECT_STREQ(quorio_last_error(), "The scanner sent data of an impossible size");
-        }
+        EXPECT_EQ(page.Width(), failure.empty() ? 8 : 0) << device;
+        EXPECT_THAT(quorio_last_error(), HasSubstr(failure)) << device;
     }
     sigset_t mask;
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);

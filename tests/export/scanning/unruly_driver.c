@@ -1,6 +1,6 @@
 // A scanner driver that misbehaves the way real ones may: "pipes" writes to a closed pipe in every call, which raises
-// SIGPIPE on the calling thread; "overflow" claims to have read more than it was given room for. Each gives gray
-// pages of 8 x 8 pixels.
+// SIGPIPE on the calling thread; "overflow" claims to have read more than it was given room for; "stalls" reads
+// nothing, again and again, without an error. Each gives gray pages of 8 x 8 pixels.
 
 #define _POSIX_C_SOURCE 200809L
 
@@ -13,17 +13,18 @@ enum { kSide = 8 };
 
 static const SANE_Device kPipes = {"pipes", "Unruly", "pipes", "flatbed scanner"};
 static const SANE_Device kOverflow = {"overflow", "Unruly", "overflow", "flatbed scanner"};
-static const SANE_Device* kDevices[] = {&kPipes, &kOverflow, NULL};
+static const SANE_Device kStalls = {"stalls", "Unruly", "stalls", "flatbed scanner"};
+static const SANE_Device* kDevices[] = {&kPipes, &kOverflow, &kStalls, NULL};
 
 static const SANE_Option_Descriptor kOptionCount = {
     "", "", "", SANE_TYPE_INT, SANE_UNIT_NONE, sizeof(SANE_Word), SANE_CAP_SOFT_DETECT, SANE_CONSTRAINT_NONE, {NULL}};
 
 typedef struct {
-    int overflows;
+    const SANE_Device* kind;
     int left;
 } Device;
 
-static Device devices[2];
+static Device devices[3];
 
 static void BreakAPipe(void) {
     int ends[2];
@@ -54,11 +55,13 @@ SANE_Status sane_unruly_get_devices(const SANE_Device*** list, SANE_Bool localOn
 
 SANE_Status sane_unruly_open(SANE_String_Const name, SANE_Handle* handle) {
     BreakAPipe();
-    const int overflows = strcmp(name, kOverflow.name) == 0;
-    if (!overflows && strcmp(name, kPipes.name) != 0 && name[0] != '\0') return SANE_STATUS_INVAL;
-    devices[overflows].overflows = overflows;
-    *handle = &devices[overflows];
-    return SANE_STATUS_GOOD;
+    for (int device = 0; kDevices[device]; ++device) {
+        if (strcmp(name, kDevices[device]->name) != 0 && !(name[0] == '\0' && device == 0)) continue;
+        devices[device].kind = kDevices[device];
+        *handle = &devices[device];
+        return SANE_STATUS_GOOD;
+    }
+    return SANE_STATUS_INVAL;
 }
 
 void sane_unruly_close(SANE_Handle handle) {
@@ -99,11 +102,12 @@ SANE_Status sane_unruly_read(SANE_Handle handle, SANE_Byte* data, SANE_Int most,
     Device* device = handle;
     BreakAPipe();
     *length = 0;
+    if (device->kind == &kStalls) return SANE_STATUS_GOOD;
     if (device->left == 0) return SANE_STATUS_EOF;
     const int size = device->left < most ? device->left : most;
     memset(data, 0x80, (size_t)size);
     device->left -= size;
-    *length = device->overflows ? most + 1 : size;
+    *length = device->kind == &kOverflow ? most + 1 : size;
     return SANE_STATUS_GOOD;
 }
 
