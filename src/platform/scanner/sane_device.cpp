@@ -374,6 +374,8 @@ bool SaneDevice::ReadFrameData(RawFrame& frame, std::optional<BackendCall>& star
     if (!dataSignal && !FWatchdog) FWatchdog = std::make_unique<ReadWatchdog>(FHandle);
 
     std::vector<uint8_t> buffer(kReadSize);
+    // Silence counts from the last data, since a driver may answer every read at once with nothing.
+    Clock::time_point lastData = Clock::now();
     while (!cancelled) {
         if (dataSignal && !AwaitData(*dataSignal, cancelled)) return false;
         SANE_Int size = 0;
@@ -394,6 +396,11 @@ bool SaneDevice::ReadFrameData(RawFrame& frame, std::optional<BackendCall>& star
         if (status == SANE_STATUS_EOF) return true;
         Check(status, "The scan failed");
         if (size < 0 || size > SANE_Int{kReadSize}) throw Exception("The scanner sent data of an impossible size");
+        if (size > 0) {
+            lastData = Clock::now();
+        } else if (Clock::now() - lastData >= silenceLimit.load()) {
+            throw Exception(std::string(kStoppedAnswering));
+        }
         frame.Data += AsText(ByteSpan(buffer).first(size));
         if (std::ssize(frame.Data) > kMaxImageBytes) throw ELimitError("The scanned page is too large");
     }

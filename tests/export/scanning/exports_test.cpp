@@ -255,6 +255,34 @@ TEST_F(Scanning, DriversLeaveTheHostsSignalsAlone) {
     }
 }
 
+TEST_F(Scanning, AnUnrulyDriverCannotHarmTheHost) {
+    // Ours breaks a pipe in every call, on whichever thread makes it, while a write to a closed pipe ends the process.
+    const std::string libraryPath = std::getenv("LD_LIBRARY_PATH") ? std::getenv("LD_LIBRARY_PATH") : "";
+    setenv("LD_LIBRARY_PATH", QUORIO_TEST_DRIVERS, 1);
+    folder.Write("dll.conf", "unruly\n");
+    struct sigaction hosts {};
+    hosts.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &hosts, nullptr);
+
+    platform::SetSilenceLimit(std::chrono::milliseconds(50));
+    constexpr std::pair<int, std::string_view> kFailures[] = {
+        {0, ""}, {1, "The scanner sent data of an impossible size"}, {2, "the scanner stopped answering"}};
+    for (auto [device, failure] : kFailures) {
+        quorio_set_scanner_choice_hook([](void* context, const char* const* /*names*/, int /*count*/,
+                                          int /*current*/) { return *static_cast<int*>(context); },
+                                       &device);
+        IO_SelectScanner(io, 0);
+        quorio_set_scanner_choice_hook(nullptr, nullptr);
+        const TDIB page = Owned(IO_ScanImageWithParameters(io, 8, 50, 0, 0, 1, 1, 0, 0));
+        EXPECT_EQ(page.Width(), failure.empty() ? 8 : 0) << device;
+        EXPECT_THAT(quorio_last_error(), HasSubstr(failure)) << device;
+    }
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
+    setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
+}
+
 /// The device that a host thread chooses when it selects a scanner.
 thread_local int chosenDevice = 0;
 
