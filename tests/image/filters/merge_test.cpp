@@ -16,6 +16,20 @@ using testing::PictureOf;
 using testing::RowOf;
 using Values = std::vector<int>;
 
+TEST(Merge, CopiesTheSourceOrAllButItsTransparentLevel) {
+    const auto after = [](const std::function<void(TDIB&)>& change) {
+        TDIB image = RowOf({40, 64, 120, 200});
+        change(image);
+        return testing::ValuesOf(image)[0];
+    };
+    // The source starts one pixel left of the page, so its first pixel falls outside.
+    EXPECT_EQ(after([](TDIB& image) { Merge(image, RowOf({1, 2, 3}), -1, 0); }), (Values{2, 3, 120, 200}));
+    EXPECT_EQ(after([](TDIB& image) {
+                  MergeTransparent(image, RowOf({1, 2, 3}), 1, 0, /*transparent=*/2);
+              }),
+              (Values{40, 1, 120, 3}));
+}
+
 TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
     const TDIB mark = RowOf({100, 100, 100});
     const TDIB oneHole = ImageOf({"..#"});
@@ -48,6 +62,11 @@ TEST(Watermark, BlendsWhereTheMaskIsNotWhite) {
     TDIB sixteen = RowOf({2, 4, 6, 15}, pf4bit);
     Watermark(sixteen, RowOf({255, 255, 0}), nullptr, 0, 0, 50);
     EXPECT_EQ(testing::ValuesOf(sixteen)[0], (Values{8, 10, 3, 15}));
+
+    // A mark reaching past the right edge blends only where it lies on the page: half way from 120 and 200 to 100.
+    TDIB right = RowOf({40, 64, 120, 200});
+    Watermark(right, mark, nullptr, 2, 0, 50);
+    EXPECT_EQ(testing::ValuesOf(right)[0], (Values{40, 64, 110, 150}));
 }
 
 TEST(Watermark, AFaintMarkOnlyMarksWhitePaper) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "base/errors.h"
-#include "image/filters/merge.h"
 #include "image/tone/dither.h"
 #include "image/tone/dropout.h"
 #include "support/images.h"
@@ -35,18 +34,6 @@ TEST(Contrast, MapsLevels) {
         {[](TDIB& image) { AutoContrast(image, 50); }, {0, 0, 255, 255}},
         {AutoWhiteBalance, {24, 55, 128, 231}},
         {[](TDIB& image) { ReduceGrayLevels(image, 3); }, {0, 0, 128, 255}},
-        {[](TDIB& image) {
-             Watermark(image, RowOf({100, 100, 100}), nullptr, 2, 0, 50);
-         },
-         {40, 64, 110, 150}},
-        {[](TDIB& image) {
-             Merge(image, RowOf({1, 2, 3}), -1, 0);
-         },
-         {2, 3, 120, 200}},
-        {[](TDIB& image) {
-             MergeTransparent(image, RowOf({1, 2, 3}), 1, 0, 2);
-         },
-         {40, 1, 120, 3}},
     };
     for (const auto& [change, expected] : cases) EXPECT_EQ(After({40, 64, 120, 200}, change), expected);
     EXPECT_THROW(After({1}, EqualizeContrast, pf32bit), EQuorvaleException);
