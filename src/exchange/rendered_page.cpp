@@ -11,9 +11,9 @@
 #include "image/core/bin_counter.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

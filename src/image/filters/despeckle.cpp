@@ -14,7 +14,7 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {

@@ -10,9 +10,9 @@
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/filters/bit_neighbours.h"
-#include "image/filters/local_area.h"
-#include "image/layout/components.h"
-#include "image/tone/histogram.h"
+#include "image/measure/components.h"
+#include "image/measure/histogram.h"
+#include "image/measure/local_area.h"
 
 namespace quorio {
 namespace {

@@ -15,8 +15,8 @@
 #include "image/filters/arithmetic.h"
 #include "image/filters/linear.h"
 #include "image/filters/median.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/page_colors.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

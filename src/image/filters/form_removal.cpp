@@ -7,7 +7,7 @@
 #include "image/core/bit_plane.h"
 #include "image/core/drawing.h"
 #include "image/core/requirements.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 

@@ -9,11 +9,11 @@
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/core/whole_image.h"
-#include "image/filters/local_area.h"
-#include "image/filters/sobel.h"
-#include "image/layout/components.h"
-#include "image/tone/delta_histogram.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/components.h"
+#include "image/measure/delta_histogram.h"
+#include "image/measure/local_area.h"
+#include "image/measure/sobel.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "image/core/pixel_color.h"
 #include "image/core/pixel_view.h"
-#include "image/filters/local_area.h"
-#include "image/layout/components.h"
-#include "image/tone/delta_histogram.h"
+#include "image/measure/components.h"
+#include "image/measure/delta_histogram.h"
+#include "image/measure/local_area.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/page_colors.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

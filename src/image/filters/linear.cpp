@@ -12,8 +12,8 @@
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
-#include "image/filters/edge_window.h"
-#include "image/filters/local_area.h"
+#include "image/measure/edge_window.h"
+#include "image/measure/local_area.h"
 
 namespace quorio {
 namespace {

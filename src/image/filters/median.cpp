@@ -14,7 +14,7 @@
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
-#include "image/filters/edge_window.h"
+#include "image/measure/edge_window.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {

@@ -8,8 +8,8 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "image/core/requirements.h"
-#include "image/filters/complex_matrix.h"
-#include "image/filters/edge_window.h"
+#include "image/filters/polynomial_filter_matrix.h"
+#include "image/measure/edge_window.h"
 
 namespace quorio {
 namespace {

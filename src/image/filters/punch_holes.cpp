@@ -11,8 +11,8 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
-#include "image/filters/integral_image.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
+#include "image/measure/integral_image.h"
 #include "image/tone/page_colors.h"
 #include "image/tone/threshold.h"
 

@@ -12,9 +12,9 @@
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/geometry/side.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/page_colors.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -7,8 +7,8 @@
 #include "image/core/ink_search.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/counters.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -12,7 +12,7 @@
 #include "image/core/color.h"
 #include "image/core/dib.h"
 #include "image/geometry/side.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 #include "image/tone/line_sums.h"
 
 namespace quorio {

@@ -7,9 +7,9 @@
 #include "base/numbers.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/filters/integral_image.h"
 #include "image/geometry/borders.h"
 #include "image/geometry/line_fitting.h"
+#include "image/measure/integral_image.h"
 
 namespace quorio {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "image/core/gray.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 

@@ -14,7 +14,7 @@
 #include "image/core/whole_image.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/text_reading.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 #include "image/tone/projections.h"

@@ -15,7 +15,7 @@
 #include "image/geometry/borders.h"
 #include "image/geometry/line_fitting.h"
 #include "image/geometry/shift.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "image/tone/threshold.h"
 
 namespace quorio {

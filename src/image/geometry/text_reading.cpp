@@ -7,7 +7,7 @@
 
 #include "base/numbers.h"
 #include "image/geometry/side.h"
-#include "image/layout/char_size.h"
+#include "image/measure/char_size.h"
 
 namespace quorio {
 namespace {

@@ -14,14 +14,14 @@
 #include "image/core/whole_image.h"
 #include "image/filters/arithmetic.h"
 #include "image/filters/hough.h"
-#include "image/filters/sobel.h"
 #include "image/geometry/side.h"
 #include "image/geometry/similar_pixels.h"
+#include "image/measure/sobel.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/contrast.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 #include "image/tone/threshold.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -12,7 +12,7 @@
 #include "image/core/whole_image.h"
 #include "image/filters/morphology.h"
 #include "image/geometry/borders.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

@@ -10,7 +10,7 @@
 #include "image/core/bit_plane.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/layout/resolution.h"
+#include "image/measure/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

@@ -8,9 +8,9 @@
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
 #include "image/geometry/borders.h"
-#include "image/layout/components.h"
 #include "image/layout/plane_where.h"
-#include "image/layout/resolution.h"
+#include "image/measure/components.h"
+#include "image/measure/resolution.h"
 
 namespace quorio {
 namespace {

@@ -13,9 +13,9 @@
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
 #include "image/layout/bound_box.h"
-#include "image/layout/components.h"
 #include "image/layout/line_removal.h"
-#include "image/layout/resolution.h"
+#include "image/measure/components.h"
+#include "image/measure/resolution.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

@@ -14,7 +14,7 @@
 #include "image/filters/morphology.h"
 #include "image/filters/salt_and_pepper.h"
 #include "image/geometry/borders.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "image/tone/profiles.h"
 
 namespace quorio {

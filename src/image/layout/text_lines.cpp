@@ -9,7 +9,7 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/layout/bound_box.h"
-#include "image/layout/char_size.h"
+#include "image/measure/char_size.h"
 #include "image/tone/profile_tools.h"
 #include "image/tone/profiles.h"
 

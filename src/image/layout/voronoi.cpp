@@ -10,7 +10,7 @@
 #include "base/fast_loop.h"
 #include "image/core/bit_plane.h"
 #include "image/core/whole_image.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 
 namespace quorio {
 namespace {

@@ -15,9 +15,9 @@
 #include "image/filters/elements.h"
 #include "image/geometry/deskew.h"
 #include "image/layout/bound_box.h"
-#include "image/layout/char_size.h"
 #include "image/layout/line_detector.h"
-#include "image/layout/resolution.h"
+#include "image/measure/char_size.h"
+#include "image/measure/resolution.h"
 #include "image/tone/counters.h"
 
 namespace quorio {

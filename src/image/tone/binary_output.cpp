@@ -5,8 +5,8 @@
 #include "image/core/conversion.h"
 #include "image/core/gray.h"
 #include "image/core/requirements.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 

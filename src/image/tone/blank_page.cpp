@@ -6,9 +6,9 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

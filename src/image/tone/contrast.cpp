@@ -9,7 +9,7 @@
 #include "base/units.h"
 #include "image/core/channels.h"
 #include "image/core/requirements.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 namespace {

@@ -8,7 +8,7 @@
 #include "image/core/gray.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -5,7 +5,7 @@
 #include "image/core/channels.h"
 #include "image/core/conversion.h"
 #include "image/core/pixel_maps.h"
-#include "image/filters/local_area.h"
+#include "image/measure/local_area.h"
 
 namespace quorio {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "base/page_buffers.h"
 #include "image/core/requirements.h"
-#include "image/filters/edge_window.h"
-#include "image/filters/focus.h"
-#include "image/filters/local_area.h"
-#include "image/layout/run_components.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/edge_window.h"
+#include "image/measure/focus.h"
+#include "image/measure/local_area.h"
+#include "image/measure/run_components.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -7,11 +7,11 @@
 #include "base/numbers.h"
 #include "image/core/bit_plane.h"
 #include "image/core/whole_image.h"
-#include "image/filters/focus.h"
-#include "image/filters/local_area.h"
-#include "image/tone/delta_histogram.h"
+#include "image/measure/delta_histogram.h"
+#include "image/measure/focus.h"
+#include "image/measure/local_area.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/profiles.h"
-#include "image/tone/threshold_selectors.h"
 #include "image/tone/tiled_threshold.h"
 
 namespace quorio {

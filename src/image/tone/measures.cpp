@@ -6,9 +6,9 @@
 #include "image/core/pixel_color.h"
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
-#include "image/filters/sobel.h"
-#include "image/tone/histogram.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/histogram.h"
+#include "image/measure/sobel.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "image/core/dib.h"
-#include "image/tone/delta_histogram.h"
+#include "image/measure/delta_histogram.h"
 
 namespace quorio {
 

@@ -7,8 +7,8 @@
 #include "image/core/pixel_color.h"
 #include "image/core/pixel_maps.h"
 #include "image/core/requirements.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/line_sums.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

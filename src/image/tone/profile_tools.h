@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 

@@ -6,7 +6,7 @@
 #include "base/errors.h"
 #include "image/core/conversion.h"
 #include "image/core/requirements.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

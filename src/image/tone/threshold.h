@@ -12,7 +12,7 @@
 
 namespace quorio {
 
-/// See image/tone/threshold_selectors.h. `tmOtsuSafe` keeps to the middle half of the levels.
+/// See image/measure/threshold_selectors.h. `tmOtsuSafe` keeps to the middle half of the levels.
 enum class TThresholdMethod { tmOtsu, tmLloyd, tmRidCal, tmUniErr, tmSigma, tmFBC, tmMinMax, tmOtsuSafe };
 using enum TThresholdMethod;
 

@@ -10,7 +10,7 @@
 #include "base/page_buffers.h"
 #include "image/core/bit_plane.h"
 #include "image/core/requirements.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 namespace {

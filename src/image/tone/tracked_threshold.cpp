@@ -9,11 +9,11 @@
 #include "image/core/pixel_view.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/filters/local_area.h"
-#include "image/filters/sobel.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
+#include "image/measure/local_area.h"
+#include "image/measure/sobel.h"
+#include "image/measure/threshold_selectors.h"
 #include "image/tone/local_threshold.h"
-#include "image/tone/threshold_selectors.h"
 
 namespace quorio {
 namespace {

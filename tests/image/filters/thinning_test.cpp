@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "image/core/whole_image.h"
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 #include "support/images.h"
 #include "support/pages.h"
 

@@ -6,11 +6,11 @@
 #include "base/errors.h"
 #include "image/core/requirements.h"
 #include "image/core/whole_image.h"
-#include "image/filters/complex.h"
-#include "image/filters/complex_matrix.h"
 #include "image/filters/haar_wavelet.h"
 #include "image/filters/hough.h"
 #include "image/filters/polynomial_filter.h"
+#include "image/filters/polynomial_filter_complex.h"
+#include "image/filters/polynomial_filter_matrix.h"
 #include "support/failures.h"
 #include "support/images.h"
 

@@ -11,8 +11,8 @@
 #include "image/core/whole_image.h"
 #include "image/geometry/deskew.h"
 #include "image/geometry/resampling.h"
-#include "image/tone/histogram.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/histogram.h"
+#include "image/measure/threshold_selectors.h"
 #include "support/images.h"
 #include "support/pages.h"
 

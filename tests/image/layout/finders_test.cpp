@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "image/layout/binding.h"
-#include "image/layout/char_size.h"
 #include "image/layout/clusters.h"
 #include "image/layout/codelines.h"
 #include "image/layout/pieces.h"
 #include "image/layout/smear.h"
 #include "image/layout/voronoi.h"
+#include "image/measure/char_size.h"
 #include "sheets.h"
 #include "support/failures.h"
 

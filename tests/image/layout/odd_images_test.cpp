@@ -2,7 +2,6 @@
 #include "image/layout/box_grid.h"
 #include "image/layout/char_cells.h"
 #include "image/layout/char_field.h"
-#include "image/layout/char_size.h"
 #include "image/layout/clusters.h"
 #include "image/layout/codelines.h"
 #include "image/layout/combs.h"
@@ -14,6 +13,7 @@
 #include "image/layout/text_lines.h"
 #include "image/layout/voronoi.h"
 #include "image/layout/xy_cut.h"
+#include "image/measure/char_size.h"
 #include "sheets.h"
 
 namespace quorio::testing {

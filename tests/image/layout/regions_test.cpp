@@ -1,9 +1,9 @@
 #include "image/geometry/deskew.h"
 #include "image/layout/bound_box.h"
-#include "image/layout/char_size.h"
 #include "image/layout/page_regions.h"
 #include "image/layout/text_lines.h"
 #include "image/layout/xy_cut.h"
+#include "image/measure/char_size.h"
 #include "image/tone/counters.h"
 #include "sheets.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 #include "image/core/pixel_color.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/threshold_selectors.h"
 #include "support/failures.h"
 #include "support/images.h"
 

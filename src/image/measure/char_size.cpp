@@ -1,12 +1,12 @@
-#include "image/layout/char_size.h"
+#include "image/measure/char_size.h"
 
 #include <array>
 
 #include "base/numbers.h"
 #include "base/units.h"
 #include "image/core/rect_relations.h"
-#include "image/layout/components.h"
-#include "image/layout/resolution.h"
+#include "image/measure/components.h"
+#include "image/measure/resolution.h"
 
 namespace quorio {
 

@@ -1,4 +1,4 @@
-#include "image/tone/offsets.h"
+#include "image/registration/offsets.h"
 
 #include <cstdlib>
 #include <limits>
@@ -6,8 +6,8 @@
 #include "base/numbers.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
+#include "image/registration/placement.h"
 #include "image/tone/line_sums.h"
-#include "image/tone/placement.h"
 #include "image/tone/projections.h"
 
 namespace quorio {

@@ -1,4 +1,4 @@
-#include "image/tone/delta_histogram.h"
+#include "image/measure/delta_histogram.h"
 
 #include <cstdlib>
 #include <vector>

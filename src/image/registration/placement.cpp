@@ -1,4 +1,4 @@
-#include "image/tone/placement.h"
+#include "image/registration/placement.h"
 
 #include <bit>
 

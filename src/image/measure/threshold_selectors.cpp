@@ -1,4 +1,4 @@
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/threshold_selectors.h"
 
 #include <algorithm>
 #include <bitset>

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "image/filters/focus.h"
-#include "image/filters/integral_image.h"
-#include "image/filters/local_area.h"
-#include "image/filters/sobel.h"
+#include "image/measure/focus.h"
+#include "image/measure/integral_image.h"
+#include "image/measure/local_area.h"
+#include "image/measure/sobel.h"
 #include "support/failures.h"
 #include "support/images.h"
 

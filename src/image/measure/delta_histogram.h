@@ -7,8 +7,8 @@
 #pragma once
 
 #include "image/core/dib.h"
-#include "image/layout/run_components.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
+#include "image/measure/run_components.h"
 
 namespace quorio {
 

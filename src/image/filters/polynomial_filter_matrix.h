@@ -12,7 +12,7 @@
 
 #include "base/rect.h"
 #include "base/stream.h"
-#include "image/filters/complex.h"
+#include "image/filters/polynomial_filter_complex.h"
 
 namespace quorio {
 

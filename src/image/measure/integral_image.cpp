@@ -1,4 +1,4 @@
-#include "image/filters/integral_image.h"
+#include "image/measure/integral_image.h"
 
 #include <cstdint>
 #include <vector>

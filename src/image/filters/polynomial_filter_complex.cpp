@@ -1,4 +1,4 @@
-#include "image/filters/complex.h"
+#include "image/filters/polynomial_filter_complex.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "image/filters/local_area.h"
+#include "image/measure/local_area.h"
 
 #include <algorithm>
 #include <cstdint>

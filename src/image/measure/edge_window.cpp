@@ -1,4 +1,4 @@
-#include "image/filters/edge_window.h"
+#include "image/measure/edge_window.h"
 
 #include "base/numbers.h"
 #include "image/core/requirements.h"

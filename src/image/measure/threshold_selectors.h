@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 

@@ -1,4 +1,4 @@
-#include "image/filters/complex_matrix.h"
+#include "image/filters/polynomial_filter_matrix.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "image/tone/comparison.h"
+#include "image/registration/comparison.h"
 
 #include <cmath>
 #include <numeric>
@@ -10,7 +10,7 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
-#include "image/tone/histogram.h"
+#include "image/measure/histogram.h"
 
 namespace quorio {
 namespace {

@@ -1,4 +1,4 @@
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,8 +17,8 @@
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
 #include "image/core/sub_image.h"
-#include "image/tone/delta_histogram.h"
-#include "image/tone/threshold_selectors.h"
+#include "image/measure/delta_histogram.h"
+#include "image/measure/threshold_selectors.h"
 
 namespace quorio {
 namespace {

@@ -1,4 +1,4 @@
-#include "image/layout/run_components.h"
+#include "image/measure/run_components.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,9 +9,9 @@
 #include "image/core/sub_image.h"
 #include "image/core/whole_image.h"
 #include "image/geometry/shift.h"
-#include "image/tone/comparison.h"
-#include "image/tone/offsets.h"
-#include "image/tone/target_search.h"
+#include "image/registration/comparison.h"
+#include "image/registration/offsets.h"
+#include "image/registration/target_search.h"
 #include "support/failures.h"
 #include "support/images.h"
 

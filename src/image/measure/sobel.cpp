@@ -1,4 +1,4 @@
-#include "image/filters/sobel.h"
+#include "image/measure/sobel.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 // the order in which they were taken in. Later steps depend on both orders.
 //
 // A *full* blob has its rectangle, weight, centroid and points, a *box* only its rectangle. A `color` of
-// `kBlackValue` stands for the image's black. Where points are not needed, image/layout/run_components.h is faster.
+// `kBlackValue` stands for the image's black. Where points are not needed, image/measure/run_components.h is faster.
 
 #pragma once
 
@@ -16,7 +16,7 @@
 
 #include "image/core/blob_list.h"
 #include "image/core/dib.h"
-#include "image/layout/run_components.h"
+#include "image/measure/run_components.h"
 
 namespace quorio {
 

@@ -1,4 +1,4 @@
-#include "image/filters/focus.h"
+#include "image/measure/focus.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "image/tone/target_search.h"
+#include "image/registration/target_search.h"
 
 #include <cmath>
 #include <optional>
@@ -7,10 +7,10 @@
 #include "image/core/pixel_view.h"
 #include "image/core/rect_relations.h"
 #include "image/core/requirements.h"
-#include "image/filters/integral_image.h"
-#include "image/tone/comparison.h"
+#include "image/measure/integral_image.h"
+#include "image/registration/comparison.h"
+#include "image/registration/placement.h"
 #include "image/tone/counters.h"
-#include "image/tone/placement.h"
 
 namespace quorio {
 namespace {

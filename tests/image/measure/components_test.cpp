@@ -1,4 +1,4 @@
-#include "image/layout/components.h"
+#include "image/measure/components.h"
 
 #include <gmock/gmock.h>
 
