@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares."""
+"""Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares, and that no two
+folders inside one layer include each other."""
 import re
 import sys
 from pathlib import Path
@@ -35,10 +36,30 @@ def faults(path, allowed):
             yield f"src/{name} includes the third-party header {header}"
 
 
+def crossings(paths, allowed):
+    """Yields a fault for each two folders of one layer that include each other, such as a/ and b/ of pdf/document/."""
+    calls = {}
+    for path in paths:
+        name = path.relative_to(SOURCES).as_posix()
+        layer = next((folder for folder in allowed if name.startswith(folder)), None)
+        if layer is None:
+            continue
+        for header in re.findall(r'^#include "(.*?)"', path.read_text(), re.MULTILINE):
+            if header.startswith(layer):
+                caller, called = (Path(item[len(layer):]).parts[:-1][:1] for item in (name, header))
+                if caller and called and caller != called:
+                    calls.setdefault((layer + caller[0], layer + called[0]), name)
+    for (caller, called), example in sorted(calls.items()):
+        if caller < called and (called, caller) in calls:
+            yield (f"src/{caller}/ and src/{called}/ include each other "
+                   f"(src/{example}, src/{calls[(called, caller)]})")
+
+
 def main():
     allowed = read_layers()
     paths = sorted(path for path in SOURCES.rglob("*") if path.suffix in (".h", ".cpp"))
     found = [fault for path in paths for fault in faults(path, allowed)]
+    found += crossings(paths, allowed)
     sys.exit("\n".join(found) or None)
 
 

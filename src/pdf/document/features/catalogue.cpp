@@ -5,7 +5,7 @@
 #include <span>
 
 #include "base/index_of.h"
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 #include "pdf/document/pages/page_settings.h"
 #include "pdf/objects/text_strings.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/document/actions.h"
 #include "pdf/document/document.h"
-#include "pdf/document/features/actions.h"
 
 namespace quorio::pdf {
 

@@ -1,6 +1,6 @@
 #include "pdf/document/features/document_scripts.h"
 
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 #include "pdf/document/features/catalogue.h"
 #include "pdf/document/features/key_trees.h"
 #include "pdf/objects/text_strings.h"

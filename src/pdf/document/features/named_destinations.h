@@ -1,6 +1,6 @@
 // Destinations that links and outline items call by name (ISO 32000, 12.3.2.3). Old files keep the names in the
 // catalogue's /Dests dictionary, newer ones in a name tree, which is where we add ours. CreateDestination is in
-// actions.h.
+// pdf/document/actions.h.
 
 #pragma once
 

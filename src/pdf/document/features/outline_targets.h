@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 
 namespace quorio::pdf {
 

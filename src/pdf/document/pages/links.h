@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 #include "pdf/document/pages/annotations.h"
 
 namespace quorio::pdf {

@@ -1,6 +1,6 @@
 #include "pdf/document/features/catalogue.h"
 
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 #include "pdf/document/features/form.h"
 #include "pdf/document/pages/page_settings.h"
 #include "support/loaded_document.h"

@@ -1,4 +1,4 @@
-#include "pdf/document/features/actions.h"
+#include "pdf/document/actions.h"
 
 #include "pdf/objects/text_strings.h"
 
