@@ -29,7 +29,8 @@ void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality) {
         SaveJPEGToStream(image, file, /*progressive=*/false, static_cast<uint8_t>(jpegQuality));
     }
     file.Seek(0);
-    if (pdf.AddImageFromStream(file, 0) == 0) throw EQuorvaleException("Unable to add the image to the PDF");
+    if (pdf.AddImageFromStream(file, /*options=*/0) == 0)
+        throw EQuorvaleException("Unable to add the image to the PDF");
 }
 
 void ResizePage(pdf::TVavezUZO& pdf, double width, double height) {

@@ -34,22 +34,22 @@ void Walk(TPoint first, TPoint second, bool reachesFirst, const TLineProc& visit
 }  // namespace
 
 void WalkLine(TPoint first, TPoint second, const TLineProc& visit) {
-    Walk(first, second, true, visit);
+    Walk(first, second, /*reachesFirst=*/true, visit);
 }
 
 void ExecProcForPixelInLine(int x1, int y1, int x2, int y2, const TLineProc& visit) {
-    Walk({x1, y1}, {x2, y2}, false, visit);
+    Walk({x1, y1}, {x2, y2}, /*reachesFirst=*/false, visit);
 }
 
 void FindPixelInLine(int x1, int y1, int x2, int y2, TPointList& points) {
-    ExecProcForPixelInLine(x1, y1, x2, y2, [&](int x, int y) { points.Add(x, y, false); });
+    ExecProcForPixelInLine(x1, y1, x2, y2, [&](int x, int y) { points.Add(x, y, /*examined=*/false); });
 }
 
 void FindPixelInEllipse(TPoint center, int xRay, int yRay, TPointList& points, double step) {
     constexpr double kJustShortOfATurn = 6.283;
     for (double angle = 0; angle < kJustShortOfATurn; angle += AngleStep(step)) {
         const TPoint offset = EllipseOffset(xRay, yRay, angle);
-        points.Add(CheckedAdd(center.X, offset.X), CheckedAdd(center.Y, offset.Y), false);
+        points.Add(CheckedAdd(center.X, offset.X), CheckedAdd(center.Y, offset.Y), /*examined=*/false);
     }
 }
 

@@ -174,7 +174,7 @@ TDIB GetScaledBlackDIB(const TDIB& page, int scaleFactor) {
             std::transform(band.begin(), band.end(), ink.Row(row).begin(), band.begin(), std::bit_or());
         }
         ink.ForEachRun(top, [&](int left, int right) {
-            smallInk.Fill(y, left / scaleFactor, std::min(right / scaleFactor, small.Width() - 1), true);
+            smallInk.Fill(y, left / scaleFactor, std::min(right / scaleFactor, small.Width() - 1), /*set=*/true);
         });
     }
     smallInk.StoreInto(small, small.GetBlackValue());

@@ -141,7 +141,7 @@ int RemoveIntrusions(TDIB& image, double maxPenetrationPercent) {
     const int margin = Round(image.Height() * std::min(maxPenetrationPercent, kDeepestIntrusionPercent) / 100);
     const TRect band{0, margin, all.Right, CheckedSub(image.Height(), margin)};
     int pixels = 0;
-    RemoveElements(image, nullptr, kBlackValue, Erase::BoundBox, [&](const TBlobItem& element) {
+    RemoveElements(image, /*elements=*/nullptr, kBlackValue, Erase::BoundBox, [&](const TBlobItem& element) {
         const TRect inBand = Intersection(element.Rect, band);
         const bool isShallow = IsEmptyInclusive(inBand) || RectArea(inBand) < RectArea(element.Rect) / 3;
         if (!isShallow || (element.Rect.Top != 0 && element.Rect.Bottom != all.Bottom)) return false;

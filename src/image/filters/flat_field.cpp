@@ -107,10 +107,10 @@ void UnsharpMaskingNonLinear(TDIB& image, int blackLevel, int whiteLevel) {
     ApplyLUT(mask, stretch);
 
     TDIB smoothed = Duplicate(mask);
-    Convolve(smoothed, gaussian, kGaussianSum, 0, false);
+    Convolve(smoothed, gaussian, kGaussianSum, /*bias=*/0, /*useAbs=*/false);
     AddMul(mask, smoothed, 255);
-    Convolve(mask, gaussian, kGaussianSum, 0, false);
-    Convolve(mask, laplacian, 1, kNoDetail, false);
+    Convolve(mask, gaussian, kGaussianSum, /*bias=*/0, /*useAbs=*/false);
+    Convolve(mask, laplacian, /*divisor=*/1, kNoDetail, /*useAbs=*/false);
     AddSum(image, mask, kNoDetail);
 }
 

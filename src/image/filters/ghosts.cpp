@@ -80,7 +80,7 @@ void RemoveGhost(TDIB& page, const TDIB& original, int threshold, GhostKinds kin
                  page.Height() == original.Height());
     const int paperLevel = OtsuThreshold(CalcHisto(original));
     TDIB gradients(page.Width(), page.Height(), pf8bit);
-    Sobel(GetMedArea(original, 3, 3), &gradients, nullptr, nullptr);
+    Sobel(GetMedArea(original, 3, 3), &gradients, /*angle=*/nullptr, /*pseudo=*/nullptr);
     if (threshold < 0) threshold = OtsuThreshold(CalcHisto(gradients));
 
     const bool both = kinds.Black && kinds.White;

@@ -152,7 +152,7 @@ void Convolve(TDIB& image, const TKernel& kernel, double divisor, double bias, b
 }
 
 void Demean(TDIB& image) {
-    Convolve(image, {3, 3, {{-1, -1, -1}, {-1, 9, -1}, {-1, -1, -1}}}, 1, 0, false);
+    Convolve(image, {3, 3, {{-1, -1, -1}, {-1, 9, -1}, {-1, -1, -1}}}, /*divisor=*/1, /*bias=*/0, /*useAbs=*/false);
 }
 
 }  // namespace quorio

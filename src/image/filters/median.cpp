@@ -140,7 +140,7 @@ void MedianFilterSelective8bit(TDIB& image, int width, int height, int bias) {
     RequireFormat(image, pf8bit);
     const Window window{OddSize(width), OddSize(height)};
     TDIB classes = Duplicate(image);
-    AutoThreshold(classes, tmOtsu, 0, 255, false);
+    AutoThreshold(classes, tmOtsu, /*minT=*/0, /*maxT=*/255, /*convert1Bit=*/false);
     RankFilterOfClass(image, classes, window, window.Rank(bias));
     Invert(classes);
     RankFilterOfClass(image, classes, window, window.Rank(bias));

@@ -41,7 +41,7 @@ BitPlane WidenedAndTurned(const BitPlane& plane, int radius) {
     BitPlane widened(plane.Width(), plane.Height());
     for (int y = 0; y < plane.Height(); ++y) {
         plane.ForEachRun(y, [&](int left, int right) {
-            widened.Fill(y, std::max(left - radius, 0), std::min(right + radius, plane.Width() - 1), true);
+            widened.Fill(y, std::max(left - radius, 0), std::min(right + radius, plane.Width() - 1), /*set=*/true);
         });
     }
     return widened.Transposed();
@@ -127,7 +127,8 @@ TDIB ReduceDark(const TDIB& image, int blockWidth, int blockHeight) {
     BitPlane blocks(reduced.Width(), reduced.Height());
     for (int y = 0; y < reduced.Height() * blockHeight; ++y) {
         ink.ForEachRun(y, [&](int left, int right) {
-            blocks.Fill(y / blockHeight, left / blockWidth, std::min(right / blockWidth, reduced.Width() - 1), true);
+            blocks.Fill(y / blockHeight, left / blockWidth, std::min(right / blockWidth, reduced.Width() - 1),
+                        /*set=*/true);
         });
     }
     blocks.StoreInto(reduced, reduced.GetBlackValue());

@@ -214,7 +214,7 @@ TBlobList FindRingedDiscs(const TDIB& strip, int smallest, int largest, double n
 BitPlane WithoutShortRunsAndTurned(BitPlane ink, double shortest) {
     for (int y = 0; y < ink.Height(); ++y) {
         ink.ForEachRun(y, [&](int left, int right) {
-            if (right - left + 1 < shortest && left < ink.Width() - 1) ink.Fill(y, left, right, false);
+            if (right - left + 1 < shortest && left < ink.Width() - 1) ink.Fill(y, left, right, /*set=*/false);
         });
     }
     return ink.Transposed();

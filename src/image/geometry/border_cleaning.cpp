@@ -64,7 +64,7 @@ private:
         }
         if (length == 0) return;
         const TPoint last = PointAtDepth(FPage, side, position, length - 1);
-        FSeam.Add(last.X, last.Y, true);
+        FSeam.Add(last.X, last.Y, /*examined=*/true);
         if (!IsDark(side, position, length))
             FillRect(FPage, BandAlong(FPage, side, position, position, length - 1), FPaper);
     }

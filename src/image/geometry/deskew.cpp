@@ -258,7 +258,7 @@ std::optional<int> FillOf(const TDIB& page, int fillColor) {
 double AutoDeskew(TDIB& page, double maxAngle, double accuracyAngle, int step, int skipEdgePixel, int fillColor,
                   bool interpolate) {
     const double angle = DetectSkew(page, maxAngle, accuracyAngle, step, skipEdgePixel);
-    CorrectSkew(page, angle, angle, fillColor, interpolate, false);
+    CorrectSkew(page, angle, angle, fillColor, interpolate, /*increaseSize=*/false);
     return angle;
 }
 
@@ -280,22 +280,22 @@ void CorrectSkew(TDIB& page, double hAngle, double vAngle, int fillColor, bool i
 }
 
 void CorrectSkewGenericNoInterpolation(TDIB& page, double angle, int fillColor, bool increaseSize) {
-    CorrectSkew(page, angle, angle, fillColor, false, increaseSize);
+    CorrectSkew(page, angle, angle, fillColor, /*interpolate=*/false, increaseSize);
 }
 
 void CorrectSkew1Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize) {
     RequireFormat(page, pf1bit);
-    CorrectSkew(page, hAngle, vAngle, fillColor, true, increaseSize);
+    CorrectSkew(page, hAngle, vAngle, fillColor, /*interpolate=*/true, increaseSize);
 }
 
 void CorrectSkew8Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize) {
     RequireFormat(page, pf8bit);
-    CorrectSkew(page, hAngle, vAngle, fillColor, true, increaseSize);
+    CorrectSkew(page, hAngle, vAngle, fillColor, /*interpolate=*/true, increaseSize);
 }
 
 void CorrectSkew24Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize) {
     RequireFormat(page, pf24bit);
-    CorrectSkew(page, hAngle, vAngle, fillColor, true, increaseSize);
+    CorrectSkew(page, hAngle, vAngle, fillColor, /*interpolate=*/true, increaseSize);
 }
 
 int BlendRGB(int first, int second, double firstWeight, double secondWeight) {

@@ -28,7 +28,8 @@ int FirstDepth(Side side) {
 
 /// The black pixels between two positions, for each depth up to and including `reach`.
 std::vector<int> BlackByDepth(const TDIB& image, Side side, int first, int last, int reach) {
-    std::vector<int> profile = CreateHistBlack(image, AxisOf(side), BandAlong(image, side, first, last, reach), true);
+    std::vector<int> profile =
+        CreateHistBlack(image, AxisOf(side), BandAlong(image, side, first, last, reach), /*thresholded=*/true);
     if (IsFar(side)) std::reverse(profile.begin(), profile.end());
     return profile;
 }

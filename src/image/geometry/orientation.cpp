@@ -30,7 +30,8 @@ constexpr int kTurnedLeft = 270;
 
 void Straighten(TDIB& page) {
     constexpr double kMaxAngle = 5;
-    AutoDeskew(page, kMaxAngle, 0, 0, 0, -1, true);
+    AutoDeskew(page, kMaxAngle, /*accuracyAngle=*/0, /*step=*/0, /*skipEdgePixel=*/0, /*fillColor=*/-1,
+               /*interpolate=*/true);
 }
 
 TDIB BilevelCopy(const TDIB& page) {
@@ -171,7 +172,7 @@ int DetectOrientation(const TDIB& page, bool alreadyDeskewd) {
 }
 
 int AutoOrient(TDIB& page) {
-    const int angle = DetectOrientation(page, false);
+    const int angle = DetectOrientation(page, /*alreadyDeskewd=*/false);
     if (angle == kTurnedRight) Rotate270(page);
     if (angle == kUpsideDown) Rotate180(page);
     if (angle == kTurnedLeft) Rotate90(page);
@@ -198,8 +199,8 @@ int DetectOrientationOld(const TDIB& page, int tpl, int tud) {
     for (int i = 1; i < RoundedQuotient(page.Width(), cellWidth) - 1; ++i) {
         for (int j = 1; j < RoundedQuotient(page.Height(), cellHeight) - 1; ++j) {
             const TRect cell{i * cellWidth, j * cellHeight, (i + 1) * cellWidth - 1, (j + 1) * cellHeight - 1};
-            columns.Add(CreateYHistBlack(page, cell, true));
-            rows.Add(CreateXHistBlack(page, cell, true));
+            columns.Add(CreateYHistBlack(page, cell, /*thresholded=*/true));
+            rows.Add(CreateXHistBlack(page, cell, /*thresholded=*/true));
         }
     }
 

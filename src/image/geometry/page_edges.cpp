@@ -39,7 +39,7 @@ constexpr int kMaxAngleBetweenOpposites = 10;
 TDIB Gradient(const TDIB& photo, int kernelKind) {
     TDIB gradient = Duplicate(photo);
     SetPixelFormat(gradient, pf8bit);
-    Convolve(gradient, CreateKernel(3, 3, kernelKind), 1, 0, true);
+    Convolve(gradient, CreateKernel(3, 3, kernelKind), /*divisor=*/1, /*bias=*/0, /*useAbs=*/true);
     return gradient;
 }
 
@@ -298,7 +298,7 @@ TDIB EdgeSearchCopy(const TDIB& photo, int reductionFactor) {
     const auto reduced = [&](int size) { return std::max(Round(1.0 * size / std::max(reductionFactor, 1)), 1); };
     TDIB copy = Duplicate(photo);
     SetPixelFormat(copy, pf8bit);
-    Scale(copy, reduced(photo.Width()), reduced(photo.Height()), true);
+    Scale(copy, reduced(photo.Width()), reduced(photo.Height()), /*interpolate=*/true);
     AutoContrast(copy, kContrastPercentile);
     return copy;
 }

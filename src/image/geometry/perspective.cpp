@@ -141,7 +141,7 @@ int InProportion(int side, int known, int scaled) {
 TDIB FlattenedSideBySide(const TDIB& photo, const Quadrilateral& spread) {
     TDIB left = Flattened(photo, Halves(spread)[0].Scaled(kReduction));
     TDIB right = Flattened(photo, Halves(spread)[1].Scaled(kReduction));
-    Scale(right, InProportion(right.Width(), right.Height(), left.Height()), left.Height(), true);
+    Scale(right, InProportion(right.Width(), right.Height(), left.Height()), left.Height(), /*interpolate=*/true);
     const int seam = left.Width();
     Resize(left, CheckedAdd(seam, right.Width()), left.Height(), 0);
     Merge(left, right, seam, 0);
@@ -166,7 +166,8 @@ void ConvertPhotoToDocument(TDIB& photo, int expectedWidth, int /*expectedHeight
     TDIB document =
         spread ? FlattenedSideBySide(photo, *spread) : Flattened(photo, FindSinglePage(search).Scaled(kReduction));
     if (expectedWidth > 0) {
-        Scale(document, expectedWidth, InProportion(document.Height(), document.Width(), expectedWidth), true);
+        Scale(document, expectedWidth, InProportion(document.Height(), document.Width(), expectedWidth),
+              /*interpolate=*/true);
     }
     document.SetXResolution(expectedHorzResolution);
     document.SetYResolution(expectedVertResolution);

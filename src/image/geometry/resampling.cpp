@@ -93,7 +93,7 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background) {
 void MultiplyResolution(TDIB& image, int /*multiplier*/) {
     TDIB doubled = Duplicate(image);
     AddBorder(doubled, 1, image.GetWhiteValue());
-    Scale(doubled, CheckedMul(doubled.Width(), 2), CheckedMul(doubled.Height(), 2), false);
+    Scale(doubled, CheckedMul(doubled.Width(), 2), CheckedMul(doubled.Height(), 2), /*interpolate=*/false);
     VisitPixels(doubled, [](auto pixels) {
         FillFromNeighbours(pixels, {1, 1}, {1, 1});
         FillFromNeighbours(pixels, {1, 2}, {1, 0});

@@ -24,7 +24,7 @@ constexpr int kMostRowsWithoutMargin = 5;
 constexpr int kMarginInset = 2;
 
 BitPlane ContourOf(TDIB image) {
-    Outline(image, true);
+    Outline(image, /*noStrong=*/true);
     return BitPlane::Ink(image);
 }
 
@@ -118,7 +118,7 @@ double EvaluateSlant(const TDIB& image, const TRect& area, int maxIterations) {
         const double slant = RadToDeg(std::atan(descent.Slope()));
         total += slant;
         if (std::abs(slant) < kNegligibleSlant || iteration >= maxIterations) return total;
-        CorrectSkew1Bit(writing, slant, 0, kFillFromEdge, false);
+        CorrectSkew1Bit(writing, slant, /*vAngle=*/0, kFillFromEdge, /*increaseSize=*/false);
     }
 }
 
@@ -145,7 +145,7 @@ void CorrectLocalSlant(TDIB& image, int maxIterations) {
 void Shear(TDIB& image) {
     const int top = FindBlackTopLine(image);
     const int bottom = FindBlackBottomLine(image);
-    BlankUnusedPixel(image, true);
+    BlankUnusedPixel(image, /*asZero=*/true);
     if (top < 0 || bottom - top + 1 <= kMostRowsWithoutMargin) return;
 
     const auto marginAt = [&](int y) {

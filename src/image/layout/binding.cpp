@@ -110,7 +110,7 @@ TDIB GrayPart(const TDIB& image, const TRect& area) {
 /// Dark on white.
 TDIB EdgesOf(const TDIB& gray) {
     TDIB edges = DuplicateEmpty(gray, 0);
-    Sobel(gray, &edges, nullptr, nullptr);
+    Sobel(gray, &edges, /*angle=*/nullptr, /*pseudo=*/nullptr);
     Invert(edges);
     return edges;
 }
@@ -174,7 +174,7 @@ std::optional<TPoint> SharpestPeak(const TDIB& votes, int minVotes, int reach) {
 /// The middle of the widest stretch of nearly white columns; 0 when there is none.
 int WidestGap(const TDIB& bilevel, const TRect& band) {
     constexpr double kShareOfMeanInk = 5;
-    std::vector<int> profile = CreateYHistBlack(bilevel, band, true);
+    std::vector<int> profile = CreateYHistBlack(bilevel, band, /*thresholded=*/true);
     RasterizeHist(profile, Round(FindHistMedValue(profile) / kShareOfMeanInk), 0, 1);
 
     int middle = 0;
@@ -297,8 +297,8 @@ std::optional<Binding> FindBindingByLine(const TDIB& image, const TRect& searchA
 
     TDIB edges = EdgesOf(GrayPart(image, area));
     Threshold(edges, ClampToByte((OtsuThreshold(CalcHisto(edges)) + UINT8_MAX) / 2));
-    if (const std::optional<Binding> edge = StrongestBand(edges, area, minVotes, false)) return edge;
-    return StrongestBand(BilevelPart(image, area, kShadowShare), area, minVotes, true);
+    if (const std::optional<Binding> edge = StrongestBand(edges, area, minVotes, /*roundUp=*/false)) return edge;
+    return StrongestBand(BilevelPart(image, area, kShadowShare), area, minVotes, /*roundUp=*/true);
 }
 
 std::optional<Binding> FindBindingByLineOld(const TDIB& image, const TRect& searchArea) {

@@ -168,7 +168,7 @@ std::vector<Extent> FindColumns(const TwoTones& tones, const BoxSeries& columns,
 void BlankBorderRemnant(TDIB& content, Side side) {
     constexpr double kRemnantsPerBox = 10;
     const Axis axis = AxisOf(side);
-    std::vector<int> ink = CreateHistBlack(content, axis, content.ImageRect(), true);
+    std::vector<int> ink = CreateHistBlack(content, axis, content.ImageRect(), /*thresholded=*/true);
     if (IsFar(side)) std::reverse(ink.begin(), ink.end());
 
     for (int depth = Round(LineCount(content, axis) / kRemnantsPerBox); depth >= 1; --depth) {

@@ -22,7 +22,8 @@ namespace {
 /// Into how many cells a row of boxes divides.
 class CellCounter {
 public:
-    CellCounter(const TDIB& image, const TRect& figure) : FFigure(figure), FInk(CreateYHistBlack(image, figure, true)) {
+    CellCounter(const TDIB& image, const TRect& figure)
+        : FFigure(figure), FInk(CreateYHistBlack(image, figure, /*thresholded=*/true)) {
         constexpr double kPeakShare = 0.8;
         SmoothHistGaussian(FInk);
         FPeak = Round(FindHistMaxValue(FInk) * kPeakShare);

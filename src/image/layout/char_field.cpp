@@ -127,12 +127,13 @@ void RemoveCharBoxesNew(TDIB& image, CharField field, TBlobList* foundCells) {
 
     const int width = image.Width();
     const int lastRow = image.Height() - 1;
-    const Profile rows = CreateXHistBlack(image, image.ImageRect(), true);
+    const Profile rows = CreateXHistBlack(image, image.ImageRect(), /*thresholded=*/true);
     const int top = FindRuledRow(rows, 0, image.Height() / 2, 0);
     const int bottom = FindRuledRow(rows, image.Height() / 2 + 1, lastRow, lastRow);
 
     const TRect band{0, CheckedAdd(top, field.SeparatorWidth), width - 1, bottom - field.SeparatorWidth};
-    const Profile columns = IsEmptyInclusive(band) ? Profile(width) : CreateYHistBlack(image, band, true);
+    const Profile columns =
+        IsEmptyInclusive(band) ? Profile(width) : CreateYHistBlack(image, band, /*thresholded=*/true);
     const auto isSeparator = [half = FindHistMaxValue(columns) / 2](int ink) { return ink > half; };
     const auto first = static_cast<int>(std::find_if(columns.begin(), columns.end(), isSeparator) - columns.begin());
     int last = width - 1;

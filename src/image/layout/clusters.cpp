@@ -12,7 +12,7 @@ namespace {
 
 /// The set bits in the lines 0 to `middle` of the box, and in the others.
 std::pair<int, int> CountHalves(const TDIB& image, Axis axis, const TRect& box, int middle) {
-    const std::vector<int> lines = CountBitsOfLines(image, axis, box, true);
+    const std::vector<int> lines = CountBitsOfLines(image, axis, box, /*ones=*/true);
     const auto split = lines.begin() + std::clamp<ptrdiff_t>(middle + 1, 0, std::ssize(lines));
     return {std::accumulate(lines.begin(), split, 0), std::accumulate(split, lines.end(), 0)};
 }

@@ -96,7 +96,7 @@ void FindInvertedTextRects(const TDIB& page, int minWidth, int minHeight, TBlobL
             if (InclusiveWidth(field) < std::max(minWidth, 1) || InclusiveHeight(field) < std::max(minHeight, 1)) {
                 continue;
             }
-            for (int y = block.Top; y <= block.Bottom; ++y) grid.Fill(y, block.Left, block.Right, false);
+            for (int y = block.Top; y <= block.Bottom; ++y) grid.Fill(y, block.Left, block.Right, /*set=*/false);
             blocks.AddRect(field);
         }
     }

@@ -133,7 +133,7 @@ private:
         constexpr double kMinPitchInches = 0.08;
         constexpr double kMaxPitchInches = 0.3;
 
-        std::vector<int> profile = CreateXHistBlack(WithoutText(), rect, true);
+        std::vector<int> profile = CreateXHistBlack(WithoutText(), rect, /*thresholded=*/true);
         SmoothHistGaussian(profile);
         const int pitch = FindLinePitch(profile, Round(FYDpi * kMinPitchInches), Round(FYDpi * kMaxPitchInches));
         if (pitch == 0) return true;  // a single strip, which is allowed to fail
@@ -198,7 +198,7 @@ bool IsTextLine(const TDIB& image, const TRect& rect) {
     constexpr int kKindsOfGap = 2;
 
     const TRect box = FindBoundBox(image, rect, 0, 0);
-    std::vector<int> profile = CreateYHistBlack(image, box, true);
+    std::vector<int> profile = CreateYHistBlack(image, box, /*thresholded=*/true);
     const double density = std::accumulate(profile.begin(), profile.end(), 0.0) * 100 / double(RectArea(box));
     if (density <= kMinDensityPercent || density >= kMaxDensityPercent) return false;
 
@@ -209,7 +209,7 @@ bool IsTextLine(const TDIB& image, const TRect& rect) {
     std::vector<int> frequencies = HistoFrequencies(gaps);
     frequencies[0] = 0;
     SmoothHist(frequencies, 3);
-    const std::vector<int> marks = FindHistPicksAndValley(frequencies, false);
+    const std::vector<int> marks = FindHistPicksAndValley(frequencies, /*globalOnly=*/false);
     return std::count(marks.begin(), marks.end(), kPeak) == kKindsOfGap;
 }
 

@@ -44,7 +44,7 @@ void CloseCracks(TDIB& image) {
 /// The parts before and after the first black band along the axis that follows enough content; none without a band.
 std::vector<TRect> SplitAtBand(const TDIB& image, Axis axis, const TRect& part, int minGap, int minContent) {
     const TRect seen = SeenAlong(axis, part);
-    const std::vector<int> ink = CreateHistBlack(image, axis, part, true);
+    const std::vector<int> ink = CreateHistBlack(image, axis, part, /*thresholded=*/true);
     const auto isBed = [&](int y) { return ink[y - seen.Top] == InclusiveWidth(seen); };
 
     int content = 0;

@@ -25,7 +25,7 @@ int StripWidth(const TDIB& page, int minGap) {
 
 /// The runs of rows with clearly more ink than the strip's emptiest.
 std::vector<TRect> FindBands(const TDIB& page, int left, int right) {
-    const std::vector<int> profile = CreateXHistBlack(page, {left, 0, right, page.Height() - 1}, true);
+    const std::vector<int> profile = CreateXHistBlack(page, {left, 0, right, page.Height() - 1}, /*thresholded=*/true);
     const int emptyLevel = FindHistMinValue(profile) + 1;
     std::vector<TRect> bands;
     for (int top = 0, y = 0; y < page.Height(); ++y) {

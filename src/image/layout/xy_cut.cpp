@@ -253,8 +253,10 @@ void XYCut(TDIB& page, const XYCutOptions& options, TBlobList& regions, TBlobLis
     regions.Clear();
     TDIB work = Duplicate(page);
     SetPixelFormat(work, pf1bit);
-    const double skew =
-        options.DeskewAlreadyExecuted ? 0 : AutoDeskew(work, kMaxPageSkew, 0, 0, 0, kFillFromEdge, true);
+    const double skew = options.DeskewAlreadyExecuted ? 0
+                                                      : AutoDeskew(work, kMaxPageSkew, /*accuracyAngle=*/0, /*step=*/0,
+                                                                   /*skipEdgePixel=*/0, kFillFromEdge,
+                                                                   /*interpolate=*/true);
 
     const TBlobList components = FindCharacters(work);
     const int charSize = CalcAverageCharSize(work, work.ImageRect(), &components);
@@ -276,7 +278,7 @@ void XYCut(TDIB& page, const XYCutOptions& options, TBlobList& regions, TBlobLis
         std::erase_if(*list, [&](const TLine& line) { return IsCrowded(work, line); });
         if (options.DeleteLines) EraseFromPage(page, *list, Unshear(page, skew));
     }
-    RemoveBlackWires(work, true, true);
+    RemoveBlackWires(work, /*horizontal=*/true, /*vertical=*/true);
 
     const std::vector<TRect> leaves = CutPage(work, lines, charSize, options);
     for (size_t i = 0; i < leaves.size(); ++i) {

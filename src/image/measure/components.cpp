@@ -117,7 +117,7 @@ BitPlane PlaneOf(const TDIB& image, int color) {
 
 BitPlane ColumnsOfArea(const TDIB& image, const TRect& area) {
     BitPlane columns(image.Height(), image.Width());
-    for (int x = area.Left; x <= area.Right; ++x) columns.Fill(x, area.Top, area.Bottom, true);
+    for (int x = area.Left; x <= area.Right; ++x) columns.Fill(x, area.Top, area.Bottom, /*set=*/true);
     return columns;
 }
 

@@ -94,7 +94,8 @@ TDIB ExpandEdge(const TDIB& image, int zeroExpand, bool evenExpand, int depth) {
 }
 
 TDIB Activity(const TDIB& image) {
-    const PageVector<uint16_t> gradients = GradientsOf(ExpandEdge(image, 0, false, 2));
+    const PageVector<uint16_t> gradients =
+        GradientsOf(ExpandEdge(image, /*zeroExpand=*/0, /*evenExpand=*/false, /*depth=*/2));
     const size_t width = image.Width();
     const size_t stride = width + 2;
     PageVector<uint16_t> sums(width * image.Height());

@@ -31,7 +31,7 @@ PixelRun CutRun(BitPlane& plane, int x, int y) {
         return {y, x - before, x + after};
     }
     const PixelRun run{y, StartOfRun(plane.Row(y), x), plane.NextClear(y, x) - 1};
-    plane.Fill(y, run.Left, run.Right, false);
+    plane.Fill(y, run.Left, run.Right, /*set=*/false);
     return run;
 }
 

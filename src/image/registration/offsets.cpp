@@ -97,8 +97,8 @@ TPoint SearchPlacements(const BitPlane& page, const BitPlane& target) {
 TPoint FindOffsetProjections(const TDIB& image, const TDIB& target, int xRange, int yRange, double horzStep,
                              double vertStep) {
     RequireFormat(image, pf1bit);
-    const Projections ofImage = CalcProjections(image, horzStep, vertStep, false);
-    const Projections ofTarget = CalcProjections(target, horzStep, vertStep, false);
+    const Projections ofImage = CalcProjections(image, horzStep, vertStep, /*cumulative=*/false);
+    const Projections ofTarget = CalcProjections(target, horzStep, vertStep, /*cumulative=*/false);
     return {MatchProjections(ofImage.Vertical, ofTarget.Vertical, xRange),
             MatchProjections(ofImage.Horizontal, ofTarget.Horizontal, yRange)};
 }

@@ -121,7 +121,7 @@ int CountVPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int h
 
 int CountBlackPixels(const TDIB& image, const TRect& rect) {
     RequireMonoGrayOrColor(image);
-    const std::vector<int> rows = CreateXHistBlack(image, rect, true);
+    const std::vector<int> rows = CreateXHistBlack(image, rect, /*thresholded=*/true);
     return Narrow<int>(std::accumulate(rows.begin(), rows.end(), int64_t{0}));
 }
 

@@ -141,7 +141,7 @@ double CalcContrast(const TDIB& image, TConnectionType connection, int delta, in
 
 double CalcContrastByEdges(const TDIB& image) {
     TDIB edges(image.Width(), image.Height(), pf8bit);
-    Sobel(image, &edges, nullptr, nullptr);
+    Sobel(image, &edges, /*angle=*/nullptr, /*pseudo=*/nullptr);
     const THistoValues histo = CalcHisto(edges);
     return SampleOf(histo, OtsuThreshold(histo) + 1).MeanOrZero() / kWhiteLevel;
 }

@@ -162,7 +162,7 @@ std::vector<int> CreateXHist8bitProportional(const TDIB& image, const TRect& rec
 }
 
 std::vector<int> CreateYHist8bitProportional(const TDIB& image, const TRect& rect) {
-    return ProportionalProfile(image, Vertical, rect, true);
+    return ProportionalProfile(image, Vertical, rect, /*inverted=*/true);
 }
 
 std::vector<int> CreateXHist8BitBrightness(const TDIB& image, const TRect& rect) {

@@ -195,7 +195,8 @@ void ThresholdSpreadingError(TDIB& image, uint8_t level, int windowSize, BinaryO
     if (image.PixelFormat() == pf1bit) return;
     MakeGrey(image);
     ErrorSpreader spreader(image, windowSize, windowSize);
-    spreader.Spread(ErrorsOf(image, level, false, false), false);
+    spreader.Spread(ErrorsOf(image, level, /*useMeanValue=*/false, /*correctWithVariance=*/false),
+                    /*faultlessPixelsTakeShares=*/false);
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x)
             image.Row(y)[x] = output.For(image.Row(y)[x] + spreader.CorrectionAt(x, y) <= level);
@@ -208,7 +209,7 @@ int64_t SpreadThresholdError(TDIB& image, uint8_t level, int windowW, int window
     if (image.PixelFormat() == pf1bit) return 0;
     MakeGrey(image);
     ErrorSpreader spreader(image, windowW, windowH);
-    spreader.Spread(ErrorsOf(image, level, useMeanValue, correctWithVariance), true);
+    spreader.Spread(ErrorsOf(image, level, useMeanValue, correctWithVariance), /*faultlessPixelsTakeShares=*/true);
     int64_t total = 0;
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {

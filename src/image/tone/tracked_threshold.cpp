@@ -78,7 +78,7 @@ int GateByGradient(TDIB& image, LocalMeasure measure, TPoint area, int contrast,
     MakeGrey(image);
     const int global = GlobalLevel(image, brightness);
     TDIB gradients(image.Width(), image.Height(), pf8bit);
-    Sobel(image, &gradients, nullptr, nullptr);
+    Sobel(image, &gradients, /*angle=*/nullptr, /*pseudo=*/nullptr);
     TDIB activity = GetMedArea(gradients, area.X, area.Y);
     if (contrast == kContrastByOtsu) {
         contrast = OtsuThreshold(CalcHisto(activity));

@@ -48,8 +48,8 @@ public:
     bool Has(std::string_view key) const { return FindIndexByKeyName(key) >= 0; }
 
     /// The value as it stands: a reference is not followed.
-    TPDFObject* GetRaw(std::string_view key) const { return FindValueByKeyName(key, false); }
-    TPDFObject* Get(std::string_view key) const { return FindValueByKeyName(key, true); }
+    TPDFObject* GetRaw(std::string_view key) const { return FindValueByKeyName(key, /*followRef=*/false); }
+    TPDFObject* Get(std::string_view key) const { return FindValueByKeyName(key, /*followRef=*/true); }
     template <class T>
     T* Get(std::string_view key) const {
         return As<T>(Get(key));
