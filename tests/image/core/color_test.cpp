@@ -24,7 +24,7 @@ TEST(Color, GreyModes) {
         {gcAverage, 21},      {gcWeighed, 23}, {gcMax, 32}, {gcMin, 10}, {gcLuminance, 21}, {gcLuminanceSaturated, 43},
         {gcBlueComponent, 10}};
     for (const auto& [mode, gray] : cases) EXPECT_EQ(ColorToGray(Rgb(32, 20, 10), mode), gray);
-    EXPECT_EQ(WeightedGray(kWhite), 254);
+    EXPECT_EQ(WeightedGray(kWhite), 254);  // the shares of 255, each rounded by itself: 76 + 150 + 28
 }
 
 TEST(Color, HslGoesThereAndBack) {

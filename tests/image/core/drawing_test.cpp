@@ -148,7 +148,7 @@ TEST(InkSearch, FindsTheEndsOfTheInk) {
 TEST(Scramble, TheKeyChoosesTheStrips) {
     TPseudoRandomGenerator fresh;
     EXPECT_EQ(fresh.GetRandom(), 1);
-    EXPECT_EQ(fresh.GetRandom(), 134775814);
+    EXPECT_EQ(fresh.GetRandom(), 134775814);  // each step is x * 134775813 + 1, from 0
     EXPECT_EQ(fresh.GetRandom(1), 0);
 
     // Worked out apart from this code, from the rule of the generator; a negative key stands for its residue.

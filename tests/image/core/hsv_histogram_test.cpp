@@ -16,6 +16,8 @@ TEST(ColorSpaces, KnownColours) {
     const CieLab red = XYZToLab(RGBToXYZ(Rgb(255, 0, 0)));
     EXPECT_NEAR(red.L, 53.23, 0.01);
     EXPECT_NEAR(red.A, 80.11, 0.01);
+    // The first pair of the widely published CIEDE2000 test data; 1.395 is what the 1994 formula gives for it,
+    // with the weights for graphic arts (kL = kC = kH = 1; 0.045 and 0.015 of the first chroma).
     EXPECT_NEAR(DeltaE94({50, 2.6772, -79.7751}, {50, 0, -82.7485}), 1.395, 0.001);
 }
 

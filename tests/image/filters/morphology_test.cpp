@@ -115,6 +115,8 @@ TEST(BilevelOperations, RefuseOtherDepthsBeforeChangingAnything) {
 
 TEST(Hough, ShapesShowAsPeaks) {
     const TDIB line = ImageOf(100, 100, pf1bit, [](int x, int y) { return y != 10 || x >= 50; });
+    // The rows are twice the rounded diagonal, 141, and one; distance 10 is row 10 + 141 + 1. The line's 50 pixels vote
+    // there at 90 degrees, and a range of angles that passes 90 (mod 180) three times votes thrice.
     EXPECT_EQ(HoughtTransform(line, 0, 179).Height(), 283);
     EXPECT_EQ(HoughtTransform(line, 0, 179).GetPixelValue(90, 152), 50);
     EXPECT_EQ(HoughtTransform(line, -630, -270).GetPixelValue(90, 152), 150);

@@ -188,7 +188,7 @@ TEST(Bmp, FindsTheRowsAndLeavesAPackedBitmap) {
         EXPECT_EQ(ColorsOf(image), expected);
         std::string file(SaveBMPToBuffer(image, {}), '?');
         SaveBMPToBuffer(image, AsMutableBytes(file));
-        EXPECT_EQ(file.size(), 1078 + 4 * expected.size());
+        EXPECT_EQ(file.size(), 1078 + 4 * expected.size());  // headers of 14 and 40 bytes, 256 colours of 4
         EXPECT_EQ(file, Saved(SaveBMPToStream, image));
     }
 }

@@ -49,7 +49,7 @@ TEST(Contrast, EqualizesPagesTooLargeForThirtyTwoBitProducts) {
     const TDIB page = ImageOf(3000, 3000, pf8bit, [](int x, int /*y*/) { return x < 1000 ? 100 : 200; });
     const TGrayLut table = CalcEqualizeContrastLUT(page);
     EXPECT_EQ(table[99], 0);
-    EXPECT_EQ(table[100], 85);
+    EXPECT_EQ(table[100], 85);  // a third of the page is at 100 or below: a third of 255
     EXPECT_EQ(table[199], 85);
     EXPECT_EQ(table[200], 255);
 }

@@ -32,6 +32,8 @@ TEST(Measures, DifferenceHistogramsFollowThePlainRule) {
         }
         EXPECT_EQ(CalcDeltaHisto(image, connection), expected);
     }
+    // White is grey 254 (the channels' shares are rounded each by itself); each of the 18 inner rows crosses the step
+    // twice, once from either side.
     EXPECT_EQ(CalcDeltaHistoStrong(TwoTones(0, 0xFFFFFF, pf24bit))[254], 36);
     EXPECT_THROW(CalcDeltaHistoFull(TDIB(5, 1, pf8bit)), EIntOverflow);
 }

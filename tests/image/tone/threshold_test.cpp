@@ -54,6 +54,8 @@ TEST(Histogram, BoundsAreTheOutermostLevelsAboveALimit) {
 }
 
 TEST(ThresholdSelectors, PartTwoPeaks) {
+    // 100 pixels dark, with a mean of 50, and 900 light, with a mean of 200: the selectors that go halfway between the
+    // means of the two classes or between the outermost levels, (40 + 210) / 2, give 125.
     const THistoValues peaks = Histo({{40, 50}, {60, 50}, {190, 450}, {210, 450}});
     EXPECT_EQ(OtsuThreshold(peaks), 60);
     EXPECT_EQ(OtsuThreshold(peaks, 0.25), 64);
