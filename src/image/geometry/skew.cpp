@@ -69,7 +69,10 @@ public:
         const uint32_t endMask = MaskBefore(end);
         // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once. The two
         // counts are added up together; the pixels before `left` are those of the mask less the clear ones.
-        const auto addBoth = [](Lanes& sum, Lanes first, Lanes second) {
+        // The vectors go by reference: passed by value, they would need a calling convention that only AVX has.
+        const auto addBoth = [](Lanes& sum, const Lanes& firstBits, const Lanes& secondBits) {
+            Lanes first = firstBits;
+            Lanes second = secondBits;
             for (Lanes* word : {&first, &second}) {
                 *word -= *word >> 1 & 0x55555555;
                 *word = (*word & 0x33333333) + (*word >> 2 & 0x33333333);
