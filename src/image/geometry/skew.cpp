@@ -69,7 +69,10 @@ public:
         const uint32_t endMask = MaskBefore(end);
         // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once. The two
         // counts are added up together; the pixels before `left` are those of the mask less the clear ones.
-        const auto addBoth = [](Lanes& sum, Lanes first, Lanes second) {
+        // The vectors go by reference: passed by value, they would need a calling convention that only AVX has.
+        const auto addBoth = [](Lanes& sum, const Lanes& firstBits, const Lanes& secondBits) {
+            Lanes first = firstBits;
+            Lanes second = secondBits;
             for (Lanes* word : {&first, &second}) {
                 *word -= *word >> 1 & 0x55555555;
                 *word = (*word & 0x33333333) + (*word >> 2 & 0x33333333);
@@ -138,10 +141,7 @@ private:
                     const BitPlane::Word word = words[row][half / 2];
                     return static_cast<uint32_t>(half % 2 == 0 ? word >> kCellBits : word);
                 };
-                for (int i = 0; i < group; ++i) {
-                    words[i] = plane.Row(FTop + remainder + (start + i) * FStep);
-                    for (size_t half = 0; half < first; ++half) counts[i] += std::popcount(bitsOf(i, half));
-                }
+                for (int i = 0; i < group; ++i) words[i] = plane.Row(FTop + remainder + (start + i) * FStep);
                 size_t cell = remainder * FRowsPerRemainder + start;
                 for (size_t column = 0; column < columns; ++column, cell += FColumnSize) {
                     for (int i = 0; i < group; ++i) {
@@ -161,7 +161,7 @@ private:
     size_t FRowsPerRemainder;
     size_t FColumnSize;
     PageVector<uint32_t> FBits;
-    PageVector<uint32_t> FEarlierCounts;  ///< of the row, before the cell
+    PageVector<uint32_t> FEarlierCounts;  ///< of the row, from the area's first cell to before this one
 };
 
 /// A slope is held as its *offset*: the rows that a line climbs across the area.

@@ -46,43 +46,47 @@ std::vector<TRect> RectsOf(const TBlobList& blobs) {
 }
 
 TEST(Components, BothFindersAgreeWithThePlainRule) {
-    const TDIB noise = testing::RandomImage(135, 131, pf8bit);
-    const TDIB image = ImageOf(135, 131, pf1bit, [&](int x, int y) {
-        return (noise.GetPixelValue(x, y) > 95 || y == 20) && x != 70 && y != 9;  // row 20: runs across words
-    });
-    const std::pair<TConnectionType, std::vector<TPoint>> cases[] = {
-        {ctFull, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
-        {ctStrong, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}};
-    for (const auto& [connection, steps] : cases) {
-        TBlobList blobs;
-        SegmentBlob(image, connection, 0, 0, 0, blobs);
-        std::vector<Points> found;
-        for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
-        ASSERT_TRUE(found == PlainComponents(image, steps));
+    // Row 9 and column 70 are lines of ink. One width leaves bits over in a row's last word, the other ends rows on a
+    // whole word.
+    for (const int width : {135, 128}) {
+        SCOPED_TRACE(width);
+        const TDIB noise = testing::RandomImage(width, 131, pf8bit);
+        const TDIB image = ImageOf(width, 131, pf1bit,
+                                   [&](int x, int y) { return noise.GetPixelValue(x, y) > 95 && x != 70 && y != 9; });
+        const std::pair<TConnectionType, std::vector<TPoint>> cases[] = {
+            {ctFull, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
+            {ctStrong, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}};
+        for (const auto& [connection, steps] : cases) {
+            TBlobList blobs;
+            SegmentBlob(image, connection, 0, 0, 0, blobs);
+            std::vector<Points> found;
+            for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
+            ASSERT_TRUE(found == PlainComponents(image, steps));
 
-        for (const TBlobItem& blob : blobs) {
-            TBlobItem derived;
-            derived.Assign(blob.Points);
-            EXPECT_EQ(std::tie(blob.Rect, blob.XCentroid, blob.YCentroid),
-                      std::tie(derived.Rect, derived.XCentroid, derived.YCentroid));
+            for (const TBlobItem& blob : blobs) {
+                TBlobItem derived;
+                derived.Assign(blob.Points);
+                EXPECT_EQ(std::tie(blob.Rect, blob.XCentroid, blob.YCentroid),
+                          std::tie(derived.Rect, derived.XCentroid, derived.YCentroid));
+            }
+
+            int index = 0;
+            ForEachComponent(BitPlane::Ink(image).Transposed(), connection, [&](const RunComponent& component) {
+                const TBlobItem& blob = blobs.GetItem(index++);
+                EXPECT_EQ(component.Pixels, blob.Wheight);
+                EXPECT_EQ(component.Rect, (TRect{blob.Rect.Top, blob.Rect.Left, blob.Rect.Bottom, blob.Rect.Right}));
+            });
+            EXPECT_EQ(index, blobs.Count());
         }
 
-        int index = 0;
-        ForEachComponent(BitPlane::Ink(image).Transposed(), connection, [&](const RunComponent& component) {
-            const TBlobItem& blob = blobs.GetItem(index++);
-            EXPECT_EQ(component.Pixels, blob.Wheight);
-            EXPECT_EQ(component.Rect, (TRect{blob.Rect.Top, blob.Rect.Left, blob.Rect.Bottom, blob.Rect.Right}));
-        });
-        EXPECT_EQ(index, blobs.Count());
+        // Seeded inside an area, a component is followed beyond it, and its points start from its first pixel there.
+        const TRect roi{40, 30, 90, 70};
+        TBlobList blobs;
+        SegmentBlob2(image, {}, {1000, 1000, 100000}, blobs, roi);
+        std::vector<Points> found;
+        for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
+        EXPECT_TRUE(found == PlainComponents(image, cases[0].second, roi));
     }
-
-    // Seeded inside an area, a component is followed beyond it, and its points start from its first pixel there.
-    const TRect roi{40, 30, 90, 70};
-    TBlobList blobs;
-    SegmentBlob2(image, {}, {1000, 1000, 100000}, blobs, roi);
-    std::vector<Points> found;
-    for (const TBlobItem& blob : blobs) found.emplace_back(blob.Points.begin(), blob.Points.end());
-    EXPECT_TRUE(found == PlainComponents(image, cases[0].second, roi));
 }
 
 TEST(Components, EachEntryPointKeepsToItsLimits) {
