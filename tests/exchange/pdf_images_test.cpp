@@ -139,6 +139,49 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     }
 }
 
+// One tinted pixel on a page of greys decides between colour and the greys wherever it lies: on a row that a glance
+// at the page looks at or between them, in the last row or column, on paper or on ink.
+TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
+    constexpr int kWidth = 253, kHeight = 20;
+    const auto theLongWay = [](const platform::TBitmap& bitmap) {
+        TDIB image = TrueColorImage(bitmap);
+        const TPageType type = GetPageType(image, 0.05, 0);
+        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
+        return image;
+    };
+    const std::function<uint32_t(int, int)> pages[] = {
+        [](int x, int) { return x % 20 < 2 ? 0U : 0xFFFFFFU; },
+        [](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % 256) * 0x010101; },
+    };
+    const TPoint places[] = {{0, 0},
+                             {100, 4},
+                             {100, 7},
+                             {kWidth - 1, 7},
+                             {kWidth - 1, 0},
+                             {5, 8},
+                             {0, kHeight - 1},
+                             {kWidth - 1, kHeight - 1},
+                             {kWidth - 9, kHeight - 1}};
+    for (const uint32_t tint : {0x206040U, 0xFFF0F0U, 0x010000U}) {
+        for (size_t base = 0; base < std::size(pages); ++base) {
+            for (const TPoint place : places) {
+                platform::TBitmap print(kWidth, kHeight, platform::BitmapFormat::pf32bit);
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) print.Pixels(y)[x] = pages[base](x, y);
+                }
+                print.Pixels(place.Y)[place.X] = tint;
+                const TDIB expected = theLongWay(print);
+                const TDIB reduced = ReducedImage(print);
+                const std::string where = std::to_string(tint) + " on page " + std::to_string(base) + " at " +
+                                          std::to_string(place.X) + "," + std::to_string(place.Y);
+                EXPECT_EQ(reduced.BitCount(), expected.BitCount()) << where;
+                EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected)) << where;
+            }
+        }
+    }
+}
+
 TEST(PDFImages, BookmarkPathsShareTheirBeginnings) {
     MemoryStream file;
     for (const char* path : {" A | B {1,0,1,0.5} |C", "a|b|c", "A|D||E"}) {
