@@ -7,9 +7,11 @@
 #include <filesystem>
 
 #include "base/scope_exit.h"
+#include "exchange/kept_documents.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
 #include "support/images.h"
+#include "support/pdf_text.h"
 #include "support/scratch_folder.h"
 
 namespace quorio {
@@ -34,6 +36,29 @@ protected:
     const ScratchFolder folder;
     const TDIB image = RandomImage(9, 5, pf24bit);
 };
+
+// A host that has let every instance go gets back the memory of the documents kept for the next load of a page.
+TEST(Instances, TheLastDoneLetsTheKeptDocumentsGo) {
+    const ScratchFolder folder;
+    const std::string name =
+        folder.Write("page.pdf", PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                                          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 8 8]>>"}));
+    const auto loadPage = [&](quorio_instance io) {
+        const quorio_image page = IO_LoadPDFImage(io, name.c_str(), 0, 72);
+        ASSERT_NE(page, 0) << quorio_last_error();
+        IO_FreeImage(io, page);
+    };
+    const auto isKept = [&] { return TakeKeptDocument(FileStream(name).Identity()) != nullptr; };
+
+    const quorio_instance first = IO_Init("", "");
+    const quorio_instance second = IO_Init("", "");
+    loadPage(first);
+    IO_Done(first);
+    EXPECT_TRUE(isKept()) << "another instance may still load the next page";
+    loadPage(second);
+    IO_Done(second);
+    EXPECT_FALSE(isKept());
+}
 
 TEST_F(FileExports, SaveLoadAndMakePDFs) {
     const std::string scan = folder.Path("scan.pdf");
