@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/scope_exit.h"
 #include "exchange/kept_documents.h"
@@ -76,6 +77,30 @@ TEST_F(FileExports, SaveLoadAndMakePDFs) {
         EXPECT_EQ(IO_CountPDFImages(io, made.c_str()), 2);
         EXPECT_THAT(ReadFile(made), ::testing::HasSubstr("/Author (Two)"));
         EXPECT_EQ(ReadFile(made).find("/OutputIntents") != std::string::npos, flag == "1");
+    }
+}
+
+// The document of a file is kept between loads of its pages; each way in which the library adds a page to the file
+// shows in the next load all the same.
+TEST_F(FileExports, PagesAddedToAFileWhoseDocumentIsKeptLoad) {
+    const std::string book = folder.Path("book.pdf"), scan = folder.Path("scan.pdf");
+    const std::string words = folder.Write("words.xml", "<page/>");
+    const auto loads = [&](int page) {
+        const quorio_image loaded = IO_LoadPDFImage(io, book.c_str(), page, 72);
+        if (loaded != 0) IO_FreeImage(io, loaded);
+        return loaded != 0;
+    };
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    const std::function<void()> additions[] = {
+        [&] { IO_SavePDFImage(io, image.Handle(), book.c_str(), 90); },
+        [&] { IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), book.c_str(), nullptr); },
+    };
+    IO_SavePDFImage(io, image.Handle(), book.c_str(), 90);
+    for (int pages = 1; pages <= static_cast<int>(std::size(additions)); ++pages) {
+        ASSERT_TRUE(loads(0)) << quorio_last_error();
+        additions[pages - 1]();
+        ASSERT_STREQ(quorio_last_error(), "");
+        EXPECT_TRUE(loads(pages)) << pages << ": " << quorio_last_error();
     }
 }
 
