@@ -97,6 +97,15 @@ TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
     EXPECT_EQ(PictureOf(Load(file.Data(), {.Page = 1, .RenderingResolution = 300})), kMark);
 }
 
+/// A page reduced as a 24-bit image of it is judged and reduced, which the quick way must match.
+TDIB ReducedTheLongWay(const platform::TBitmap& bitmap) {
+    TDIB image = TrueColorImage(bitmap);
+    const TPageType type = GetPageType(image, 0.05, 0);
+    if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+    if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
+    return image;
+}
+
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     const auto page = [](auto colourAt) {
         platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
@@ -118,13 +127,6 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     }
 
     // Grey rows above a tint are judged with the rest of the page, as a page of colour.
-    const auto longWay = [](const platform::TBitmap& bitmap) {
-        TDIB image = TrueColorImage(bitmap);
-        const TPageType type = GetPageType(image, 0.05, 0);
-        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
-        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
-        return image;
-    };
     const std::function<uint32_t(uint32_t, int)> tinted[] = {
         [&](uint32_t x, int y) { return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
         [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
@@ -132,7 +134,7 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     };
     for (const auto& colourAt : tinted) {
         const platform::TBitmap print = page(colourAt);
-        const TDIB expected = longWay(print);
+        const TDIB expected = ReducedTheLongWay(print);
         const TDIB reduced = ReducedImage(print);
         EXPECT_EQ(reduced.BitCount(), expected.BitCount());
         EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
@@ -143,13 +145,6 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
 // at the page looks at or between them, in the last row or column, on paper or on ink.
 TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
     constexpr int kWidth = 253, kHeight = 20;
-    const auto theLongWay = [](const platform::TBitmap& bitmap) {
-        TDIB image = TrueColorImage(bitmap);
-        const TPageType type = GetPageType(image, 0.05, 0);
-        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
-        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
-        return image;
-    };
     const std::function<uint32_t(int, int)> pages[] = {
         [](int x, int) { return x % 20 < 2 ? 0U : 0xFFFFFFU; },
         [](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % 256) * 0x010101; },
@@ -171,7 +166,7 @@ TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
                     for (int x = 0; x < kWidth; ++x) print.Pixels(y)[x] = pages[base](x, y);
                 }
                 print.Pixels(place.Y)[place.X] = tint;
-                const TDIB expected = theLongWay(print);
+                const TDIB expected = ReducedTheLongWay(print);
                 const TDIB reduced = ReducedImage(print);
                 const std::string where = std::to_string(tint) + " on page " + std::to_string(base) + " at " +
                                           std::to_string(place.X) + "," + std::to_string(place.Y);
