@@ -35,7 +35,8 @@ QUORIO_API const char* quorio_last_error(void);
 /* A new instance. The two texts are kept, and mean nothing to any operation. */
 QUORIO_API quorio_instance IO_Init(const char* text1, const char* text2);
 
-/* Frees an instance and ends its scan, if one is running. Its images stay yours. Null is ignored. */
+/* Frees an instance and ends its scan, if one is running. Its images stay yours. Null is ignored. The last instance
+ * done also frees the documents that are kept between loads of their pages. */
 QUORIO_API void IO_Done(quorio_instance io);
 
 /* ---- Loading. A buffer is only read, and only during the call. ---- */

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,11 @@ void KeepDocument(const FileIdentity& file, const std::string& fileName, std::un
     if (file.Size > kLargestFile) return;
     static const bool observing = (ObserveSaves(ForgetSaved), true);
     (void)observing;
-    TheShelf().Keep({file, fileName, std::move(document)});
+    try {
+        TheShelf().Keep({file, fileName, std::move(document)});
+    } catch (const std::bad_alloc&) {
+        // the page has been rendered all the same
+    }
 }
 
 void ForgetKeptDocuments() {

@@ -33,6 +33,14 @@ void Open(TVavezUZO& pdf, Stream& inStream, std::vector<std::string>* pdfInfo) {
     TellInformation(pdf, pdfInfo);
 }
 
+bool IsStill(const FileStream& file, const FileIdentity& identity) noexcept {
+    try {
+        return file.Identity() == identity;
+    } catch (const EOSError&) {
+        return false;
+    }
+}
+
 TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduction) {
     if (page < 0 || page >= pdf.PageCount()) throw Exception("PDF invalid page number " + std::to_string(page));
     const platform::TBitmap bitmap = pdf.RenderPageToBitmap(resolution, page + 1);
@@ -91,15 +99,18 @@ int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<s
     const auto* file = dynamic_cast<const FileStream*>(&inStream);
     const std::optional<FileIdentity> identity = file ? std::optional(file->Identity()) : std::nullopt;
     std::unique_ptr<TVavezUZO> pdf = identity ? TakeKeptDocument(*identity) : nullptr;
+    bool keeps = identity.has_value();
     if (pdf) {
         TellInformation(*pdf, pdfInfo);
     } else {
         pdf = std::make_unique<TVavezUZO>();
         Open(*pdf, inStream, pdfInfo);
+        // What was read during a change may mix two states of the file, and be larger than the size it was kept for.
+        keeps = keeps && IsStill(*file, *identity);
     }
     image.ReplaceContent(RenderPDFPage(*pdf, page, renderingResolution, autoColorReduction));
     const int pages = pdf->PageCount();
-    if (identity) KeepDocument(*identity, file->FileName(), std::move(pdf));
+    if (keeps) KeepDocument(*identity, file->FileName(), std::move(pdf));
     return pages;
 }
 

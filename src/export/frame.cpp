@@ -77,6 +77,10 @@ std::shared_ptr<TQuorvaleIO> RemoveInstance(quorio_instance handle) {
     return Required(Instances().Remove(NumberOf(handle)));
 }
 
+bool HasInstances() {
+    return !Instances().IsEmpty();
+}
+
 TDIB HostImage(quorio_image handle) {
     if (handle == 0) throw EQuorvaleException("Invalid image handle 0");
     return TDIB::Borrow(handle);

@@ -35,6 +35,9 @@ quorio_instance AddInstance(std::shared_ptr<TQuorvaleIO> instance);
 std::shared_ptr<TQuorvaleIO> FindInstance(quorio_instance handle);
 std::shared_ptr<TQuorvaleIO> RemoveInstance(quorio_instance handle);
 
+/// Whether the host holds any instance.
+bool HasInstances();
+
 /// A wrapper around the host's image. Throws for a handle that names none.
 TDIB HostImage(quorio_image handle);
 

@@ -1,5 +1,6 @@
 // The exports that make and free instances, and the error text.
 
+#include "exchange/kept_documents.h"
 #include "export/frame.h"
 
 using namespace quorio;
@@ -14,6 +15,9 @@ quorio_instance IO_Init(const char* text1, const char* text2) {
 
 void IO_Done(quorio_instance io) {
     Guarded([&] {
-        if (io) RemoveInstance(io)->Shutdown();
+        if (!io) return;
+        RemoveInstance(io)->Shutdown();
+        // The documents kept for the next load of a page serve nobody once the host has let every instance go.
+        if (!HasInstances()) ForgetKeptDocuments();
     });
 }

@@ -45,6 +45,11 @@ public:
         return node ? std::move(node.mapped()) : nullptr;
     }
 
+    bool IsEmpty() const {
+        const std::lock_guard lock(FMutex);
+        return FObjects.empty();
+    }
+
 private:
     mutable std::mutex FMutex;
     std::unordered_map<Handle, std::shared_ptr<Object>> FObjects;

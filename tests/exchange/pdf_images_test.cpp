@@ -124,6 +124,15 @@ TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
     EXPECT_EQ(PictureOf(Load(file.Data(), {.Page = 1, .RenderingResolution = 300})), kMark);
 }
 
+/// A page reduced as a 24-bit image of it is judged and reduced, which the quick way must match.
+TDIB ReducedTheLongWay(const platform::TBitmap& bitmap) {
+    TDIB image = TrueColorImage(bitmap);
+    const TPageType type = GetPageType(image, 0.05, 0);
+    if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
+    if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
+    return image;
+}
+
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     const auto page = [](auto colourAt) {
         platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
@@ -145,13 +154,6 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     }
 
     // Grey rows above a tint are judged with the rest of the page, as a page of colour.
-    const auto longWay = [](const platform::TBitmap& bitmap) {
-        TDIB image = TrueColorImage(bitmap);
-        const TPageType type = GetPageType(image, 0.05, 0);
-        if (type == ptMonochrome) AutoThreshold(image, tmOtsuSafe);
-        if (type == ptGrayscale) TrueColorToGray256(image, gcAverage);
-        return image;
-    };
     const std::function<uint32_t(uint32_t, int)> tinted[] = {
         [&](uint32_t x, int y) { return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
         [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
@@ -159,10 +161,46 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
     };
     for (const auto& colourAt : tinted) {
         const platform::TBitmap print = page(colourAt);
-        const TDIB expected = longWay(print);
+        const TDIB expected = ReducedTheLongWay(print);
         const TDIB reduced = ReducedImage(print);
         EXPECT_EQ(reduced.BitCount(), expected.BitCount());
         EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
+    }
+}
+
+// One tinted pixel on a page of greys decides between colour and the greys wherever it lies: on a row that a glance
+// at the page looks at or between them, in the last row or column, on paper or on ink.
+TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
+    constexpr int kWidth = 253, kHeight = 20;
+    const std::function<uint32_t(int, int)> pages[] = {
+        [](int x, int) { return x % 20 < 2 ? 0U : 0xFFFFFFU; },
+        [](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % 256) * 0x010101; },
+    };
+    const TPoint places[] = {{0, 0},
+                             {100, 4},
+                             {100, 7},
+                             {kWidth - 1, 7},
+                             {kWidth - 1, 0},
+                             {5, 8},
+                             {0, kHeight - 1},
+                             {kWidth - 1, kHeight - 1},
+                             {kWidth - 9, kHeight - 1}};
+    for (const uint32_t tint : {0x206040U, 0xFFF0F0U, 0x010000U}) {
+        for (size_t base = 0; base < std::size(pages); ++base) {
+            for (const TPoint place : places) {
+                platform::TBitmap print(kWidth, kHeight, platform::BitmapFormat::pf32bit);
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) print.Pixels(y)[x] = pages[base](x, y);
+                }
+                print.Pixels(place.Y)[place.X] = tint;
+                const TDIB expected = ReducedTheLongWay(print);
+                const TDIB reduced = ReducedImage(print);
+                const std::string where = std::to_string(tint) + " on page " + std::to_string(base) + " at " +
+                                          std::to_string(place.X) + "," + std::to_string(place.Y);
+                EXPECT_EQ(reduced.BitCount(), expected.BitCount()) << where;
+                EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected)) << where;
+            }
+        }
     }
 }
 

@@ -72,6 +72,15 @@ public:
         return files;
     }
 
+    /// A page of a file, as pixels; empty when the load fails.
+    Pixels LoadFile(const std::string& fileName, int page, int resolution) const {
+        const quorio_image image = IO_LoadPDFImage(FIO, fileName.c_str(), page, resolution);
+        if (image == 0) return {};
+        TDIB loaded;
+        loaded.SetHandle(image);
+        return ValuesOf(loaded);
+    }
+
 private:
     quorio_instance FIO = IO_Init("", "");
     ScratchFolder FFolder;
@@ -108,6 +117,56 @@ TEST(Threads, EightAtOnceGetTheResultsOfOne) {
         }
     }
     for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(results[i] == RoundTrips(resolutionOf(i))) << i;
+}
+
+/// Two pages of text in a face of their own each, so that their fonts and glyph masks are kept with the document.
+std::string BookPDF(std::string_view words) {
+    const auto page = [&](int contents, std::string_view face) {
+        return "<</Type/Page/Parent 2 0 R/MediaBox[0 0 120 40]/Contents " + std::to_string(contents) +
+               " 0 R/Resources<</Font<</F<</Type/Font/Subtype/Type1/BaseFont/" + std::string(face) + ">>>>>>>>";
+    };
+    const auto text = [&](int size) {
+        return StreamText("BT /F " + std::to_string(size) + " Tf 4 12 Td (" + std::string(words) + ") Tj ET");
+    };
+    return PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]>>",
+                    page(5, "Times-Roman"), page(6, "Helvetica-Bold"), text(14), text(17)});
+}
+
+// Threads that load page after page of the same few files from disk share the documents that are kept between calls.
+TEST(Threads, EightAtOnceOnTheSameFilesGetTheirPages) {
+    constexpr int kThreads = 8, kFiles = 3, kRounds = 6;
+    const ScratchFolder folder;
+    std::vector<std::string> names;
+    for (const std::string_view words : {"Invoice 17", "Total due", "Paid, thank you"}) {
+        names.push_back(folder.Write("book" + std::to_string(names.size()) + ".pdf", BookPDF(words)));
+    }
+    const auto pageOf = [](int file, int page) { return 72 + 24 * file + 12 * page; };  // resolutions differ too
+    std::vector<std::array<Pixels, 2>> expected(kFiles);
+    {
+        const Host host;
+        for (int file = 0; file < kFiles; ++file) {
+            for (int page = 0; page < 2; ++page) {
+                expected[file][page] = host.LoadFile(names[file], page, pageOf(file, page));
+                ASSERT_FALSE(expected[file][page].empty()) << quorio_last_error();
+            }
+        }
+    }
+    std::array<int, kThreads> mismatches{};
+    {
+        std::latch start(kThreads);
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                const Host host;
+                start.arrive_and_wait();
+                for (int round = 0; round < kRounds; ++round) {
+                    const int file = (i + round) % kFiles, page = (i + round / kFiles) % 2;
+                    mismatches[i] += host.LoadFile(names[file], page, pageOf(file, page)) != expected[file][page];
+                }
+            });
+        }
+    }
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(mismatches[i], 0) << i;
 }
 
 /// Each file whole, cut in half, and with a few bytes of its second half changed.

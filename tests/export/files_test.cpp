@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "base/scope_exit.h"
+#include "exchange/kept_documents.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
 #include "support/images.h"
@@ -37,6 +39,29 @@ protected:
     const TDIB image = RandomImage(9, 5, pf24bit);
 };
 
+// A host that has let every instance go gets back the memory of the documents kept for the next load of a page.
+TEST(Instances, TheLastDoneLetsTheKeptDocumentsGo) {
+    const ScratchFolder folder;
+    const std::string name =
+        folder.Write("page.pdf", PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                                          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 8 8]>>"}));
+    const auto loadPage = [&](quorio_instance io) {
+        const quorio_image page = IO_LoadPDFImage(io, name.c_str(), 0, 72);
+        ASSERT_NE(page, 0) << quorio_last_error();
+        IO_FreeImage(io, page);
+    };
+    const auto isKept = [&] { return TakeKeptDocument(FileStream(name).Identity()) != nullptr; };
+
+    const quorio_instance first = IO_Init("", "");
+    const quorio_instance second = IO_Init("", "");
+    loadPage(first);
+    IO_Done(first);
+    EXPECT_TRUE(isKept()) << "another instance may still load the next page";
+    loadPage(second);
+    IO_Done(second);
+    EXPECT_FALSE(isKept());
+}
+
 TEST_F(FileExports, SaveLoadAndMakePDFs) {
     const std::string scan = folder.Path("scan.pdf");
     IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
@@ -53,6 +78,30 @@ TEST_F(FileExports, SaveLoadAndMakePDFs) {
         EXPECT_EQ(IO_CountPDFImages(io, made.c_str()), 2);
         EXPECT_THAT(ReadFile(made), ::testing::HasSubstr("/Author (Two)"));
         EXPECT_EQ(ReadFile(made).find("/OutputIntents") != std::string::npos, flag == "1");
+    }
+}
+
+// The document of a file is kept between loads of its pages; each way in which the library adds a page to the file
+// shows in the next load all the same.
+TEST_F(FileExports, PagesAddedToAFileWhoseDocumentIsKeptLoad) {
+    const std::string book = folder.Path("book.pdf"), scan = folder.Path("scan.pdf");
+    const std::string words = folder.Write("words.xml", "<page/>");
+    const auto loads = [&](int page) {
+        const quorio_image loaded = IO_LoadPDFImage(io, book.c_str(), page, 72);
+        if (loaded != 0) IO_FreeImage(io, loaded);
+        return loaded != 0;
+    };
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    const std::function<void()> additions[] = {
+        [&] { IO_SavePDFImage(io, image.Handle(), book.c_str(), 90); },
+        [&] { IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), book.c_str(), nullptr); },
+    };
+    IO_SavePDFImage(io, image.Handle(), book.c_str(), 90);
+    for (int pages = 1; pages <= static_cast<int>(std::size(additions)); ++pages) {
+        ASSERT_TRUE(loads(0)) << quorio_last_error();
+        additions[pages - 1]();
+        ASSERT_STREQ(quorio_last_error(), "");
+        EXPECT_TRUE(loads(pages)) << pages << ": " << quorio_last_error();
     }
 }
 
