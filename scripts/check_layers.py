@@ -37,18 +37,40 @@ def faults(path, allowed):
 
 
 def crossings(paths, allowed):
-    """Yields a fault for each two folders of one layer that include each other, such as a/ and b/ of pdf/document/."""
-    calls = {}
+    """Yields a fault for each two folders of one layer that include each other, such as a/ and b/ of pdf/document/.
+    A folder reaches what the layer's own top-level headers include, so that a header beside the folders, such as
+    pdf/document/document.h, cannot carry a call the wrong way."""
+    local = {}
     for path in paths:
         name = path.relative_to(SOURCES).as_posix()
         layer = next((folder for folder in allowed if name.startswith(folder)), None)
-        if layer is None:
-            continue
-        for header in re.findall(r'^#include "(.*?)"', path.read_text(), re.MULTILINE):
-            if header.startswith(layer):
-                caller, called = (Path(item[len(layer):]).parts[:-1][:1] for item in (name, header))
-                if caller and called and caller != called:
-                    calls.setdefault((layer + caller[0], layer + called[0]), name)
+        if layer is not None:
+            headers = re.findall(r'^#include "(.*?)"', path.read_text(), re.MULTILINE)
+            local[name] = (layer, [header for header in headers if header.startswith(layer)])
+
+    def folder(layer, name):
+        parts = Path(name[len(layer):]).parts
+        return layer + parts[0] if len(parts) > 1 else None
+
+    def reached(name):
+        """The headers of the layer that `name` includes, through any of the layer's top-level headers."""
+        layer, pending, seen = local[name][0], list(local[name][1]), set()
+        while pending:
+            header = pending.pop()
+            if header in seen:
+                continue
+            seen.add(header)
+            if folder(layer, header) is None and header in local:
+                pending += local[header][1]
+        return seen
+
+    calls = {}
+    for name, (layer, _) in local.items():
+        caller = folder(layer, name)
+        for header in reached(name) if caller else ():
+            called = folder(layer, header)
+            if called and called != caller:
+                calls.setdefault((caller, called), name)
     for (caller, called), example in sorted(calls.items()):
         if caller < called and (called, caller) in calls:
             yield (f"src/{caller}/ and src/{called}/ include each other "

@@ -99,7 +99,7 @@ TDIB TDIB::Borrow(DIBHandle handle) {
 
 TDIB TDIB::ForWriting(int width, int height, TPixelFormat format) {
     TDIB image;
-    image.Make(width, height, format, 0, 0, false);
+    image.Make(width, height, format, 0, 0, /*zeroed=*/false);
     const size_t used = image.UsedBytesPerLine();
     const size_t padding = image.BytesPerLine() - used;
     for (int y = 0; y < height && padding > 0; ++y) std::fill_n(image.Row(y) + used, padding, uint8_t{0});
@@ -107,7 +107,7 @@ TDIB TDIB::ForWriting(int width, int height, TPixelFormat format) {
 }
 
 void TDIB::New(int width, int height, TPixelFormat format, int xResolution, int yResolution) {
-    Make(width, height, format, xResolution, yResolution, true);
+    Make(width, height, format, xResolution, yResolution, /*zeroed=*/true);
 }
 
 void TDIB::Make(int width, int height, TPixelFormat format, int xResolution, int yResolution, bool zeroed) {

@@ -126,7 +126,8 @@ void RemoveGhost2(TDIB& page, const TDIB& original, int threshold) {
     if (threshold < 0) threshold = AutomaticPatchThreshold(original);
     const TDIB grey = GetSubImage(original, page.ImageRect());
     BitPlane inPatch(page.Width(), page.Height());
-    ForEachGrayRegion(grey, {threshold, true, kMostPatchPixels}, [&](std::span<const TPointItem> patch, int mean) {
+    const GrayGrowth growth{.Tolerance = threshold, .MayDrift = true, .MaxPixels = kMostPatchPixels};
+    ForEachGrayRegion(grey, growth, [&](std::span<const TPointItem> patch, int mean) {
         for (const TPointItem& point : patch) inPatch.Set(point.X, point.Y);
         int ringSum = 0;
         int ringSize = 0;

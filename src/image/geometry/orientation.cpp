@@ -105,7 +105,8 @@ int OrientationByWhiteRuns(const TDIB& bilevel) {
     if (!across || !down) return kUpright;
 
     const bool liesOnSide = *down > *across;
-    const Slopes slopes = SlopesOf((liesOnSide ? CalcVertProjections : CalcHorzProjections)(bilevel, 1, false));
+    const Slopes slopes =
+        SlopesOf((liesOnSide ? CalcVertProjections : CalcHorzProjections)(bilevel, 1, /*cumulative=*/false));
     if (slopes.Rise == 0 && slopes.Fall == 0) return kUpright;
     if (liesOnSide) return slopes.Rise > slopes.Fall ? kTurnedRight : kTurnedLeft;
     return slopes.Rise < slopes.Fall ? kUpright : kUpsideDown;

@@ -8,7 +8,6 @@
 #include "image/core/rect_relations.h"
 #include "image/core/sub_image.h"
 #include "image/core/whole_image.h"
-#include "image/geometry/shift.h"
 #include "image/registration/comparison.h"
 #include "image/registration/offsets.h"
 #include "image/registration/target_search.h"
@@ -20,11 +19,10 @@ namespace {
 
 using namespace testing;
 
+// The picture moved right by `dx` and down by `dy` on a sheet of its own size, white where it left.
 TDIB Shifted(const TDIB& image, int dx, int dy) {
-    TDIB shifted = Duplicate(image);
-    ShiftHorizontal(shifted, dx, image.GetWhiteValue());
-    ShiftVertical(shifted, dy, image.GetWhiteValue());
-    return shifted;
+    const TRect sheet = {-dx, -dy, image.Width() - 1 - dx, image.Height() - 1 - dy};
+    return GetSubImage(image, sheet, /*blankIfOutside=*/true);
 }
 
 TDIB Form(TPixelFormat format) {

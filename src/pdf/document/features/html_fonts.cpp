@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "pdf/document/document.h"
 #include "pdf/document/features/document_fonts.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/resources.h"
-#include "pdf/document/painter/page_painter.h"
 #include "pdf/fonts/writing/font.h"
 
 namespace quorio::pdf {

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "pdf/document/document.h"
-#include "pdf/document/painter/page_painter.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/painter/paragraphs.h"
 #include "pdf/document/painter/shapes.h"
 #include "pdf/document/painter/text_boxes.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "pdf/document/document.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/painter/graphics_state.h"
-#include "pdf/document/painter/page_painter.h"
 #include "pdf/document/painter/text_state.h"
 #include "pdf/fonts/writing/font.h"
 

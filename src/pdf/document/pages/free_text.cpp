@@ -5,9 +5,9 @@
 
 #include "base/text.h"
 #include "base/units.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/painter/graphics_state.h"
-#include "pdf/document/painter/page_painter.h"
 #include "pdf/document/painter/paragraphs.h"
 #include "pdf/document/painter/shapes.h"
 #include "pdf/document/painter/text.h"

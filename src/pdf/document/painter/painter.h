@@ -7,7 +7,7 @@
 // The class is a small core: the buffer, the state and the path under construction. Everything else is a family of
 // free functions that take the painter first, one header of this folder for each.
 //
-//     TPDFPainter& painter = Painter(document.PageTree());    // page_painter.h
+//     TPDFPainter& painter = Painter(document.PageTree());    // pages/page_painter.h
 //     SetFillColor(painter, RGBColor{1, 0, 0});               // graphics_state.h
 //     Rectangle(painter, {72, 720, 100, 50}, Paint::Fill);    // shapes.h
 //     SelectFont(painter, font, 12);                          // text_state.h

@@ -2,7 +2,7 @@
 
 #include "pdf/document/features/form.h"
 #include "pdf/document/features/html_fonts.h"
-#include "pdf/document/painter/page_painter.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/fonts/writing/font.h"
 #include "support/loaded_document.h"
 

@@ -5,10 +5,10 @@
 #include "pdf/document/features/page_capture.h"
 #include "pdf/document/object_access.h"
 #include "pdf/document/pages/page_editing.h"
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/page_stepping.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/pages/shared_layers.h"
-#include "pdf/document/painter/page_painter.h"
 #include "support/judged_document.h"
 #include "support/loaded_document.h"
 

@@ -4,11 +4,11 @@
 
 #include <chrono>
 
+#include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/page_references.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/pages/text_layer.h"
 #include "pdf/document/painter/graphics_state.h"
-#include "pdf/document/painter/page_painter.h"
 #include "pdf/images/pdf_image.h"
 #include "pdf/objects/text_utilities.h"
 #include "support/loaded_document.h"

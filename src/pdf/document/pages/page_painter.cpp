@@ -1,4 +1,4 @@
-#include "pdf/document/painter/page_painter.h"
+#include "pdf/document/pages/page_painter.h"
 
 #include "pdf/document/document.h"
 
