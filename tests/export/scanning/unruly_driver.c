@@ -2,7 +2,8 @@
 // SIGPIPE on the calling thread; "overflow" claims to have read more than it was given room for; "stalls" reads
 // nothing, again and again, without an error. Each gives gray pages of 8 x 8 pixels.
 
-#define _POSIX_C_SOURCE 200809L
+// The feature-test macro that asks the C library for POSIX is reserved by name, and meant to be defined here.
+#define _POSIX_C_SOURCE 200809L  // NOLINT(bugprone-reserved-identifier)
 
 #include <sane/sane.h>
 #include <signal.h>

@@ -181,7 +181,8 @@ TEST(Median, SelectiveColourAndMajorityForms) {
     const std::tuple<int, int, std::vector<int>> kColourCases[] = {
         {0, 0, kNearest}, {0, -1, kNearest}, {0, -2, kWhite}, {3, -4, kNearest}, {3, -5, kWhite}, {3, 9, kNearest},
     };
-    for (const auto& [height, bias, colours] : kColourCases) {
+    for (const auto& [rows, offset, colours] : kColourCases) {
+        const int height = rows, bias = offset;  // named copies: lambdas cannot capture structured bindings in C++20
         for (const auto filter : {MedianFilter, MedianFilterSelective}) {
             EXPECT_THAT(
                 After(

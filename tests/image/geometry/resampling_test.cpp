@@ -35,7 +35,8 @@ TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
 // Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time.
 TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
     for (const TPixelFormat format : kAllFormats) {
-        for (const auto& [width, height] : {std::pair(37, 23), {64, 65}, {3, 130}}) {
+        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}}) {
+            const int width = size.first, height = size.second;
             const TDIB source = RandomImage(width, height, format, width);
             for (const double degrees : {7.0, -12.5, 33.3, 181.0}) {
                 for (const bool canResize : {false, true}) {
@@ -43,11 +44,14 @@ TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
                     Rotate(turned, degrees, canResize, 1);
                     const double cosine = std::cos(DegToRad(degrees));
                     const double sine = std::sin(DegToRad(degrees));
+                    // Both centres are whole pixels, halved as integers.
+                    const int centreX = turned.Width() / 2, centreY = turned.Height() / 2;
+                    const int sourceCentreX = width / 2, sourceCentreY = height / 2;
                     const TDIB expected = ImageOf(turned.Width(), turned.Height(), format, [&](int x, int y) {
-                        const double dx = x - turned.Width() / 2;
-                        const double dy = y - turned.Height() / 2;
-                        const int fromX = Round(dx * cosine + dy * sine + width / 2);
-                        const int fromY = Round(-dx * sine + dy * cosine + height / 2);
+                        const double dx = x - centreX;
+                        const double dy = y - centreY;
+                        const int fromX = Round(dx * cosine + dy * sine + sourceCentreX);
+                        const int fromY = Round(-dx * sine + dy * cosine + sourceCentreY);
                         return source.Contains(fromX, fromY) ? source.GetPixelValue(fromX, fromY) : 1;
                     });
                     EXPECT_EQ(ValuesOf(turned), ValuesOf(expected))
