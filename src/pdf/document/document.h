@@ -31,8 +31,8 @@
 
 namespace quorio::pdf {
 
-/// `lrKeyLost`: the file is encrypted, but the damage took the identifier that its key is made from, so that no
-/// password can open it.
+/// `lrKeyLost`: the file is encrypted, but the damage took what its key is made from (the identifier of the file, or
+/// part of the encryption dictionary), so that no password can open it.
 enum class TEngineLoadResult { lrOkay, lrWrongPassword, lrError, lrKeyLost };
 
 /// How a script or a text is stored.

@@ -112,7 +112,9 @@ private:
         FDocument.FLayout.Origin = static_cast<int64_t>(origin);
         FFile = FDocument.Source().substr(origin);
         if (!(this->*buildTable)()) return lrError;
-        if (!FDocument.Security().Open(FPassword)) return KeyRestsOnLostID() ? lrKeyLost : lrWrongPassword;
+        const bool isOpen = FDocument.Security().Open(FPassword);
+        if (IsKeyLost(isOpen)) return lrKeyLost;
+        if (!isOpen) return lrWrongPassword;
 
         if (FDocument.FLayout.Repaired) MendRoot();
         TPDFDictionary* pages = FDocument.PagesDict();
@@ -166,7 +168,7 @@ private:
     /// read as if plain. The encryption dictionary is then taken from another trailer, or found among the objects;
     /// the identifier that the key is made from survives only in a trailer.
     void RecoverEncryption(const std::vector<TPDFDictionary*>& trailers) {
-        FIDLost = false;
+        FIsRecovered = FIDLost = false;
         TPDFDictionary& trailer = *FDocument.Trailer();
         if (trailer.Has("Encrypt")) return;
         TPDFObject* encryption = nullptr;
@@ -176,6 +178,7 @@ private:
         if (encryption == nullptr) encryption = EncryptionDictionaryReference();
         if (encryption == nullptr) return;
         trailer.Add("Encrypt", CopyObject(FDocument.Structure(), *encryption));
+        FIsRecovered = true;
         for (TPDFDictionary* other : trailers) {
             if (trailer.Has("ID")) break;
             if (TPDFObject* id = other->GetRaw("ID")) trailer.Add("ID", CopyObject(FDocument.Structure(), *id));
@@ -183,7 +186,7 @@ private:
         FIDLost = !trailer.Has("ID");
     }
 
-    /// The newest object that is a dictionary of the standard security handler.
+    /// The newest object that is a dictionary of the standard security handler, even one cut short.
     TPDFObject* EncryptionDictionaryReference() {
         constexpr std::string_view kHandler = "/Standard";
         if (!Contains(FFile, kHandler)) return nullptr;
@@ -191,18 +194,24 @@ private:
             // The encryption dictionary is never a member of an object stream, whose data it would decipher.
             if (entry->Place().Compact() || !Mentions(*entry, kHandler)) continue;
             const auto* dictionary = As<TPDFDictionary>(entry->Obj());
-            if (dictionary && dictionary->NameValue("Filter") == "Standard" && dictionary->Has("O") &&
-                dictionary->Has("U")) {
+            if (dictionary && dictionary->NameValue("Filter") == "Standard") {
                 return FDocument.Structure().NewIndirectRef(entry->ObjNum(), entry->GenNum());
             }
         }
         return nullptr;
     }
 
-    /// Without the identifier only an AES-256 key can be made, or that of a file that never had one.
-    bool KeyRestsOnLostID() const {
+    /// Whether recovered encryption cannot be undone with any password: its dictionary is incomplete, or the key
+    /// rests on the lost identifier. Without one only an AES-256 key can be made, or that of a file that never had one.
+    bool IsKeyLost(bool isOpen) const {
+        if (!FIsRecovered) return false;
         const StandardSecurityHandler* handler = FDocument.Security().Handler();
-        return FIDLost && handler && handler->Encryption().Algorithm != TPDFEncryptionAlgorithm::eaAES256;
+        if (handler == nullptr) {
+            // Another handler's files stay as they are, as when nothing was lost.
+            const auto* dictionary = FDocument.Trailer()->Get<TPDFDictionary>("Encrypt");
+            return dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
+        }
+        return !isOpen && FIDLost && handler->Encryption().Algorithm != TPDFEncryptionAlgorithm::eaAES256;
     }
 
     /// For a file whose "startxref" leads nowhere: the dictionary of its newest cross-reference stream that names a
@@ -287,7 +296,8 @@ private:
     std::string FLinkedTrailer;
     /// The objects found without the cross-reference data, the newest first.
     std::vector<TPDFXRefEntry> FScanned;
-    /// Whether the encryption was recovered without the file's identifier.
+    /// Whether the encryption was recovered from what the damage left, and without the file's identifier.
+    bool FIsRecovered = false;
     bool FIDLost = false;
 };
 

@@ -91,7 +91,7 @@ bool TVavezUZO::LoadFromStream(Stream& inStream, std::u16string_view password) {
     const TEngineLoadResult result = document->LoadFromStream(inStream, password);
     if (result == TEngineLoadResult::lrWrongPassword) return Fail(kInvalidPassword);
     if (result == TEngineLoadResult::lrKeyLost) {
-        FLastLoadError = "The file is encrypted, and its key cannot be made: the file lost the identifier it rests on";
+        FLastLoadError = "The file is encrypted, and its key cannot be made from what the damage left of it";
         return Fail(kInvalidStructure);
     }
     if (result != TEngineLoadResult::lrOkay) return Fail(kCouldNotOpenInput);

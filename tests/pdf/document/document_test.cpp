@@ -392,6 +392,7 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
         const std::tuple<const char*, std::string, bool, std::u16string_view> damages[] = {
             {"cut before the table", file.substr(0, table), !isAES256, u""},
             {"cut inside the trailer", file.substr(0, file.rfind("/ID")), !isAES256, u"Secret title"},
+            {"cut inside the encryption dictionary", file.substr(0, file.find("/Standard") + 9), true, u""},
             {"a trailer that names no catalogue, and no way to it",
              std::string(rootless).insert(rootless.rfind("startxref\n") + 10, "9"), false, u"Secret title"},
         };
