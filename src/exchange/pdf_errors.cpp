@@ -46,7 +46,8 @@ void RaisePDFError(int errorCode, std::string_view detail) {
 }
 
 void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf) {
-    if (!succeeded) RaisePDFError(pdf.LastErrorCode(), pdf.LastRenderError() + pdf.LastSaveError());
+    if (!succeeded)
+        RaisePDFError(pdf.LastErrorCode(), pdf.LastLoadError() + pdf.LastRenderError() + pdf.LastSaveError());
 }
 
 void RequireReadable(const pdf::TVavezUZO& pdf) {

@@ -242,6 +242,36 @@ TEST(PDFImages, AnAppendedPageKeepsTheProtectionOfAFileWithoutAnIdentifier) {
     }
 }
 
+TEST(PDFImages, AProtectedFileThatLostItsTrailerIsReadDecipheredOrNotAtAll) {
+    const ScratchFolder folder;
+    const std::pair<const char*, const char*> kinds[] = {{"40", "R = 2"}, {"128", "R = 4"}, {"256", "R = 6"}};
+    for (const auto& [bits, revision] : kinds) {
+        SCOPED_TRACE(revision);
+        const std::string input = folder.Write("in.pdf", MarkPDF("", "/ID [<0123456789abcdef> <0123456789abcdef>]"));
+        const std::string output = folder.Path("out.pdf");
+        ASSERT_EQ(RunTool({"qpdf", "--allow-weak-crypto", input, "--encrypt", "", "owner", bits, "--", output}).Output,
+                  "");
+        const std::string encrypted = ReadFile(output);
+        const std::string cut = encrypted.substr(0, encrypted.rfind("\nxref\n") + 1);
+        const std::string path = folder.Write("cut.pdf", cut);
+        if (std::string_view(bits) != "256") {
+            // The identifier that the key is made from went with the trailer.
+            const std::string lost = "409 (Invalid file structure, file is damaged) The file is encrypted";
+            EXPECT_TRUE(Contains(ErrorOf([&] { Load(cut, {.RenderingResolution = 72}); }), lost));
+            EXPECT_TRUE(Contains(ErrorOf([&] { SaveToFile(ImageOf(kMark), path); }), lost));
+            EXPECT_EQ(ReadFile(path), cut);
+            EXPECT_NE(ErrorOf([&] { CountPagesFromFile(path); }), "");
+            continue;
+        }
+        EXPECT_EQ(PictureOf(Load(cut, {.RenderingResolution = 72})), kMark);
+        SaveToFile(ImageOf(kMark), path);
+        EXPECT_EQ(RunTool({"qpdf", "--check", path}).ExitCode, 0);
+        EXPECT_TRUE(Contains(RunTool({"qpdf", "--show-encryption", path}).Output, revision));
+        EXPECT_EQ(CountPagesFromFile(path), 2);
+        EXPECT_EQ(PictureOf(Load(ReadFile(path), {.Page = 0, .RenderingResolution = 72})), kMark);
+    }
+}
+
 TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
     const ScratchFolder folder;
     const std::string sound = folder.Path("caf\xE9.pdf");

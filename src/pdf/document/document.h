@@ -31,7 +31,9 @@
 
 namespace quorio::pdf {
 
-enum class TEngineLoadResult { lrOkay, lrWrongPassword, lrError };
+/// `lrKeyLost`: the file is encrypted, but the damage took what its key is made from (the identifier of the file, or
+/// part of the encryption dictionary), so that no password can open it.
+enum class TEngineLoadResult { lrOkay, lrWrongPassword, lrError, lrKeyLost };
 
 /// How a script or a text is stored.
 enum class TPDFStorageMode { smString, smStream, smCompressedStream };

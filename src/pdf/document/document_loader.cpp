@@ -83,7 +83,8 @@ private:
         const std::string_view file = FDocument.Source().substr(origin);
         FScanned = TEngineRawAnalyser(file).Objects();
         const TEngineLoadResult result = Attempt(&DocumentLoader::Rebuild, origin);
-        if (result == lrWrongPassword || file.find("/ObjStm") == std::string_view::npos) return result;
+        if (result != lrError && result != lrOkay) return result;
+        if (file.find("/ObjStm") == std::string_view::npos) return result;
 
         std::vector<TPDFXRefEntry> places = PlacesWithMembers(FDocument.Objects());
         // Opening may have taken the encryption dictionary out of the table.
@@ -111,7 +112,9 @@ private:
         FDocument.FLayout.Origin = static_cast<int64_t>(origin);
         FFile = FDocument.Source().substr(origin);
         if (!(this->*buildTable)()) return lrError;
-        if (!FDocument.Security().Open(FPassword)) return lrWrongPassword;
+        const bool isOpen = FDocument.Security().Open(FPassword);
+        if (IsKeyLost(isOpen)) return lrKeyLost;
+        if (!isOpen) return lrWrongPassword;
 
         if (FDocument.FLayout.Repaired) MendRoot();
         TPDFDictionary* pages = FDocument.PagesDict();
@@ -147,13 +150,68 @@ private:
         const TEngineRawAnalyser analyser(FFile);
         TPDFStructure& store = FDocument.Structure();
         FDocument.Objects().Load(FFile, FScanned);
-        // Without a trailer the catalogue may still be found, once the key is known that its object stream needs.
-        if (!TakeTrailer(analyser.Trailer(store)) && !TakeTrailer(store.Decode(FLinkedTrailer)) &&
-            !TakeTrailer(XRefStreamDictionary())) {
+        const std::vector<TPDFDictionary*> trailers = analyser.Trailers(store);
+        const auto rooted =
+            std::ranges::find_if(trailers, [](const TPDFDictionary* trailer) { return trailer->Has("Root"); });
+        // Without a trailer the catalogue may still be found, once the key is known that its object stream needs. A
+        // trailer that lost its catalogue still tells the encryption and the information dictionary.
+        if (!TakeTrailer(rooted != trailers.end() ? *rooted : nullptr) && !TakeTrailer(store.Decode(FLinkedTrailer)) &&
+            !TakeTrailer(XRefStreamDictionary()) && !TakeTrailer(trailers.empty() ? nullptr : trailers.front())) {
             TakeTrailer(store.NewDictionary());
         }
+        RecoverEncryption(trailers);
         FDocument.FLayout.Repaired = true;
         return true;
+    }
+
+    /// A trailer lost with the end of the file takes the encryption with it, and every string and stream would be
+    /// read as if plain. The encryption dictionary is then taken from another trailer, or found among the objects;
+    /// the identifier that the key is made from survives only in a trailer.
+    void RecoverEncryption(const std::vector<TPDFDictionary*>& trailers) {
+        FIsRecovered = FIDLost = false;
+        TPDFDictionary& trailer = *FDocument.Trailer();
+        if (trailer.Has("Encrypt")) return;
+        TPDFObject* encryption = nullptr;
+        for (TPDFDictionary* other : trailers) {
+            if ((encryption = other->GetRaw("Encrypt")) != nullptr) break;
+        }
+        if (encryption == nullptr) encryption = EncryptionDictionaryReference();
+        if (encryption == nullptr) return;
+        trailer.Add("Encrypt", CopyObject(FDocument.Structure(), *encryption));
+        FIsRecovered = true;
+        for (TPDFDictionary* other : trailers) {
+            if (trailer.Has("ID")) break;
+            if (TPDFObject* id = other->GetRaw("ID")) trailer.Add("ID", CopyObject(FDocument.Structure(), *id));
+        }
+        FIDLost = !trailer.Has("ID");
+    }
+
+    /// The newest object that is a dictionary of the standard security handler, even one cut short.
+    TPDFObject* EncryptionDictionaryReference() {
+        constexpr std::string_view kHandler = "/Standard";
+        if (!Contains(FFile, kHandler)) return nullptr;
+        for (TPDFIndObj* entry : NewestFirst()) {
+            // The encryption dictionary is never a member of an object stream, whose data it would decipher.
+            if (entry->Place().Compact() || !Mentions(*entry, kHandler)) continue;
+            const auto* dictionary = As<TPDFDictionary>(entry->Obj());
+            if (dictionary && dictionary->NameValue("Filter") == "Standard") {
+                return FDocument.Structure().NewIndirectRef(entry->ObjNum(), entry->GenNum());
+            }
+        }
+        return nullptr;
+    }
+
+    /// Whether recovered encryption cannot be undone with any password: its dictionary is incomplete, or the key
+    /// rests on the lost identifier. Without one only an AES-256 key can be made, or that of a file that never had one.
+    bool IsKeyLost(bool isOpen) const {
+        if (!FIsRecovered) return false;
+        const StandardSecurityHandler* handler = FDocument.Security().Handler();
+        if (handler == nullptr) {
+            // Another handler's files stay as they are, as when nothing was lost.
+            const auto* dictionary = FDocument.Trailer()->Get<TPDFDictionary>("Encrypt");
+            return dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
+        }
+        return !isOpen && FIDLost && handler->Encryption().Algorithm != TPDFEncryptionAlgorithm::eaAES256;
     }
 
     /// For a file whose "startxref" leads nowhere: the dictionary of its newest cross-reference stream that names a
@@ -238,6 +296,9 @@ private:
     std::string FLinkedTrailer;
     /// The objects found without the cross-reference data, the newest first.
     std::vector<TPDFXRefEntry> FScanned;
+    /// Whether the encryption was recovered from what the damage left, and without the file's identifier.
+    bool FIsRecovered = false;
+    bool FIDLost = false;
 };
 
 TEngineLoadResult TPDFDocument::LoadFromString(std::string source, std::u16string_view password) {

@@ -86,9 +86,14 @@ int TVavezUZO::AddDocument(std::unique_ptr<TPDFDocument> document) {
 
 bool TVavezUZO::LoadFromStream(Stream& inStream, std::u16string_view password) {
     FLastErrorCode = kNoError;
+    FLastLoadError.clear();
     auto document = std::make_unique<TPDFDocument>();
     const TEngineLoadResult result = document->LoadFromStream(inStream, password);
     if (result == TEngineLoadResult::lrWrongPassword) return Fail(kInvalidPassword);
+    if (result == TEngineLoadResult::lrKeyLost) {
+        FLastLoadError = "The file is encrypted, and its key cannot be made from what the damage left of it";
+        return Fail(kInvalidStructure);
+    }
     if (result != TEngineLoadResult::lrOkay) return Fail(kCouldNotOpenInput);
     AddDocument(std::move(document));
     return true;

@@ -48,6 +48,7 @@ enum FacadeError : int {
     kKeyOutOfRange = 202,
     kCouldNotOpenInput = 401,
     kInvalidPassword = 404,
+    kInvalidStructure = 409,
     kForbiddenByPDFA = 601,
     kUnexpectedError = 999,
 };
@@ -103,6 +104,8 @@ public:
     int LastErrorCode() { return std::exchange(FLastErrorCode, kNoError); }
     const std::string& LastRenderError() const { return FLastRenderError; }
     const std::string& LastSaveError() const { return FSelDoc->LastSaveError; }
+    /// Why the last load failed, where the code alone does not tell.
+    const std::string& LastLoadError() const { return FLastLoadError; }
 
     // Documents. A new or loaded one is selected; a failed load leaves the selection alone. File names are UTF-8.
 
@@ -273,6 +276,7 @@ private:
     TPDFFont* FSelFont = nullptr;
     int FLastErrorCode = kNoError;
     std::string FLastRenderError;
+    std::string FLastLoadError;
 };
 
 }  // namespace quorio::pdf

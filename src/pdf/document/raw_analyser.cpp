@@ -44,17 +44,17 @@ std::vector<TPDFXRefEntry> TEngineRawAnalyser::Objects() const {
     return headers;
 }
 
-TPDFDictionary* TEngineRawAnalyser::Trailer(TPDFStructure& store) const {
+std::vector<TPDFDictionary*> TEngineRawAnalyser::Trailers(TPDFStructure& store) const {
     constexpr std::string_view kKeyword = "trailer";
+    std::vector<TPDFDictionary*> trailers;
     std::string_view text = FFile;
     for (size_t at = text.rfind(kKeyword); at != kNotFound; at = text.rfind(kKeyword)) {
         if (const size_t start = text.find("<<", at); start != kNotFound) {
-            auto* trailer = As<TPDFDictionary>(store.Decode(text.substr(start)));
-            if (trailer != nullptr && trailer->Has("Root")) return trailer;
+            if (auto* trailer = As<TPDFDictionary>(store.Decode(text.substr(start)))) trailers.push_back(trailer);
         }
         text = text.substr(0, at);
     }
-    return nullptr;
+    return trailers;
 }
 
 }  // namespace quorio::pdf

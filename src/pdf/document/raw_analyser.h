@@ -17,8 +17,8 @@ public:
 
     /// Every object header, the last of the file first: a number that occurs twice belongs to several revisions.
     std::vector<TPDFXRefEntry> Objects() const;
-    /// The last trailer that names a catalogue, or null. In a linearized file that is not the last of all.
-    TPDFDictionary* Trailer(TPDFStructure& store) const;
+    /// Every trailer dictionary, the last of the file first. In a linearized file the last is not the newest.
+    std::vector<TPDFDictionary*> Trailers(TPDFStructure& store) const;
 
 private:
     std::string_view FFile;

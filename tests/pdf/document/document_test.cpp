@@ -369,6 +369,58 @@ TEST(DocumentLoader, RecoversTheMembersOfObjectStreamsFromADamagedFile) {
     }
 }
 
+TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
+    struct Kind {
+        std::vector<std::string> Encryption;
+        std::u16string Password;
+    };
+    // Without the identifier of the file, only the key of AES-256 can be made.
+    const Kind kinds[] = {{{"", "owner", "40"}, u""},
+                          {{"", "owner", "128", "--use-aes=n"}, u""},
+                          {{"", "owner", "128", "--use-aes=y"}, u""},
+                          {{"user", "owner", "256"}, u"user"}};
+    for (const auto& [encryption, password] : kinds) {
+        SCOPED_TRACE(encryption[2]);
+        std::vector<std::string> options{"--encrypt"};
+        options.insert(options.end(), encryption.begin(), encryption.end());
+        options.emplace_back("--");
+        const std::string file = ThroughQpdf(SampleFile(), options);
+        const size_t table = file.rfind("\nxref\n") + 1;
+        const std::string rootless = ReplaceAll(file, "/Root", "/Roo");
+        const bool isAES256 = encryption[2] == "256";
+        // A trailer that is lost takes the information dictionary with it.
+        const std::tuple<const char*, std::string, bool, std::u16string_view> damages[] = {
+            {"cut before the table", file.substr(0, table), !isAES256, u""},
+            {"cut inside the trailer", file.substr(0, file.rfind("/ID")), !isAES256, u"Secret title"},
+            {"cut inside the encryption dictionary", file.substr(0, file.find("/Standard") + 9), true, u""},
+            {"a trailer that names no catalogue, and no way to it",
+             std::string(rootless).insert(rootless.rfind("startxref\n") + 10, "9"), false, u"Secret title"},
+        };
+        for (const auto& [name, damaged, isKeyLost, title] : damages) {
+            SCOPED_TRACE(name);
+            TPDFDocument document;
+            const TEngineLoadResult result = document.LoadFromString(damaged, password);
+            if (isKeyLost) {
+                EXPECT_EQ(result, lrKeyLost);
+                EXPECT_FALSE(document.IsLoaded());
+                EXPECT_EQ(document.LoadFromString(damaged, u"owner"), lrKeyLost);
+                continue;
+            }
+            ASSERT_EQ(result, lrOkay);
+            EXPECT_TRUE(document.Layout().Repaired);
+            EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peEncrypted);
+            ExpectSample(document, title);
+            EXPECT_EQ(document.LoadFromString(damaged, u"wrong"), lrWrongPassword);
+
+            ASSERT_EQ(document.LoadFromString(damaged, password), lrOkay);
+            const std::string saved = SaveToString(document);
+            EXPECT_THAT(saved, Not(HasSubstr("Secret")));
+            ExpectSample(saved, u"owner", title);
+            ExpectSample(ThroughQpdf(saved, {"--password=owner", "--decrypt"}), {}, title);
+        }
+    }
+}
+
 TEST(DocumentWriter, KeepsAnObjectThatTookOverTheNumberOfAnObjectStream) {
     TPDFDocument document;
     ASSERT_EQ(document.LoadFromString(ThroughQpdf(SampleFile(), {"--object-streams=generate"})), lrOkay);
