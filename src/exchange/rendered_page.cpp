@@ -29,6 +29,17 @@ QUORIO_FAST_LOOP void DropFourthBytes(const uint8_t* from, uint8_t* __restrict t
     }
 }
 
+bool IsGrayPixel(platform::Argb pixel) {
+    return ((pixel ^ pixel >> 8) & 0xFFFF) == 0;
+}
+
+/// A row of the page in 24 bits. A row that nothing was drawn on is all one colour, and is not read.
+void CopyColorRow(const TBitmap& page, int y, uint8_t* __restrict to) {
+    const auto fill = page.WaitingFill(y);
+    if (!fill) return DropFourthBytes(page.ScanLine(y).data(), to, page.Width());
+    for (int x = 0; x < page.Width(); ++x) std::memcpy(to + 3 * static_cast<size_t>(x), &*fill, 3);
+}
+
 /// Copies one channel, and tells whether the other two were the same throughout.
 QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays) {
     uint32_t differences = 0;
@@ -51,7 +62,8 @@ QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
 bool ShowsTintAtAGlance(const TBitmap& page) {
     constexpr int kRowsApart = 8;
     for (int y = kRowsApart / 2; y < page.Height(); y += kRowsApart) {
-        if (!IsGrayRow(page.Pixels(y))) return true;
+        const auto fill = page.WaitingFill(y);
+        if (fill ? !IsGrayPixel(*fill) : !IsGrayRow(page.Pixels(y))) return true;
     }
     return false;
 }
@@ -78,10 +90,13 @@ public:
         for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
     }
 
+    void AddRun(uint8_t level, size_t width) { FRuns[level] += static_cast<int64_t>(width); }
+
     THistoValues Counts() const {
         THistoValues counts{};
         for (size_t level = 0; level < counts.size(); ++level) {
             for (const uint32_t count : FCounters[level]) counts[level] += count;
+            counts[level] += FRuns[level];
         }
         counts.front() += FBlack;
         counts.back() += FWhite;
@@ -92,6 +107,7 @@ private:
     static constexpr size_t kLanes = 4;
 
     std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
+    std::array<int64_t, 256> FRuns{};  ///< of whole rows of one level
     int64_t FBlack = 0;
     int64_t FWhite = 0;
 };
@@ -107,8 +123,16 @@ struct GrayPage {
 
 GrayPage GrayImage(const TBitmap& page) {
     GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
-    for (; gray.Rows < page.Height() && CopyGrays(page.Pixels(gray.Rows), gray.Image.Row(gray.Rows)); ++gray.Rows) {
-        gray.Levels.AddRow(gray.Image.Row(gray.Rows), page.Width());
+    for (; gray.Rows < page.Height(); ++gray.Rows) {
+        uint8_t* grays = gray.Image.Row(gray.Rows);
+        if (const auto fill = page.WaitingFill(gray.Rows)) {
+            if (!IsGrayPixel(*fill)) break;
+            std::memset(grays, static_cast<uint8_t>(*fill), page.Width());
+            gray.Levels.AddRun(static_cast<uint8_t>(*fill), page.Width());
+            continue;
+        }
+        if (!CopyGrays(page.Pixels(gray.Rows), grays)) break;
+        gray.Levels.AddRow(grays, page.Width());
     }
     return gray;
 }
@@ -131,12 +155,17 @@ void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
     if (whole < marks.size()) pack(whole, marks.size() - whole);
 }
 
-/// The grey page in black and white, as thresholding it and packing it into bits would give it.
-TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+/// The grey page in black and white, as thresholding it and packing it into bits would give it. The rows of `page`
+/// that nothing was drawn on are copies of its fill in `gray`, and are not read.
+TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page = nullptr) {
     TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
     std::vector<uint8_t> marks(gray.Width());
     for (int y = 0; y < gray.Height(); ++y) {
-        MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        if (const auto fill = page ? page->WaitingFill(y) : std::nullopt) {
+            std::fill(marks.begin(), marks.end(), static_cast<uint8_t>(*fill) > lightestInk ? 255 : 0);
+        } else {
+            MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        }
         PackMarks(marks, image.Row(y));
     }
     return image;
@@ -181,8 +210,19 @@ TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int 
     }
     int64_t white = 0;
     for (int y = 0; y < page.Height(); ++y) {
-        DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
-        if (y >= grayRows) CountColors(page.Pixels(y), colors, white);
+        CopyColorRow(page, y, image.Row(y));
+        if (y < grayRows) continue;
+        if (const auto fill = page.WaitingFill(y)) {
+            constexpr platform::Argb kWhiteColor = 0xFFFFFF;
+            if ((*fill & kWhiteColor) == kWhiteColor) {
+                white += page.Width();
+            } else {
+                colors.Add(PageTypeBin(platform::RedOf(*fill), platform::GreenOf(*fill), platform::BlueOf(*fill)),
+                           page.Width());
+            }
+        } else {
+            CountColors(page.Pixels(y), colors, white);
+        }
     }
     colors.Add(PageTypeBin(255, 255, 255), static_cast<uint32_t>(white));
     const int64_t area = CheckedMul(page.Width(), page.Height());
@@ -199,7 +239,7 @@ TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int 
 
 TDIB TrueColorImage(const TBitmap& page) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
-    for (int y = 0; y < page.Height(); ++y) DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
+    for (int y = 0; y < page.Height(); ++y) CopyColorRow(page, y, image.Row(y));
     return image;
 }
 
@@ -211,7 +251,7 @@ TDIB ReducedImage(const TBitmap& page) {
 
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels));
+    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels), &page);
     return std::move(gray.Image);
 }
 
