@@ -37,7 +37,10 @@ bool IsGrayPixel(platform::Argb pixel) {
 void CopyColorRow(const TBitmap& page, int y, uint8_t* __restrict to) {
     const auto fill = page.WaitingFill(y);
     if (!fill) return DropFourthBytes(page.ScanLine(y).data(), to, page.Width());
-    for (int x = 0; x < page.Width(); ++x) std::memcpy(to + 3 * static_cast<size_t>(x), &*fill, 3);
+    const size_t bytes = 3 * static_cast<size_t>(page.Width());
+    if (bytes == 0) return;
+    std::memcpy(to, &*fill, 3);
+    for (size_t done = 3; done < bytes; done *= 2) std::memcpy(to + done, to, std::min(done, bytes - done));
 }
 
 /// Copies one channel, and tells whether the other two were the same throughout.
@@ -192,6 +195,9 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
         if (common == kWhiteColor) {
             white += kGroup;
+        } else if (std::all_of(&pixels[x + 1], &pixels[x + kGroup],
+                               [&](platform::Argb pixel) { return pixel == pixels[x]; })) {
+            colors.Add(binOf(reinterpret_cast<const uint8_t*>(&pixels[x])), kGroup);  // a stretch of ink
         } else {
             colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
