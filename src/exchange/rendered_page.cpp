@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/fast_loop.h"
 #include "base/numbers.h"
 #include "image/core/bin_counter.h"
@@ -33,15 +37,58 @@ bool IsGrayPixel(platform::Argb pixel) {
     return ((pixel ^ pixel >> 8) & 0xFFFF) == 0;
 }
 
-/// A row of the page in 24 bits. A row that nothing was drawn on is all one colour, and is not read.
-void CopyColorRow(const TBitmap& page, int y, uint8_t* __restrict to) {
-    const auto fill = page.WaitingFill(y);
-    if (!fill) return DropFourthBytes(page.ScanLine(y).data(), to, page.Width());
-    const size_t bytes = 3 * static_cast<size_t>(page.Width());
-    if (bytes == 0) return;
-    std::memcpy(to, &*fill, 3);
-    for (size_t done = 3; done < bytes; done *= 2) std::memcpy(to + done, to, std::min(done, bytes - done));
-}
+/// Writes the rows of a 24-bit image past the caches: they are not read again here, so fetching each line of memory
+/// before it is overwritten, as plain stores do, would only double the traffic.
+class ColorRowWriter {
+public:
+    explicit ColorRowWriter(const TBitmap& page) : FPage(page), FRow(3 * static_cast<size_t>(page.Width())) {}
+    ColorRowWriter(const ColorRowWriter&) = delete;
+    ColorRowWriter& operator=(const ColorRowWriter&) = delete;
+    ~ColorRowWriter() {
+#if defined(__SSE2__)
+        _mm_sfence();  // the image may be read by another thread once it is returned
+#endif
+    }
+
+    /// Row `y` of the page in 24 bits. A row that nothing was drawn on is all one colour, and is not read.
+    void Write(int y, uint8_t* to) {
+        if (const auto fill = FPage.WaitingFill(y)) {
+            if (FLaid != fill) Lay(*fill);
+        } else {
+            DropFourthBytes(FPage.ScanLine(y).data(), FRow.data(), FPage.Width());
+            FLaid.reset();
+        }
+        WritePastCaches(to);
+    }
+
+private:
+    void Lay(platform::Argb fill) {
+        if (FRow.empty()) return;
+        std::memcpy(FRow.data(), &fill, 3);
+        for (size_t done = 3; done < FRow.size(); done *= 2) {
+            std::memcpy(&FRow[done], FRow.data(), std::min(done, FRow.size() - done));
+        }
+        FLaid = fill;
+    }
+
+    void WritePastCaches(uint8_t* to) const {
+        size_t done = 0;
+#if defined(__SSE2__)
+        constexpr size_t kChunk = sizeof(__m128i);
+        done = std::min(FRow.size(), (kChunk - reinterpret_cast<uintptr_t>(to) % kChunk) % kChunk);
+        std::memcpy(to, FRow.data(), done);
+        for (; done + kChunk <= FRow.size(); done += kChunk) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + done),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FRow[done])));
+        }
+#endif
+        std::memcpy(to + done, FRow.data() + done, FRow.size() - done);
+    }
+
+    const TBitmap& FPage;
+    std::vector<uint8_t> FRow;
+    std::optional<platform::Argb> FLaid;
+};
 
 /// Copies one channel, and tells whether the other two were the same throughout.
 QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays) {
@@ -210,13 +257,14 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
 TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int grayRows) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     BinCounter colors(kPageTypeBins);
+    ColorRowWriter rows(page);
     for (size_t level = 0; level < THistoValues().size(); ++level) {
         const auto grey = static_cast<uint8_t>(level);
         colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels[level]));
     }
     int64_t white = 0;
     for (int y = 0; y < page.Height(); ++y) {
-        CopyColorRow(page, y, image.Row(y));
+        rows.Write(y, image.Row(y));
         if (y < grayRows) continue;
         if (const auto fill = page.WaitingFill(y)) {
             constexpr platform::Argb kWhiteColor = 0xFFFFFF;
@@ -245,7 +293,8 @@ TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int 
 
 TDIB TrueColorImage(const TBitmap& page) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
-    for (int y = 0; y < page.Height(); ++y) CopyColorRow(page, y, image.Row(y));
+    ColorRowWriter rows(page);
+    for (int y = 0; y < page.Height(); ++y) rows.Write(y, image.Row(y));
     return image;
 }
 
