@@ -76,7 +76,10 @@ void TBitmap::LayWaitingRows(int top, int bottom) const {
         if (!FWaiting[y]) continue;
         std::fill_n(reinterpret_cast<Argb*>(RowStart(y)), Width(), FFillValue);
         FWaiting[y] = 0;
-        if (--FWaitingRows == 0) FWaiting.clear();
+        if (--FWaitingRows == 0) {
+            FWaiting.clear();
+            return;
+        }
     }
 }
 

@@ -175,7 +175,8 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
         page.Fill(Polygon({{200, 40}, {290, 60}, {210, 70}}), kBlue);
         page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {20, 0, 0, 20, 30.5, 80});
         page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {30, 30, -30, 30, 150, 100});
-        Picture faint(BitmapOf({"G"}));
+        const TBitmap green = BitmapOf({"G"});
+        Picture faint(green);
         faint.Opacity = 100;
         page.Draw.DrawPicture(faint, {40, 0, 0, 10, 100, 140});
         const PlacedOutline glyph{std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}})),
