@@ -242,9 +242,9 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
         if (common == kWhiteColor) {
             white += kGroup;
-        } else if (std::all_of(&pixels[x + 1], &pixels[x + kGroup],
-                               [&](platform::Argb pixel) { return pixel == pixels[x]; })) {
-            colors.Add(binOf(reinterpret_cast<const uint8_t*>(&pixels[x])), kGroup);  // a stretch of ink
+        } else if (const auto group = pixels.subspan(x, kGroup); std::all_of(
+                       group.begin() + 1, group.end(), [&](platform::Argb pixel) { return pixel == group[0]; })) {
+            colors.Add(binOf(reinterpret_cast<const uint8_t*>(group.data())), kGroup);  // a stretch of ink
         } else {
             colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
