@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/fast_loop.h"
 #include "base/numbers.h"
 #include "image/core/bin_counter.h"
@@ -29,6 +33,63 @@ QUORIO_FAST_LOOP void DropFourthBytes(const uint8_t* from, uint8_t* __restrict t
     }
 }
 
+bool IsGrayPixel(platform::Argb pixel) {
+    return ((pixel ^ pixel >> 8) & 0xFFFF) == 0;
+}
+
+/// Writes the rows of a 24-bit image past the caches: they are not read again here, so fetching each line of memory
+/// before it is overwritten, as plain stores do, would only double the traffic.
+class ColorRowWriter {
+public:
+    explicit ColorRowWriter(const TBitmap& page) : FPage(page), FRow(3 * static_cast<size_t>(page.Width())) {}
+    ColorRowWriter(const ColorRowWriter&) = delete;
+    ColorRowWriter& operator=(const ColorRowWriter&) = delete;
+    ~ColorRowWriter() {
+#if defined(__SSE2__)
+        _mm_sfence();  // the image may be read by another thread once it is returned
+#endif
+    }
+
+    /// Row `y` of the page in 24 bits. A row that nothing was drawn on is all one colour, and is not read.
+    void Write(int y, uint8_t* to) {
+        if (const auto fill = FPage.WaitingFill(y)) {
+            if (FLaid != fill) Lay(*fill);
+        } else {
+            DropFourthBytes(FPage.ScanLine(y).data(), FRow.data(), FPage.Width());
+            FLaid.reset();
+        }
+        WritePastCaches(to);
+    }
+
+private:
+    void Lay(platform::Argb fill) {
+        if (FRow.empty()) return;
+        std::memcpy(FRow.data(), &fill, 3);
+        for (size_t done = 3; done < FRow.size(); done *= 2) {
+            std::memcpy(&FRow[done], FRow.data(), std::min(done, FRow.size() - done));
+        }
+        FLaid = fill;
+    }
+
+    void WritePastCaches(uint8_t* to) const {
+        size_t done = 0;
+#if defined(__SSE2__)
+        constexpr size_t kChunk = sizeof(__m128i);
+        done = std::min(FRow.size(), (kChunk - reinterpret_cast<uintptr_t>(to) % kChunk) % kChunk);
+        std::memcpy(to, FRow.data(), done);
+        for (; done + kChunk <= FRow.size(); done += kChunk) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + done),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FRow[done])));
+        }
+#endif
+        std::memcpy(to + done, FRow.data() + done, FRow.size() - done);
+    }
+
+    const TBitmap& FPage;
+    std::vector<uint8_t> FRow;
+    std::optional<platform::Argb> FLaid;
+};
+
 /// Copies one channel, and tells whether the other two were the same throughout.
 QUORIO_FAST_LOOP bool CopyGrays(std::span<const platform::Argb> pixels, uint8_t* __restrict grays) {
     uint32_t differences = 0;
@@ -51,7 +112,8 @@ QUORIO_FAST_LOOP bool IsGrayRow(std::span<const platform::Argb> pixels) {
 bool ShowsTintAtAGlance(const TBitmap& page) {
     constexpr int kRowsApart = 8;
     for (int y = kRowsApart / 2; y < page.Height(); y += kRowsApart) {
-        if (!IsGrayRow(page.Pixels(y))) return true;
+        const auto fill = page.WaitingFill(y);
+        if (fill ? !IsGrayPixel(*fill) : !IsGrayRow(page.Pixels(y))) return true;
     }
     return false;
 }
@@ -78,10 +140,13 @@ public:
         for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
     }
 
+    void AddRun(uint8_t level, size_t width) { FRuns[level] += static_cast<int64_t>(width); }
+
     THistoValues Counts() const {
         THistoValues counts{};
         for (size_t level = 0; level < counts.size(); ++level) {
             for (const uint32_t count : FCounters[level]) counts[level] += count;
+            counts[level] += FRuns[level];
         }
         counts.front() += FBlack;
         counts.back() += FWhite;
@@ -92,6 +157,7 @@ private:
     static constexpr size_t kLanes = 4;
 
     std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
+    std::array<int64_t, 256> FRuns{};  ///< of whole rows of one level
     int64_t FBlack = 0;
     int64_t FWhite = 0;
 };
@@ -107,8 +173,16 @@ struct GrayPage {
 
 GrayPage GrayImage(const TBitmap& page) {
     GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
-    for (; gray.Rows < page.Height() && CopyGrays(page.Pixels(gray.Rows), gray.Image.Row(gray.Rows)); ++gray.Rows) {
-        gray.Levels.AddRow(gray.Image.Row(gray.Rows), page.Width());
+    for (; gray.Rows < page.Height(); ++gray.Rows) {
+        uint8_t* grays = gray.Image.Row(gray.Rows);
+        if (const auto fill = page.WaitingFill(gray.Rows)) {
+            if (!IsGrayPixel(*fill)) break;
+            std::memset(grays, static_cast<uint8_t>(*fill), page.Width());
+            gray.Levels.AddRun(static_cast<uint8_t>(*fill), page.Width());
+            continue;
+        }
+        if (!CopyGrays(page.Pixels(gray.Rows), grays)) break;
+        gray.Levels.AddRow(grays, page.Width());
     }
     return gray;
 }
@@ -131,12 +205,17 @@ void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
     if (whole < marks.size()) pack(whole, marks.size() - whole);
 }
 
-/// The grey page in black and white, as thresholding it and packing it into bits would give it.
-TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+/// The grey page in black and white, as thresholding it and packing it into bits would give it. The rows of `page`
+/// that nothing was drawn on are copies of its fill in `gray`, and are not read.
+TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page = nullptr) {
     TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
     std::vector<uint8_t> marks(gray.Width());
     for (int y = 0; y < gray.Height(); ++y) {
-        MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        if (const auto fill = page ? page->WaitingFill(y) : std::nullopt) {
+            std::fill(marks.begin(), marks.end(), static_cast<uint8_t>(*fill) > lightestInk ? 255 : 0);
+        } else {
+            MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+        }
         PackMarks(marks, image.Row(y));
     }
     return image;
@@ -163,6 +242,9 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
         if (common == kWhiteColor) {
             white += kGroup;
+        } else if (const auto group = pixels.subspan(x, kGroup); std::all_of(
+                       group.begin() + 1, group.end(), [&](platform::Argb pixel) { return pixel == group[0]; })) {
+            colors.Add(binOf(reinterpret_cast<const uint8_t*>(group.data())), kGroup);  // a stretch of ink
         } else {
             colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
@@ -175,14 +257,26 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
 TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int grayRows) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
     BinCounter colors(kPageTypeBins);
+    ColorRowWriter rows(page);
     for (size_t level = 0; level < THistoValues().size(); ++level) {
         const auto grey = static_cast<uint8_t>(level);
         colors.Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(grayLevels[level]));
     }
     int64_t white = 0;
     for (int y = 0; y < page.Height(); ++y) {
-        DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
-        if (y >= grayRows) CountColors(page.Pixels(y), colors, white);
+        rows.Write(y, image.Row(y));
+        if (y < grayRows) continue;
+        if (const auto fill = page.WaitingFill(y)) {
+            constexpr platform::Argb kWhiteColor = 0xFFFFFF;
+            if ((*fill & kWhiteColor) == kWhiteColor) {
+                white += page.Width();
+            } else {
+                colors.Add(PageTypeBin(platform::RedOf(*fill), platform::GreenOf(*fill), platform::BlueOf(*fill)),
+                           page.Width());
+            }
+        } else {
+            CountColors(page.Pixels(y), colors, white);
+        }
     }
     colors.Add(PageTypeBin(255, 255, 255), static_cast<uint32_t>(white));
     const int64_t area = CheckedMul(page.Width(), page.Height());
@@ -199,7 +293,8 @@ TDIB ReducedColorImage(const TBitmap& page, const THistoValues& grayLevels, int 
 
 TDIB TrueColorImage(const TBitmap& page) {
     TDIB image = TDIB::ForWriting(page.Width(), page.Height(), pf24bit);
-    for (int y = 0; y < page.Height(); ++y) DropFourthBytes(page.ScanLine(y).data(), image.Row(y), page.Width());
+    ColorRowWriter rows(page);
+    for (int y = 0; y < page.Height(); ++y) rows.Write(y, image.Row(y));
     return image;
 }
 
@@ -211,7 +306,7 @@ TDIB ReducedImage(const TBitmap& page) {
 
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels));
+    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels), &page);
     return std::move(gray.Image);
 }
 

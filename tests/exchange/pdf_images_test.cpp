@@ -134,37 +134,55 @@ TDIB ReducedTheLongWay(const platform::TBitmap& bitmap) {
 }
 
 TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
-    const auto page = [](auto colourAt) {
-        platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
-        for (int y = 0; y < 20; ++y) {
-            for (uint32_t x = 0; x < 253; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+    for (const bool leavesRowsToTheFill : {false, true}) {
+        // Rows of one colour, that of the last row's first pixel, may be left waiting for the fill of the page.
+        const auto page = [](auto colourAt, bool waits) {
+            platform::TBitmap bitmap(253, 20, platform::BitmapFormat::pf32bit);  // rows that end inside a byte of bits
+            const uint32_t fill = colourAt(0, 19);
+            if (waits) bitmap.Fill(fill);
+            for (int y = 0; y < 20; ++y) {
+                bool isFill = true;
+                for (uint32_t x = 0; x < 253; ++x) isFill &= colourAt(x, y) == fill;
+                if (waits && isFill) continue;
+                for (uint32_t x = 0; x < 253; ++x) bitmap.Pixels(y)[x] = colourAt(x, y);
+            }
+            return bitmap;
+        };
+        const auto drawn = [&](auto colourAt) { return page(colourAt, leavesRowsToTheFill); };
+        constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
+        EXPECT_EQ(ReducedImage(drawn([&](uint32_t, int) { return kPaper; })).BitCount(), 24);
+        EXPECT_EQ(ReducedImage(drawn([&](uint32_t x, int) { return x * kGrayStep; })).BitCount(), 8);
+        EXPECT_EQ(ReducedImage(drawn([&](uint32_t, int y) { return y < 19 ? kPaper : 0xFF0000; })).BitCount(), 24);
+
+        for (uint32_t ink = 0; ink < 80; ++ink) {
+            const auto printAt = [&](uint32_t x, int y) { return (y == 0 ? x : y == 1 ? ink : 255) * kGrayStep; };
+            const auto print = drawn(printAt);
+            TDIB theLongWay = TrueColorImage(page(printAt, false));
+            AutoThreshold(theLongWay, tmOtsuSafe);
+            ASSERT_EQ(ValuesOf(ReducedImage(print)), ValuesOf(theLongWay)) << ink;
         }
-        return bitmap;
-    };
-    constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
-    EXPECT_EQ(ReducedImage(page([&](uint32_t, int) { return kPaper; })).BitCount(), 24);
-    EXPECT_EQ(ReducedImage(page([&](uint32_t x, int) { return x * kGrayStep; })).BitCount(), 8);
-    EXPECT_EQ(ReducedImage(page([&](uint32_t, int y) { return y < 19 ? kPaper : 0xFF0000; })).BitCount(), 24);
 
-    for (uint32_t ink = 0; ink < 80; ++ink) {
-        const auto print = page([&](uint32_t x, int y) { return (y == 0 ? x : y == 1 ? ink : 255) * kGrayStep; });
-        TDIB theLongWay = TrueColorImage(print);
-        AutoThreshold(theLongWay, tmOtsuSafe);
-        ASSERT_EQ(ValuesOf(ReducedImage(print)), ValuesOf(theLongWay)) << ink;
-    }
-
-    // Grey rows above a tint are judged with the rest of the page, as a page of colour.
-    const std::function<uint32_t(uint32_t, int)> tinted[] = {
-        [&](uint32_t x, int y) { return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
-        [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
-        [&](uint32_t x, int y) { return y >= 10 ? 0xFF0000 + x : (y % 2 ? 0x40 : 0xFF) * kGrayStep; },
-    };
-    for (const auto& colourAt : tinted) {
-        const platform::TBitmap print = page(colourAt);
-        const TDIB expected = ReducedTheLongWay(print);
-        const TDIB reduced = ReducedImage(print);
-        EXPECT_EQ(reduced.BitCount(), expected.BitCount());
-        EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
+        // Grey rows above a tint are judged with the rest of the page, as a page of colour.
+        const std::function<uint32_t(uint32_t, int)> tinted[] = {
+            [&](uint32_t x, int y) {
+                return y == 19 ? (x == 7 ? 0xFFF0F0 : kPaper) : (x % 20 < 2 ? 0 : 255) * kGrayStep;
+            },
+            [&](uint32_t x, int y) { return y == 12 && x == 200 ? 0x206040 : (x + y) % 256 * kGrayStep; },
+            [&](uint32_t x, int y) { return y >= 10 ? 0xFF0000 + x : (y % 2 ? 0x40 : 0xFF) * kGrayStep; },
+            [&](uint32_t x, int y) { return y % 3 ? 0xFFF0F0 : x % 256 * kGrayStep; },
+            [&](uint32_t x, int y) { return y < 15 ? (x + y) % 256 * kGrayStep : 0xFFF0F0; },
+            [&](uint32_t x, int y) { return y % 4 ? kPaper : x % 256 * kGrayStep; },
+            [&](uint32_t x, int y) { return y % 4 ? 0x808080 : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
+            [&](uint32_t x, int y) { return y % 10 ? kPaper : (x % 3 ? 0x909090 : 0); },
+            [&](uint32_t x, int y) { return y % 10 ? kPaper : (x % 40 ? 0 : 0xC0C0C0); },
+        };
+        for (const auto& colourAt : tinted) {
+            const platform::TBitmap print = drawn(colourAt);
+            const TDIB expected = ReducedTheLongWay(page(colourAt, false));
+            const TDIB reduced = ReducedImage(print);
+            EXPECT_EQ(reduced.BitCount(), expected.BitCount());
+            EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected));
+        }
     }
 }
 

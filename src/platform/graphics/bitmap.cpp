@@ -53,14 +53,34 @@ TBitmap::TBitmap(const TBitmap& other)
 }
 
 TBitmap::TBitmap(TBitmap&& other) noexcept
-    : FShape(std::exchange(other.FShape, {})), FPalette(std::move(other.FPalette)), FBytes(std::move(other.FBytes)) {}
+    : FShape(std::exchange(other.FShape, {})),
+      FPalette(std::move(other.FPalette)),
+      FBytes(std::move(other.FBytes)),
+      FWaiting(std::move(other.FWaiting)),
+      FWaitingRows(std::exchange(other.FWaitingRows, 0)),
+      FFillValue(other.FFillValue) {}
 
 TBitmap& TBitmap::operator=(TBitmap other) noexcept {
     FShape = other.FShape;
     FPalette = std::move(other.FPalette);
     FEntryOfBrightness.clear();
     FBytes = std::move(other.FBytes);
+    FWaiting = std::move(other.FWaiting);
+    FWaitingRows = std::exchange(other.FWaitingRows, 0);
+    FFillValue = other.FFillValue;
     return *this;
+}
+
+void TBitmap::LayWaitingRows(int top, int bottom) const {
+    for (int y = std::max(top, 0); y < std::min(bottom, Height()); ++y) {
+        if (!FWaiting[y]) continue;
+        std::fill_n(reinterpret_cast<Argb*>(RowStart(y)), Width(), FFillValue);
+        FWaiting[y] = 0;
+        if (--FWaitingRows == 0) {
+            FWaiting.clear();
+            return;
+        }
+    }
 }
 
 void TBitmap::SetAlpha(AlphaFormat alpha) {
@@ -147,15 +167,10 @@ void TBitmap::RankPaletteByBrightness() {
 
 void TBitmap::Fill(Argb colour) {
     if (IsEmpty()) return;
-    if (PixelFormat() == pf32bit) {  // rows of 32-bit pixels have no padding
-        const MutableByteSpan bytes = Bytes();
-        const Argb stored = Alpha() == AlphaFormat::Premultiplied ? Premultiplied(colour) : colour;
-        const auto byte = static_cast<uint8_t>(stored);
-        if (stored == byte * 0x01010101U) {
-            std::memset(bytes.data(), byte, bytes.size());  // white or clear: the C library writes past the caches
-        } else {
-            std::fill_n(reinterpret_cast<Argb*>(bytes.data()), bytes.size() / sizeof(Argb), stored);
-        }
+    if (PixelFormat() == pf32bit) {  // rows of 32-bit pixels have no padding: each is laid when it is first asked for
+        FFillValue = Alpha() == AlphaFormat::Premultiplied ? Premultiplied(colour) : colour;
+        FWaiting.assign(Height(), 1);
+        FWaitingRows = Height();
         return;
     }
     WriteColours(0, std::vector<Argb>(Width(), colour));

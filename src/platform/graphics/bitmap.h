@@ -60,18 +60,38 @@ public:
     size_t RowBytes() const { return (static_cast<size_t>(Width()) * BitsPerPixel() + 7) / 8; }
 
     /// The `RowBytes` bytes of a row, which must exist.
-    MutableByteSpan ScanLine(int y) { return {RowStart(y), RowBytes()}; }
-    ByteSpan ScanLine(int y) const { return {RowStart(y), RowBytes()}; }
+    MutableByteSpan ScanLine(int y) { return {LaidRow(y), RowBytes()}; }
+    ByteSpan ScanLine(int y) const { return {LaidRow(y), RowBytes()}; }
 
     /// A row of a 32-bit bitmap.
-    std::span<Argb> Pixels(int y) { return {reinterpret_cast<Argb*>(RowStart(y)), static_cast<size_t>(Width())}; }
+    std::span<Argb> Pixels(int y) { return {reinterpret_cast<Argb*>(LaidRow(y)), static_cast<size_t>(Width())}; }
     std::span<const Argb> Pixels(int y) const {
-        return {reinterpret_cast<const Argb*>(RowStart(y)), static_cast<size_t>(Width())};
+        return {reinterpret_cast<const Argb*>(LaidRow(y)), static_cast<size_t>(Width())};
     }
 
     /// All rows, with their padding.
-    MutableByteSpan Bytes() { return {RowStart(0), Stride() * Height()}; }
-    ByteSpan Bytes() const { return {RowStart(0), Stride() * Height()}; }
+    MutableByteSpan Bytes() {
+        LayRows(0, Height());
+        return {RowStart(0), Stride() * Height()};
+    }
+    ByteSpan Bytes() const {
+        LayRows(0, Height());
+        return {RowStart(0), Stride() * Height()};
+    }
+
+    /// A 32-bit bitmap lays the colour of `Fill` on a row only when the row is first asked for, so that rows never
+    /// drawn on are never written, and the others are still in the cache when they are drawn on. Code that reaches
+    /// rows [top, bottom) through a pointer to the first one lays them first with this.
+    void LayRows(int top, int bottom) const {
+        if (FWaitingRows != 0) LayWaitingRows(top, bottom);
+    }
+
+    /// The value of every pixel of row `y` if the row still waits for the fill, which means nothing has been drawn on
+    /// it since; its pixels are then not written yet. Reading it this way leaves it waiting.
+    std::optional<Argb> WaitingFill(int y) const {
+        if (FWaitingRows == 0 || !FWaiting[y]) return std::nullopt;
+        return FFillValue;
+    }
 
     /// One entry for each pixel value of an indexed format, else empty. Entries may be transparent.
     std::span<const Argb> Palette() const { return FPalette; }
@@ -123,6 +143,11 @@ private:
     TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, std::optional<Argb> colour);
 
     uint8_t* RowStart(int y) const { return FBytes.get() + Stride() * y; }
+    uint8_t* LaidRow(int y) const {
+        LayRows(y, y + 1);
+        return RowStart(y);
+    }
+    void LayWaitingRows(int top, int bottom) const;
     void WriteIndices(int y, std::span<const Argb> colours);
     void RankPaletteByBrightness();
 
@@ -130,6 +155,10 @@ private:
     std::vector<Argb> FPalette;
     std::vector<uint8_t> FEntryOfBrightness;  ///< made when colours are first written to an indexed bitmap
     std::unique_ptr<uint8_t, FreeBytes> FBytes;
+    // A bitmap that is being drawn on belongs to one thread, so reading it may lay its rows.
+    mutable std::vector<uint8_t> FWaiting;  ///< for each row, whether it still waits for `FFillValue`
+    mutable size_t FWaitingRows = 0;
+    Argb FFillValue = 0;
 };
 
 /// The palette index of pixel `x` in a row of 1, 4 or 8 bits a pixel.

@@ -171,6 +171,7 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
 void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const InkUser& draw) {
     const TRect visible = Intersection(FClip.Bounds, TouchedPixels(bounds.Widened(1)));
     if (IsEmptyHalfOpen(visible)) return;
+    FSurface->LayRows(visible.Top, visible.Bottom);  // the rasteriser reaches them from its corner
     if (const Argb* colour = std::get_if<Argb>(&brush)) return draw({*colour, nullptr, {}});
     const Gradient* gradient = std::get_if<Gradient>(&brush);
     const auto source = gradient ? MakeGradientSource(*gradient) : MakeTextureSource(std::get<Texture>(brush));
@@ -206,6 +207,7 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
 
 void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
     if (IsEmptyHalfOpen(bounds)) return;
+    FSurface->LayRows(bounds.Top, bounds.Bottom);
     if (!CanWriteDirectly()) {
         UseSource(source, bounds, [&](const Ink& ink) {
             FRasteriser.Fill(Path::Rectangle(ToBox(ink.Area)), FillRule::Winding, ink, CurrentRendering());
@@ -223,6 +225,7 @@ void Graphics::PaintSlanted(const Picture& picture, const Matrix& toDevice) {
     const Path outline = PlacedUnitSquare(toDevice);
     const TRect bounds = Intersection(FClip.Bounds, TouchedPixels(outline.Bounds()));
     if (IsEmptyHalfOpen(bounds)) return;
+    FSurface->LayRows(bounds.Top, bounds.Bottom);
     const bool filtered = Quality.FiltersImages();
     const auto source = MakeSampledSource(std::make_shared<TBitmap>(ReduceForDevice(picture, toDevice, filtered)),
                                           toDevice, {.Repeats = false, .Filtered = filtered});

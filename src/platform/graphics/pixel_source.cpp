@@ -117,6 +117,7 @@ public:
         : FBitmap(std::move(bitmap)), FFromDevice(fromDevice), FSampling(sampling) {}
 
     void Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) const override {
+        FBitmap->LayRows(0, FBitmap->Height());
         const Argb* source = FBitmap->Pixels(0).data();
         const ptrdiff_t width = FBitmap->Width();
         for (int y = area.Top; y < area.Bottom; ++y, pixels += stride) {

@@ -164,6 +164,36 @@ TEST(Graphics, CachedGlyphsLookLikeTheirOutlines) {
     }
 }
 
+TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
+    constexpr int kWidth = 300, kHeight = 200;
+    const auto draw = [](bool laysFirst) {
+        Page page(kWidth, kHeight);  // its memory is black until a row is laid white
+        if (laysFirst) page.Bitmap.LayRows(0, kHeight);
+        Pen pen;
+        pen.Width = 3;
+        page.Draw.StrokePath(Polygon({{10, 10.5}, {120, 30}}), pen, kBlack);
+        page.Fill(Polygon({{200, 40}, {290, 60}, {210, 70}}), kBlue);
+        page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {20, 0, 0, 20, 30.5, 80});
+        page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {30, 30, -30, 30, 150, 100});
+        const TBitmap green = BitmapOf({"G"});
+        Picture faint(green);
+        faint.Opacity = 100;
+        page.Draw.DrawPicture(faint, {40, 0, 0, 10, 100, 140});
+        const PlacedOutline glyph{std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}})),
+                                  {0.02, 0, 0, -0.02, 250.25, 170}};
+        page.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, kBlack);
+        return std::move(page.Bitmap);
+    };
+    const TBitmap laid = draw(true);
+    const TBitmap waiting = draw(false);
+    EXPECT_TRUE(waiting.WaitingFill(190));
+    EXPECT_FALSE(waiting.WaitingFill(20));
+    EXPECT_FALSE(waiting.WaitingFill(160));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(waiting.Pixel(x, y), laid.Pixel(x, y)) << x << ", " << y;
+    }
+}
+
 TEST(Graphics, WritesBackToNarrowBitmapsAndDeviceContexts) {
     TBitmap narrow = BitmapOf({"RRR"});
     const auto surface = std::make_shared<Bitmap>(3, 1, 24);
