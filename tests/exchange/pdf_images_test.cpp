@@ -233,7 +233,7 @@ TEST(PDFImages, AProtectedFileThatLostItsTrailerIsReadDecipheredOrNotAtAll) {
             EXPECT_TRUE(Contains(ErrorOf([&] { Load(cut, {.RenderingResolution = 72}); }), lost));
             EXPECT_TRUE(Contains(ErrorOf([&] { SaveToFile(ImageOf(kMark), path); }), lost));
             EXPECT_EQ(ReadFile(path), cut);
-            EXPECT_NE(ErrorOf([&] { CountPagesFromFile(path); }), "");
+            EXPECT_TRUE(Contains(ErrorOf([&] { CountPagesFromFile(path); }), lost));
             continue;
         }
         EXPECT_EQ(PictureOf(Load(cut, {.RenderingResolution = 72})), kMark);
