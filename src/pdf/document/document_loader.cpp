@@ -188,8 +188,8 @@ private:
             }
             if (encryption == nullptr) return;
             trailer.Add("Encrypt", CopyObject(FDocument.Structure(), *encryption));
+            FIsRecovered = true;
         }
-        FIsRecovered = true;
         for (const TScannedTrailer& other : trailers) {
             if (trailer.Has("ID")) break;
             if (TPDFObject* id = other.Dictionary->GetRaw("ID")) {
@@ -217,12 +217,13 @@ private:
     /// Whether recovered encryption cannot be undone with any password: its dictionary is incomplete, or the key
     /// rests on the lost identifier. Without one only an AES-256 key can be made, or that of a file that never had one.
     bool IsKeyLost(bool isOpen) const {
-        if (!FIsRecovered) return false;
+        if (!FIsRecovered && !FIDLost) return false;
         const StandardSecurityHandler* handler = FDocument.Security().Handler();
         if (handler == nullptr) {
-            // Another handler's files stay as they are, as when nothing was lost.
+            // Another handler's files stay as they are, as when nothing was lost, and so does a dictionary that the
+            // trailer itself names.
             const auto* dictionary = FDocument.Trailer()->Get<TPDFDictionary>("Encrypt");
-            return dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
+            return FIsRecovered && dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
         }
         return !isOpen && FIDLost && handler->Encryption().Algorithm != TPDFEncryptionAlgorithm::eaAES256;
     }
@@ -309,7 +310,8 @@ private:
     std::string FLinkedTrailer;
     /// The objects found without the cross-reference data, the newest first.
     std::vector<TPDFXRefEntry> FScanned;
-    /// Whether the encryption was recovered from what the damage left, and without the file's identifier.
+    /// Whether the encryption dictionary was recovered from what the damage left, and whether a trailer cut short
+    /// kept no identifier of the file.
     bool FIsRecovered = false;
     bool FIDLost = false;
 };

@@ -417,6 +417,7 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
             EXPECT_TRUE(document.Layout().Repaired);
             EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peEncrypted);
             ExpectSample(document, title);
+            EXPECT_EQ(document.LoadFromString(damaged, u"owner"), lrOkay);
             EXPECT_EQ(document.LoadFromString(damaged, u"wrong"), lrWrongPassword);
 
             ASSERT_EQ(document.LoadFromString(damaged, password), lrOkay);
@@ -509,12 +510,19 @@ TEST(Document, CompactsIntoTheDataStoreWithoutLosingChanges) {
 }
 
 TEST(Document, WritesBackWhatAnUnknownHandlerEncrypted) {
-    TPDFDocument document;
-    ASSERT_EQ(document.LoadFromString(ReplaceAll(SampleFile(), "/Info", "/Encrypt << /Filter /Other >> /Info")),
-              lrOkay);
-    EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peUnknownEncryption);
-    EXPECT_FALSE(document.Security().Decrypt() || document.Security().Encrypt({}));
-    EXPECT_THAT(SaveToString(document), ContainsRegex("Secret title.*/Filter /Other"));
+    for (const auto& [handler, more] : {std::pair{"/Other", ""}, {"/Standard", " /V 7"}}) {
+        const std::string file =
+            ReplaceAll(SampleFile(), "/Info", std::string("/Encrypt << /Filter ") + handler + more + " >> /Info");
+        // A trailer cut short keeps the dictionary that it names as it stands.
+        for (const std::string& damaged : {file, file.substr(0, file.rfind(">>"))}) {
+            SCOPED_TRACE(damaged.substr(damaged.rfind("trailer")));
+            TPDFDocument document;
+            ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peUnknownEncryption);
+            EXPECT_FALSE(document.Security().Decrypt() || document.Security().Encrypt({}));
+            EXPECT_THAT(SaveToString(document), ContainsRegex(std::string("Secret title.*/Filter ") + handler));
+        }
+    }
 }
 
 TEST(Document, RaisesItsVersionButNeverLowersIt) {
