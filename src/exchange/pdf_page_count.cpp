@@ -35,6 +35,8 @@ int PDFCountPagesFromStream(Stream& stream) {
     pdf::TVavezUZO pdf;
     if (pdf.LoadFromStream(stream)) return pdf.PageCount();
     if (direct.Pages) return 0;
+    // The loader's reason, where it gives one, tells more than the direct reading's code.
+    if (!pdf.LastLoadError().empty()) RaisePDFError(pdf.LastErrorCode(), pdf.LastLoadError());
     RaisePDFError(direct.ErrorCode.value_or(pdf.LastErrorCode()));
 }
 

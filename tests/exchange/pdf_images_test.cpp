@@ -262,7 +262,7 @@ TEST(PDFImages, AnAppendedPageKeepsTheProtectionOfAFileWithoutAnIdentifier) {
 
 TEST(PDFImages, AProtectedFileThatLostItsTrailerIsReadDecipheredOrNotAtAll) {
     const ScratchFolder folder;
-    const std::pair<const char*, const char*> kinds[] = {{"40", "R = 2"}, {"128", "R = 4"}, {"256", "R = 6"}};
+    const std::pair<const char*, const char*> kinds[] = {{"40", "R = 2"}, {"128", "R = 3"}, {"256", "R = 6"}};
     for (const auto& [bits, revision] : kinds) {
         SCOPED_TRACE(revision);
         const std::string input = folder.Write("in.pdf", MarkPDF("", "/ID [<0123456789abcdef> <0123456789abcdef>]"));
@@ -270,6 +270,17 @@ TEST(PDFImages, AProtectedFileThatLostItsTrailerIsReadDecipheredOrNotAtAll) {
         ASSERT_EQ(RunTool({"qpdf", "--allow-weak-crypto", input, "--encrypt", "", "owner", bits, "--", output}).Output,
                   "");
         const std::string encrypted = ReadFile(output);
+        // An update cut short in its trailer, before the identifier, still has the one of the revision before.
+        const std::string update =
+            encrypted + "99 0 obj 1 endobj\ntrailer\n" +
+            encrypted.substr(encrypted.rfind("<<"), encrypted.rfind("/ID") - encrypted.rfind("<<"));
+        const std::string updated = folder.Write("updated.pdf", update);
+        SaveToFile(ImageOf(kMark), updated);
+        EXPECT_EQ(RunTool({"qpdf", "--check", updated}).ExitCode, 0);
+        EXPECT_TRUE(Contains(RunTool({"qpdf", "--show-encryption", updated}).Output, revision));
+        EXPECT_EQ(PictureOf(Load(ReadFile(updated), {.Page = 0, .RenderingResolution = 72})), kMark);
+        EXPECT_EQ(CountPagesFromFile(updated), 2);
+
         const std::string cut = encrypted.substr(0, encrypted.rfind("\nxref\n") + 1);
         const std::string path = folder.Write("cut.pdf", cut);
         if (std::string_view(bits) != "256") {
@@ -278,7 +289,7 @@ TEST(PDFImages, AProtectedFileThatLostItsTrailerIsReadDecipheredOrNotAtAll) {
             EXPECT_TRUE(Contains(ErrorOf([&] { Load(cut, {.RenderingResolution = 72}); }), lost));
             EXPECT_TRUE(Contains(ErrorOf([&] { SaveToFile(ImageOf(kMark), path); }), lost));
             EXPECT_EQ(ReadFile(path), cut);
-            EXPECT_NE(ErrorOf([&] { CountPagesFromFile(path); }), "");
+            EXPECT_TRUE(Contains(ErrorOf([&] { CountPagesFromFile(path); }), lost));
             continue;
         }
         EXPECT_EQ(PictureOf(Load(cut, {.RenderingResolution = 72})), kMark);

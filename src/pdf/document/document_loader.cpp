@@ -150,38 +150,51 @@ private:
         const TEngineRawAnalyser analyser(FFile);
         TPDFStructure& store = FDocument.Structure();
         FDocument.Objects().Load(FFile, FScanned);
-        const std::vector<TPDFDictionary*> trailers = analyser.Trailers(store);
-        const auto rooted =
-            std::ranges::find_if(trailers, [](const TPDFDictionary* trailer) { return trailer->Has("Root"); });
+        const std::vector<TScannedTrailer> trailers = analyser.Trailers(store);
+        const auto rooted = std::ranges::find_if(
+            trailers, [](const TScannedTrailer& trailer) { return trailer.Dictionary->Has("Root"); });
         // Without a trailer the catalogue may still be found, once the key is known that its object stream needs. A
         // trailer that lost its catalogue still tells the encryption and the information dictionary.
-        if (!TakeTrailer(rooted != trailers.end() ? *rooted : nullptr) && !TakeTrailer(store.Decode(FLinkedTrailer)) &&
-            !TakeTrailer(XRefStreamDictionary()) && !TakeTrailer(trailers.empty() ? nullptr : trailers.front())) {
-            TakeTrailer(store.NewDictionary());
+        bool isWhole = true;
+        if (!TakeTrailer(rooted != trailers.end() ? rooted->Dictionary : nullptr) &&
+            !TakeTrailer(store.Decode(FLinkedTrailer)) && !TakeTrailer(XRefStreamDictionary())) {
+            isWhole = false;
+            if (!TakeTrailer(trailers.empty() ? nullptr : trailers.front().Dictionary)) {
+                TakeTrailer(store.NewDictionary());
+            }
         }
-        RecoverEncryption(trailers);
+        isWhole = isWhole && (rooted == trailers.end() || rooted->IsWhole);
+        RecoverEncryption(trailers, isWhole);
         FDocument.FLayout.Repaired = true;
         return true;
     }
 
     /// A trailer lost with the end of the file takes the encryption with it, and every string and stream would be
-    /// read as if plain. The encryption dictionary is then taken from another trailer, or found among the objects;
-    /// the identifier that the key is made from survives only in a trailer.
-    void RecoverEncryption(const std::vector<TPDFDictionary*>& trailers) {
+    /// read as if plain. The encryption dictionary is then taken from another trailer or, when no trailer survived
+    /// whole to tell that the file is plain, found among the objects. The identifier that the key is made from
+    /// survives only in a trailer. A whole trailer says all there is, even within a file that holds others.
+    void RecoverEncryption(const std::vector<TScannedTrailer>& trailers, bool isTrailerWhole) {
         FIsRecovered = FIDLost = false;
+        if (isTrailerWhole) return;
         TPDFDictionary& trailer = *FDocument.Trailer();
-        if (trailer.Has("Encrypt")) return;
-        TPDFObject* encryption = nullptr;
-        for (TPDFDictionary* other : trailers) {
-            if ((encryption = other->GetRaw("Encrypt")) != nullptr) break;
+        if (!trailer.Has("Encrypt")) {
+            TPDFObject* encryption = nullptr;
+            for (const TScannedTrailer& other : trailers) {
+                if ((encryption = other.Dictionary->GetRaw("Encrypt")) != nullptr) break;
+            }
+            // An encrypted file writes no trailer without its encryption.
+            if (encryption == nullptr && std::ranges::none_of(trailers, &TScannedTrailer::IsWhole)) {
+                encryption = EncryptionDictionaryReference();
+            }
+            if (encryption == nullptr) return;
+            trailer.Add("Encrypt", CopyObject(FDocument.Structure(), *encryption));
+            FIsRecovered = true;
         }
-        if (encryption == nullptr) encryption = EncryptionDictionaryReference();
-        if (encryption == nullptr) return;
-        trailer.Add("Encrypt", CopyObject(FDocument.Structure(), *encryption));
-        FIsRecovered = true;
-        for (TPDFDictionary* other : trailers) {
+        for (const TScannedTrailer& other : trailers) {
             if (trailer.Has("ID")) break;
-            if (TPDFObject* id = other->GetRaw("ID")) trailer.Add("ID", CopyObject(FDocument.Structure(), *id));
+            if (TPDFObject* id = other.Dictionary->GetRaw("ID")) {
+                trailer.Add("ID", CopyObject(FDocument.Structure(), *id));
+            }
         }
         FIDLost = !trailer.Has("ID");
     }
@@ -204,12 +217,13 @@ private:
     /// Whether recovered encryption cannot be undone with any password: its dictionary is incomplete, or the key
     /// rests on the lost identifier. Without one only an AES-256 key can be made, or that of a file that never had one.
     bool IsKeyLost(bool isOpen) const {
-        if (!FIsRecovered) return false;
+        if (!FIsRecovered && !FIDLost) return false;
         const StandardSecurityHandler* handler = FDocument.Security().Handler();
         if (handler == nullptr) {
-            // Another handler's files stay as they are, as when nothing was lost.
+            // Another handler's files stay as they are, as when nothing was lost, and so does a dictionary that the
+            // trailer itself names.
             const auto* dictionary = FDocument.Trailer()->Get<TPDFDictionary>("Encrypt");
-            return dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
+            return FIsRecovered && dictionary != nullptr && dictionary->NameValue("Filter") == "Standard";
         }
         return !isOpen && FIDLost && handler->Encryption().Algorithm != TPDFEncryptionAlgorithm::eaAES256;
     }
@@ -296,7 +310,8 @@ private:
     std::string FLinkedTrailer;
     /// The objects found without the cross-reference data, the newest first.
     std::vector<TPDFXRefEntry> FScanned;
-    /// Whether the encryption was recovered from what the damage left, and without the file's identifier.
+    /// Whether the encryption dictionary was recovered from what the damage left, and whether a trailer cut short
+    /// kept no identifier of the file.
     bool FIsRecovered = false;
     bool FIDLost = false;
 };

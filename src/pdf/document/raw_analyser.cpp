@@ -44,13 +44,16 @@ std::vector<TPDFXRefEntry> TEngineRawAnalyser::Objects() const {
     return headers;
 }
 
-std::vector<TPDFDictionary*> TEngineRawAnalyser::Trailers(TPDFStructure& store) const {
+std::vector<TScannedTrailer> TEngineRawAnalyser::Trailers(TPDFStructure& store) const {
     constexpr std::string_view kKeyword = "trailer";
-    std::vector<TPDFDictionary*> trailers;
+    std::vector<TScannedTrailer> trailers;
     std::string_view text = FFile;
     for (size_t at = text.rfind(kKeyword); at != kNotFound; at = text.rfind(kKeyword)) {
         if (const size_t start = text.find("<<", at); start != kNotFound) {
-            if (auto* trailer = As<TPDFDictionary>(store.Decode(text.substr(start)))) trailers.push_back(trailer);
+            const TPDFDecoded decoded = store.DecodeWithLength(text.substr(start));
+            if (auto* trailer = As<TPDFDictionary>(decoded.Object)) {
+                trailers.push_back({trailer, text.substr(start, decoded.Length).ends_with(">>")});
+            }
         }
         text = text.substr(0, at);
     }

@@ -10,6 +10,12 @@
 
 namespace quorio::pdf {
 
+/// A trailer dictionary found by the scan; one that is not whole was cut short with the file.
+struct TScannedTrailer {
+    TPDFDictionary* Dictionary = nullptr;
+    bool IsWhole = false;
+};
+
 class TEngineRawAnalyser {
 public:
     /// The file must outlive the analyser.
@@ -18,7 +24,7 @@ public:
     /// Every object header, the last of the file first: a number that occurs twice belongs to several revisions.
     std::vector<TPDFXRefEntry> Objects() const;
     /// Every trailer dictionary, the last of the file first. In a linearized file the last is not the newest.
-    std::vector<TPDFDictionary*> Trailers(TPDFStructure& store) const;
+    std::vector<TScannedTrailer> Trailers(TPDFStructure& store) const;
 
 private:
     std::string_view FFile;

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -387,6 +389,9 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
         const std::string file = ThroughQpdf(SampleFile(), options);
         const size_t table = file.rfind("\nxref\n") + 1;
         const std::string rootless = ReplaceAll(file, "/Root", "/Roo");
+        const size_t trailer = file.find("<<", file.rfind("trailer"));
+        const std::string withoutID = std::regex_replace(file.substr(trailer, file.find(">>", trailer) - trailer),
+                                                         std::regex(R"(/ID ?\[<[0-9a-f]*> ?<[0-9a-f]*>\] ?)"), "");
         const bool isAES256 = encryption[2] == "256";
         // A trailer that is lost takes the information dictionary with it.
         const std::tuple<const char*, std::string, bool, std::u16string_view> damages[] = {
@@ -395,6 +400,8 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
             {"cut inside the encryption dictionary", file.substr(0, file.find("/Standard") + 9), true, u""},
             {"a trailer that names no catalogue, and no way to it",
              std::string(rootless).insert(rootless.rfind("startxref\n") + 10, "9"), false, u"Secret title"},
+            {"an update cut in its trailer, which lost the identifier",
+             file + "50 0 obj 1 endobj\ntrailer\n" + withoutID, false, u"Secret title"},
         };
         for (const auto& [name, damaged, isKeyLost, title] : damages) {
             SCOPED_TRACE(name);
@@ -410,6 +417,7 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
             EXPECT_TRUE(document.Layout().Repaired);
             EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peEncrypted);
             ExpectSample(document, title);
+            EXPECT_EQ(document.LoadFromString(damaged, u"owner"), lrOkay);
             EXPECT_EQ(document.LoadFromString(damaged, u"wrong"), lrWrongPassword);
 
             ASSERT_EQ(document.LoadFromString(damaged, password), lrOkay);
@@ -418,6 +426,31 @@ TEST(DocumentLoader, KeepsTheEncryptionOfAFileThatLostItsTrailer) {
             ExpectSample(saved, u"owner", title);
             ExpectSample(ThroughQpdf(saved, {"--password=owner", "--decrypt"}), {}, title);
         }
+    }
+}
+
+TEST(DocumentLoader, ReadsADamagedPlainFileAsPlainWhateverItsObjectsLookLike) {
+    // An unrelated dictionary, and an embedded file that is an encrypted document stored as it stands.
+    const std::string lookalike = "<< /Filter /Standard /V 2 /R 3 /Length 128 /O <" + std::string(64, '0') + "> /U <" +
+                                  std::string(64, '0') + "> /P -4 >>";
+    const std::string sound = SampleFile(
+        {lookalike, StreamText("8 0 obj\n" + lookalike + "\nendobj\ntrailer << /Encrypt 8 0 R /ID [<01> <01>] >>\n",
+                               "/Type /EmbeddedFile")});
+    const std::string unlinked = sound.substr(0, sound.rfind("startxref"));
+    const std::string streams = ThroughQpdf(sound, {"--object-streams=generate", "--compress-streams=n"});
+    const std::pair<const char*, std::string> cases[] = {
+        {"offsets far off", std::string(sound).insert(sound.find("1 0 obj"), "%" + std::string(99, '7') + "\n")},
+        {"no startxref", unlinked},
+        {"a stream of cross-references with offsets far off",
+         std::string(streams).insert(streams.find("1 0 obj"), "%" + std::string(99, '7') + "\n")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        EXPECT_TRUE(document.Layout().Repaired);
+        EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peDecrypted);
+        ExpectSample(document);
     }
 }
 
@@ -477,12 +510,19 @@ TEST(Document, CompactsIntoTheDataStoreWithoutLosingChanges) {
 }
 
 TEST(Document, WritesBackWhatAnUnknownHandlerEncrypted) {
-    TPDFDocument document;
-    ASSERT_EQ(document.LoadFromString(ReplaceAll(SampleFile(), "/Info", "/Encrypt << /Filter /Other >> /Info")),
-              lrOkay);
-    EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peUnknownEncryption);
-    EXPECT_FALSE(document.Security().Decrypt() || document.Security().Encrypt({}));
-    EXPECT_THAT(SaveToString(document), ContainsRegex("Secret title.*/Filter /Other"));
+    for (const auto& [handler, more] : {std::pair{"/Other", ""}, {"/Standard", " /V 7"}}) {
+        const std::string file =
+            ReplaceAll(SampleFile(), "/Info", std::string("/Encrypt << /Filter ") + handler + more + " >> /Info");
+        // A trailer cut short keeps the dictionary that it names as it stands.
+        for (const std::string& damaged : {file, file.substr(0, file.rfind(">>"))}) {
+            SCOPED_TRACE(damaged.substr(damaged.rfind("trailer")));
+            TPDFDocument document;
+            ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peUnknownEncryption);
+            EXPECT_FALSE(document.Security().Decrypt() || document.Security().Encrypt({}));
+            EXPECT_THAT(SaveToString(document), ContainsRegex(std::string("Secret title.*/Filter ") + handler));
+        }
+    }
 }
 
 TEST(Document, RaisesItsVersionButNeverLowersIt) {
