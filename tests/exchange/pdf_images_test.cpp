@@ -175,6 +175,10 @@ TEST(PDFImages, ReductionKeepsWhatThePageNeeds) {
             [&](uint32_t x, int y) { return y % 4 ? 0x808080 : (x % 20 < 2 ? 0 : 255) * kGrayStep; },
             [&](uint32_t x, int y) { return y % 10 ? kPaper : (x % 3 ? 0x909090 : 0); },
             [&](uint32_t x, int y) { return y % 10 ? kPaper : (x % 40 ? 0 : 0xC0C0C0); },
+            [&](uint32_t x, int y) {
+                return y % 10 ? kPaper : (y == 10 && x == 7 ? 0xFFF0F0 : x % 3 ? 0x909090 : 0);
+            },
+            [&](uint32_t x, int y) { return y % 2 ? 0x80A080 : (x % 3 ? kPaper : 0); },
         };
         for (const auto& colourAt : tinted) {
             const platform::TBitmap print = drawn(colourAt);

@@ -172,6 +172,10 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
         Pen pen;
         pen.Width = 3;
         page.Draw.StrokePath(Polygon({{10, 10.5}, {120, 30}}), pen, kBlack);
+        Pen sharp;  // its miter reaches far past the corners of its path
+        sharp.Width = 2;
+        sharp.MiterLimit = 20;
+        page.Draw.StrokePath(Polygon({{60, 100}, {63, 60}, {66, 100}}), sharp, kBlack);
         page.Fill(Polygon({{200, 40}, {290, 60}, {210, 70}}), kBlue);
         page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {20, 0, 0, 20, 30.5, 80});
         page.Draw.DrawPicture(Picture(BitmapOf({"RG", "B#"})), {30, 30, -30, 30, 150, 100});
