@@ -232,7 +232,6 @@ void PlaceComponent(const opj_image_comp_t& component, const PixelRows& rows, in
     const int step = BitsPerPixel(rows.Layout) / 8;
     const int64_t maxValue = (int64_t{1} << component.prec) - 1;
     const int64_t shift = component.sgnd ? int64_t{1} << (component.prec - 1) : 0;
-    // A palette's entries, at least, may lie beyond the precision.
     std::vector<unsigned> columns(rows.Width);
     for (int x = 0; x < rows.Width; ++x) columns[x] = std::min(x / component.dx, component.w - 1);
 
@@ -240,6 +239,7 @@ void PlaceComponent(const opj_image_comp_t& component, const PixelRows& rows, in
         const OPJ_INT32* samples = component.data + size_t{std::min(y / component.dy, component.h - 1)} * component.w;
         uint8_t* target = &rows.Row(y)[offset];
         for (size_t x = 0; x < columns.size(); ++x) {
+            // A palette's entries, at least, may lie beyond the precision: a sample out of range would wrap round.
             const int64_t sample = std::clamp<int64_t>(samples[columns[x]] + shift, 0, maxValue);
             target[x * step] = static_cast<uint8_t>(maxValue == 255 ? sample : sample * 255 / maxValue);
         }
