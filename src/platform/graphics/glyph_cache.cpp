@@ -1,6 +1,7 @@
 #include "platform/graphics/glyph_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -49,25 +50,121 @@ std::vector<GlyphCache::InkedColumns> InkedRows(const TBitmap& mask) {
     return rows;
 }
 
+using CoverageBytes = uint8_t __attribute__((vector_size(16)));
+
+/// `kLanes` pixels in the lanes of a vector, and the same pixels as lanes of two channels each, which leaves every
+/// channel room for a 16-bit product as `Mixed` does.
+template <int kLanes>
+struct LanesOf;
+template <>
+struct LanesOf<4> {
+    using Pixels = uint32_t __attribute__((vector_size(16)));
+    using Channels = uint16_t __attribute__((vector_size(16)));
+};
+template <>
+struct LanesOf<8> {
+    using Pixels = uint32_t __attribute__((vector_size(32)));
+    using Channels = uint16_t __attribute__((vector_size(32)));
+};
+
+/// The levels of `kLanes` pixels, of which those before `first` count as 0, each widened to the lane of its pixel.
+/// The vector goes by reference: returned by value, it would need a calling convention that only AVX has.
+template <int kLanes>
+void LevelsOf(const uint8_t* coverage, int first, typename LanesOf<kLanes>::Pixels& wide) {
+    using Half = uint32_t __attribute__((vector_size(16)));
+    // Read as a word and moved into the vector whole: a vector that is partly stored and then loaded waits.
+    CoverageBytes levels;
+    if constexpr (kLanes == 4) {
+        uint32_t word;
+        std::memcpy(&word, coverage, sizeof word);
+        levels = CoverageBytes(Half{word, 0, 0, 0});
+    } else {
+        using Words = uint64_t __attribute__((vector_size(16)));
+        uint64_t word;
+        std::memcpy(&word, coverage, sizeof word);
+        levels = CoverageBytes(Words{word, 0});
+    }
+    constexpr CoverageBytes kIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    if (first > 0) levels &= CoverageBytes(kIndices >= static_cast<uint8_t>(first));
+    constexpr CoverageBytes kZero{};
+    const Half low =
+        Half(__builtin_shufflevector(levels, kZero, 0, 16, 16, 16, 1, 16, 16, 16, 2, 16, 16, 16, 3, 16, 16, 16));
+    if constexpr (kLanes == 4) {
+        wide = low;
+    } else {
+        const Half high =
+            Half(__builtin_shufflevector(levels, kZero, 4, 16, 16, 16, 5, 16, 16, 16, 6, 16, 16, 16, 7, 16, 16, 16));
+        wide = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+}
+
+/// What `Mixed` does to each pixel with its share of `solid`, `kLanes` pixels at a time. The products of a channel
+/// and its weight, and their sum, stay below 65,536, so each lane rounds as the word does.
+class Mixer {
+public:
+    Mixer(Argb solid, uint32_t alpha) : FSolid(solid), FAlpha(static_cast<uint16_t>(alpha)) {}
+
+    bool IsOpaque() const { return FAlpha == kWholeShare; }
+
+    /// Mixes `kLanes` pixels, leaving those before `first` as they are.
+    template <int kLanes>
+    void Mix(Argb* pixels, const uint8_t* coverage, int first = 0) const {
+        using Pixels = typename LanesOf<kLanes>::Pixels;
+        using Channels = typename LanesOf<kLanes>::Channels;
+        Pixels level;
+        LevelsOf<kLanes>(coverage, first, level);
+        const Pixels whole = level + (level >> 7);
+        auto share = Channels(whole | whole << 16);  // in both halves of the lane
+        if (!IsOpaque()) share = share * FAlpha >> 8;
+        const Channels keep = kWholeShare - share;
+        const auto evenSolid = Channels(Pixels{} + (FSolid & kEvenChannels));
+        const auto oddSolid = Channels(Pixels{} + (FSolid >> 8 & kEvenChannels));
+        Pixels colours;
+        std::memcpy(&colours, pixels, sizeof colours);
+        const Channels even = (Channels(colours & kEvenChannels) * keep + evenSolid * share + 0x80) >> 8;
+        const Channels odd = (Channels(colours >> 8 & kEvenChannels) * keep + oddSolid * share + 0x80) >> 8;
+        colours = Pixels(even) | Pixels(odd) << 8;
+        std::memcpy(pixels, &colours, sizeof colours);
+    }
+
+private:
+    Argb FSolid;
+    uint16_t FAlpha;
+};
+
 /// A share of 0 leaves a pixel as it is and a whole share makes it `solid`. Most of a mask is one or the other, so
-/// eight pixels at a time are left or filled, and only the edges of the glyph are mixed.
+/// eight pixels at a time are left or filled, and the rest mixed. A row that does not end on a group ends with the
+/// last group again, its pixels that are already painted given no share; a row of fewer than four is mixed pixel by
+/// pixel.
 QUORIO_FAST_LOOP void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, Argb solid,
                                uint32_t alpha) {
     constexpr int kGroup = 8;
+    constexpr int kHalfGroup = kGroup / 2;
     constexpr uint64_t kFull = ~uint64_t{0};
-    const auto mix = [&](int x) { pixels[x] = Mixed(pixels[x], solid, ShareOf(coverage[x]) * alpha / kWholeShare); };
+    const Mixer mixer(solid, alpha);
+    if (width < kGroup) {
+        if (width >= kHalfGroup) {
+            mixer.Mix<kHalfGroup>(pixels, coverage);
+            mixer.Mix<kHalfGroup>(pixels + width - kHalfGroup, coverage + width - kHalfGroup, 2 * kHalfGroup - width);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                pixels[x] = Mixed(pixels[x], solid, ShareOf(coverage[x]) * alpha / kWholeShare);
+            }
+        }
+        return;
+    }
     int x = 0;
     for (; x + kGroup <= width; x += kGroup) {
         uint64_t group = 0;
         std::memcpy(&group, coverage + x, kGroup);
         if (group == 0) continue;
-        if (group == kFull && alpha == kWholeShare) {
+        if (group == kFull && mixer.IsOpaque()) {
             std::fill_n(pixels + x, kGroup, solid);
         } else {
-            for (int i = x; i < x + kGroup; ++i) mix(i);
+            mixer.Mix<kGroup>(pixels + x, coverage + x);
         }
     }
-    for (; x < width; ++x) mix(x);
+    if (x < width) mixer.Mix<kGroup>(pixels + width - kGroup, coverage + width - kGroup, x - (width - kGroup));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "platform/graphics/glyph_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace quorio::platform {
+namespace {
+
+/// A mask whose rows hold every level at every place of a group of pixels, with runs of none and of full ink between,
+/// and whose inked parts are from 1 to 17 pixels wide and then nearly the whole row, each starting somewhere else.
+struct TestMask {
+    static constexpr int kWidth = 264;
+    static constexpr int kHeight = 44;
+
+    TestMask() : Coverage(kWidth, kHeight, BitmapFormat::pf8bit), Rows(kHeight) {
+        for (int y = 0; y < kHeight; ++y) {
+            const MutableByteSpan levels = Coverage.ScanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                const int run = (x + y) / 8 % 3;
+                const bool hasRuns = y % 4 == 0;
+                levels[x] = hasRuns && run == 0 ? 255 : hasRuns && run == 1 ? 0 : (x * 97 + y * 31 + 7) % 256;
+            }
+            const int begin = y * 3 % 5;
+            const int width = y < 17 ? y + 1 : kWidth - begin - y % 7;
+            Rows[y] = y == 20 ? GlyphCache::InkedColumns{} : GlyphCache::InkedColumns{begin, begin + width};
+        }
+    }
+
+    GlyphCache::PlacedMask At(int left, int top) const { return {&Coverage, Rows, {left, top}}; }
+
+    TBitmap Coverage;
+    std::vector<GlyphCache::InkedColumns> Rows;
+};
+
+TEST(GlyphMasks, MixEveryLevelWithEveryAlphaAsOnePixelAtATime) {
+    const TestMask mask;
+    // Backgrounds of every kind, alpha included, catch a channel that strays into its neighbour.
+    TBitmap backdrop(300, 60, BitmapFormat::pf32bit);
+    std::mt19937 random(5);
+    for (int y = 0; y < backdrop.Height(); ++y) {
+        for (Argb& pixel : backdrop.Pixels(y)) pixel = y % 3 == 0 ? kWhite : static_cast<Argb>(random());
+    }
+    struct Placement {
+        TPoint Corner;
+        TRect Visible;
+    };
+    const Placement placements[] = {
+        {{9, 7}, {0, 0, 300, 60}},      // whole
+        {{-5, -3}, {0, 0, 300, 60}},    // over the left and top edges of the page
+        {{50, 30}, {0, 0, 300, 60}},    // over the right and bottom edges
+        {{20, 5}, {23, 9, 270, 40}},    // inside a clip that cuts it on every side
+        {{-100, 10}, {0, 0, 300, 60}},  // mostly to the left of the page
+    };
+    TBitmap page(backdrop.Width(), backdrop.Height(), BitmapFormat::pf32bit);
+    for (const Argb colour : {kBlack, kWhite, MakeArgb(0x12, 0x9C, 0xF1), MakeArgb(0xFE, 0x01, 0x80)}) {
+        for (int alpha = 0; alpha <= kOpaque; ++alpha) {
+            for (const auto& [corner, visible] : placements) {
+                std::copy(backdrop.Bytes().begin(), backdrop.Bytes().end(), page.Bytes().begin());
+                const Argb painted = WithAlpha(colour, static_cast<uint8_t>(alpha));
+                PaintMask(page, visible, mask.At(corner.X, corner.Y), painted);
+                for (int y = 0; y < page.Height(); ++y) {
+                    const int row = y - corner.Y;
+                    const bool isInked = row >= 0 && row < TestMask::kHeight && y >= visible.Top && y < visible.Bottom;
+                    const auto [begin, end] = isInked ? mask.Rows[row] : GlyphCache::InkedColumns{};
+                    std::vector<Argb> expected(backdrop.Pixels(y).begin(), backdrop.Pixels(y).end());
+                    for (int x = std::max(corner.X + begin, visible.Left); x < std::min(corner.X + end, visible.Right);
+                         ++x) {
+                        const uint32_t share =
+                            ShareOf(mask.Coverage.ScanLine(row)[x - corner.X]) * ShareOf(alpha) / kWholeShare;
+                        expected[x] = Mixed(expected[x], WithAlpha(colour, kOpaque), share);
+                    }
+                    const std::vector<Argb> actual(page.Pixels(y).begin(), page.Pixels(y).end());
+                    ASSERT_EQ(actual, expected)
+                        << std::hex << painted << " at " << std::dec << corner.X << ", " << corner.Y << ", row " << y;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorio::platform
