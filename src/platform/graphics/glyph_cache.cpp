@@ -105,6 +105,11 @@ public:
     Mixer(Argb solid, uint32_t alpha) : FSolid(solid), FAlpha(static_cast<uint16_t>(alpha)) {}
 
     bool IsOpaque() const { return FAlpha == kWholeShare; }
+    Argb Solid() const { return FSolid; }
+
+    Argb Mixed(Argb pixel, uint8_t level) const {
+        return platform::Mixed(pixel, FSolid, ShareOf(level) * FAlpha / kWholeShare);
+    }
 
     /// Mixes `kLanes` pixels, leaving those before `first` as they are.
     template <int kLanes>
@@ -136,19 +141,17 @@ private:
 /// eight pixels at a time are left or filled, and the rest mixed. A row that does not end on a group ends with the
 /// last group again, its pixels that are already painted given no share; a row of fewer than four is mixed pixel by
 /// pixel.
-QUORIO_FAST_LOOP void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, Argb solid,
-                               uint32_t alpha) {
+void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, const Mixer& mixer) {
     constexpr int kGroup = 8;
     constexpr int kHalfGroup = kGroup / 2;
     constexpr uint64_t kFull = ~uint64_t{0};
-    const Mixer mixer(solid, alpha);
     if (width < kGroup) {
         if (width >= kHalfGroup) {
             mixer.Mix<kHalfGroup>(pixels, coverage);
             mixer.Mix<kHalfGroup>(pixels + width - kHalfGroup, coverage + width - kHalfGroup, 2 * kHalfGroup - width);
         } else {
             for (int x = 0; x < width; ++x) {
-                pixels[x] = Mixed(pixels[x], solid, ShareOf(coverage[x]) * alpha / kWholeShare);
+                pixels[x] = mixer.Mixed(pixels[x], coverage[x]);
             }
         }
         return;
@@ -159,12 +162,45 @@ QUORIO_FAST_LOOP void PaintRow(const uint8_t* coverage, Argb* __restrict pixels,
         std::memcpy(&group, coverage + x, kGroup);
         if (group == 0) continue;
         if (group == kFull && mixer.IsOpaque()) {
-            std::fill_n(pixels + x, kGroup, solid);
+            std::fill_n(pixels + x, kGroup, mixer.Solid());
         } else {
             mixer.Mix<kGroup>(pixels + x, coverage + x);
         }
     }
     if (x < width) mixer.Mix<kGroup>(pixels + width - kGroup, coverage + width - kGroup, x - (width - kGroup));
+}
+
+/// The part of a mask that is painted, and the rows of the page it is painted on.
+struct MaskRows {
+    const uint8_t* Coverage;  ///< the first row painted, from the mask's left edge
+    size_t CoverageStride;
+    Argb* Pixels;  ///< the first row painted, from the page's left edge
+    size_t PixelStride;
+    const GlyphCache::InkedColumns* Inked;  ///< of the first row painted
+    int Height;
+    int Left;  ///< of the mask on the page
+    int VisibleLeft;
+    int VisibleRight;
+    bool LooksAhead;
+};
+
+QUORIO_FAST_LOOP void PaintRows(const MaskRows& rows, Argb solid, uint32_t alpha) {
+    const Mixer mixer(solid, alpha);
+    // The next glyph of the line is most likely painted just to the right, on pixels that have left the cache since
+    // the page was laid white: they are asked for now, to arrive while this one is painted.
+    constexpr int kPixelsAhead = 32;
+    const uint8_t* coverage = rows.Coverage;
+    Argb* pixels = rows.Pixels;
+    for (int y = 0; y < rows.Height; ++y, coverage += rows.CoverageStride, pixels += rows.PixelStride) {
+        if (rows.LooksAhead) {
+            __builtin_prefetch(pixels + rows.VisibleRight + kPixelsAhead / 2, 1);
+            __builtin_prefetch(pixels + rows.VisibleRight + kPixelsAhead, 1);
+        }
+        const GlyphCache::InkedColumns inked = rows.Inked[y];
+        const int begin = std::max(rows.VisibleLeft, rows.Left + inked.Begin);
+        const int end = std::min(rows.VisibleRight, rows.Left + inked.End);
+        if (begin < end) PaintRow(coverage + (begin - rows.Left), pixels + begin, end - begin, mixer);
+    }
 }
 
 }  // namespace
@@ -232,22 +268,21 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
     const auto [left, top] = mask.Corner;
     const TRect area = Intersection(visible, {left, top, left + mask.Coverage->Width(), top + mask.Coverage->Height()});
     if (IsEmptyHalfOpen(area)) return;
-    const uint32_t alpha = ShareOf(AlphaOf(colour));
-    const Argb solid = WithAlpha(colour, kOpaque);
-    // The next glyph of the line is most likely painted just to the right, on pixels that have left the cache since
-    // the page was laid white: they are asked for now, to arrive while this one is painted.
     constexpr int kPixelsAhead = 32;
-    const bool looksAhead = area.Right + kPixelsAhead <= target.Width();
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        Argb* pixels = target.Pixels(y).data();
-        if (looksAhead) __builtin_prefetch(pixels + area.Right + kPixelsAhead / 2, 1);
-        if (looksAhead) __builtin_prefetch(pixels + area.Right + kPixelsAhead, 1);
-        const GlyphCache::InkedColumns inked = mask.Rows[y - top];
-        const int begin = std::max(area.Left, left + inked.Begin);
-        const int end = std::min(area.Right, left + inked.End);
-        if (begin >= end) continue;
-        PaintRow(&mask.Coverage->ScanLine(y - top)[begin - left], pixels + begin, end - begin, solid, alpha);
-    }
+    target.LayRows(area.Top, area.Bottom);
+    const MaskRows rows{
+        .Coverage = mask.Coverage->ScanLine(area.Top - top).data(),
+        .CoverageStride = mask.Coverage->Stride(),
+        .Pixels = target.Pixels(area.Top).data(),
+        .PixelStride = target.Stride() / sizeof(Argb),
+        .Inked = &mask.Rows[area.Top - top],
+        .Height = area.Bottom - area.Top,
+        .Left = left,
+        .VisibleLeft = area.Left,
+        .VisibleRight = area.Right,
+        .LooksAhead = area.Right + kPixelsAhead <= target.Width(),
+    };
+    PaintRows(rows, WithAlpha(colour, kOpaque), ShareOf(AlphaOf(colour)));
 }
 
 }  // namespace quorio::platform
