@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -22,10 +23,11 @@ struct GridPosition {
     int Phase;
 };
 
+/// `phases` is 1, 2 or 4: the pixel is the quotient of the steps rounded down, which a shift gives.
 GridPosition NearestPosition(double position, int phases) {
-    const double steps = std::floor(position * phases + 0.5);
-    const double pixel = std::floor(steps / phases);
-    return {static_cast<int>(pixel), static_cast<int>(steps - pixel * phases)};
+    const auto steps = static_cast<int64_t>(std::floor(position * phases + 0.5));
+    const int shift = std::countr_zero(static_cast<unsigned>(phases));
+    return {static_cast<int>(steps >> shift), static_cast<int>(steps & (phases - 1))};
 }
 
 TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, PointF fraction) {
@@ -230,18 +232,28 @@ GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
 }
 
 GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule) {
-    if (FBytes > kMostBytes) {
-        FGlyphs.clear();
-        FBytes = 0;
-    }
+    if (FBytes > kMostBytes) Forget();
     const Matrix& matrix = glyph.ToDevice;
+    const std::array<double, 4> linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22};
+    uint64_t mixture = reinterpret_cast<uintptr_t>(glyph.Outline.get()) ^ static_cast<uint64_t>(rule);
+    for (const double number : linear) mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
+    Recent& recent = FRecent[mixture >> 56 & (kRecentGlyphs - 1)];
+    if (recent.Outline == glyph.Outline.get() && recent.Linear == linear && recent.Rule == rule) return *recent.Found;
+
     const auto [entry, isNew] =
-        FGlyphs.try_emplace({glyph.Outline, {matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22}, rule});
+        FGlyphs.try_emplace({glyph.Outline, {linear[0], linear[1], linear[2], linear[3]}, rule});
     if (isNew) {
         entry->second = Measure(entry->first);
         FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(Mask);
     }
+    recent = {glyph.Outline.get(), linear, rule, &entry->second};
     return entry->second;
+}
+
+void GlyphCache::Forget() {
+    FRecent.fill({});
+    FGlyphs.clear();
+    FBytes = 0;
 }
 
 std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& placed, FillRule rule) {

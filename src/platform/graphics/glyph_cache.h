@@ -10,6 +10,7 @@
 
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,10 +70,22 @@ private:
         std::vector<Mask> Masks;
     };
 
+    /// A glyph that was asked for lately. Most lookups end here, which spares them hashing the key's numbers and
+    /// copying its owner of the outline.
+    struct Recent {
+        const Path* Outline = nullptr;
+        std::array<double, 4> Linear{};
+        FillRule Rule{};
+        Glyph* Found = nullptr;
+    };
+    static constexpr size_t kRecentGlyphs = 256;
+
     static Glyph Measure(const Key& key);
     Glyph& GlyphOf(const PlacedOutline& glyph, FillRule rule);
+    void Forget();
 
     std::unordered_map<Key, Glyph, KeyHash> FGlyphs;
+    std::array<Recent, kRecentGlyphs> FRecent{};  ///< by a quick hash of the key; they point into `FGlyphs`
     size_t FBytes = 0;
 };
 

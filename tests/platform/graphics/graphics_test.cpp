@@ -151,7 +151,7 @@ TEST(Graphics, CachedGlyphsLookLikeTheirOutlines) {
     const auto outline = std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}}));
     Page cached(60, 14);
     Page plain(60, 14);
-    for (const double x : {-3.0, 10.25, 20.5, 30.75, 41.0, 55.25}) {
+    for (const double x : {-3.6, 10.25, 20.5, 30.75, 41.0, 55.25}) {
         const PlacedOutline glyph{outline, {0.01, 0, 0, -0.01, x, 10}};
         cached.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, WithAlpha(kBlue, 200));
         Path path;
