@@ -52,56 +52,29 @@ std::vector<GlyphCache::InkedColumns> InkedRows(const TBitmap& mask) {
     return rows;
 }
 
-using CoverageBytes = uint8_t __attribute__((vector_size(16)));
+// Eight levels of a mask are read as a word, the first in its lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
-/// `kLanes` pixels in the lanes of a vector, and the same pixels as lanes of two channels each, which leaves every
-/// channel room for a 16-bit product as `Mixed` does.
-template <int kLanes>
-struct LanesOf;
-template <>
-struct LanesOf<4> {
-    using Pixels = uint32_t __attribute__((vector_size(16)));
-    using Channels = uint16_t __attribute__((vector_size(16)));
-};
-template <>
-struct LanesOf<8> {
-    using Pixels = uint32_t __attribute__((vector_size(32)));
-    using Channels = uint16_t __attribute__((vector_size(32)));
-};
+constexpr int kGroup = 8;
+constexpr uint64_t kFullGroup = ~uint64_t{0};
 
-/// The levels of `kLanes` pixels, of which those before `first` count as 0, each widened to the lane of its pixel.
-/// The vector goes by reference: returned by value, it would need a calling convention that only AVX has.
-template <int kLanes>
-void LevelsOf(const uint8_t* coverage, int first, typename LanesOf<kLanes>::Pixels& wide) {
-    using Half = uint32_t __attribute__((vector_size(16)));
-    // Read as a word and moved into the vector whole: a vector that is partly stored and then loaded waits.
-    CoverageBytes levels;
-    if constexpr (kLanes == 4) {
-        uint32_t word;
-        std::memcpy(&word, coverage, sizeof word);
-        levels = CoverageBytes(Half{word, 0, 0, 0});
-    } else {
-        using Words = uint64_t __attribute__((vector_size(16)));
-        uint64_t word;
-        std::memcpy(&word, coverage, sizeof word);
-        levels = CoverageBytes(Words{word, 0});
-    }
-    constexpr CoverageBytes kIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    if (first > 0) levels &= CoverageBytes(kIndices >= static_cast<uint8_t>(first));
-    constexpr CoverageBytes kZero{};
-    const Half low =
-        Half(__builtin_shufflevector(levels, kZero, 0, 16, 16, 16, 1, 16, 16, 16, 2, 16, 16, 16, 3, 16, 16, 16));
-    if constexpr (kLanes == 4) {
-        wide = low;
-    } else {
-        const Half high =
-            Half(__builtin_shufflevector(levels, kZero, 4, 16, 16, 16, 5, 16, 16, 16, 6, 16, 16, 16, 7, 16, 16, 16));
-        wide = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-    }
+uint64_t GroupOf(const uint8_t* coverage) {
+    uint64_t group;
+    std::memcpy(&group, coverage, sizeof group);
+    return group;
 }
 
-/// What `Mixed` does to each pixel with its share of `solid`, `kLanes` pixels at a time. The products of a channel
-/// and its weight, and their sum, stay below 65,536, so each lane rounds as the word does.
+/// The levels of fewer than eight pixels as a group, with none after them. They are gathered in a register: a group
+/// that is partly stored and then loaded waits for the stores.
+uint64_t FewOf(const uint8_t* coverage, int count) {
+    uint64_t group = 0;
+    for (int i = 0; i < count; ++i) group |= uint64_t{coverage[i]} << 8 * i;
+    return group;
+}
+
+/// What `Mixed` does to each pixel with its share of `solid`, eight pixels at a time. A pixel's four channels go in
+/// two lanes of 32 bits as they go in two words in `Mixed`, each channel in a half of its own: the products of a
+/// channel and its weight, and their sum, stay below 65,536, so each half rounds as the word does.
 class Mixer {
 public:
     Mixer(Argb solid, uint32_t alpha) : FSolid(solid), FAlpha(static_cast<uint16_t>(alpha)) {}
@@ -113,13 +86,20 @@ public:
         return platform::Mixed(pixel, FSolid, ShareOf(level) * FAlpha / kWholeShare);
     }
 
-    /// Mixes `kLanes` pixels, leaving those before `first` as they are.
-    template <int kLanes>
-    void Mix(Argb* pixels, const uint8_t* coverage, int first = 0) const {
-        using Pixels = typename LanesOf<kLanes>::Pixels;
-        using Channels = typename LanesOf<kLanes>::Channels;
-        Pixels level;
-        LevelsOf<kLanes>(coverage, first, level);
+    /// Mixes eight pixels by the levels of a group; a level of 0 leaves its pixel as it is.
+    void Mix(Argb* pixels, uint64_t group) const {
+        using Pixels = uint32_t __attribute__((vector_size(32)));
+        using Channels = uint16_t __attribute__((vector_size(32)));
+        using Half = uint32_t __attribute__((vector_size(16)));
+        using Words = uint64_t __attribute__((vector_size(16)));
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        const auto levels = Bytes(Words{group, 0});
+        constexpr Bytes kZero{};
+        const auto low =
+            Half(__builtin_shufflevector(levels, kZero, 0, 16, 16, 16, 1, 16, 16, 16, 2, 16, 16, 16, 3, 16, 16, 16));
+        const auto high =
+            Half(__builtin_shufflevector(levels, kZero, 4, 16, 16, 16, 5, 16, 16, 16, 6, 16, 16, 16, 7, 16, 16, 16));
+        const Pixels level = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
         const Pixels whole = level + (level >> 7);
         auto share = Channels(whole | whole << 16);  // in both halves of the lane
         if (!IsOpaque()) share = share * FAlpha >> 8;
@@ -139,37 +119,35 @@ private:
     uint16_t FAlpha;
 };
 
-/// A share of 0 leaves a pixel as it is and a whole share makes it `solid`. Most of a mask is one or the other, so
-/// eight pixels at a time are left or filled, and the rest mixed. A row that does not end on a group ends with the
-/// last group again, its pixels that are already painted given no share; a row of fewer than four is mixed pixel by
-/// pixel.
-void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, const Mixer& mixer) {
-    constexpr int kGroup = 8;
-    constexpr int kHalfGroup = kGroup / 2;
-    constexpr uint64_t kFull = ~uint64_t{0};
-    if (width < kGroup) {
-        if (width >= kHalfGroup) {
-            mixer.Mix<kHalfGroup>(pixels, coverage);
-            mixer.Mix<kHalfGroup>(pixels + width - kHalfGroup, coverage + width - kHalfGroup, 2 * kHalfGroup - width);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                pixels[x] = mixer.Mixed(pixels[x], coverage[x]);
-            }
-        }
-        return;
-    }
+/// Paints `width` pixels of a row that has `room` pixels from `pixels` on. A share of 0 leaves a pixel as it is and a
+/// whole share makes it `solid`. Most of a mask is one or the other, so eight pixels at a time are left or filled, and
+/// the rest mixed.
+///
+/// A row that does not end on a group is ended with a group that reaches past its ink, whose pixels there are read
+/// and written back as they were: the page belongs to this drawing. Where the page ends first, the row ends with its
+/// last eight pixels again, those already painted given no share.
+void PaintRow(const uint8_t* coverage, Argb* __restrict pixels, int width, int room, const Mixer& mixer) {
     int x = 0;
     for (; x + kGroup <= width; x += kGroup) {
-        uint64_t group = 0;
-        std::memcpy(&group, coverage + x, kGroup);
+        const uint64_t group = GroupOf(coverage + x);
         if (group == 0) continue;
-        if (group == kFull && mixer.IsOpaque()) {
+        if (group == kFullGroup && mixer.IsOpaque()) {
             std::fill_n(pixels + x, kGroup, mixer.Solid());
         } else {
-            mixer.Mix<kGroup>(pixels + x, coverage + x);
+            mixer.Mix(pixels + x, group);
         }
     }
-    if (x < width) mixer.Mix<kGroup>(pixels + width - kGroup, coverage + width - kGroup, x - (width - kGroup));
+    const int rest = width - x;
+    if (rest == 0) return;
+    if (x + kGroup <= room) {
+        const int early = kGroup - rest;
+        mixer.Mix(pixels + x, x > 0 ? GroupOf(coverage + x - early) >> 8 * early : FewOf(coverage, rest));
+    } else if (x > 0) {
+        const int done = kGroup - rest;
+        mixer.Mix(pixels + width - kGroup, GroupOf(coverage + width - kGroup) & kFullGroup << 8 * done);
+    } else {
+        for (int i = 0; i < width; ++i) pixels[i] = mixer.Mixed(pixels[i], coverage[i]);
+    }
 }
 
 /// The part of a mask that is painted, and the rows of the page it is painted on.
@@ -183,6 +161,7 @@ struct MaskRows {
     int Left;  ///< of the mask on the page
     int VisibleLeft;
     int VisibleRight;
+    int PageWidth;
     bool LooksAhead;
 };
 
@@ -201,7 +180,9 @@ QUORIO_FAST_LOOP void PaintRows(const MaskRows& rows, Argb solid, uint32_t alpha
         const GlyphCache::InkedColumns inked = rows.Inked[y];
         const int begin = std::max(rows.VisibleLeft, rows.Left + inked.Begin);
         const int end = std::min(rows.VisibleRight, rows.Left + inked.End);
-        if (begin < end) PaintRow(coverage + (begin - rows.Left), pixels + begin, end - begin, mixer);
+        if (begin < end) {
+            PaintRow(coverage + (begin - rows.Left), pixels + begin, end - begin, rows.PageWidth - begin, mixer);
+        }
     }
 }
 
@@ -292,6 +273,7 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
         .Left = left,
         .VisibleLeft = area.Left,
         .VisibleRight = area.Right,
+        .PageWidth = target.Width(),
         .LooksAhead = area.Right + kPixelsAhead <= target.Width(),
     };
     PaintRows(rows, WithAlpha(colour, kOpaque), ShareOf(AlphaOf(colour)));

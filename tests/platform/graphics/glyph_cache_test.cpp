@@ -52,6 +52,7 @@ TEST(GlyphMasks, MixEveryLevelWithEveryAlphaAsOnePixelAtATime) {
         {{50, 30}, {0, 0, 300, 60}},    // over the right and bottom edges
         {{20, 5}, {23, 9, 270, 40}},    // inside a clip that cuts it on every side
         {{-100, 10}, {0, 0, 300, 60}},  // mostly to the left of the page
+        {{295, 2}, {0, 0, 300, 60}},    // its short rows end at the right edge
     };
     TBitmap page(backdrop.Width(), backdrop.Height(), BitmapFormat::pf32bit);
     for (const Argb colour : {kBlack, kWhite, MakeArgb(0x12, 0x9C, 0xF1), MakeArgb(0xFE, 0x01, 0x80)}) {
