@@ -218,8 +218,15 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
     const std::array<double, 4> linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22};
     uint64_t mixture = reinterpret_cast<uintptr_t>(glyph.Outline.get()) ^ static_cast<uint64_t>(rule);
     for (const double number : linear) mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
-    Recent& recent = FRecent[mixture >> 56 & (kRecentGlyphs - 1)];
-    if (recent.Outline == glyph.Outline.get() && recent.Linear == linear && recent.Rule == rule) return *recent.Found;
+    Glyphs::value_type*& recent = FRecent[(mixture >> 32) % FRecent.size()];  // the high bits are the mixed ones
+    if (recent) {
+        const Key& key = recent->first;
+        const Matrix& known = key.Linear;
+        if (key.Outline == glyph.Outline && key.Rule == rule && known.eM11 == linear[0] && known.eM12 == linear[1] &&
+            known.eM21 == linear[2] && known.eM22 == linear[3]) {
+            return recent->second;
+        }
+    }
 
     const auto [entry, isNew] =
         FGlyphs.try_emplace({glyph.Outline, {linear[0], linear[1], linear[2], linear[3]}, rule});
@@ -227,12 +234,12 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
         entry->second = Measure(entry->first);
         FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(Mask);
     }
-    recent = {glyph.Outline.get(), linear, rule, &entry->second};
+    recent = &*entry;
     return entry->second;
 }
 
 void GlyphCache::Forget() {
-    FRecent.fill({});
+    FRecent.fill(nullptr);
     FGlyphs.clear();
     FBytes = 0;
 }

@@ -70,22 +70,15 @@ private:
         std::vector<Mask> Masks;
     };
 
-    /// A glyph that was asked for lately. Most lookups end here, which spares them hashing the key's numbers and
-    /// copying its owner of the outline.
-    struct Recent {
-        const Path* Outline = nullptr;
-        std::array<double, 4> Linear{};
-        FillRule Rule{};
-        Glyph* Found = nullptr;
-    };
-    static constexpr size_t kRecentGlyphs = 256;
-
     static Glyph Measure(const Key& key);
     Glyph& GlyphOf(const PlacedOutline& glyph, FillRule rule);
     void Forget();
 
-    std::unordered_map<Key, Glyph, KeyHash> FGlyphs;
-    std::array<Recent, kRecentGlyphs> FRecent{};  ///< by a quick hash of the key; they point into `FGlyphs`
+    using Glyphs = std::unordered_map<Key, Glyph, KeyHash>;
+    Glyphs FGlyphs;
+    /// The glyphs asked for lately, by a quick hash of their key. Most lookups end here, which spares them hashing the
+    /// key's numbers and copying its owner of the outline.
+    std::array<Glyphs::value_type*, 1024> FRecent{};
     size_t FBytes = 0;
 };
 
