@@ -1,5 +1,7 @@
 #include "pdf/fonts/rasterizer.h"
 
+#include <cstdint>
+
 #include "base/text.h"
 
 namespace quorio::pdf {
@@ -20,9 +22,14 @@ std::optional<char32_t> UnicodeInGlyphName(std::string_view charName) {
 }
 
 const GlyphOutline& OutlineRasterizer::GetGlyph(std::string_view charName) {
-    const auto cached = FCharShapes.find(charName);
-    if (cached != FCharShapes.end()) return cached->second;
-    return FCharShapes.emplace(charName, BuildGlyph(charName)).first->second;
+    uint64_t letters = 0;
+    for (const char letter : charName) letters = letters * 31 + static_cast<uint8_t>(letter);
+    const CharShapes::value_type*& recent = FRecent[(letters * 0x9E3779B97F4A7C15 >> 32) % FRecent.size()];
+    if (recent && recent->first == charName) return recent->second;
+    auto cached = FCharShapes.find(charName);
+    if (cached == FCharShapes.end()) cached = FCharShapes.emplace(charName, BuildGlyph(charName)).first;
+    recent = &*cached;
+    return cached->second;
 }
 
 bool OutlineRasterizer::RenderToCanvas(PointF origin, TPDFGenericCanvas& canvas, const TPDFXForm& matrix,

@@ -13,6 +13,7 @@
 
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,7 +76,11 @@ private:
     struct NameHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
-    std::unordered_map<std::string, GlyphOutline, NameHash, std::equal_to<>> FCharShapes;
+    using CharShapes = std::unordered_map<std::string, GlyphOutline, NameHash, std::equal_to<>>;
+    CharShapes FCharShapes;
+    /// The glyphs asked for lately, by a quick hash of their name. Most lookups end here, where a name is hashed in
+    /// fewer steps and no division picks its place.
+    std::array<const CharShapes::value_type*, 256> FRecent{};
 };
 
 }  // namespace quorio::pdf
