@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <numbers>
 
 #include "platform/gdi/objects.h"
 #include "support/bitmaps.h"
@@ -161,6 +163,54 @@ TEST(Graphics, CachedGlyphsLookLikeTheirOutlines) {
     EXPECT_LT(RedOf(cached.Bitmap.Pixel(14, 7)), 60);
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 60; ++x) ASSERT_NEAR(RedOf(cached.Bitmap.Pixel(x, y)), RedOf(plain.Bitmap.Pixel(x, y)), 12);
+    }
+}
+
+TEST(Graphics, KeepsTheMasksOfOneOutlineApartByTransformAndRuleWhileItsCacheFillsUp) {
+    // A star that crosses itself: the winding rule fills its middle, the alternate rule leaves it empty.
+    Path points;
+    for (int corner = 0; corner < 5; ++corner) {
+        const double angle = corner * 4 * std::numbers::pi / 5;
+        points.LineTo({500 + 500 * std::sin(angle), 500 - 500 * std::cos(angle)});
+    }
+    const auto star = std::make_shared<Path>(points);
+    const Matrix shapes[] = {{0.02, 0, 0, -0.02, 0, 0},       {0.03, 0, 0, -0.03, 0, 0},
+                             {-0.02, 0, 0, -0.02, 0, 0},      {0, 0.02, 0.02, 0, 0, 0},
+                             {0.02, 0.006, 0, -0.02, 0, 0},   {0.02, 0, 0.006, -0.02, 0, 0},
+                             {0.02, 0, 0, -0.02 + 1e-9, 0, 0}};
+    const auto drawAll = [&](Page& page, const std::shared_ptr<GlyphCache>& shared) {
+        for (size_t shape = 0; shape < std::size(shapes); ++shape) {
+            for (const FillRule rule : {FillRule::Winding, FillRule::Alternate}) {
+                Matrix placed = shapes[shape];
+                placed.eDx = 12.25 + 40 * static_cast<double>(shape);
+                placed.eDy = rule == FillRule::Winding ? 25 : 60;
+                const PlacedOutline glyph{star, placed};
+                page.Draw.ShareGlyphs(shared ? shared : std::make_shared<GlyphCache>());
+                page.Draw.FillOutlines({&glyph, 1}, rule, kBlack);
+            }
+        }
+    };
+    Page alone(300, 80);
+    drawAll(alone, nullptr);
+    ASSERT_LT(RedOf(alone.Bitmap.Pixel(22, 15)), 60);  // the middle of the first star, filled
+    ASSERT_EQ(alone.Bitmap.Pixel(22, 50), kWhite);     // and left empty
+
+    // Between two rounds, enough large glyphs to pass the cache's bound on its memory, which makes it start again.
+    const auto glyphs = std::make_shared<GlyphCache>();
+    Page aside(8, 8);
+    aside.Draw.ShareGlyphs(glyphs);
+    for (int round = 0; round < 2; ++round) {
+        Page shared(300, 80);
+        drawAll(shared, glyphs);
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                ASSERT_EQ(shared.Bitmap.Pixel(x, y), alone.Bitmap.Pixel(x, y)) << round << ": " << x << ", " << y;
+            }
+        }
+        for (int size = 0; size < 600; ++size) {
+            const PlacedOutline large{star, {0.2 + size * 1.5e-4, 0, 0, 0.2, 0, 0}};
+            aside.Draw.FillOutlines({&large, 1}, FillRule::Winding, kBlack);
+        }
     }
 }
 
