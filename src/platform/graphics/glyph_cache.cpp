@@ -215,21 +215,19 @@ GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
 GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule) {
     if (FBytes > kMostBytes) Forget();
     const Matrix& matrix = glyph.ToDevice;
-    const std::array<double, 4> linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22};
+    const Matrix linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22, 0, 0};
     uint64_t mixture = reinterpret_cast<uintptr_t>(glyph.Outline.get()) ^ static_cast<uint64_t>(rule);
-    for (const double number : linear) mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
+    for (const double number : {linear.eM11, linear.eM12, linear.eM21, linear.eM22}) {
+        mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
+    }
     Glyphs::value_type*& recent = FRecent[(mixture >> 32) % FRecent.size()];  // the high bits are the mixed ones
-    if (recent) {
-        const Key& key = recent->first;
-        const Matrix& known = key.Linear;
-        if (key.Outline == glyph.Outline && key.Rule == rule && known.eM11 == linear[0] && known.eM12 == linear[1] &&
-            known.eM21 == linear[2] && known.eM22 == linear[3]) {
-            return recent->second;
-        }
+    // The fields of `Key` and its equality, without copying the owner of the outline.
+    if (recent && recent->first.Outline == glyph.Outline && recent->first.Linear == linear &&
+        recent->first.Rule == rule) {
+        return recent->second;
     }
 
-    const auto [entry, isNew] =
-        FGlyphs.try_emplace({glyph.Outline, {linear[0], linear[1], linear[2], linear[3]}, rule});
+    const auto [entry, isNew] = FGlyphs.try_emplace({glyph.Outline, linear, rule});
     if (isNew) {
         entry->second = Measure(entry->first);
         FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(Mask);
