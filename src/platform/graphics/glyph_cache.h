@@ -29,6 +29,11 @@ struct PlacedOutline {
 
 class GlyphCache {
 public:
+    GlyphCache() = default;
+    /// A copy would find its recent glyphs in the original.
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
     /// The columns of a row of a mask from its first pixel of ink to just after its last; empty for a row of none.
     struct InkedColumns {
         int Begin = 0;
