@@ -50,6 +50,7 @@ TEST(GlyphMasks, MixEveryLevelWithEveryAlphaAsOnePixelAtATime) {
         {{9, 7}, {0, 0, 300, 60}},      // whole
         {{-5, -3}, {0, 0, 300, 60}},    // over the left and top edges of the page
         {{50, 30}, {0, 0, 300, 60}},    // over the right and bottom edges
+        {{51, 30}, {0, 0, 300, 60}},    // its last row ends at the last pixel of the page, 7 past a whole group
         {{20, 5}, {23, 9, 270, 40}},    // inside a clip that cuts it on every side
         {{-100, 10}, {0, 0, 300, 60}},  // mostly to the left of the page
         {{295, 2}, {0, 0, 300, 60}},    // its short rows end at the right edge
