@@ -32,13 +32,14 @@ TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
     }
 }
 
-// Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time.
+// Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time. Rows are
+// copied in runs and made in strips; the wide page and the slight angles give runs that meet the edges of both.
 TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
     for (const TPixelFormat format : kAllFormats) {
-        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}}) {
+        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}, {1100, 9}}) {
             const int width = size.first, height = size.second;
             const TDIB source = RandomImage(width, height, format, width);
-            for (const double degrees : {7.0, -12.5, 33.3, 181.0}) {
+            for (const double degrees : {7.0, -12.5, 33.3, 181.0, 0.0, 0.3, -0.2}) {
                 for (const bool canResize : {false, true}) {
                     TDIB turned = Duplicate(source);
                     Rotate(turned, degrees, canResize, 1);
