@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/page_buffers.h"
 #include "image/core/axis.h"
 #include "image/core/bit_plane.h"
 #include "image/core/pixel_view.h"
@@ -196,8 +197,8 @@ public:
     }
 
     /// The whole components that have a seed, in the order of their seeds.
-    std::vector<Part> Seeded() {
-        std::vector<Part> seeded;
+    PageVector<Part> Seeded() {
+        PageVector<Part> seeded;
         for (size_t i = 0; i < FParts.size(); ++i) {
             if (FParts[i].Parent == static_cast<int>(i) && FParts[i].Seed) seeded.push_back(FParts[i]);
         }
@@ -212,7 +213,7 @@ private:
         if (!part.Seed || std::pair(seed.X, seed.Y) < std::pair(part.Seed->X, part.Seed->Y)) part.Seed = seed;
     }
 
-    std::vector<Part> FParts;
+    PageVector<Part> FParts;
 };
 
 /// Calls `visit(left, right)` for each run of set bits, from left to right, a word at a time.
@@ -246,7 +247,7 @@ void ForEachRun(std::span<const BitPlane::Word> row, int width, Visitor visit) {
 
 /// The components that have a pixel among the seeds, found row by row: each run joins those of the row above that it
 /// touches, and the runs of one component end up with one root.
-std::vector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnectionType connection) {
+PageVector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnectionType connection) {
     struct Run {
         int Left;
         int Right;
