@@ -197,14 +197,21 @@ public:
     }
 
     /// The whole components that have a seed, in the order of their seeds.
-    PageVector<Part> Seeded() {
-        PageVector<Part> seeded;
+    /// No two components share a seed, so the order is the same whichever way it is sorted. The keys are sorted
+    /// rather than the parts, which are eight times their size.
+    PageVector<Part> Seeded() const {
+        PageVector<std::pair<uint64_t, int>> order;
         for (size_t i = 0; i < FParts.size(); ++i) {
-            if (FParts[i].Parent == static_cast<int>(i) && FParts[i].Seed) seeded.push_back(FParts[i]);
+            if (const Part& part = FParts[i]; part.Parent == static_cast<int>(i) && part.Seed) {
+                const auto key =
+                    uint64_t{static_cast<uint32_t>(part.Seed->X)} << 32 | static_cast<uint32_t>(part.Seed->Y);
+                order.emplace_back(key, part.Parent);
+            }
         }
-        std::sort(seeded.begin(), seeded.end(), [](const Part& first, const Part& second) {
-            return std::pair(first.Seed->X, first.Seed->Y) < std::pair(second.Seed->X, second.Seed->Y);
-        });
+        std::sort(order.begin(), order.end());
+        PageVector<Part> seeded;
+        seeded.reserve(order.size());
+        for (const auto& [key, index] : order) seeded.push_back(FParts[index]);
         return seeded;
     }
 
