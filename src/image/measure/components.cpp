@@ -166,8 +166,9 @@ public:
         return part;
     }
 
-    int Add() {
-        FParts.push_back({.Parent = static_cast<int>(FParts.size()), .Box = {kAnySize, kAnySize, -1, -1}});
+    /// A part that starts in row y.
+    int Add(int y) {
+        FParts.push_back({.Parent = static_cast<int>(FParts.size()), .Box = {kAnySize, y, -1, y}});
         return FParts.back().Parent;
     }
 
@@ -184,21 +185,25 @@ public:
         return kept;
     }
 
-    /// A run of a row, added to a root.
+    /// A run of a row, added to a root. Rows come from the top down, so the run's row is the part's last so far.
     void Take(int root, int y, int left, int right, const TRect& seeds) {
         Part& part = FParts[root];
         const int64_t length = right - left + 1;
-        part.Box = BoundingRect(part.Box, {left, y, right, y});
+        part.Box.Left = std::min(part.Box.Left, left);
+        part.Box.Right = std::max(part.Box.Right, right);
+        part.Box.Bottom = y;
         part.Pixels += length;
-        part.SumX += length * left + length * (length - 1) / 2;
+        part.SumX += (int64_t{left} + right) * length / 2;
         part.SumY += length * y;
-        if (y >= seeds.Top && y <= seeds.Bottom && left <= seeds.Right && right >= seeds.Left)
-            Seed(part, {std::max(left, seeds.Left), y});
+        if (y >= seeds.Top && y <= seeds.Bottom && left <= seeds.Right && right >= seeds.Left) {
+            // The seeds so far lie in this row or above, so only one further left comes before them.
+            const int x = std::max(left, seeds.Left);
+            if (!part.Seed || x < part.Seed->X) part.Seed = TPoint{x, y};
+        }
     }
 
-    /// The whole components that have a seed, in the order of their seeds.
-    /// No two components share a seed, so the order is the same whichever way it is sorted. The keys are sorted
-    /// rather than the parts, which are eight times their size.
+    /// The whole components that have a seed, in the order of their seeds. No two components share a seed, so the
+    /// order is the same whichever way it is sorted; the keys are sorted rather than the parts, eight times their size.
     PageVector<Part> Seeded() const {
         PageVector<std::pair<uint64_t, int>> order;
         for (size_t i = 0; i < FParts.size(); ++i) {
@@ -274,7 +279,7 @@ PageVector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnec
                 const int other = parts.Root(above[i].Part);
                 root = root < 0 || root == other ? other : parts.Join(root, other);
             }
-            if (root < 0) root = parts.Add();
+            if (root < 0) root = parts.Add(y);
             parts.Take(root, y, run.Left, run.Right, seeds);
             run.Part = root;
         }
