@@ -92,6 +92,8 @@ public:
     }
 
     void KeepOrFree(void* buffer) {
+        // Only a mapped block starts on a huge page; a small buffer from the C library goes straight back.
+        if (!IsOnHugePage(buffer) && malloc_usable_size(buffer) < kSmallestKept) return std::free(buffer);
         const std::lock_guard lock(FMutex);
         const size_t capacity = CapacityOf(buffer);
         if (capacity < kSmallestKept || capacity > kMostBytesKept) return Release(buffer);
@@ -101,7 +103,10 @@ public:
     }
 
 private:
+    static bool IsOnHugePage(void* buffer) { return reinterpret_cast<uintptr_t>(buffer) % kHugePage == 0; }
+
     Mapping* MappingOf(void* buffer) {
+        if (!IsOnHugePage(buffer)) return nullptr;
         const auto found = std::find_if(FMapped.begin(), FMapped.begin() + FMappedCount,
                                         [&](const Mapping& mapping) { return mapping.Start == buffer; });
         return found == FMapped.begin() + FMappedCount ? nullptr : found;
