@@ -208,13 +208,14 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
         const int width = std::min(kSide, image.Width() - left);
         for (int band = 0; band < CeilDiv(image.Height(), kTall); ++band) {
             const int top = band * kTall;
-            if constexpr (Bits == 24) {
+            if constexpr (Bits >= 8) {
                 // The rows of the next tile are asked for all at once, so that the waits for memory overlap rather
                 // than come one after another.
+                constexpr int kBytes = Bits / 8;
                 const int next = std::min(top + kTall, image.Height());
                 for (int y = next; y < std::min(next + kTall, image.Height()); ++y) {
-                    __builtin_prefetch(source[y] + 3 * left);
-                    __builtin_prefetch(source[y] + 3 * (left + width) - 1);
+                    __builtin_prefetch(source[y] + kBytes * left);
+                    __builtin_prefetch(source[y] + kBytes * (left + width) - 1);
                 }
             }
             TransposeTile<Bits>(source, target, {left, top, width, std::min(kTall, image.Height() - top)});
