@@ -98,12 +98,7 @@ TEST_P(Transforms, QuarterTurnsLeaveNoStaleBitsAfterTheRows) {
         }
         clockwise ? Rotate90(image) : Rotate270(image);
         EXPECT_EQ(ValuesOf(image), turnedValues);
-        const size_t usedBits = size_t{kShort} * image.StorageBits();
-        for (int y = 0; y < image.Height(); ++y) {
-            for (size_t bit = usedBits; bit < size_t{8} * image.BytesPerLine(); ++bit) {
-                ASSERT_FALSE(image.Row(y)[bit / 8] >> (7 - bit % 8) & 1) << "row " << y << ", bit " << bit;
-            }
-        }
+        EXPECT_EQ(SetBitAfterTheRows(image), "");
     }
 }
 
