@@ -18,6 +18,7 @@ namespace {
 constexpr size_t kSmallestKept = size_t{128} << 10;
 constexpr size_t kMostBuffersKept = 12;
 constexpr size_t kSmallestForHugePages = size_t{4} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uintptr_t kSystemPageSize = 4096;
 
 #ifndef __has_feature  // clang's way to tell of a sanitizer
@@ -26,11 +27,39 @@ constexpr uintptr_t kSystemPageSize = 4096;
 
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 constexpr size_t kMostBytesKept = 0;  // a kept buffer would hide a use after free
+constexpr size_t kMostMapped = 0;     // the sanitizer watches only the C library's blocks for overflows
 #else
 constexpr size_t kMostBytesKept = size_t{96} << 20;
+constexpr size_t kMostMapped = 128;
 #endif
 
-/// The spare buffers, oldest first. It has no destructor, so it still serves a host's exit handlers.
+constexpr size_t RoundUp(size_t size, size_t unit) {
+    return (size + unit - 1) / unit * unit;
+}
+
+/// A buffer of at least most of a huge page is mapped on its own, starting on a huge page, and is rounded up to
+/// whole huge pages when that wastes little. Then touching it for the first time takes one page fault for each 2 MiB
+/// rather than one for each 4 KiB, and walking it crosswise, as a quarter turn does, misses the TLB far less.
+size_t MappedSize(size_t size) {
+    if (size < kHugePage - kHugePage / 8) return 0;
+    const size_t whole = RoundUp(size, kHugePage);
+    return whole - size <= size / 8 ? whole : RoundUp(size, kSystemPageSize);
+}
+
+/// A block that the system mapped for one buffer.
+struct Mapping {
+    void* Start = nullptr;
+    size_t Size = 0;
+};
+
+/// A buffer and how many bytes it holds.
+struct Spare {
+    void* Buffer = nullptr;
+    size_t Capacity = 0;
+};
+
+/// The spare buffers, oldest first, and the mapped blocks that are in use or spare. It has no destructor, so it still
+/// serves a host's exit handlers.
 class Shelf {
 public:
     /// The newest buffer that fits without much waste, or null.
@@ -38,33 +67,76 @@ public:
         if (size < kSmallestKept) return nullptr;
         const std::lock_guard lock(FMutex);
         for (size_t i = FCount; i-- > 0;) {
-            const size_t capacity = malloc_usable_size(FBuffers[i]);
+            const size_t capacity = FSpares[i].Capacity;
             if (capacity >= size && capacity - size <= size / 4) return Remove(i);
         }
         return nullptr;
     }
 
-    void KeepOrFree(void* buffer) {
-        const size_t capacity = malloc_usable_size(buffer);
-        if (capacity < kSmallestKept || capacity > kMostBytesKept) return std::free(buffer);
+    /// Fresh zeros from the system, or null when the size is not one to map or no more blocks can be told apart.
+    void* Map(size_t size) {
+        const size_t mapped = MappedSize(size);
+        if (mapped == 0) return nullptr;
         const std::lock_guard lock(FMutex);
-        while (FCount == FBuffers.size() || FBytes + capacity > kMostBytesKept) std::free(Remove(0));
-        FBuffers[FCount++] = buffer;
+        if (FMappedCount == kMostMapped) return nullptr;
+        // More than asked for, so that a huge page boundary falls inside; the ends either side of it go back.
+        void* reserved = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (reserved == MAP_FAILED) return nullptr;
+        char* const first = static_cast<char*>(reserved);
+        char* const start = first + (kHugePage - reinterpret_cast<uintptr_t>(first) % kHugePage) % kHugePage;
+        if (start > first) munmap(first, start - first);
+        if (first + kHugePage > start) munmap(start + mapped, first + kHugePage - start);
+        madvise(start, mapped, MADV_HUGEPAGE);
+        FMapped[FMappedCount++] = {start, mapped};
+        return start;
+    }
+
+    void KeepOrFree(void* buffer) {
+        // Only a mapped block starts on a huge page; a small buffer from the C library goes straight back.
+        if (!IsOnHugePage(buffer) && malloc_usable_size(buffer) < kSmallestKept) return std::free(buffer);
+        const std::lock_guard lock(FMutex);
+        const size_t capacity = CapacityOf(buffer);
+        if (capacity < kSmallestKept || capacity > kMostBytesKept) return Release(buffer);
+        while (FCount == FSpares.size() || FBytes + capacity > kMostBytesKept) Release(Remove(0));
+        FSpares[FCount++] = {buffer, capacity};
         FBytes += capacity;
     }
 
 private:
+    static bool IsOnHugePage(void* buffer) { return reinterpret_cast<uintptr_t>(buffer) % kHugePage == 0; }
+
+    Mapping* MappingOf(void* buffer) {
+        if (!IsOnHugePage(buffer)) return nullptr;
+        const auto found = std::find_if(FMapped.begin(), FMapped.begin() + FMappedCount,
+                                        [&](const Mapping& mapping) { return mapping.Start == buffer; });
+        return found == FMapped.begin() + FMappedCount ? nullptr : found;
+    }
+
+    size_t CapacityOf(void* buffer) {
+        const Mapping* mapping = MappingOf(buffer);
+        return mapping ? mapping->Size : malloc_usable_size(buffer);
+    }
+
+    void Release(void* buffer) {
+        Mapping* mapping = MappingOf(buffer);
+        if (!mapping) return std::free(buffer);
+        munmap(mapping->Start, mapping->Size);
+        *mapping = FMapped[--FMappedCount];
+    }
+
     void* Remove(size_t index) {
-        std::rotate(FBuffers.begin() + index, FBuffers.begin() + index + 1, FBuffers.begin() + FCount);
-        void* buffer = std::exchange(FBuffers[--FCount], nullptr);
-        FBytes -= malloc_usable_size(buffer);
-        return buffer;
+        std::rotate(FSpares.begin() + index, FSpares.begin() + index + 1, FSpares.begin() + FCount);
+        const Spare spare = std::exchange(FSpares[--FCount], Spare{});
+        FBytes -= spare.Capacity;
+        return spare.Buffer;
     }
 
     std::mutex FMutex;
-    std::array<void*, kMostBuffersKept> FBuffers{};
+    std::array<Spare, kMostBuffersKept> FSpares{};
     size_t FCount = 0;
     size_t FBytes = 0;
+    std::array<Mapping, kMostMapped> FMapped{};
+    size_t FMappedCount = 0;
 };
 
 constinit Shelf shelf;
@@ -82,13 +154,15 @@ void* Fresh(void* buffer, size_t size) {
 }  // namespace
 
 void* AllocateBuffer(size_t size) {
-    void* used = shelf.Take(size);
-    return used ? used : Fresh(std::malloc(std::max<size_t>(size, 1)), size);
+    if (void* used = shelf.Take(size)) return used;
+    if (void* mapped = shelf.Map(size)) return mapped;
+    return Fresh(std::malloc(std::max<size_t>(size, 1)), size);
 }
 
 void* AllocateZeroedBuffer(size_t size) {
-    void* used = shelf.Take(size);
-    return used ? std::memset(used, 0, size) : Fresh(std::calloc(std::max<size_t>(size, 1), 1), size);
+    if (void* used = shelf.Take(size)) return std::memset(used, 0, size);
+    if (void* mapped = shelf.Map(size)) return mapped;
+    return Fresh(std::calloc(std::max<size_t>(size, 1), 1), size);
 }
 
 void FreeBuffer(void* buffer) noexcept {

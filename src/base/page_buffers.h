@@ -2,7 +2,8 @@
 //
 // Touching fresh memory costs ten times more than refilling used memory, and the C library hands large blocks straight
 // back to the system. A batch of pages asks for the same few sizes again and again, so the last few large buffers are
-// kept for the next request, up to a fixed total. Small requests simply go to the C library.
+// kept for the next request, up to a fixed total. Buffers of about a huge page or more are mapped on their own in huge
+// pages; small requests simply go to the C library.
 
 #pragma once
 

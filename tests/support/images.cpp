@@ -52,4 +52,15 @@ std::vector<std::vector<int>> ValuesOf(const TDIB& image) {
     return rows;
 }
 
+std::string SetBitAfterTheRows(const TDIB& image) {
+    const size_t usedBits = static_cast<size_t>(image.Width()) * image.StorageBits();
+    for (int y = 0; y < image.Height(); ++y) {
+        for (size_t bit = usedBits; bit < size_t{8} * image.BytesPerLine(); ++bit) {
+            if (image.Row(y)[bit / 8] >> (7 - bit % 8) & 1)
+                return "row " + std::to_string(y) + ", bit " + std::to_string(bit);
+        }
+    }
+    return {};
+}
+
 }  // namespace quorio::testing

@@ -32,4 +32,8 @@ TDIB RandomImage(int width, int height, TPixelFormat format, unsigned seed = 1);
 /// The pixel values, row by row; two of these compare and print well.
 std::vector<std::vector<int>> ValuesOf(const TDIB& image);
 
+/// Where the first bit set after the last pixel of a row is, as a saved file or a checksum of the rows would see it, or
+/// empty when there is none.
+std::string SetBitAfterTheRows(const TDIB& image);
+
 }  // namespace quorio::testing

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/page_buffers.h"
 #include "base/rect.h"
 #include "image/core/point_lists.h"
 
@@ -41,6 +42,8 @@ struct TBlobItem {
 
 class TBlobList {
 public:
+    using Items = PageVector<TBlobItem>;  // a page may have tens of thousands
+
     int Count() const { return static_cast<int>(FItems.size()); }
 
     /// A reference to an item lasts until the list next changes. A bad index throws `ERangeError`.
@@ -139,7 +142,7 @@ public:
 private:
     int Checked(int index) const;
 
-    std::vector<TBlobItem> FItems;
+    Items FItems;
 };
 
 }  // namespace quorio

@@ -15,7 +15,7 @@
 namespace quorio {
 namespace {
 
-using Blobs = std::vector<TBlobItem>;
+using Blobs = TBlobList::Items;
 
 /// Whom a keeper absorbs in one turn.
 enum class Appetite {

@@ -14,7 +14,7 @@ namespace quorio {
 namespace {
 
 template <class Key>
-void SortBy(std::vector<TBlobItem>& blobs, Key keyOf) {
+void SortBy(TBlobList::Items& blobs, Key keyOf) {
     std::stable_sort(blobs.begin(), blobs.end(),
                      [&](const TBlobItem& a, const TBlobItem& b) { return keyOf(a) < keyOf(b); });
 }
@@ -111,7 +111,7 @@ void TBlobList::SortByReadingOrder() {
     for (int i = 0; i < Count(); ++i) places.push_back({FItems[i].Rect, i});
     ExchangeNeighbours(places);
 
-    std::vector<TBlobItem> sorted;
+    Items sorted;
     sorted.reserve(places.size());
     for (const Place& place : places) sorted.push_back(std::move(FItems[place.Index]));
     FItems = std::move(sorted);

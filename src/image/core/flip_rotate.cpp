@@ -85,18 +85,6 @@ void TransposeTile(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile 
     TransposePixels<Bits>(source, target, tile);
 }
 
-/// Eight rows of eight bytes, each read as one word, turned so that word i holds what was byte i of every row.
-void TransposeBytes(std::array<uint64_t, 8>& rows) {
-    const auto exchange = [&](int first, int second, int shift, uint64_t mask) {
-        const uint64_t differ = ((rows[first] >> shift) ^ rows[second]) & mask;
-        rows[second] ^= differ;
-        rows[first] ^= differ << shift;
-    };
-    for (int i : {0, 2, 4, 6}) exchange(i, i + 1, 8, 0x00FF00FF00FF00FF);
-    for (int i : {0, 1, 4, 5}) exchange(i, i + 2, 16, 0x0000FFFF0000FFFF);
-    for (int i : {0, 1, 2, 3}) exchange(i, i + 4, 32, 0x00000000FFFFFFFF);
-}
-
 /// The pixels of a tile that do not fill a whole block of `side` each way, one at a time.
 template <int Bits>
 void TransposeRest(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile, int side) {
@@ -106,13 +94,30 @@ void TransposeRest(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile 
     TransposePixels<Bits>(source, target, {tile.Left, tile.Top + blockHeight, blockWidth, tile.Height - blockHeight});
 }
 
-/// Grey pixels go in blocks of 8 x 8, a row of a block being one word.
+using Bytes = uint8_t __attribute__((vector_size(16)));
+
+/// Sixteen rows of sixteen bytes turned so that row i holds what was byte i of every row. Each step interleaves row i
+/// with row i + 8, which moves every byte's row and column bits one place round; four steps exchange them.
+inline void TransposeBytes(std::array<Bytes, 16>& rows) {
+    for (int step = 0; step < 4; ++step) {
+        std::array<Bytes, 16> mixed;
+        for (int i = 0; i < 8; ++i) {
+            mixed[2 * i] =
+                __builtin_shufflevector(rows[i], rows[i + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            mixed[2 * i + 1] = __builtin_shufflevector(rows[i], rows[i + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                                       29, 14, 30, 15, 31);
+        }
+        rows = mixed;
+    }
+}
+
+/// Grey pixels go in blocks of 16 x 16, a row of a block being one vector.
 template <>
 void TransposeTile<8>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
-    constexpr int kSide = 8;
+    constexpr int kSide = 16;
     for (int x = tile.Left; x + kSide <= tile.Left + tile.Width; x += kSide) {
         for (int y = tile.Top; y + kSide <= tile.Top + tile.Height; y += kSide) {
-            std::array<uint64_t, kSide> block;
+            std::array<Bytes, kSide> block;
             for (int i = 0; i < kSide; ++i) std::memcpy(&block[i], source[y + i] + x, kSide);
             TransposeBytes(block);
             for (int i = 0; i < kSide; ++i) std::memcpy(target[x + i] + y, &block[i], kSide);
@@ -123,7 +128,6 @@ void TransposeTile<8>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Ti
 
 /// Four colour pixels in the lanes of a vector, from a row of three bytes a pixel.
 using Lanes = uint32_t __attribute__((vector_size(16)));
-using Bytes = uint8_t __attribute__((vector_size(16)));
 
 /// Reads sixteen bytes that end just after pixel x + 3 or, at the start of a row, begin with pixel x, so as never to
 /// read beyond the row. The fourth byte of each lane is left over.
@@ -204,13 +208,14 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
         const int width = std::min(kSide, image.Width() - left);
         for (int band = 0; band < CeilDiv(image.Height(), kTall); ++band) {
             const int top = band * kTall;
-            if constexpr (Bits == 24) {
+            if constexpr (Bits >= 8) {
                 // The rows of the next tile are asked for all at once, so that the waits for memory overlap rather
                 // than come one after another.
+                constexpr int kBytes = Bits / 8;
                 const int next = std::min(top + kTall, image.Height());
                 for (int y = next; y < std::min(next + kTall, image.Height()); ++y) {
-                    __builtin_prefetch(source[y] + 3 * left);
-                    __builtin_prefetch(source[y] + 3 * (left + width) - 1);
+                    __builtin_prefetch(source[y] + kBytes * left);
+                    __builtin_prefetch(source[y] + kBytes * (left + width) - 1);
                 }
             }
             TransposeTile<Bits>(source, target, {left, top, width, std::min(kTall, image.Height() - top)});
@@ -219,7 +224,7 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
 }
 
 void QuarterTurn(TDIB& image, Turn turn) {
-    TDIB turned = NewLike(image, image.Height(), image.Width());
+    TDIB turned = NewLikeForWriting(image, image.Height(), image.Width());
     turned.SetXResolution(image.YResolution());
     turned.SetYResolution(image.XResolution());
     if (!image.IsEmpty()) VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });

@@ -44,6 +44,17 @@ TDIB NewLike(const TDIB& model, int width, int height) {
     return image;
 }
 
+TDIB NewLikeForWriting(const TDIB& model, int width, int height) {
+    TDIB image = TDIB::ForWriting(width, height, model.PixelFormat());
+    // The last byte of a row shares its spare bits with pixels, which the caller writes one at a time.
+    if (static_cast<size_t>(width) * image.StorageBits() % 8 != 0) {
+        for (int y = 0; y < height; ++y) image.Row(y)[image.UsedBytesPerLine() - 1] = 0;
+    }
+    CopyResolution(image, model);
+    CopyPalette(image, model);
+    return image;
+}
+
 void CopyResolution(TDIB& target, const TDIB& source) {
     target.SetPelsPerMeter(source.Header().biXPelsPerMeter, source.Header().biYPelsPerMeter);
 }

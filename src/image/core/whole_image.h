@@ -17,6 +17,9 @@ TDIB DuplicateEmpty(const TDIB& image, int fillColor);
 /// A new image of another size, with the depth, colour table and resolution of `model` and all pixel values 0.
 TDIB NewLike(const TDIB& model, int width, int height);
 
+/// The same, but with pixel values left for the caller to write: only the bits after the last pixel of a row are 0.
+TDIB NewLikeForWriting(const TDIB& model, int width, int height);
+
 /// Exactly, not by way of dots per inch.
 void CopyResolution(TDIB& target, const TDIB& source);
 

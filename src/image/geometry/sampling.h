@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "base/fast_loop.h"
@@ -31,26 +32,34 @@ int MixChannels(Mix mix) {
     return static_cast<int>(mixed);
 }
 
-/// Gives each pixel of row y the source's pixel at its point, or `background` when that lies outside.
-void FetchRow(TDIB& target, int y, const TDIB& source, std::span<const TPoint> points, int background);
+/// Gives the pixels of row y from `left` on the source's pixel at their points, or `background` where that lies
+/// outside.
+void FetchRow(TDIB& target, int y, int left, const TDIB& source, std::span<const TPoint> points, int background);
 
 namespace detail {
 
 template <class Mapping>
-QUORIO_FAST_LOOP void MapRow(Mapping sourceOf, int y, TPoint* __restrict points, int width) {
-    for (int x = 0; x < width; ++x) points[x] = sourceOf(x, y);
+QUORIO_FAST_LOOP void MapRow(Mapping sourceOf, int y, int left, TPoint* __restrict points, int width) {
+    for (int x = 0; x < width; ++x) points[x] = sourceOf(left + x, y);
 }
+
+/// The target is made in strips of this many columns. The rows of one strip reach only a few short pieces of the
+/// source's rows, and the next row reaches almost the same pieces, which are still in the cache.
+constexpr int kStripWidth = 512;
 
 }  // namespace detail
 
 /// A new image like `source`, whose pixel (x, y) is fetched from `sourceOf(x, y)`. That function must not throw.
 template <class Mapping>
 TDIB MapPixels(const TDIB& source, int width, int height, int background, Mapping sourceOf) {
-    TDIB target = NewLike(source, width, height);
-    std::vector<TPoint> points(width);
-    for (int y = 0; y < height; ++y) {
-        detail::MapRow(sourceOf, y, points.data(), width);
-        FetchRow(target, y, source, points, background);
+    TDIB target = NewLikeForWriting(source, width, height);
+    std::vector<TPoint> points(std::min(width, detail::kStripWidth));
+    for (int left = 0; left < width; left += detail::kStripWidth) {
+        const int strip = std::min(detail::kStripWidth, width - left);
+        for (int y = 0; y < height; ++y) {
+            detail::MapRow(sourceOf, y, left, points.data(), strip);
+            FetchRow(target, y, left, source, {points.data(), static_cast<size_t>(strip)}, background);
+        }
     }
     return target;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/page_buffers.h"
 #include "image/core/axis.h"
 #include "image/core/bit_plane.h"
 #include "image/core/pixel_view.h"
@@ -165,8 +166,9 @@ public:
         return part;
     }
 
-    int Add() {
-        FParts.push_back({.Parent = static_cast<int>(FParts.size()), .Box = {kAnySize, kAnySize, -1, -1}});
+    /// A part that starts in row y.
+    int Add(int y) {
+        FParts.push_back({.Parent = static_cast<int>(FParts.size()), .Box = {kAnySize, y, -1, y}});
         return FParts.back().Parent;
     }
 
@@ -183,27 +185,38 @@ public:
         return kept;
     }
 
-    /// A run of a row, added to a root.
+    /// A run of a row, added to a root. Rows come from the top down, so the run's row is the part's last so far.
     void Take(int root, int y, int left, int right, const TRect& seeds) {
         Part& part = FParts[root];
         const int64_t length = right - left + 1;
-        part.Box = BoundingRect(part.Box, {left, y, right, y});
+        part.Box.Left = std::min(part.Box.Left, left);
+        part.Box.Right = std::max(part.Box.Right, right);
+        part.Box.Bottom = y;
         part.Pixels += length;
-        part.SumX += length * left + length * (length - 1) / 2;
+        part.SumX += (int64_t{left} + right) * length / 2;
         part.SumY += length * y;
-        if (y >= seeds.Top && y <= seeds.Bottom && left <= seeds.Right && right >= seeds.Left)
-            Seed(part, {std::max(left, seeds.Left), y});
+        if (y >= seeds.Top && y <= seeds.Bottom && left <= seeds.Right && right >= seeds.Left) {
+            // The seeds so far lie in this row or above, so only one further left comes before them.
+            const int x = std::max(left, seeds.Left);
+            if (!part.Seed || x < part.Seed->X) part.Seed = TPoint{x, y};
+        }
     }
 
-    /// The whole components that have a seed, in the order of their seeds.
-    std::vector<Part> Seeded() {
-        std::vector<Part> seeded;
+    /// The whole components that have a seed, in the order of their seeds. No two components share a seed, so the
+    /// order is the same whichever way it is sorted; the keys are sorted rather than the parts, eight times their size.
+    PageVector<Part> Seeded() const {
+        PageVector<std::pair<uint64_t, int>> order;
         for (size_t i = 0; i < FParts.size(); ++i) {
-            if (FParts[i].Parent == static_cast<int>(i) && FParts[i].Seed) seeded.push_back(FParts[i]);
+            if (const Part& part = FParts[i]; part.Parent == static_cast<int>(i) && part.Seed) {
+                const auto key =
+                    uint64_t{static_cast<uint32_t>(part.Seed->X)} << 32 | static_cast<uint32_t>(part.Seed->Y);
+                order.emplace_back(key, part.Parent);
+            }
         }
-        std::sort(seeded.begin(), seeded.end(), [](const Part& first, const Part& second) {
-            return std::pair(first.Seed->X, first.Seed->Y) < std::pair(second.Seed->X, second.Seed->Y);
-        });
+        std::sort(order.begin(), order.end());
+        PageVector<Part> seeded;
+        seeded.reserve(order.size());
+        for (const auto& [key, index] : order) seeded.push_back(FParts[index]);
         return seeded;
     }
 
@@ -212,7 +225,7 @@ private:
         if (!part.Seed || std::pair(seed.X, seed.Y) < std::pair(part.Seed->X, part.Seed->Y)) part.Seed = seed;
     }
 
-    std::vector<Part> FParts;
+    PageVector<Part> FParts;
 };
 
 /// Calls `visit(left, right)` for each run of set bits, from left to right, a word at a time.
@@ -246,7 +259,7 @@ void ForEachRun(std::span<const BitPlane::Word> row, int width, Visitor visit) {
 
 /// The components that have a pixel among the seeds, found row by row: each run joins those of the row above that it
 /// touches, and the runs of one component end up with one root.
-std::vector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnectionType connection) {
+PageVector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnectionType connection) {
     struct Run {
         int Left;
         int Right;
@@ -266,7 +279,7 @@ std::vector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConne
                 const int other = parts.Root(above[i].Part);
                 root = root < 0 || root == other ? other : parts.Join(root, other);
             }
-            if (root < 0) root = parts.Add();
+            if (root < 0) root = parts.Add(y);
             parts.Take(root, y, run.Left, run.Right, seeds);
             run.Part = root;
         }

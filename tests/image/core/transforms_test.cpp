@@ -85,6 +85,23 @@ TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
     }
 }
 
+// The turned page goes into memory that an earlier page left dirty; the bits after each row's last pixel must still
+// come out clear, as a saved file or a checksum of the rows sees them.
+TEST_P(Transforms, QuarterTurnsLeaveNoStaleBitsAfterTheRows) {
+    constexpr int kLong = 1501, kShort = 1003;  // large enough for the memory to be reused
+    for (const bool clockwise : {true, false}) {
+        TDIB image = RandomImage(kLong, kShort, GetParam(), clockwise);
+        const Values turnedValues = ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270));
+        {
+            TDIB dirty(kShort, kLong, GetParam());
+            FillAll(dirty, 0xA5);
+        }
+        clockwise ? Rotate90(image) : Rotate270(image);
+        EXPECT_EQ(ValuesOf(image), turnedValues);
+        EXPECT_EQ(SetBitAfterTheRows(image), "");
+    }
+}
+
 TEST_P(Transforms, CutAtEveryBitOffset) {
     for (int left = -9; left < 9; ++left) {
         for (const int width : {1, 7, 30, kWidth + 3}) {

@@ -32,13 +32,14 @@ TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
     }
 }
 
-// Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time.
+// Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time. Rows are
+// made in strips; the wide page and the slight angles give rows that cross the edges of a strip.
 TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
     for (const TPixelFormat format : kAllFormats) {
-        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}}) {
+        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}, {1100, 9}}) {
             const int width = size.first, height = size.second;
             const TDIB source = RandomImage(width, height, format, width);
-            for (const double degrees : {7.0, -12.5, 33.3, 181.0}) {
+            for (const double degrees : {7.0, -12.5, 33.3, 181.0, 0.0, 0.3, -0.2}) {
                 for (const bool canResize : {false, true}) {
                     TDIB turned = Duplicate(source);
                     Rotate(turned, degrees, canResize, 1);
@@ -60,6 +61,28 @@ TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
                 }
             }
         }
+    }
+}
+
+// The turned page goes into memory that an earlier page left dirty; every pixel must still be written, and the bits
+// after each row's last pixel come out clear.
+TEST(Rotate, LeavesNothingOfAnEarlierPageInUsedMemory) {
+    constexpr int kWidth = 1501, kHeight = 701;  // large enough for the memory to be reused
+    for (const TPixelFormat format : kAllFormats) {
+        const TDIB source = RandomImage(kWidth, kHeight, format, 5);
+        TDIB turned = Duplicate(source);
+        const Values turnedValues = ValuesOf([&] {
+            TDIB clean = Duplicate(source);
+            Rotate(clean, 7, false, 1);
+            return clean;
+        }());
+        {
+            TDIB dirty(kWidth, kHeight, format);
+            FillAll(dirty, 0xA5);
+        }
+        Rotate(turned, 7, false, 1);
+        EXPECT_EQ(ValuesOf(turned), turnedValues) << BitsPerPixel(format) << " bits";
+        EXPECT_EQ(SetBitAfterTheRows(turned), "") << BitsPerPixel(format) << " bits";
     }
 }
 
