@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -118,29 +119,39 @@ bool ShowsTintAtAGlance(const TBitmap& page) {
     return false;
 }
 
-/// Counts grey levels. Paper and ink, white and black, fill most of a text page and whole runs of eight pixels of it:
-/// those are counted at once, and other pixels in four sets of counters, as neighbours often share a level and one
-/// increment of a counter has to wait for the one before.
+/// Counts grey levels. Paper and ink, white and black, fill most of a text page: sixteen pixels are compared with both
+/// at once, and only the others are counted one by one, in four sets of counters, as neighbours often share a level
+/// and one increment of a counter has to wait for the one before.
 class LevelCounter {
 public:
-    void AddRow(const uint8_t* grays, size_t width) {
-        constexpr size_t kGroup = 8;
+    QUORIO_FAST_LOOP void AddRow(const uint8_t* grays, size_t width) {
         size_t x = 0;
+#if defined(__SSE2__)
+        constexpr size_t kGroup = sizeof(__m128i);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
         for (; x + kGroup <= width; x += kGroup) {
-            uint64_t group = 0;
-            std::memcpy(&group, grays + x, kGroup);
-            if (group == ~uint64_t{0}) {
+            const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x));
+            const auto whites = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, white)));
+            if (whites == 0xFFFF) {
                 FWhite += kGroup;
-            } else if (group == 0) {
-                FBlack += kGroup;
-            } else {
-                for (size_t i = 0; i < kGroup; ++i) ++FCounters[grays[x + i]][i % kLanes];
+                continue;
+            }
+            const auto blacks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, zero)));
+            FWhite += std::popcount(whites);
+            FBlack += std::popcount(blacks);
+            for (unsigned others = ~(whites | blacks) & 0xFFFF; others != 0; others &= others - 1) {
+                const auto i = static_cast<size_t>(std::countr_zero(others));
+                ++FCounters[grays[x + i]][i % kLanes];
             }
         }
+#endif
         for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
     }
 
-    void AddRun(uint8_t level, size_t width) { FRuns[level] += static_cast<int64_t>(width); }
+    void AddRun(uint8_t level, size_t width) {
+        FRuns[level] += static_cast<int64_t>(width);
+    }
 
     THistoValues Counts() const {
         THistoValues counts{};
@@ -162,25 +173,34 @@ private:
     int64_t FWhite = 0;
 };
 
-/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
+/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level. Rows
+/// that wait for a grey fill are counted but not written: a page in black and white reads them from `page`, and only
+/// a page kept in grey has them laid, by `Finished`.
 struct GrayPage {
     TDIB Image;
     LevelCounter Levels;
     int Rows = 0;
 
     bool IsWhole() const { return Rows == Image.Height(); }
+
+    TDIB Finished(const TBitmap& page) && {
+        for (int y = 0; y < Image.Height(); ++y) {
+            if (const auto fill = page.WaitingFill(y))
+                std::memset(Image.Row(y), static_cast<uint8_t>(*fill), page.Width());
+        }
+        return std::move(Image);
+    }
 };
 
 GrayPage GrayImage(const TBitmap& page) {
     GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
     for (; gray.Rows < page.Height(); ++gray.Rows) {
-        uint8_t* grays = gray.Image.Row(gray.Rows);
         if (const auto fill = page.WaitingFill(gray.Rows)) {
             if (!IsGrayPixel(*fill)) break;
-            std::memset(grays, static_cast<uint8_t>(*fill), page.Width());
             gray.Levels.AddRun(static_cast<uint8_t>(*fill), page.Width());
             continue;
         }
+        uint8_t* grays = gray.Image.Row(gray.Rows);
         if (!CopyGrays(page.Pixels(gray.Rows), grays)) break;
         gray.Levels.AddRow(grays, page.Width());
     }
@@ -205,18 +225,44 @@ void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
     if (whole < marks.size()) pack(whole, marks.size() - whole);
 }
 
+/// One row of a grey page in black and white: paper, lighter than `lightestInk`, is 1, and the bits past the last
+/// pixel are 0. `marks` holds a row.
+void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8_t* marks, uint8_t* bits) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen comparisons at a time; reversing the bytes of each half first puts the leftmost pixel's mark in the
+    // highest bit of its byte of the mask.
+    constexpr size_t kGroup = sizeof(__m128i);
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(lightestInk ^ 0x80));
+    for (; x + kGroup <= width; x += kGroup) {
+        const __m128i group = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x)), sign);
+        __m128i paper = _mm_cmpgt_epi8(group, ink);
+        paper = _mm_shufflehi_epi16(_mm_shufflelo_epi16(paper, 0x1B), 0x1B);
+        paper = _mm_or_si128(_mm_slli_epi16(paper, 8), _mm_srli_epi16(paper, 8));
+        const auto mask = static_cast<uint16_t>(_mm_movemask_epi8(paper));
+        bits[x / 8] = static_cast<uint8_t>(mask);
+        bits[x / 8 + 1] = static_cast<uint8_t>(mask >> 8);
+    }
+#endif
+    MarkPaper(grays + x, marks, width - x, lightestInk);
+    PackMarks({marks, width - x}, bits + x / 8);
+}
+
 /// The grey page in black and white, as thresholding it and packing it into bits would give it. The rows of `page`
-/// that nothing was drawn on are copies of its fill in `gray`, and are not read.
+/// that nothing was drawn on are read as their fill, and are not read from `gray`.
 TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page = nullptr) {
     TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
-    std::vector<uint8_t> marks(gray.Width());
+    const auto width = static_cast<size_t>(gray.Width());
+    std::vector<uint8_t> marks(width);
     for (int y = 0; y < gray.Height(); ++y) {
         if (const auto fill = page ? page->WaitingFill(y) : std::nullopt) {
-            std::fill(marks.begin(), marks.end(), static_cast<uint8_t>(*fill) > lightestInk ? 255 : 0);
+            const uint8_t level = static_cast<uint8_t>(*fill) > lightestInk ? 0xFF : 0;
+            std::memset(image.Row(y), level, width / 8);
+            if (width % 8 != 0) image.Row(y)[width / 8] = static_cast<uint8_t>(level << (8 - width % 8));
         } else {
-            MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+            ThresholdRow(gray.Row(y), width, lightestInk, marks.data(), image.Row(y));
         }
-        PackMarks(marks, image.Row(y));
     }
     return image;
 }
@@ -307,7 +353,7 @@ TDIB ReducedImage(const TBitmap& page) {
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
     if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels), &page);
-    return std::move(gray.Image);
+    return std::move(gray).Finished(page);
 }
 
 }  // namespace quorio
