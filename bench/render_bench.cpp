@@ -23,12 +23,21 @@ Argb Grey(uint32_t level) {
     return 0xFF000000 | level * 0x010101;
 }
 
-/// Strokes of ink three pixels wide, with a grey edge on each side, and gaps of paper that move from row to row.
+/// Strokes of ink one to four pixels wide with grey edges of any level, at places that do not repeat, as anti-aliased
+/// glyphs leave them: about a fifth of a line's pixels are neither paper nor ink.
 Argb TextPixel(int x, int y) {
-    const int place = (x + y / 3) % 23;
-    if (place < 3) return platform::kBlack;
-    if (place == 3) return Grey(static_cast<uint32_t>(y * 37 % 256));
-    if (place == 22) return Grey(static_cast<uint32_t>(x * 11 % 256));
+    constexpr int kCell = 11;
+    const auto mix = [](uint32_t value) {
+        value ^= value >> 15;
+        value *= 0x2C1B3C6DU;
+        return value ^ value >> 12;
+    };
+    const uint32_t cell = mix(static_cast<uint32_t>(x / kCell) * 7919U + static_cast<uint32_t>(y / 7) * 104729U);
+    const int left = static_cast<int>(cell % 5);
+    const int right = left + 1 + static_cast<int>(cell >> 8 & 3);
+    const int place = x % kCell;
+    if (place > left && place < right) return platform::kBlack;
+    if (place == left || place == right) return Grey(mix(static_cast<uint32_t>(x * 31 + y)) & 0xFF);
     return platform::kWhite;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -13,7 +12,6 @@
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
-#include "base/page_buffers.h"
 #include "image/core/bin_counter.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
@@ -120,65 +118,29 @@ bool ShowsTintAtAGlance(const TBitmap& page) {
     return false;
 }
 
-/// The bits of a byte in the opposite order.
-constexpr std::array<uint8_t, 256> kReversedBits = [] {
-    std::array<uint8_t, 256> reversed{};
-    for (size_t byte = 0; byte < reversed.size(); ++byte) {
-        for (size_t bit = 0; bit < 8; ++bit) reversed[byte] |= static_cast<uint8_t>((byte >> bit & 1) << (7 - bit));
-    }
-    return reversed;
-}();
-
-/// A row of greys in black and white before the threshold is known: white is paper and black is ink whatever the
-/// threshold, short of one that makes all ink. The other pixels are left as ink, and their places and levels are
-/// kept, to be decided when the threshold is known.
-struct BilevelDraft {
-    uint8_t* Bits;
-    PageVector<uint32_t>& Middles;  ///< x << 8 | level, row by row
-
-    static constexpr int kWidestRow = 1 << 24;
-};
-
-/// Counts grey levels, and can draft the row in black and white on the way. Paper and ink, white and black, fill most
-/// of a text page: sixteen pixels are compared with both at once, and only the others are counted one by one, in four
-/// sets of counters, as neighbours often share a level and one increment of a counter has to wait for the one before.
+/// Counts grey levels. Paper and ink, white and black, fill most of a text page and whole runs of eight pixels of it:
+/// those are counted at once, sixteen pixels of paper being told at a glance, and other pixels in four sets of
+/// counters, as neighbours often share a level and one increment of a counter has to wait for the one before.
 class LevelCounter {
 public:
-    QUORIO_FAST_LOOP void AddRow(const uint8_t* grays, size_t width, BilevelDraft* draft = nullptr) {
+    QUORIO_FAST_LOOP void AddRow(const uint8_t* grays, size_t width) {
+        constexpr size_t kGroup = 8;
         size_t x = 0;
 #if defined(__SSE2__)
-        constexpr size_t kGroup = sizeof(__m128i);
-        const __m128i zero = _mm_setzero_si128();
+        constexpr size_t kWhiteGroup = sizeof(__m128i);
         const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
-        for (; x + kGroup <= width; x += kGroup) {
+        for (; x + kWhiteGroup <= width; x += kWhiteGroup) {
             const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x));
-            const auto whites = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, white)));
-            if (draft) {
-                draft->Bits[x / 8] = kReversedBits[whites & 0xFF];
-                draft->Bits[x / 8 + 1] = kReversedBits[whites >> 8];
-            }
-            if (whites == 0xFFFF) {
-                FWhite += kGroup;
-                continue;
-            }
-            const auto blacks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(group, zero)));
-            FWhite += std::popcount(whites);
-            FBlack += std::popcount(blacks);
-            for (unsigned others = ~(whites | blacks) & 0xFFFF; others != 0; others &= others - 1) {
-                const auto i = static_cast<size_t>(std::countr_zero(others));
-                ++FCounters[grays[x + i]][i % kLanes];
-                if (draft) draft->Middles.push_back(static_cast<uint32_t>(x + i) << 8 | grays[x + i]);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(group, white)) == 0xFFFF) {
+                FWhite += kWhiteGroup;
+            } else {
+                AddGroup(grays + x);
+                AddGroup(grays + x + kGroup);
             }
         }
 #endif
-        for (; x < width; ++x) {
-            const uint8_t level = grays[x];
-            ++FCounters[level][x % kLanes];
-            if (!draft) continue;
-            if (x % 8 == 0) draft->Bits[x / 8] = 0;
-            if (level == 0xFF) draft->Bits[x / 8] |= static_cast<uint8_t>(0x80 >> x % 8);
-            if (level != 0 && level != 0xFF) draft->Middles.push_back(static_cast<uint32_t>(x) << 8 | level);
-        }
+        for (; x + kGroup <= width; x += kGroup) AddGroup(grays + x);
+        for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
     }
 
     void AddRun(uint8_t level, size_t width) {
@@ -199,11 +161,58 @@ public:
 private:
     static constexpr size_t kLanes = 4;
 
+    /// Eight pixels, whose counts do not depend on one another unless they are all paper or all ink.
+    void AddGroup(const uint8_t* grays) {
+        uint64_t group = 0;
+        std::memcpy(&group, grays, sizeof(group));
+        if (group == ~uint64_t{0}) {
+            FWhite += sizeof(group);
+        } else if (group == 0) {
+            FBlack += sizeof(group);
+        } else {
+            for (size_t i = 0; i < sizeof(group); ++i) ++FCounters[grays[i]][i % kLanes];
+        }
+    }
+
     std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
     std::array<int64_t, 256> FRuns{};  ///< of whole rows of one level
     int64_t FBlack = 0;
     int64_t FWhite = 0;
 };
+
+/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level. Rows
+/// that wait for a grey fill are counted but not written: a page in black and white reads them from `page`, and only
+/// a page kept in grey has them laid, by `Finished`.
+struct GrayPage {
+    TDIB Image;
+    LevelCounter Levels;
+    int Rows = 0;
+
+    bool IsWhole() const { return Rows == Image.Height(); }
+
+    TDIB Finished(const TBitmap& page) && {
+        for (int y = 0; y < Image.Height(); ++y) {
+            if (const auto fill = page.WaitingFill(y))
+                std::memset(Image.Row(y), static_cast<uint8_t>(*fill), page.Width());
+        }
+        return std::move(Image);
+    }
+};
+
+GrayPage GrayImage(const TBitmap& page) {
+    GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
+    for (; gray.Rows < page.Height(); ++gray.Rows) {
+        if (const auto fill = page.WaitingFill(gray.Rows)) {
+            if (!IsGrayPixel(*fill)) break;
+            gray.Levels.AddRun(static_cast<uint8_t>(*fill), page.Width());
+            continue;
+        }
+        uint8_t* grays = gray.Image.Row(gray.Rows);
+        if (!CopyGrays(page.Pixels(gray.Rows), grays)) break;
+        gray.Levels.AddRow(grays, page.Width());
+    }
+    return gray;
+}
 
 /// Marks the pixels of one row of a grey page that are lighter than `lightestInk`, for `PackMarks`.
 QUORIO_FAST_LOOP void MarkPaper(const uint8_t* grays, uint8_t* __restrict marks, size_t width, uint8_t lightestInk) {
@@ -247,13 +256,6 @@ void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8
     PackMarks({marks, width - x}, bits + x / 8);
 }
 
-/// A row of the page in black and white, all paper or all ink; the bits past the last pixel are 0.
-void LayBits(bool paper, uint8_t* bits, size_t width) {
-    const uint8_t level = paper ? 0xFF : 0;
-    std::memset(bits, level, width / 8);
-    if (width % 8 != 0) bits[width / 8] = static_cast<uint8_t>(level << (8 - width % 8));
-}
-
 /// The grey page in black and white, as thresholding it and packing it into bits would give it. The rows of `page`
 /// that nothing was drawn on are read as their fill, and are not read from `gray`.
 TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page = nullptr) {
@@ -262,129 +264,15 @@ TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page 
     std::vector<uint8_t> marks(width);
     for (int y = 0; y < gray.Height(); ++y) {
         if (const auto fill = page ? page->WaitingFill(y) : std::nullopt) {
-            LayBits(static_cast<uint8_t>(*fill) > lightestInk, image.Row(y), width);
+            const uint8_t level = static_cast<uint8_t>(*fill) > lightestInk ? 0xFF : 0;
+            std::memset(image.Row(y), level, width / 8);
+            if (width % 8 != 0) image.Row(y)[width / 8] = static_cast<uint8_t>(level << (8 - width % 8));
         } else {
             ThresholdRow(gray.Row(y), width, lightestInk, marks.data(), image.Row(y));
         }
     }
     return image;
 }
-
-/// The rows of a page down to the first that has a tint, or all of them, counted by level. Most pages of greys turn out
-/// black and white, so a drawn row is drafted in bits as it is counted (`BilevelDraft`) where that leaves few of its
-/// pixels to the threshold; a row with many, or any row once the page has too many, is copied in 8 bits instead, which
-/// then costs less. Rows that wait for a grey fill are counted but not written: they are read from the page.
-class GrayPage {
-public:
-    explicit GrayPage(const TBitmap& page)
-        : FPage(page),
-          FWidth(static_cast<size_t>(page.Width())),
-          FMiddlesAllowed(page.Width() < BilevelDraft::kWidestRow
-                              ? static_cast<size_t>(CheckedMul(page.Width(), page.Height())) / 8
-                              : 0),
-          FDraft(TDIB::ForWriting(page.Width(), page.Height(), pf1bit)),
-          FCopied(page.Height()),
-          FRowMiddles(page.Height() + 1) {
-        FMiddles.reserve(FMiddlesAllowed == 0 ? 0 : FMiddlesAllowed + FWidth);
-        std::vector<uint8_t> row(FWidth);
-        for (; FRows < page.Height(); ++FRows) {
-            const int y = FRows;
-            FRowMiddles[y + 1] = FRowMiddles[y];
-            if (const auto fill = page.WaitingFill(y)) {
-                if (!IsGrayPixel(*fill)) break;
-                FLevels.AddRun(static_cast<uint8_t>(*fill), FWidth);
-                continue;
-            }
-            if (!CopyGrays(page.Pixels(y), row.data())) break;
-            if (FMiddles.size() < FMiddlesAllowed) {
-                BilevelDraft draft{FDraft.Row(y), FMiddles};
-                FLevels.AddRow(row.data(), FWidth, &draft);
-                if (FMiddles.size() - FRowMiddles[y] <= FWidth / 4) {
-                    FRowMiddles[y + 1] = FMiddles.size();
-                    continue;
-                }
-                FMiddles.resize(FRowMiddles[y]);
-            } else {
-                FLevels.AddRow(row.data(), FWidth);
-            }
-            std::memcpy(Grays().Row(y), row.data(), FWidth);
-            FCopied[y] = 1;
-        }
-    }
-
-    bool IsWhole() const { return FRows == FPage.Height(); }
-    int Rows() const { return FRows; }
-    THistoValues Levels() const { return FLevels.Counts(); }
-
-    /// The page in black and white, paper lighter than `lightestInk`.
-    TDIB Monochrome(uint8_t lightestInk) && {
-        if (lightestInk == 0xFF) return MonochromeImage(std::move(*this).Grey(), lightestInk, &FPage);
-        std::vector<uint8_t> marks(FWidth);
-        for (int y = 0; y < FPage.Height(); ++y) {
-            uint8_t* bits = FDraft.Row(y);
-            if (const auto fill = FPage.WaitingFill(y)) {
-                LayBits(static_cast<uint8_t>(*fill) > lightestInk, bits, FWidth);
-            } else if (FCopied[y]) {
-                ThresholdRow(FGrays.Row(y), FWidth, lightestInk, marks.data(), bits);
-            } else {
-                for (size_t i = FRowMiddles[y]; i < FRowMiddles[y + 1]; ++i) {
-                    const uint32_t middle = FMiddles[i];
-                    if ((middle & 0xFF) > lightestInk)
-                        bits[middle >> 11] |= static_cast<uint8_t>(0x80 >> (middle >> 8 & 7));
-                }
-            }
-        }
-        return std::move(FDraft);
-    }
-
-    /// The page in 8 bits.
-    TDIB Grey() && {
-        TDIB& grays = Grays();
-        for (int y = 0; y < FPage.Height(); ++y) {
-            if (const auto fill = FPage.WaitingFill(y)) {
-                std::memset(grays.Row(y), static_cast<uint8_t>(*fill), FWidth);
-            } else if (!FCopied[y]) {
-                Undraft(y);
-            }
-        }
-        return std::move(grays);
-    }
-
-private:
-    TDIB& Grays() {
-        if (FGrays.IsEmpty()) FGrays = TDIB::ForWriting(FPage.Width(), FPage.Height(), pf8bit);
-        return FGrays;
-    }
-
-    /// Copies a drafted row in 8 bits.
-    void Undraft(int y) {
-        static constexpr std::array<uint64_t, 256> kSpread = [] {
-            std::array<uint64_t, 256> spread{};
-            for (size_t byte = 0; byte < spread.size(); ++byte) {
-                for (size_t bit = 0; bit < 8; ++bit)
-                    spread[byte] |= uint64_t{(byte >> (7 - bit) & 1) * 0xFFU} << 8 * bit;
-            }
-            return spread;
-        }();
-        const uint8_t* bits = FDraft.Row(y);
-        uint8_t* grays = FGrays.Row(y);
-        for (size_t x = 0; x < FWidth; x += 8)
-            std::memcpy(grays + x, &kSpread[bits[x / 8]], std::min<size_t>(8, FWidth - x));
-        for (size_t i = FRowMiddles[y]; i < FRowMiddles[y + 1]; ++i)
-            grays[FMiddles[i] >> 8] = static_cast<uint8_t>(FMiddles[i]);
-    }
-
-    const TBitmap& FPage;
-    size_t FWidth;
-    size_t FMiddlesAllowed;  ///< at four bytes each, an eighth of the page costs as much as copying the rest in 8 bits
-    int FRows = 0;
-    TDIB FDraft;
-    TDIB FGrays;
-    std::vector<uint8_t> FCopied;  ///< for each row, whether it is in `FGrays` rather than drafted
-    PageVector<uint32_t> FMiddles;
-    std::vector<size_t> FRowMiddles;  ///< where each row's middles start in `FMiddles`
-    LevelCounter FLevels;
-};
 
 /// Thresholds are chosen among weighted greys, whose rounding moves some levels by one, though never out of order.
 uint8_t InkThreshold(const THistoValues& levels) {
@@ -464,16 +352,15 @@ TDIB TrueColorImage(const TBitmap& page) {
 }
 
 TDIB ReducedImage(const TBitmap& page) {
-    if (page.IsEmpty()) return TrueColorImage(page);
     if (ShowsTintAtAGlance(page)) return ReducedColorImage(page, THistoValues{}, 0);
-    GrayPage gray(page);
-    const THistoValues levels = gray.Levels();
-    if (!gray.IsWhole()) return ReducedColorImage(page, levels, gray.Rows());
+    GrayPage gray = GrayImage(page);
+    const THistoValues levels = gray.Levels.Counts();
+    if (!gray.IsWhole()) return ReducedColorImage(page, levels, gray.Rows);
 
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
-    if (type == ptMonochrome) return std::move(gray).Monochrome(InkThreshold(levels));
-    return std::move(gray).Grey();
+    if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels), &page);
+    return std::move(gray).Finished(page);
 }
 
 }  // namespace quorio

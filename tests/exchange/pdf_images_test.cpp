@@ -226,13 +226,13 @@ TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
     }
 }
 
-// A page of greys is drafted in black and white as it is counted, row by row where few pixels are left to the
-// threshold, in 8 bits elsewhere; rows that wait for the fill are read as it. Whichever way each row goes, the page
-// comes out as judged and reduced from a copy of it in 24 bits: in any width around sixteen pixels, with rows of each
-// kind next to each other, with more grey pixels than the draft keeps, with a tint on its last pixel.
+// Greys are counted and thresholded sixteen pixels at a time, and rows that wait for the fill are read as it. Whatever
+// the rows, the page comes out as judged and reduced from a copy of it in 24 bits: in any width around sixteen pixels,
+// with rows of ink on paper, of few or of many greys and waiting rows next to each other, with a tint on its last
+// pixel.
 TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
     constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
-    // Ink with grey edges on paper, a fifth of it grey: more than the draft keeps over a page, few enough in a row.
+    // Ink with grey edges on paper, a fifth of it grey.
     const auto text = [](int x, int y) {
         constexpr uint32_t kLevels[] = {0, 0x30, 0x18, 0xE8, 0xF8};
         const int place = (x + 2 * y) % 20;
