@@ -1,5 +1,6 @@
 // A drawn page at 300 dpi made into the image that is handed out: lines of text on white paper, in black, with grey
-// edges, then a tint, then a grey picture. Rows between the lines are never drawn, as on a page from a PDF.
+// edges, then with a tint, a grey picture or a picture in colour. Rows between the lines are never drawn, as on a page
+// from a PDF.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ using platform::TBitmap;
 constexpr int kWidth = 2480, kHeight = 3508;
 constexpr int kLineHeight = 50, kTextHeight = 34;
 
-enum class Page { Text, Tinted, Grey };
+enum class Page { Text, Tinted, Grey, Colour };
 
 Argb Grey(uint32_t level) {
     return 0xFF000000 | level * 0x010101;
@@ -52,6 +53,9 @@ TBitmap DrawnPage(Page kind) {
         if (kind == Page::Grey && y > kHeight / 3 && y < kHeight / 2) {
             for (int x = 200; x < kWidth - 200; ++x) row[x] = Grey(static_cast<uint32_t>((x + y) % 256));
         }
+        if (kind == Page::Colour && y > kHeight / 3 && y < kHeight / 2) {
+            for (int x = kWidth / 2; x < kWidth - 200; ++x) row[x] = 0xFF000000 | static_cast<uint32_t>(x * y);
+        }
     }
     return page;
 }
@@ -63,6 +67,7 @@ void ReducePage(benchmark::State& state, Page kind) {
 BENCHMARK_CAPTURE(ReducePage, text, Page::Text)->Name("render/reduce_text")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, tinted, Page::Tinted)->Name("render/reduce_tinted")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, grey, Page::Grey)->Name("render/reduce_grey")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReducePage, colour, Page::Colour)->Name("render/reduce_colour")->Unit(benchmark::kMillisecond);
 
 void CopyPageInColour(benchmark::State& state) {
     const TBitmap page = DrawnPage(Page::Tinted);

@@ -284,13 +284,13 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
-/// Counts the colours of a row as `GetPageType` counts them, and its white paper, eight pixels at a time, in `white`.
-void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
+/// Counts the colours of a row as `GetPageType` counts them, and its white paper in `white`: sixteen pixels of paper
+/// are told at a glance, and eight pixels of one colour are counted at once.
+QUORIO_FAST_LOOP void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
     constexpr size_t kGroup = 8;
     constexpr platform::Argb kWhiteColor = 0xFFFFFF;
     const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
-    size_t x = 0;
-    for (; x + kGroup <= pixels.size(); x += kGroup) {
+    const auto countGroup = [&](size_t x) {
         platform::Argb common = kWhiteColor;
         for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
         if (common == kWhiteColor) {
@@ -301,7 +301,26 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         } else {
             colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
+    };
+    size_t x = 0;
+#if defined(__SSE2__)
+    constexpr size_t kPaperGroup = 16;
+    const auto* row = reinterpret_cast<const __m128i*>(pixels.data());
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(~kWhiteColor));
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; x + kPaperGroup <= pixels.size(); x += kPaperGroup) {
+        const __m128i* four = row + x / 4;
+        const __m128i common = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                                             _mm_and_si128(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(common, alpha), ones)) == 0xFFFF) {
+            white += kPaperGroup;
+        } else {
+            countGroup(x);
+            countGroup(x + kGroup);
+        }
     }
+#endif
+    for (; x + kGroup <= pixels.size(); x += kGroup) countGroup(x);
     colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
 }
 
