@@ -229,7 +229,7 @@ TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
 // Greys are counted and thresholded sixteen pixels at a time, and rows that wait for the fill are read as it. Whatever
 // the rows, the page comes out as judged and reduced from a copy of it in 24 bits: in any width around sixteen pixels,
 // with rows of ink on paper, of few or of many greys and waiting rows next to each other, with a tint on its last
-// pixel.
+// pixel; byte for byte, bits past the last pixel of a row included.
 TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
     constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
     // Ink with grey edges on paper, a fifth of it grey.
@@ -266,7 +266,7 @@ TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
                 waiting.Fill(platform::kWhite);
                 for (int y = 0; y < kHeight; ++y) {
                     for (int x = 0; x < width; ++x) whole.Pixels(y)[x] = colourAt(x, y);
-                    if (y % 4 == 1 && !(tintAtTheEnd && y == kHeight - 1)) continue;
+                    if (y % 4 == 1) continue;
                     for (int x = 0; x < width; ++x) waiting.Pixels(y)[x] = colourAt(x, y);
                 }
                 const TDIB expected = ReducedTheLongWay(whole);
@@ -276,6 +276,12 @@ TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
                     const TDIB reduced = ReducedImage(*page);
                     EXPECT_EQ(reduced.BitCount(), expected.BitCount()) << what;
                     EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected)) << what;
+                    if (reduced.BitCount() != expected.BitCount()) continue;
+                    for (int y = 0; y < kHeight; ++y) {  // the bits past the last pixel as well
+                        const auto bytes = reduced.RowBytes(y), theirs = expected.RowBytes(y);
+                        ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), theirs.begin(), theirs.end()))
+                            << what << ", row " << y;
+                    }
                 }
             }
         }
