@@ -228,7 +228,7 @@ TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
 
 // Greys are counted and thresholded sixteen pixels at a time, and rows that wait for the fill are read as it. Whatever
 // the rows, the page comes out as judged and reduced from a copy of it in 24 bits: in any width around sixteen pixels,
-// with rows of ink on paper, of few or of many greys and waiting rows next to each other, with a tint on its last
+// with rows of ink on paper, of few or of many greys and waiting rows of paper or of ink, with a tint on its last
 // pixel; byte for byte, bits past the last pixel of a row included.
 TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
     constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
@@ -256,22 +256,24 @@ TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
     constexpr int kHeight = 24;
     for (const int width : {1, 7, 15, 16, 17, 31, 33, 253}) {
         for (size_t kind = 0; kind < std::size(pages); ++kind) {
-            for (const bool tintAtTheEnd : {false, true}) {
+            for (const auto& [tintAtTheEnd, fill] :
+                 {std::pair{false, kPaper}, {true, kPaper}, {false, 0U}, {true, 0U}}) {
+                const int apart = fill == kPaper ? 4 : 12;  // rows of ink few enough to leave a page of paper
                 const auto colourAt = [&](int x, int y) {
                     if (tintAtTheEnd && x == width - 1 && y == kHeight - 1) return 0x206040U;
-                    return y % 4 == 1 ? kPaper : pages[kind](x, y);  // rows of paper wait for the fill
+                    return y % apart == 1 ? fill : pages[kind](x, y);  // rows of paper or of ink wait for the fill
                 };
                 platform::TBitmap whole(width, kHeight, platform::BitmapFormat::pf32bit);
                 platform::TBitmap waiting(width, kHeight, platform::BitmapFormat::pf32bit);
-                waiting.Fill(platform::kWhite);
+                waiting.Fill(0xFF000000 | fill);
                 for (int y = 0; y < kHeight; ++y) {
                     for (int x = 0; x < width; ++x) whole.Pixels(y)[x] = colourAt(x, y);
-                    if (y % 4 == 1) continue;
+                    if (y % apart == 1) continue;
                     for (int x = 0; x < width; ++x) waiting.Pixels(y)[x] = colourAt(x, y);
                 }
                 const TDIB expected = ReducedTheLongWay(whole);
                 const std::string what = "page " + std::to_string(kind) + " in width " + std::to_string(width) +
-                                         (tintAtTheEnd ? " with a tint" : "");
+                                         (tintAtTheEnd ? " with a tint" : "") + (fill == 0 ? " on rows of ink" : "");
                 for (const platform::TBitmap* page : {&whole, &waiting}) {
                     const TDIB reduced = ReducedImage(*page);
                     EXPECT_EQ(reduced.BitCount(), expected.BitCount()) << what;
