@@ -119,28 +119,33 @@ bool ShowsTintAtAGlance(const TBitmap& page) {
 }
 
 /// Counts grey levels. Paper and ink, white and black, fill most of a text page and whole runs of eight pixels of it:
-/// those are counted at once, and other pixels in four sets of counters, as neighbours often share a level and one
-/// increment of a counter has to wait for the one before.
+/// those are counted at once, sixteen pixels of paper being told at a glance, and other pixels in four sets of
+/// counters, as neighbours often share a level and one increment of a counter has to wait for the one before.
 class LevelCounter {
 public:
-    void AddRow(const uint8_t* grays, size_t width) {
+    QUORIO_FAST_LOOP void AddRow(const uint8_t* grays, size_t width) {
         constexpr size_t kGroup = 8;
         size_t x = 0;
-        for (; x + kGroup <= width; x += kGroup) {
-            uint64_t group = 0;
-            std::memcpy(&group, grays + x, kGroup);
-            if (group == ~uint64_t{0}) {
-                FWhite += kGroup;
-            } else if (group == 0) {
-                FBlack += kGroup;
+#if defined(__SSE2__)
+        constexpr size_t kWhiteGroup = sizeof(__m128i);
+        const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
+        for (; x + kWhiteGroup <= width; x += kWhiteGroup) {
+            const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(group, white)) == 0xFFFF) {
+                FWhite += kWhiteGroup;
             } else {
-                for (size_t i = 0; i < kGroup; ++i) ++FCounters[grays[x + i]][i % kLanes];
+                AddGroup(grays + x);
+                AddGroup(grays + x + kGroup);
             }
         }
+#endif
+        for (; x + kGroup <= width; x += kGroup) AddGroup(grays + x);
         for (; x < width; ++x) ++FCounters[grays[x]][x % kLanes];
     }
 
-    void AddRun(uint8_t level, size_t width) { FRuns[level] += static_cast<int64_t>(width); }
+    void AddRun(uint8_t level, size_t width) {
+        FRuns[level] += static_cast<int64_t>(width);
+    }
 
     THistoValues Counts() const {
         THistoValues counts{};
@@ -156,31 +161,53 @@ public:
 private:
     static constexpr size_t kLanes = 4;
 
+    /// Eight pixels, whose counts do not depend on one another unless they are all paper or all ink.
+    void AddGroup(const uint8_t* grays) {
+        uint64_t group = 0;
+        std::memcpy(&group, grays, sizeof(group));
+        if (group == ~uint64_t{0}) {
+            FWhite += sizeof(group);
+        } else if (group == 0) {
+            FBlack += sizeof(group);
+        } else {
+            for (size_t i = 0; i < sizeof(group); ++i) ++FCounters[grays[i]][i % kLanes];
+        }
+    }
+
     std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
     std::array<int64_t, 256> FRuns{};  ///< of whole rows of one level
     int64_t FBlack = 0;
     int64_t FWhite = 0;
 };
 
-/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level.
+/// The rows of a page down to the first that has a tint, or all of them, copied in 8 bits and counted by level. Rows
+/// that wait for a grey fill are counted but not written: a page in black and white reads them from `page`, and only
+/// a page kept in grey has them laid, by `Finished`.
 struct GrayPage {
     TDIB Image;
     LevelCounter Levels;
     int Rows = 0;
 
     bool IsWhole() const { return Rows == Image.Height(); }
+
+    TDIB Finished(const TBitmap& page) && {
+        for (int y = 0; y < Image.Height(); ++y) {
+            if (const auto fill = page.WaitingFill(y))
+                std::memset(Image.Row(y), static_cast<uint8_t>(*fill), page.Width());
+        }
+        return std::move(Image);
+    }
 };
 
 GrayPage GrayImage(const TBitmap& page) {
     GrayPage gray{TDIB::ForWriting(page.Width(), page.Height(), pf8bit)};
     for (; gray.Rows < page.Height(); ++gray.Rows) {
-        uint8_t* grays = gray.Image.Row(gray.Rows);
         if (const auto fill = page.WaitingFill(gray.Rows)) {
             if (!IsGrayPixel(*fill)) break;
-            std::memset(grays, static_cast<uint8_t>(*fill), page.Width());
             gray.Levels.AddRun(static_cast<uint8_t>(*fill), page.Width());
             continue;
         }
+        uint8_t* grays = gray.Image.Row(gray.Rows);
         if (!CopyGrays(page.Pixels(gray.Rows), grays)) break;
         gray.Levels.AddRow(grays, page.Width());
     }
@@ -205,18 +232,44 @@ void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
     if (whole < marks.size()) pack(whole, marks.size() - whole);
 }
 
+/// One row of a grey page in black and white: paper, lighter than `lightestInk`, is 1, and the bits past the last
+/// pixel are 0. `marks` holds a row.
+void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8_t* marks, uint8_t* bits) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen comparisons at a time; reversing the bytes of each half first puts the leftmost pixel's mark in the
+    // highest bit of its byte of the mask.
+    constexpr size_t kGroup = sizeof(__m128i);
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(lightestInk ^ 0x80));
+    for (; x + kGroup <= width; x += kGroup) {
+        const __m128i group = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x)), sign);
+        __m128i paper = _mm_cmpgt_epi8(group, ink);
+        paper = _mm_shufflehi_epi16(_mm_shufflelo_epi16(paper, 0x1B), 0x1B);
+        paper = _mm_or_si128(_mm_slli_epi16(paper, 8), _mm_srli_epi16(paper, 8));
+        const auto mask = static_cast<uint16_t>(_mm_movemask_epi8(paper));
+        bits[x / 8] = static_cast<uint8_t>(mask);
+        bits[x / 8 + 1] = static_cast<uint8_t>(mask >> 8);
+    }
+#endif
+    MarkPaper(grays + x, marks, width - x, lightestInk);
+    PackMarks({marks, width - x}, bits + x / 8);
+}
+
 /// The grey page in black and white, as thresholding it and packing it into bits would give it. The rows of `page`
-/// that nothing was drawn on are copies of its fill in `gray`, and are not read.
+/// that nothing was drawn on are read as their fill, and are not read from `gray`.
 TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk, const TBitmap* page = nullptr) {
     TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
-    std::vector<uint8_t> marks(gray.Width());
+    const auto width = static_cast<size_t>(gray.Width());
+    std::vector<uint8_t> marks(width);
     for (int y = 0; y < gray.Height(); ++y) {
         if (const auto fill = page ? page->WaitingFill(y) : std::nullopt) {
-            std::fill(marks.begin(), marks.end(), static_cast<uint8_t>(*fill) > lightestInk ? 255 : 0);
+            const uint8_t level = static_cast<uint8_t>(*fill) > lightestInk ? 0xFF : 0;
+            std::memset(image.Row(y), level, width / 8);
+            if (width % 8 != 0) image.Row(y)[width / 8] = static_cast<uint8_t>(level << (8 - width % 8));
         } else {
-            MarkPaper(gray.Row(y), marks.data(), marks.size(), lightestInk);
+            ThresholdRow(gray.Row(y), width, lightestInk, marks.data(), image.Row(y));
         }
-        PackMarks(marks, image.Row(y));
     }
     return image;
 }
@@ -231,13 +284,13 @@ uint8_t InkThreshold(const THistoValues& levels) {
     return lightestInk;
 }
 
-/// Counts the colours of a row as `GetPageType` counts them, and its white paper, eight pixels at a time, in `white`.
-void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
+/// Counts the colours of a row as `GetPageType` counts them, and its white paper in `white`: sixteen pixels of paper
+/// are told at a glance, and eight pixels of one colour are counted at once.
+QUORIO_FAST_LOOP void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int64_t& white) {
     constexpr size_t kGroup = 8;
     constexpr platform::Argb kWhiteColor = 0xFFFFFF;
     const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
-    size_t x = 0;
-    for (; x + kGroup <= pixels.size(); x += kGroup) {
+    const auto countGroup = [&](size_t x) {
         platform::Argb common = kWhiteColor;
         for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
         if (common == kWhiteColor) {
@@ -248,7 +301,26 @@ void CountColors(std::span<const platform::Argb> pixels, BinCounter& colors, int
         } else {
             colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
         }
+    };
+    size_t x = 0;
+#if defined(__SSE2__)
+    constexpr size_t kPaperGroup = 16;
+    const auto* row = reinterpret_cast<const __m128i*>(pixels.data());
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(~kWhiteColor));
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; x + kPaperGroup <= pixels.size(); x += kPaperGroup) {
+        const __m128i* four = row + x / 4;
+        const __m128i common = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                                             _mm_and_si128(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(common, alpha), ones)) == 0xFFFF) {
+            white += kPaperGroup;
+        } else {
+            countGroup(x);
+            countGroup(x + kGroup);
+        }
     }
+#endif
+    for (; x + kGroup <= pixels.size(); x += kGroup) countGroup(x);
     colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
 }
 
@@ -307,7 +379,7 @@ TDIB ReducedImage(const TBitmap& page) {
     const TPageType type = GetGrayPageType(levels);
     if (type == ptEmpty) return TrueColorImage(page);
     if (type == ptMonochrome) return MonochromeImage(gray.Image, InkThreshold(levels), &page);
-    return std::move(gray.Image);
+    return std::move(gray).Finished(page);
 }
 
 }  // namespace quorio

@@ -226,6 +226,70 @@ TEST(PDFImages, ReductionFindsASingleTintAnywhere) {
     }
 }
 
+// Greys are counted and thresholded sixteen pixels at a time, and rows that wait for the fill are read as it. Whatever
+// the rows, the page comes out as judged and reduced from a copy of it in 24 bits: in any width around sixteen pixels,
+// with rows of ink on paper, of few or of many greys and waiting rows of paper or of ink, with a tint on its last
+// pixel; byte for byte, bits past the last pixel of a row included.
+TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
+    constexpr uint32_t kPaper = 0xFFFFFF, kGrayStep = 0x010101;
+    // Ink with grey edges on paper, a fifth of it grey.
+    const auto text = [](int x, int y) {
+        constexpr uint32_t kLevels[] = {0, 0x30, 0x18, 0xE8, 0xF8};
+        const int place = (x + 2 * y) % 20;
+        return place < 5 ? kLevels[place] * kGrayStep : kPaper;
+    };
+    // Near-black on near-white, so still a page of ink on paper, but with no pixel of either.
+    const auto speckled = [](int x, int y) {
+        const auto level = static_cast<uint32_t>((x * 7 + y * 13) % 8 ? 254 - (x + y * 5) % 8 : (x * 3 + y) % 8 + 1);
+        return level * kGrayStep;
+    };
+    const auto gradient = [](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % 256) * kGrayStep; };
+    const std::function<uint32_t(int, int)> pages[] = {
+        text,
+        speckled,
+        gradient,
+        [&](int x, int y) { return y % 3 ? text(x, y) : speckled(x, y); },
+        [&](int x, int y) { return y % 2 ? text(x, y) : gradient(x, y); },
+        [&](int x, int y) { return y % 8 == 6 ? 0x404040 : text(x, y); },
+        [&](int x, int y) { return y == 0 ? text(x, y) : kPaper; },
+    };
+    constexpr int kHeight = 24;
+    for (const int width : {1, 7, 15, 16, 17, 31, 33, 253}) {
+        for (size_t kind = 0; kind < std::size(pages); ++kind) {
+            for (const auto& [tintAtTheEnd, fill] :
+                 {std::pair{false, kPaper}, {true, kPaper}, {false, 0U}, {true, 0U}}) {
+                const int apart = fill == kPaper ? 4 : 12;  // rows of ink few enough to leave a page of paper
+                const auto colourAt = [&](int x, int y) {
+                    if (tintAtTheEnd && x == width - 1 && y == kHeight - 1) return 0x206040U;
+                    return y % apart == 1 ? fill : pages[kind](x, y);  // rows of paper or of ink wait for the fill
+                };
+                platform::TBitmap whole(width, kHeight, platform::BitmapFormat::pf32bit);
+                platform::TBitmap waiting(width, kHeight, platform::BitmapFormat::pf32bit);
+                waiting.Fill(0xFF000000 | fill);
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < width; ++x) whole.Pixels(y)[x] = colourAt(x, y);
+                    if (y % apart == 1) continue;
+                    for (int x = 0; x < width; ++x) waiting.Pixels(y)[x] = colourAt(x, y);
+                }
+                const TDIB expected = ReducedTheLongWay(whole);
+                const std::string what = "page " + std::to_string(kind) + " in width " + std::to_string(width) +
+                                         (tintAtTheEnd ? " with a tint" : "") + (fill == 0 ? " on rows of ink" : "");
+                for (const platform::TBitmap* page : {&whole, &waiting}) {
+                    const TDIB reduced = ReducedImage(*page);
+                    EXPECT_EQ(reduced.BitCount(), expected.BitCount()) << what;
+                    EXPECT_EQ(ValuesOf(reduced), ValuesOf(expected)) << what;
+                    if (reduced.BitCount() != expected.BitCount()) continue;
+                    for (int y = 0; y < kHeight; ++y) {  // the bits past the last pixel as well
+                        const auto bytes = reduced.RowBytes(y), theirs = expected.RowBytes(y);
+                        ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), theirs.begin(), theirs.end()))
+                            << what << ", row " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PDFImages, BookmarkPathsShareTheirBeginnings) {
     MemoryStream file;
     for (const char* path : {" A | B {1,0,1,0.5} |C", "a|b|c", "A|D||E"}) {

@@ -72,11 +72,23 @@ TBitmap& TBitmap::operator=(TBitmap other) noexcept {
 }
 
 void TBitmap::LayWaitingRows(int top, int bottom) const {
-    for (int y = std::max(top, 0); y < std::min(bottom, Height()); ++y) {
+    bottom = std::min(bottom, Height());
+    for (int y = std::max(top, 0); y < bottom; ++y) {
         if (!FWaiting[y]) continue;
-        std::fill_n(reinterpret_cast<Argb*>(RowStart(y)), Width(), FFillValue);
-        FWaiting[y] = 0;
-        if (--FWaitingRows == 0) {
+        // Waiting rows next to each other are laid as one stretch: rows of 32-bit pixels have no padding.
+        const int first = y;
+        while (y + 1 < bottom && FWaiting[y + 1]) ++y;
+        const auto rows = static_cast<size_t>(y + 1 - first);
+        uint8_t* start = RowStart(first);
+        const auto byte = static_cast<uint8_t>(FFillValue);
+        if (FFillValue == byte * 0x01010101U) {
+            std::memset(start, byte, rows * Stride());
+        } else {
+            std::fill_n(reinterpret_cast<Argb*>(start), rows * Width(), FFillValue);
+        }
+        std::memset(&FWaiting[first], 0, rows);
+        FWaitingRows -= rows;
+        if (FWaitingRows == 0) {
             FWaiting.clear();
             return;
         }

@@ -214,6 +214,36 @@ TEST(Graphics, KeepsTheMasksOfOneOutlineApartByTransformAndRuleWhileItsCacheFill
     }
 }
 
+// Waiting rows are laid in stretches: a stretch stops at a row drawn on, which keeps what was drawn, and at the end
+// of what was asked for, below which rows still wait; a fill whose four bytes differ is laid as well as white.
+TEST(Graphics, LaysWaitingRowsInStretchesUpToDrawnRows) {
+    constexpr int kWidth = 37, kHeight = 50;
+    constexpr Argb kMark = 0xFF102030;
+    const int drawn[] = {0, 7, 8, 15, 30, 49};
+    const std::pair<int, int> asked[] = {{-3, 2}, {5, 12}, {11, 20}, {44, 60}};
+    for (const Argb fill : {kWhite, Argb{0xFF336699}, Argb{0x80402010}}) {
+        TBitmap page(kWidth, kHeight, BitmapFormat::pf32bit);
+        page.Fill(fill);
+        for (const int y : drawn) page.Pixels(y)[y % kWidth] = kMark;
+        for (const auto& [top, bottom] : asked) page.LayRows(top, bottom);
+        std::vector<bool> laid(kHeight);
+        for (const int y : drawn) laid[y] = true;
+        for (const auto& [top, bottom] : asked) {
+            for (int y = std::max(top, 0); y < std::min(bottom, kHeight); ++y) laid[y] = true;
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            EXPECT_EQ(page.WaitingFill(y).has_value(), !laid[y]) << fill << " row " << y;
+            if (!laid[y]) continue;
+            const auto pixels = page.Pixels(y);  // lays no row that was laid already
+            for (int x = 0; x < kWidth; ++x) {
+                const bool marked =
+                    std::find(std::begin(drawn), std::end(drawn), y) != std::end(drawn) && x == y % kWidth;
+                ASSERT_EQ(pixels[x], marked ? kMark : fill) << fill << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
     constexpr int kWidth = 300, kHeight = 200;
     const auto draw = [](bool laysFirst) {
