@@ -79,11 +79,11 @@ public:
     const TRect& Area() const { return FArea; }
 
     /// Readies the pane for one drawing within `visible`; `End` must follow.
-    void Begin(const TRect& visible, const Ink& ink, const Rendering& rendering) {
+    void Begin(const TRect& visible, bool clipsToVisible, const Ink& ink, const Rendering& rendering) {
         if (!FContext || cairo_status(Context()) != CAIRO_STATUS_SUCCESS) Open();
         ApplyClipPaths(rendering.Visible.Paths);
         cairo_save(Context());
-        if (visible != FArea) {
+        if (clipsToVisible && visible != FArea) {
             cairo_rectangle(Context(), visible.Left - FArea.Left, visible.Top - FArea.Top, HalfOpenWidth(visible),
                             HalfOpenHeight(visible));
             cairo_clip(Context());
@@ -203,10 +203,11 @@ void Rasteriser::SpoolTo(PostScriptFile& file) {
 template <class Drawing>
 void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {
     const TRect bounds = ink.Pixels ? Intersection(rendering.Visible.Bounds, ink.Area) : rendering.Visible.Bounds;
+    const bool clips = !rendering.Reach || !Encloses(bounds, *rendering.Reach);
     for (const auto& pane : FPanes) {
         const TRect visible = Intersection(bounds, pane->Area());
         if (IsEmptyHalfOpen(visible)) continue;
-        pane->Begin(visible, ink, rendering);
+        pane->Begin(visible, clips, ink, rendering);
         const ScopeExit end([&] { pane->End(); });
         draw(*pane);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -29,6 +30,8 @@ struct Rendering {
     bool AntiAlias = true;
     BlendMode Blend = BlendMode::bmNormal;
     CompositingMode Compositing = CompositingMode::SourceOver;
+    /// The pixels that the drawing can touch, when they are known. Cairo is then spared a clip that would cut nothing.
+    std::optional<TRect> Reach;
 };
 
 class Rasteriser {

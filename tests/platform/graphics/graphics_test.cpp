@@ -109,6 +109,55 @@ TEST(Graphics, DrawsSlantedPicturesAndHeedsClipPaths) {
     EXPECT_EQ(page.Bitmap.Pixel(190, 190), kWhite);
 }
 
+// The rasteriser is spared the clip wherever a drawing cannot reach past it, so what reaches furthest is tried: a sharp
+// miter and a square cap that cross the clip from paths inside it. Drawings inside the clip come out as they would
+// without it; those that cross it leave everything outside alone, and their edges at the clip change by little.
+TEST(Graphics, ARectangularClipCutsWhatCrossesItAndNothingElse) {
+    const TRect clip{40, 30, 160, 120};
+    const auto within = [](Page& page) {
+        page.Draw.StrokePath(Polygon({{45, 34}, {150, 36}}), {3, LineCap::Round, LineJoin::Round, 1, {4, 2}, 0},
+                             WithAlpha(kBlue, 150));
+        page.Draw.StrokePath(Polygon({{60, 110}, {63, 80}, {66, 110}}), {2, LineCap::Square, LineJoin::Miter, 9, {}, 0},
+                             kBlack);
+        page.Fill(Polygon({{50.5, 50.25}, {140.75, 60}, {70, 100.5}}), WithAlpha(kGreen, 190));
+        page.Fill(Path::Rectangle({120.5, 90.5, 150, 110}), Gradient{{120, 0}, {150, 0}, {kRed, kBlue}, true, true});
+    };
+    const auto crossing = [](Page& page) {
+        page.Draw.StrokePath(Polygon({{70, 86}, {83, 36}, {96, 86}}), {4, LineCap::Flat, LineJoin::Miter, 10, {}, 0},
+                             kBlack);
+        page.Draw.StrokePath(Polygon({{100, 32}, {100, 60}}), {6, LineCap::Square, LineJoin::Miter, 1, {}, 0}, kRed);
+        page.Fill(Polygon({{150, 20}, {190, 80}, {120, 130}}), WithAlpha(kRed, 120));
+        page.Draw.StrokePath(Polygon({{10, 10}, {190, 140}}), {2.5, LineCap::Flat, LineJoin::Miter, 4, {}, 0}, kBlack);
+        page.FillAll(Gradient{{0, 0}, {200, 0}, {WithAlpha(kRed, 60), WithAlpha(kBlue, 60)}, true, true});
+    };
+    for (const bool crosses : {false, true}) {
+        Page clipped(200, 150);
+        clipped.Draw.SetClip({clip, nullptr});
+        Page free(200, 150);
+        for (Page* page : {&clipped, &free}) {
+            page->Bitmap.LayRows(0, 150);  // so that nothing drawn outside the clip could be covered up
+            crosses ? crossing(*page) : within(*page);
+        }
+        int inked = 0;
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Argb drawn = clipped.Bitmap.Pixel(x, y);
+                const Argb expected = free.Bitmap.Pixel(x, y);
+                inked += expected != kWhite;
+                if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) {
+                    ASSERT_EQ(drawn, kWhite) << x << ", " << y;
+                } else if (!crosses) {
+                    ASSERT_EQ(drawn, expected) << x << ", " << y;
+                } else {
+                    for (const auto channel : {RedOf, GreenOf, BlueOf})
+                        ASSERT_NEAR(channel(drawn), channel(expected), 16) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(inked, 1000) << crosses;
+    }
+}
+
 TEST(Graphics, ABadDrawingCostsOnlyItself) {
     const TBitmap image = BitmapOf({"RG", "B#"});
     Page page(20, 20);
