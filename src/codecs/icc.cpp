@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <list>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +29,51 @@ constexpr std::array kSourceSpaces{SourceSpace{cmsSigGrayData, TYPE_GRAY_8, Pixe
                                    SourceSpace{cmsSigRgbData, TYPE_BGR_8, PixelLayout::Bgr24},
                                    SourceSpace{cmsSigCmykData, TYPE_CMYK_8, PixelLayout::Cmyk32}};
 
+/// Preparing a transform takes longer than converting a small image, and the images of a file, or of a host's files,
+/// tend to share their profiles. So the last few are kept for the whole process, each under the bytes of its profile.
+/// Little CMS lets several threads convert with one transform at once.
+constexpr size_t kKeptTransforms = 8;
+constexpr size_t kLargestKeptProfile = size_t{1} << 20;
+
+struct KeptTransform {
+    std::string Profile;
+    std::optional<IccTransform> Transform;
+};
+
+std::mutex& KeptTransformsGuard() {
+    static std::mutex guard;
+    return guard;
+}
+
+/// The most recently used first.
+std::list<KeptTransform>& KeptTransforms() {
+    static std::list<KeptTransform> kept;
+    return kept;
+}
+
 }  // namespace
 
 std::optional<IccTransform> IccTransform::ToSrgb(std::string_view profile) {
+    if (profile.size() > kLargestKeptProfile) return Prepare(profile);
+    {
+        const std::lock_guard lock(KeptTransformsGuard());
+        std::list<KeptTransform>& kept = KeptTransforms();
+        const auto found = std::find_if(kept.begin(), kept.end(),
+                                        [&](const KeptTransform& entry) { return entry.Profile == profile; });
+        if (found != kept.end()) {
+            kept.splice(kept.begin(), kept, found);
+            return found->Transform;
+        }
+    }
+    std::optional<IccTransform> transform = Prepare(profile);
+    const std::lock_guard lock(KeptTransformsGuard());
+    std::list<KeptTransform>& kept = KeptTransforms();
+    kept.push_front({std::string(profile), transform});
+    if (kept.size() > kKeptTransforms) kept.pop_back();
+    return transform;
+}
+
+std::optional<IccTransform> IccTransform::Prepare(std::string_view profile) {
     if (profile.empty() || !std::in_range<cmsUInt32Number>(profile.size())) return std::nullopt;
 
     // A context of our own keeps out the error handler and the plug-ins of a host that uses the library too.

@@ -1,0 +1,80 @@
+#include "codecs/icc.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorio::codecs {
+namespace {
+
+std::string BytesOf(cmsHPROFILE profile) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::string bytes(size, '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+std::string RgbProfile(double gamma) {
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsToneCurve* curves[] = {curve, curve, curve};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.3, 0.6, 1}, {0.15, 0.06, 1}};
+    std::string bytes = BytesOf(cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+/// Three levels of grey, converted by Little CMS itself as the reader means to.
+std::vector<uint8_t> Expected(const std::string& profile) {
+    const cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    const cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    const cmsHTRANSFORM transform = cmsCreateTransform(source, TYPE_BGR_8, srgb, TYPE_BGR_8,
+                                                       INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    const std::vector<uint8_t> greys{40, 40, 40, 128, 128, 128, 220, 220, 220};
+    std::vector<uint8_t> converted(greys.size());
+    cmsDoTransform(transform, greys.data(), converted.data(), 3);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(source);
+    return converted;
+}
+
+std::vector<uint8_t> Converted(const IccTransform& transform) {
+    std::vector<uint8_t> bgr{40, 40, 40, 128, 128, 128, 220, 220, 220};
+    transform.Convert(bgr, bgr);
+    return bgr;
+}
+
+// Transforms are kept for the next caller: each profile must still get its own, however many come and go, whichever
+// thread asks, and a profile cut short must not pass for the whole one it begins.
+TEST(IccTransform, EveryProfileGetsItsOwnTransformEachTimeItComes) {
+    std::vector<std::string> profiles;
+    for (int i = 0; i < 12; ++i) profiles.push_back(RgbProfile(1 + 0.15 * i));
+    std::vector<std::vector<uint8_t>> expected;
+    for (const std::string& profile : profiles) expected.push_back(Expected(profile));
+    ASSERT_NE(expected[0], expected[4]);
+
+    const auto checkAll = [&](int start) {
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < profiles.size(); ++i) {
+                const size_t which = (i * 5 + start + round) % profiles.size();
+                const auto transform = IccTransform::ToSrgb(profiles[which]);
+                ASSERT_TRUE(transform) << which;
+                EXPECT_EQ(Converted(*transform), expected[which]) << which;
+                EXPECT_FALSE(IccTransform::ToSrgb(profiles[which].substr(0, 200))) << which;
+            }
+        }
+    };
+    checkAll(0);
+    std::vector<std::thread> threads;
+    for (int start = 1; start <= 4; ++start) threads.emplace_back(checkAll, start);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_FALSE(IccTransform::ToSrgb(""));
+}
+
+}  // namespace
+}  // namespace quorio::codecs
