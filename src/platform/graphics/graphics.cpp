@@ -173,6 +173,7 @@ void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser&
     const TRect reach = TouchedPixels(bounds.Widened(1));
     const TRect visible = Intersection(FClip.Bounds, reach);
     if (IsEmptyHalfOpen(visible)) return;
+    if (const Argb* colour = std::get_if<Argb>(&brush); colour && PaintsNothing(*colour, visible)) return;
     FSurface->LayRows(visible.Top, visible.Bottom);  // the rasteriser reaches them from its corner
     Rendering rendering = CurrentRendering();
     rendering.Reach = reach;
@@ -180,6 +181,19 @@ void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser&
     const Gradient* gradient = std::get_if<Gradient>(&brush);
     const auto source = gradient ? MakeGradientSource(*gradient) : MakeTextureSource(std::get<Texture>(brush));
     if (source) UseSource(*source, visible, [&](const Ink& ink) { draw(ink, rendering); });
+}
+
+// Blending an opaque colour whose channels are all 0 or 255 with itself gives it back exactly, whatever the coverage.
+// So a page's background painted on rows that are still to be laid in that colour would change nothing.
+bool Graphics::PaintsNothing(Argb colour, const TRect& area) const {
+    const auto isFull = [](uint8_t level) { return level == 0 || level == kOpaque; };
+    if (FSpool || Blend != BlendMode::bmNormal || Compositing != CompositingMode::SourceOver) return false;
+    if (AlphaOf(colour) != kOpaque || !isFull(RedOf(colour)) || !isFull(GreenOf(colour)) || !isFull(BlueOf(colour)))
+        return false;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        if (FSurface->WaitingFill(y) != colour) return false;
+    }
+    return true;
 }
 
 void Graphics::UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw) {

@@ -87,6 +87,7 @@ private:
     bool CanWriteDirectly() const;
 
     void UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser& draw);
+    bool PaintsNothing(Argb colour, const TRect& area) const;
     void UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw);
     std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
     void PaintUpright(const PixelSource& source, const TRect& bounds);

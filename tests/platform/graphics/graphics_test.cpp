@@ -235,11 +235,17 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
         const PlacedOutline glyph{std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}})),
                                   {0.02, 0, 0, -0.02, 250.25, 170}};
         page.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, kBlack);
+        // The page's own colour, on rows that wait for it, over ink, and in tints that blending would change.
+        page.Fill(Polygon({{10.5, 180.25}, {290, 181}, {280, 196.5}}), kWhite);
+        page.Fill(Polygon({{100.5, 20.25}, {130, 21}, {110, 40.5}}), kWhite);
+        page.Fill(Polygon({{12.5, 186.25}, {60, 187}, {20, 195.5}}), MakeArgb(255, 254, 255));
+        page.Fill(Polygon({{70.5, 190.25}, {120, 191}, {80, 197.5}}), WithAlpha(kWhite, 200));
         return std::move(page.Bitmap);
     };
     const TBitmap laid = draw(true);
     const TBitmap waiting = draw(false);
-    EXPECT_TRUE(waiting.WaitingFill(190));
+    EXPECT_TRUE(waiting.WaitingFill(183));
+    EXPECT_FALSE(waiting.WaitingFill(190));
     EXPECT_FALSE(waiting.WaitingFill(20));
     EXPECT_FALSE(waiting.WaitingFill(160));
     for (int y = 0; y < kHeight; ++y) {
