@@ -76,5 +76,35 @@ TEST(IccTransform, EveryProfileGetsItsOwnTransformEachTimeItComes) {
     EXPECT_FALSE(IccTransform::ToSrgb(""));
 }
 
+// Rows of long runs are converted run by run; every pixel must still come out as it does alone, in place or not, in
+// grey and in colour, with runs that begin and end the row and single pixels between them.
+TEST(IccTransform, ConvertsRowsOfRunsAsItConvertsEachPixel) {
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    const std::string grey = BytesOf(cmsCreateGrayProfile(cmsD50_xyY(), curve));
+    cmsFreeToneCurve(curve);
+    for (const std::string& profile : {RgbProfile(1.3), grey}) {
+        const auto transform = IccTransform::ToSrgb(profile);
+        ASSERT_TRUE(transform);
+        const size_t size = transform->SourceLayout() == PixelLayout::Bits8 ? 1 : 3;
+        std::vector<uint8_t> row;
+        for (const auto& [level, length] : std::initializer_list<std::pair<int, int>>{
+                 {10, 40}, {200, 1}, {90, 1}, {90, 30}, {250, 2}, {40, 60}, {41, 1}, {40, 25}})
+            for (int i = 0; i < length * static_cast<int>(size); ++i)
+                row.push_back(static_cast<uint8_t>(level + (size == 3 ? i % 3 * 7 : 0)));
+        const size_t count = row.size() / size;
+        std::vector<uint8_t> alone(3 * count);
+        for (size_t i = 0; i < count; ++i) {
+            transform->Convert(std::span(row).subspan(i * size, size), std::span(alone).subspan(3 * i, 3));
+        }
+        std::vector<uint8_t> whole(3 * count);
+        transform->Convert(row, whole);
+        EXPECT_EQ(whole, alone);
+        if (size == 3) {
+            transform->Convert(row, row);
+            EXPECT_EQ(row, alone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorio::codecs
