@@ -52,10 +52,18 @@ public:
 private:
     class Pane;
 
+    /// Larger drawings gain nothing from a scratch surface.
+    static constexpr int64_t kLargestScratch = int64_t{1} << 18;
+
     template <class Drawing>
     void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
+    bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
+    template <class Drawing>
+    void BlendCoverage(const TRect& area, const TRect& clip, Argb colour, const Rendering& rendering, Drawing draw);
 
+    TBitmap* FTarget;  ///< null while spooling
     std::vector<std::unique_ptr<Pane>> FPanes;
+    std::vector<Argb> FScratch;
 };
 
 }  // namespace quorio::platform

@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +156,78 @@ TEST(Graphics, ARectangularClipCutsWhatCrossesItAndNothingElse) {
             }
         }
         EXPECT_GT(inked, 1000) << crosses;
+    }
+}
+
+// Translucent colours are blended outside Cairo, by a loop that has a vector clone, so the pixels are held against
+// Cairo's own: shapes of every width, thin ones, curves, strokes, shapes that leave the page or cross the clip, and
+// levels of alpha from the faintest to the nearly opaque, over a background of every level.
+TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
+    constexpr int kWidth = 203, kHeight = 61;
+    const auto background = [] {
+        TBitmap page(kWidth, kHeight, pf32bit);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) page.Pixels(y)[x] = MakeArgb(x * 5 % 256, y * 4, (x + y) * 3 % 256);
+        }
+        return page;
+    };
+    struct Shape {
+        std::vector<PointF> Corners;
+        double PenWidth;  ///< 0 to fill
+    };
+    const Shape shapes[] = {{{{3.3, 2.7}, {200.6, 9.1}, {90.2, 58.8}}, 0},
+                            {{{-20, -5}, {40.5, 12.25}, {10, 70}}, 0},
+                            {{{150.1, 40.3}, {230, 45}, {190, 70}}, 0},
+                            {{{20.2, 30.1}, {180.9, 31.4}, {181, 31.9}}, 0},
+                            {{{5.5, 50.5}, {60.2, 20.7}, {120.4, 55.1}, {199.3, 3.3}}, 2.6},
+                            {{{100.5, 1.5}, {101.5, 59.5}}, 0.9}};
+    const TRect clips[] = {{0, 0, kWidth, kHeight}, {30, 10, 170, 50}};
+    for (const Argb colour : {WithAlpha(kBlue, 1), WithAlpha(MakeArgb(200, 30, 90), 77),
+                              WithAlpha(MakeArgb(13, 250, 128), 128), WithAlpha(kBlack, 254)}) {
+        for (const TRect& clip : clips) {
+            for (const Shape& shape : shapes) {
+                TBitmap drawn = background();
+                {
+                    Graphics graphics(&drawn);
+                    graphics.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear, PixelOffsetMode::Half};
+                    graphics.SetClip({clip, nullptr});
+                    Path path;
+                    for (const PointF corner : shape.Corners) path.LineTo(corner);
+                    if (shape.PenWidth == 0) {
+                        path.Close();
+                        graphics.FillPath(path, FillRule::Winding, colour);
+                    } else {
+                        graphics.StrokePath(path, {shape.PenWidth, LineCap::Round, LineJoin::Miter, 10, {}, 0}, colour);
+                    }
+                }
+                TBitmap expected = background();
+                cairo_surface_t* surface =
+                    cairo_image_surface_create_for_data(expected.ScanLine(0).data(), CAIRO_FORMAT_RGB24, kWidth,
+                                                        kHeight, static_cast<int>(expected.Stride()));
+                cairo_t* cairo = cairo_create(surface);
+                cairo_rectangle(cairo, clip.Left, clip.Top, HalfOpenWidth(clip), HalfOpenHeight(clip));
+                cairo_clip(cairo);
+                for (const PointF corner : shape.Corners) cairo_line_to(cairo, corner.X, corner.Y);
+                cairo_set_source_rgba(cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0,
+                                      AlphaOf(colour) / 255.0);
+                if (shape.PenWidth == 0) {
+                    cairo_close_path(cairo);
+                    cairo_fill(cairo);
+                } else {
+                    cairo_set_line_width(cairo, shape.PenWidth);
+                    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+                    cairo_stroke(cairo);
+                }
+                cairo_destroy(cairo);
+                cairo_surface_destroy(surface);
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        ASSERT_EQ(WithAlpha(drawn.Pixel(x, y), 0), WithAlpha(expected.Pixel(x, y), 0))
+                            << x << ", " << y << " in " << AlphaOf(colour) << " " << shape.Corners.size();
+                    }
+                }
+            }
+        }
     }
 }
 
