@@ -52,7 +52,8 @@ public:
 private:
     class Pane;
 
-    /// Larger drawings gain nothing from a scratch surface.
+    /// The most pixels that a translucent drawing is blended on a scratch surface for: a megabyte. Larger ones, which
+    /// are few, go to Cairo, whose cost for each row then matters little.
     static constexpr int64_t kLargestScratch = int64_t{1} << 18;
 
     template <class Drawing>
