@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <string>
@@ -96,36 +97,50 @@ std::optional<IccTransform> IccTransform::Prepare(std::string_view profile) {
     return std::nullopt;
 }
 
+namespace {
+
 // Charts and drawings come in long runs of one colour, and each run is converted once. A row with few of them is
 // converted as the colours that begin its runs, which are then spread over the runs.
-void IccTransform::Convert(ByteSpan source, MutableByteSpan bgr) const {
+template <size_t Size>
+void ConvertRuns(cmsHTRANSFORM transform, const uint8_t* source, uint8_t* bgr, size_t count) {
     constexpr size_t kFewestPixelsInARun = 4;
-    const size_t size = RowBytes(1, FSourceLayout);
-    const size_t count = std::min(source.size() / size, bgr.size() / 3);
-    const auto pixel = [&](size_t i) { return source.subspan(i * size, size); };
-    size_t runCount = count > 0 ? 1 : 0;
-    for (size_t i = 1; i < count; ++i) runCount += !std::ranges::equal(pixel(i), pixel(i - 1));
-    if (runCount * kFewestPixelsInARun > count) {
-        cmsDoTransform(FHandle.get(), source.data(), bgr.data(), static_cast<cmsUInt32Number>(count));
+    const auto differs = [&](size_t i) { return std::memcmp(source + i * Size, source + (i - 1) * Size, Size) != 0; };
+    const size_t mostRuns = count / kFewestPixelsInARun;
+    size_t runCount = 1;
+    for (size_t i = 1; i < count && runCount <= mostRuns; ++i) runCount += differs(i);
+    if (runCount > mostRuns) {
+        cmsDoTransform(transform, source, bgr, static_cast<cmsUInt32Number>(count));
         return;
     }
-    std::vector<uint8_t> firsts;
+    std::vector<uint8_t> firsts(source, source + Size);
     std::vector<size_t> ends;  // of each run, as the source may be overwritten
-    firsts.reserve(runCount * size);
+    firsts.reserve(runCount * Size);
     ends.reserve(runCount);
-    for (size_t i = 0; i < count; ++i) {
-        if (i == 0 || !std::ranges::equal(pixel(i), pixel(i - 1))) {
-            if (i > 0) ends.push_back(i);
-            firsts.insert(firsts.end(), pixel(i).begin(), pixel(i).end());
-        }
+    for (size_t i = 1; i < count; ++i) {
+        if (!differs(i)) continue;
+        ends.push_back(i);
+        firsts.insert(firsts.end(), source + i * Size, source + (i + 1) * Size);
     }
     ends.push_back(count);
     std::vector<uint8_t> converted(3 * runCount);
-    cmsDoTransform(FHandle.get(), firsts.data(), converted.data(), static_cast<cmsUInt32Number>(runCount));
+    cmsDoTransform(transform, firsts.data(), converted.data(), static_cast<cmsUInt32Number>(runCount));
     size_t start = 0;
     for (size_t run = 0; run < runCount; ++run) {
         for (size_t i = start; i < ends[run]; ++i) std::copy_n(&converted[3 * run], 3, &bgr[3 * i]);
         start = ends[run];
+    }
+}
+
+}  // namespace
+
+void IccTransform::Convert(ByteSpan source, MutableByteSpan bgr) const {
+    const size_t size = RowBytes(1, FSourceLayout);
+    const size_t count = std::min(source.size() / size, bgr.size() / 3);
+    if (count == 0) return;
+    switch (FSourceLayout) {
+        case PixelLayout::Bits8: return ConvertRuns<1>(FHandle.get(), source.data(), bgr.data(), count);
+        case PixelLayout::Bgr24: return ConvertRuns<3>(FHandle.get(), source.data(), bgr.data(), count);
+        default: return ConvertRuns<4>(FHandle.get(), source.data(), bgr.data(), count);
     }
 }
 
