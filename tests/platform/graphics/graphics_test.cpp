@@ -161,7 +161,8 @@ TEST(Graphics, ARectangularClipCutsWhatCrossesItAndNothingElse) {
 
 // Translucent colours are blended outside Cairo, by a loop that has a vector clone, so the pixels are held against
 // Cairo's own: shapes of every width, thin ones, curves, strokes, shapes that leave the page or cross the clip, and
-// levels of alpha from the faintest to the nearly opaque, over a background of every level.
+// levels of alpha from the faintest to the nearly opaque, over a background of every level. That loop knows only the
+// plain blend under a rectangular clip, so other blend modes, copying and clip paths must still come out as Cairo's.
 TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
     constexpr int kWidth = 203, kHeight = 61;
     const auto background = [] {
@@ -182,48 +183,74 @@ TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
                             {{{5.5, 50.5}, {60.2, 20.7}, {120.4, 55.1}, {199.3, 3.3}}, 2.6},
                             {{{100.5, 1.5}, {101.5, 59.5}}, 0.9}};
     const TRect clips[] = {{0, 0, kWidth, kHeight}, {30, 10, 170, 50}};
+    struct Mode {
+        BlendMode Blend;
+        CompositingMode Compositing;
+        cairo_operator_t Operator;
+        bool ClipsToPath;
+    };
+    const Mode modes[] = {{BlendMode::bmNormal, CompositingMode::SourceOver, CAIRO_OPERATOR_OVER, false},
+                          {BlendMode::bmMultiply, CompositingMode::SourceOver, CAIRO_OPERATOR_MULTIPLY, false},
+                          {BlendMode::bmNormal, CompositingMode::SourceCopy, CAIRO_OPERATOR_SOURCE, false},
+                          {BlendMode::bmNormal, CompositingMode::SourceOver, CAIRO_OPERATOR_OVER, true}};
+    const Path clipPath = Polygon({{10.3, 5.6}, {195.2, 20.1}, {60.7, 58.4}});
     for (const Argb colour : {WithAlpha(kBlue, 1), WithAlpha(MakeArgb(200, 30, 90), 77),
                               WithAlpha(MakeArgb(13, 250, 128), 128), WithAlpha(kBlack, 254)}) {
-        for (const TRect& clip : clips) {
-            for (const Shape& shape : shapes) {
-                TBitmap drawn = background();
-                {
-                    Graphics graphics(&drawn);
-                    graphics.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear, PixelOffsetMode::Half};
-                    graphics.SetClip({clip, nullptr});
-                    Path path;
-                    for (const PointF corner : shape.Corners) path.LineTo(corner);
-                    if (shape.PenWidth == 0) {
-                        path.Close();
-                        graphics.FillPath(path, FillRule::Winding, colour);
-                    } else {
-                        graphics.StrokePath(path, {shape.PenWidth, LineCap::Round, LineJoin::Miter, 10, {}, 0}, colour);
+        for (const Mode& mode : modes) {
+            for (const TRect& clip : clips) {
+                for (const Shape& shape : shapes) {
+                    TBitmap drawn = background();
+                    {
+                        Graphics graphics(&drawn);
+                        graphics.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear,
+                                            PixelOffsetMode::Half};
+                        graphics.Blend = mode.Blend;
+                        graphics.Compositing = mode.Compositing;
+                        graphics.SetClip({clip, nullptr});
+                        if (mode.ClipsToPath) graphics.IntersectClip(clipPath, FillRule::Winding);
+                        Path path;
+                        for (const PointF corner : shape.Corners) path.LineTo(corner);
+                        if (shape.PenWidth == 0) {
+                            path.Close();
+                            graphics.FillPath(path, FillRule::Winding, colour);
+                        } else {
+                            graphics.StrokePath(path, {shape.PenWidth, LineCap::Round, LineJoin::Miter, 10, {}, 0},
+                                                colour);
+                        }
                     }
-                }
-                TBitmap expected = background();
-                cairo_surface_t* surface =
-                    cairo_image_surface_create_for_data(expected.ScanLine(0).data(), CAIRO_FORMAT_RGB24, kWidth,
-                                                        kHeight, static_cast<int>(expected.Stride()));
-                cairo_t* cairo = cairo_create(surface);
-                cairo_rectangle(cairo, clip.Left, clip.Top, HalfOpenWidth(clip), HalfOpenHeight(clip));
-                cairo_clip(cairo);
-                for (const PointF corner : shape.Corners) cairo_line_to(cairo, corner.X, corner.Y);
-                cairo_set_source_rgba(cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0,
-                                      AlphaOf(colour) / 255.0);
-                if (shape.PenWidth == 0) {
-                    cairo_close_path(cairo);
-                    cairo_fill(cairo);
-                } else {
-                    cairo_set_line_width(cairo, shape.PenWidth);
-                    cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
-                    cairo_stroke(cairo);
-                }
-                cairo_destroy(cairo);
-                cairo_surface_destroy(surface);
-                for (int y = 0; y < kHeight; ++y) {
-                    for (int x = 0; x < kWidth; ++x) {
-                        ASSERT_EQ(WithAlpha(drawn.Pixel(x, y), 0), WithAlpha(expected.Pixel(x, y), 0))
-                            << x << ", " << y << " in " << AlphaOf(colour) << " " << shape.Corners.size();
+                    TBitmap expected = background();
+                    cairo_surface_t* surface =
+                        cairo_image_surface_create_for_data(expected.ScanLine(0).data(), CAIRO_FORMAT_RGB24, kWidth,
+                                                            kHeight, static_cast<int>(expected.Stride()));
+                    cairo_t* cairo = cairo_create(surface);
+                    cairo_rectangle(cairo, clip.Left, clip.Top, HalfOpenWidth(clip), HalfOpenHeight(clip));
+                    cairo_clip(cairo);
+                    if (mode.ClipsToPath) {
+                        cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+                        for (const PointF corner : clipPath.Points()) cairo_line_to(cairo, corner.X, corner.Y);
+                        cairo_clip(cairo);
+                        cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
+                    }
+                    cairo_set_operator(cairo, mode.Operator);
+                    for (const PointF corner : shape.Corners) cairo_line_to(cairo, corner.X, corner.Y);
+                    cairo_set_source_rgba(cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0,
+                                          AlphaOf(colour) / 255.0);
+                    if (shape.PenWidth == 0) {
+                        cairo_close_path(cairo);
+                        cairo_fill(cairo);
+                    } else {
+                        cairo_set_line_width(cairo, shape.PenWidth);
+                        cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+                        cairo_stroke(cairo);
+                    }
+                    cairo_destroy(cairo);
+                    cairo_surface_destroy(surface);
+                    for (int y = 0; y < kHeight; ++y) {
+                        for (int x = 0; x < kWidth; ++x) {
+                            ASSERT_EQ(WithAlpha(drawn.Pixel(x, y), 0), WithAlpha(expected.Pixel(x, y), 0))
+                                << x << ", " << y << " in " << AlphaOf(colour) << " " << shape.Corners.size() << " "
+                                << static_cast<int>(mode.Operator);
+                        }
                     }
                 }
             }
@@ -313,6 +340,9 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
         page.Fill(Polygon({{100.5, 20.25}, {130, 21}, {110, 40.5}}), kWhite);
         page.Fill(Polygon({{12.5, 186.25}, {60, 187}, {20, 195.5}}), MakeArgb(255, 254, 255));
         page.Fill(Polygon({{70.5, 190.25}, {120, 191}, {80, 197.5}}), WithAlpha(kWhite, 200));
+        page.Draw.Blend = BlendMode::bmDifference;  // white on white turns black
+        page.Fill(Polygon({{150.5, 174.25}, {200, 175}, {170, 178.5}}), kWhite);
+        page.Draw.Blend = BlendMode::bmNormal;
         return std::move(page.Bitmap);
     };
     const TBitmap laid = draw(true);
@@ -321,6 +351,7 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
     EXPECT_FALSE(waiting.WaitingFill(190));
     EXPECT_FALSE(waiting.WaitingFill(20));
     EXPECT_FALSE(waiting.WaitingFill(160));
+    EXPECT_FALSE(waiting.WaitingFill(176));
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(waiting.Pixel(x, y), laid.Pixel(x, y)) << x << ", " << y;
     }
