@@ -161,14 +161,19 @@ TEST(Graphics, ARectangularClipCutsWhatCrossesItAndNothingElse) {
 
 // Translucent colours are blended outside Cairo, by a loop that has a vector clone, so the pixels are held against
 // Cairo's own: shapes of every width, thin ones, curves, strokes, shapes that leave the page or cross the clip, and
-// levels of alpha from the faintest to the nearly opaque, over a background of every level. That loop knows only the
+// levels of alpha from the faintest to the nearly opaque, over a background of every level, opaque or itself
+// translucent, as a group's is. That loop knows only the
 // plain blend under a rectangular clip, so other blend modes, copying and clip paths must still come out as Cairo's.
 TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
     constexpr int kWidth = 203, kHeight = 61;
-    const auto background = [] {
-        TBitmap page(kWidth, kHeight, pf32bit);
+    const auto background = [](bool translucent) {
+        TBitmap page(kWidth, kHeight, pf32bit, translucent ? AlphaFormat::Premultiplied : AlphaFormat::Ignored);
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) page.Pixels(y)[x] = MakeArgb(x * 5 % 256, y * 4, (x + y) * 3 % 256);
+            for (int x = 0; x < kWidth; ++x) {
+                const int alpha = translucent ? (x * 7 + y * 3) % 256 : kOpaque;
+                const auto level = [&](int value) { return static_cast<uint8_t>(value % 256 * alpha / kOpaque); };
+                page.Pixels(y)[x] = WithAlpha(MakeArgb(level(x * 5), level(y * 4), level((x + y) * 3)), alpha);
+            }
         }
         return page;
     };
@@ -182,7 +187,11 @@ TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
                             {{{20.2, 30.1}, {180.9, 31.4}, {181, 31.9}}, 0},
                             {{{5.5, 50.5}, {60.2, 20.7}, {120.4, 55.1}, {199.3, 3.3}}, 2.6},
                             {{{100.5, 1.5}, {101.5, 59.5}}, 0.9}};
-    const TRect clips[] = {{0, 0, kWidth, kHeight}, {30, 10, 170, 50}};
+    struct Target {
+        TRect Clip;
+        bool Translucent;
+    };
+    const Target targets[] = {{{0, 0, kWidth, kHeight}, false}, {{30, 10, 170, 50}, false}, {{30, 10, 170, 50}, true}};
     struct Mode {
         BlendMode Blend;
         CompositingMode Compositing;
@@ -197,9 +206,9 @@ TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
     for (const Argb colour : {WithAlpha(kBlue, 1), WithAlpha(MakeArgb(200, 30, 90), 77),
                               WithAlpha(MakeArgb(13, 250, 128), 128), WithAlpha(kBlack, 254)}) {
         for (const Mode& mode : modes) {
-            for (const TRect& clip : clips) {
+            for (const auto& [clip, translucent] : targets) {
                 for (const Shape& shape : shapes) {
-                    TBitmap drawn = background();
+                    TBitmap drawn = background(translucent);
                     {
                         Graphics graphics(&drawn);
                         graphics.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear,
@@ -218,10 +227,10 @@ TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
                                                 colour);
                         }
                     }
-                    TBitmap expected = background();
-                    cairo_surface_t* surface =
-                        cairo_image_surface_create_for_data(expected.ScanLine(0).data(), CAIRO_FORMAT_RGB24, kWidth,
-                                                            kHeight, static_cast<int>(expected.Stride()));
+                    TBitmap expected = background(translucent);
+                    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                        expected.ScanLine(0).data(), translucent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, kWidth,
+                        kHeight, static_cast<int>(expected.Stride()));
                     cairo_t* cairo = cairo_create(surface);
                     cairo_rectangle(cairo, clip.Left, clip.Top, HalfOpenWidth(clip), HalfOpenHeight(clip));
                     cairo_clip(cairo);
@@ -247,7 +256,9 @@ TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
                     cairo_surface_destroy(surface);
                     for (int y = 0; y < kHeight; ++y) {
                         for (int x = 0; x < kWidth; ++x) {
-                            ASSERT_EQ(WithAlpha(drawn.Pixel(x, y), 0), WithAlpha(expected.Pixel(x, y), 0))
+                            const Argb compared =
+                                translucent ? 0xFFFFFFFF : 0x00FFFFFF;  // all four levels, as they are kept
+                            ASSERT_EQ(drawn.Pixels(y)[x] & compared, expected.Pixels(y)[x] & compared)
                                 << x << ", " << y << " in " << AlphaOf(colour) << " " << shape.Corners.size() << " "
                                 << static_cast<int>(mode.Operator);
                         }
