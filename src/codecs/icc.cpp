@@ -52,22 +52,28 @@ std::list<KeptTransform>& KeptTransforms() {
     return kept;
 }
 
+/// The kept entry for the profile, made the most recent; the guard must be held.
+const KeptTransform* FindKept(std::string_view profile) {
+    std::list<KeptTransform>& kept = KeptTransforms();
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const KeptTransform& entry) { return entry.Profile == profile; });
+    if (found == kept.end()) return nullptr;
+    kept.splice(kept.begin(), kept, found);
+    return &kept.front();
+}
+
 }  // namespace
 
 std::optional<IccTransform> IccTransform::ToSrgb(std::string_view profile) {
     if (profile.size() > kLargestKeptProfile) return Prepare(profile);
     {
         const std::lock_guard lock(KeptTransformsGuard());
-        std::list<KeptTransform>& kept = KeptTransforms();
-        const auto found = std::find_if(kept.begin(), kept.end(),
-                                        [&](const KeptTransform& entry) { return entry.Profile == profile; });
-        if (found != kept.end()) {
-            kept.splice(kept.begin(), kept, found);
-            return found->Transform;
-        }
+        if (const KeptTransform* found = FindKept(profile)) return found->Transform;
     }
     std::optional<IccTransform> transform = Prepare(profile);
     const std::lock_guard lock(KeptTransformsGuard());
+    // Threads that ask for a new profile at once each prepare it, but it is kept once, not in several places.
+    if (const KeptTransform* found = FindKept(profile)) return found->Transform;
     std::list<KeptTransform>& kept = KeptTransforms();
     kept.push_front({std::string(profile), transform});
     if (kept.size() > kKeptTransforms) kept.pop_back();
