@@ -7,17 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/icc_profiles.h"
+
 namespace quorio::codecs {
 namespace {
 
-std::string BytesOf(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
+using testing::BytesOf;
 
 std::string RgbProfile(double gamma) {
     cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
