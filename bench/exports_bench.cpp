@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "quorio/quorio.h"
+#include "support/icc_profiles.h"
 #include "support/pages.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
@@ -122,6 +123,32 @@ std::string Figure() {
     return testing::PDFText(objects);
 }
 
+/// A page that holds a chart in a colour space of its own: bands of a few flat colours, converted through an ICC
+/// profile, in a document that is opened again for each page, as a host does.
+std::string ProfiledChart() {
+    constexpr int kWidth = 1200, kHeight = 800;
+    std::string pixels;
+    pixels.reserve(size_t{3} * kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int band = (x / 90 + y / 70) % 5;
+            pixels += {static_cast<char>(40 * band), static_cast<char>(200 - 30 * band), static_cast<char>(90 + band)};
+        }
+    }
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[] = {curve, curve, curve};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    const std::string profile = testing::BytesOf(cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return testing::PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</XObject<</Chart 5 0 R>>>>>>",
+         testing::StreamText("q 500 0 0 333 50 400 cm /Chart Do Q"),
+         testing::StreamText(pixels, "/Type/XObject/Subtype/Image/Width " + std::to_string(kWidth) + "/Height " +
+                                         std::to_string(kHeight) + "/BitsPerComponent 8/ColorSpace[/ICCBased 6 0 R]"),
+         testing::StreamText(profile, "/N 3")});
+}
+
 std::string WordBoxes(int pages, int wordsOnPage) {
     constexpr int kWordsInLine = 50;
     std::string page = "<page>";
@@ -153,6 +180,12 @@ void RenderBookInTurn(benchmark::State& state) {
 void RenderFigure(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("figure.pdf", Figure());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
+void RenderProfiledChart(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("chart.pdf", ProfiledChart());
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
@@ -226,6 +259,7 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
     Add("render_text_in_turn", RenderBookInTurn);
     Add("render_vector", RenderFigure);
+    Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
     Add("count_pages", CountPages);
