@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "quorio/quorio.h"
+#include "support/icc_profiles.h"
 #include "support/pages.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
@@ -69,7 +70,8 @@ std::string Book(int pages) {
     return testing::PDFText(objects);
 }
 
-/// An A4 page of a figure: a grid of thin rules, curves stroked and filled, and a tinted band that keeps it in colour.
+/// An A4 page of a figure: a grid of thin rules, curves stroked and filled, a tinted band that keeps it in colour, a
+/// mesh of translucent shapes and bars of shadings.
 std::string Figure() {
     std::ostringstream content;
     content << "0.2 w 0 0 1 RG\n";
@@ -83,10 +85,68 @@ std::string Figure() {
         content << x << " 300 m " << x << " 400 " << 100 + 8 * i << " 500 " << x << " 700 c S " << x << " 720 m "
                 << 64 + 8 * i << " 740 " << x << " 750 c h f\n";
     }
-    content << "0.9 0.95 1 rg 50 760 500 40 re f";
-    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
-                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R>>",
-                             testing::StreamText(content.str())});
+    content << "0.9 0.95 1 rg 50 760 500 40 re f\n";
+    // A mesh of small translucent quadrilaterals with thick edges, as plotting programs draw surfaces.
+    content << "q /Faint gs 0.75 g 1.5 w 3.6 M\n";
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            const double x = 60 + 12 * column + 0.3 * row;
+            const double y = 20 + 3.5 * row + 0.1 * column;
+            content << x << ' ' << y << " m " << x + 12 << ' ' << y + 0.4 << " l " << x + 12.2 << ' ' << y + 3.9
+                    << " l " << x + 0.1 << ' ' << y + 3.4 << " l h B\n";
+        }
+    }
+    // Bars painted with axial shadings of sampled functions, each its own.
+    content << "Q\n";
+    for (int bar = 0; bar < 24; ++bar) {
+        content << "q " << 60 + 20 * bar << " 100 10 150 re W n /S" << bar << " sh Q\n";
+    }
+    std::string shadings;
+    std::vector<std::string> objects{"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", "",
+                                     testing::StreamText(content.str())};
+    for (int bar = 0; bar < 24; ++bar) {
+        std::string samples;
+        for (int i = 0; i < 1000; ++i) {
+            samples += {static_cast<char>(i * 255 / 999), static_cast<char>((bar * 10 + i) % 256), char(0x80)};
+        }
+        const int function = static_cast<int>(objects.size()) + 1;
+        objects.push_back(
+            testing::StreamText(samples, "/FunctionType 0/Domain[0 1]/Range[0 1 0 1 0 1]/Size[1000]/BitsPerSample 8"));
+        objects.push_back("<</ShadingType 2/ColorSpace/DeviceRGB/Coords[0 100 0 250]/Function " +
+                          std::to_string(function) + " 0 R/Extend[true true]>>");
+        shadings += "/S" + std::to_string(bar) + ' ' + std::to_string(objects.size()) + " 0 R";
+    }
+    objects[2] =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</ExtGState<</Faint"
+        "<</ca 0.75>>>>/Shading<<" +
+        shadings + ">>>>>>";
+    return testing::PDFText(objects);
+}
+
+/// A page that holds a chart in a colour space of its own: bands of a few flat colours, converted through an ICC
+/// profile, in a document that is opened again for each page, as a host does.
+std::string ProfiledChart() {
+    constexpr int kWidth = 1200, kHeight = 800;
+    std::string pixels;
+    pixels.reserve(size_t{3} * kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int band = (x / 90 + y / 70) % 5;
+            pixels += {static_cast<char>(40 * band), static_cast<char>(200 - 30 * band), static_cast<char>(90 + band)};
+        }
+    }
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[] = {curve, curve, curve};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    const std::string profile = testing::BytesOf(cmsCreateRGBProfile(cmsD50_xyY(), &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return testing::PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</XObject<</Chart 5 0 R>>>>>>",
+         testing::StreamText("q 500 0 0 333 50 400 cm /Chart Do Q"),
+         testing::StreamText(pixels, "/Type/XObject/Subtype/Image/Width " + std::to_string(kWidth) + "/Height " +
+                                         std::to_string(kHeight) + "/BitsPerComponent 8/ColorSpace[/ICCBased 6 0 R]"),
+         testing::StreamText(profile, "/N 3")});
 }
 
 std::string WordBoxes(int pages, int wordsOnPage) {
@@ -120,6 +180,12 @@ void RenderBookInTurn(benchmark::State& state) {
 void RenderFigure(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("figure.pdf", Figure());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
+void RenderProfiledChart(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("chart.pdf", ProfiledChart());
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
@@ -193,6 +259,7 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
     Add("render_text_in_turn", RenderBookInTurn);
     Add("render_vector", RenderFigure);
+    Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
     Add("count_pages", CountPages);

@@ -12,7 +12,8 @@ namespace quorio::codecs {
 
 class IccTransform {
 public:
-    /// Nothing for a damaged profile, and for one that is not for grey, RGB or CMYK.
+    /// Nothing for a damaged profile, and for one that is not for grey, RGB or CMYK. The same profile gives the same
+    /// transform for a while, which threads may share.
     static std::optional<IccTransform> ToSrgb(std::string_view profile);
 
     /// What the profile describes: `Bits8` grey levels, `Bgr24`, or `Cmyk32` with 0 for no ink.
@@ -25,6 +26,8 @@ public:
     bool ChangesNothing() const;
 
 private:
+    static std::optional<IccTransform> Prepare(std::string_view profile);
+
     IccTransform(std::shared_ptr<void> handle, PixelLayout sourceLayout)
         : FHandle(std::move(handle)), FSourceLayout(sourceLayout) {}
 

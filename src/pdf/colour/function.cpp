@@ -41,7 +41,8 @@ public:
           FEncode(Numbers(dictionary, "Encode")),
           FDecode(Numbers(dictionary, "Decode", FRange)),
           FInputCount(InputValueCount()),
-          FSampleLimit(uint64_t{8} * FSamples.size()) {
+          FSampleLimit(uint64_t{8} * FSamples.size()),
+          FHighestSample(std::ldexp(1, FBitsPerSample) - 1) {
         Require(FBitsPerSample > 0 && FBitsPerSample <= kMostBitsPerSample && InputValueCount() <= kMostSampledInputs);
         Require(FInputCount > 0 && FSize.size() >= FInputCount && std::ssize(FDecode) >= 2 * FOutputValueCount);
         Require(std::all_of(FSize.begin(), FSize.begin() + FInputCount, [](double size) { return size >= 1; }));
@@ -58,13 +59,16 @@ public:
     }
 
     void RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) override {
-        PlaceInputs(inputs);
-        FunctionAllowance::Spend(int64_t{FOutputValueCount} << FCorners.size());
         outputs.resize(FOutputValueCount);
-        Interpolate(outputs.data());
-        const double highest = std::ldexp(1, FBitsPerSample) - 1;
+        if (FInputCount == 1) {
+            InterpolateOne(InputAt(inputs, 0), outputs.data());
+        } else {
+            PlaceInputs(inputs);
+            FunctionAllowance::Spend(int64_t{FOutputValueCount} << FCorners.size());
+            Interpolate(outputs.data());
+        }
         for (int k = 0; k < FOutputValueCount; ++k) {
-            outputs[k] = Limited(Encoded(outputs[k], 0, highest, FDecode, k), FRange, k);
+            outputs[k] = Limited(Encoded(outputs[k], 0, FHighestSample, FDecode, k), FRange, k);
         }
     }
 
@@ -95,6 +99,22 @@ private:
                 below += step;
             }
         }
+    }
+
+    /// What `PlaceInputs` and `Interpolate` do for a single input, which is what shadings and tint transforms have,
+    /// computed the same way, without their bookkeeping for any number of corners.
+    void InterpolateOne(double input, double* values) {
+        const double encoded = Encoded(Limited(input, FDomain, 0), FDomain[0], FDomain[1], FEncode, 0);
+        const double place = encoded > 0 ? std::max(std::min(encoded, FSize[0] - 1), 0.0) : 0;
+        const double stride = FOutputValueCount;
+        const uint64_t low = Offset(std::trunc(std::floor(place) * stride));
+        const double fraction = place - std::floor(place);
+        FunctionAllowance::Spend(int64_t{FOutputValueCount} << (fraction != 0 ? 1 : 0));
+        ReadSamples(low, values);
+        if (fraction == 0) return;
+        const uint64_t step = Offset(std::trunc(std::ceil(place) * stride)) - low;
+        ReadSamples(low + step, FBlock.data());
+        Between(values, FBlock.data(), fraction, values);
     }
 
     /// An offset beyond the samples stays beyond them, however much is added.
@@ -166,6 +186,7 @@ private:
     TPDFDoubleArray FDecode;
     size_t FInputCount;
     uint64_t FSampleLimit;
+    double FHighestSample;
     std::vector<Corner> FCorners;
     uint64_t FBaseOffset = 0;
     std::vector<double> FLevels;  ///< values that wait for their other side, one set for each corner

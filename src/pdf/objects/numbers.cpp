@@ -1,6 +1,7 @@
 #include "pdf/objects/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -28,7 +29,15 @@ double FiniteOrZero(double value) {
     return std::isfinite(value) ? value : 0;
 }
 
+/// Up to 10^22 the powers are exact, and so is each product on the way to them.
+constexpr auto kExactPowersOfTen = [] {
+    std::array<double, 23> powers{1};
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * kDecimalBase;
+    return powers;
+}();
+
 double PowerOfTen(size_t exponent) {
+    if (exponent < kExactPowersOfTen.size()) return kExactPowersOfTen[exponent];
     double power = 1;
     for (size_t i = 0; i < exponent; ++i) power *= kDecimalBase;
     return power;
@@ -57,16 +66,6 @@ bool Accept(std::string_view& text, std::string_view prefix) {
     if (!text.starts_with(prefix)) return false;
     text.remove_prefix(prefix.size());
     return true;
-}
-
-std::string_view LeadingDigits(std::string_view text) {
-    return text.substr(0, static_cast<size_t>(std::find_if_not(text.begin(), text.end(), IsDigit) - text.begin()));
-}
-
-double ValueOfDigits(std::string_view digits) {
-    double value = 0;
-    for (const char digit : digits) value = value * kDecimalBase + (digit - '0');
-    return value;
 }
 
 template <class Integer>
@@ -103,17 +102,27 @@ std::string FormatPDFReal(double value, int decimals) {
     return text;
 }
 
+// Content streams are mostly numbers, so they are read in one pass. The digits before and after the point are each
+// added up from the left, and the fraction is divided by a power of ten only at the end.
 double ParsePDFReal(std::string_view text) {
-    SkipAll(text, ' ');
-    const bool isNegative = text.starts_with('-');
-    if (!Accept(text, "+")) SkipAll(text, '-');
-
-    const std::string_view whole = LeadingDigits(text);
-    double value = ValueOfDigits(whole);
-    text.remove_prefix(whole.size());
-    if (Accept(text, ".")) {
-        const std::string_view fraction = LeadingDigits(text.substr(0, kMaxFractionDigits));
-        value += ValueOfDigits(fraction) / PowerOfTen(fraction.size());
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && *at == ' ') ++at;
+    const bool isNegative = at != end && *at == '-';
+    if (at != end && *at == '+') {
+        ++at;
+    } else {
+        while (at != end && *at == '-') ++at;
+    }
+    double value = 0;
+    for (; at != end && IsDigit(*at); ++at) value = value * kDecimalBase + (*at - '0');
+    if (at != end && *at == '.') {
+        ++at;
+        const char* const last = at + std::min<size_t>(end - at, kMaxFractionDigits);
+        double fraction = 0;
+        size_t digits = 0;
+        for (; at != last && IsDigit(*at); ++at, ++digits) fraction = fraction * kDecimalBase + (*at - '0');
+        value += fraction / PowerOfTen(digits);
     }
     return FiniteOrZero(isNegative ? -value : value);
 }

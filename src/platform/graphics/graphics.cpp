@@ -143,7 +143,8 @@ bool Graphics::CanWriteDirectly() const {
 void Graphics::FillPath(const Path& path, FillRule rule, const Brush& brush) {
     if (path.IsEmpty() || !path.IsFinite()) return;
     const Path& placed = OnGrid(path);
-    UseBrush(brush, placed.Bounds(), [&](const Ink& ink) { FRasteriser.Fill(placed, rule, ink, CurrentRendering()); });
+    UseBrush(brush, placed.Bounds(),
+             [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Fill(placed, rule, ink, rendering); });
 }
 
 void Graphics::StrokePath(const Path& path, const Pen& pen, const Brush& brush) {
@@ -151,7 +152,7 @@ void Graphics::StrokePath(const Path& path, const Pen& pen, const Brush& brush) 
     const Path& placed = OnGrid(path);
     const double reach = pen.Width * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
     UseBrush(brush, placed.Bounds().Widened(reach),
-             [&](const Ink& ink) { FRasteriser.Stroke(placed, pen, ink, CurrentRendering()); });
+             [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Stroke(placed, pen, ink, rendering); });
 }
 
 void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule rule, const Brush& brush) {
@@ -168,14 +169,31 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
     FillPath(uncached, rule, brush);
 }
 
-void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const InkUser& draw) {
-    const TRect visible = Intersection(FClip.Bounds, TouchedPixels(bounds.Widened(1)));
+void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser& draw) {
+    const TRect reach = TouchedPixels(bounds.Widened(1));
+    const TRect visible = Intersection(FClip.Bounds, reach);
     if (IsEmptyHalfOpen(visible)) return;
+    if (const Argb* colour = std::get_if<Argb>(&brush); colour && PaintsNothing(*colour, visible)) return;
     FSurface->LayRows(visible.Top, visible.Bottom);  // the rasteriser reaches them from its corner
-    if (const Argb* colour = std::get_if<Argb>(&brush)) return draw({*colour, nullptr, {}});
+    Rendering rendering = CurrentRendering();
+    rendering.Reach = reach;
+    if (const Argb* colour = std::get_if<Argb>(&brush)) return draw({*colour, nullptr, {}}, rendering);
     const Gradient* gradient = std::get_if<Gradient>(&brush);
     const auto source = gradient ? MakeGradientSource(*gradient) : MakeTextureSource(std::get<Texture>(brush));
-    if (source) UseSource(*source, visible, draw);
+    if (source) UseSource(*source, visible, [&](const Ink& ink) { draw(ink, rendering); });
+}
+
+// Blending an opaque colour whose channels are all 0 or 255 with itself gives it back exactly, whatever the coverage.
+// So a page's background painted on rows that are still to be laid in that colour would change nothing.
+bool Graphics::PaintsNothing(Argb colour, const TRect& area) const {
+    const auto isFull = [](uint8_t level) { return level == 0 || level == kOpaque; };
+    if (FSpool || Blend != BlendMode::bmNormal || Compositing != CompositingMode::SourceOver) return false;
+    if (AlphaOf(colour) != kOpaque || !isFull(RedOf(colour)) || !isFull(GreenOf(colour)) || !isFull(BlueOf(colour)))
+        return false;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        if (FSurface->WaitingFill(y) != colour) return false;
+    }
+    return true;
 }
 
 void Graphics::UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw) {

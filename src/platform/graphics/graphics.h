@@ -70,6 +70,8 @@ public:
 
 private:
     using InkUser = std::function<void(const Ink&)>;
+    /// Draws with the ink, as the rendering says, which knows the pixels that the drawing can reach.
+    using BrushUser = std::function<void(const Ink&, const Rendering&)>;
 
     /// The tile that was used last, ready for sampling.
     struct PreparedTile {
@@ -84,7 +86,8 @@ private:
     Rendering CurrentRendering() const;
     bool CanWriteDirectly() const;
 
-    void UseBrush(const Brush& brush, const BoxF& bounds, const InkUser& draw);
+    void UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser& draw);
+    bool PaintsNothing(Argb colour, const TRect& area) const;
     void UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw);
     std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
     void PaintUpright(const PixelSource& source, const TRect& bounds);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numeric>
 
+#include "base/fast_loop.h"
 #include "base/scope_exit.h"
 #include "platform/graphics/path_cutter.h"
 #include "platform/graphics/postscript_file.h"
@@ -61,6 +62,31 @@ double EstimateLength(const Path& path, double longestSegment) {
     return length;
 }
 
+/// Cairo's own rounding of a colour channel, which it keeps in 16 bits and gives to pixman as the upper 8.
+uint8_t CairoLevel(double fraction) {
+    return static_cast<uint8_t>(static_cast<uint16_t>(fraction * 65535.0 + 0.5) >> 8);
+}
+
+/// Pixman's rounded product of each of the four levels of a pixel with one level, two at a time.
+Argb Times(Argb pixel, uint32_t level) {
+    constexpr uint32_t kPair = 0x00FF00FF;
+    constexpr uint32_t kHalf = 0x00800080;
+    uint32_t even = (pixel & kPair) * level + kHalf;
+    uint32_t odd = ((pixel >> 8) & kPair) * level + kHalf;
+    even = ((even + ((even >> 8) & kPair)) >> 8) & kPair;
+    odd = ((odd + ((odd >> 8) & kPair)) >> 8) & kPair;
+    return even | (odd << 8);
+}
+
+/// Lays `source` over the pixels with the coverage that the alpha of each `coverage` pixel gives. Neither sum can
+/// overflow, as no level of a premultiplied colour exceeds its alpha.
+QUORIO_FAST_LOOP void BlendRow(const Argb* coverage, Argb* __restrict pixels, int width, Argb source) {
+    for (int x = 0; x < width; ++x) {
+        const Argb part = Times(source, coverage[x] >> 24);
+        pixels[x] = part + Times(pixels[x], kOpaque - (part >> 24));
+    }
+}
+
 bool CanDash(const Pen& pen, const Path& path) {
     if (!std::all_of(pen.Dashes.begin(), pen.Dashes.end(), [](double length) { return length >= 0; })) return false;
     const double period = std::accumulate(pen.Dashes.begin(), pen.Dashes.end(), 0.0);
@@ -79,11 +105,11 @@ public:
     const TRect& Area() const { return FArea; }
 
     /// Readies the pane for one drawing within `visible`; `End` must follow.
-    void Begin(const TRect& visible, const Ink& ink, const Rendering& rendering) {
+    void Begin(const TRect& visible, bool clipsToVisible, const Ink& ink, const Rendering& rendering) {
         if (!FContext || cairo_status(Context()) != CAIRO_STATUS_SUCCESS) Open();
         ApplyClipPaths(rendering.Visible.Paths);
         cairo_save(Context());
-        if (visible != FArea) {
+        if (clipsToVisible && visible != FArea) {
             cairo_rectangle(Context(), visible.Left - FArea.Left, visible.Top - FArea.Top, HalfOpenWidth(visible),
                             HalfOpenHeight(visible));
             cairo_clip(Context());
@@ -183,7 +209,7 @@ private:
     std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
 };
 
-Rasteriser::Rasteriser(TBitmap& target) {
+Rasteriser::Rasteriser(TBitmap& target) : FTarget(&target) {
     for (int top = 0; top < target.Height(); top += kPaneSize) {
         for (int left = 0; left < target.Width(); left += kPaneSize) {
             const TRect area{left, top, std::min(left + kPaneSize, target.Width()),
@@ -196,6 +222,7 @@ Rasteriser::Rasteriser(TBitmap& target) {
 Rasteriser::~Rasteriser() = default;
 
 void Rasteriser::SpoolTo(PostScriptFile& file) {
+    FTarget = nullptr;
     FPanes.clear();
     FPanes.push_back(std::make_unique<Pane>([&file] { return file.NewContext(); }, file.Bounds()));
 }
@@ -203,12 +230,59 @@ void Rasteriser::SpoolTo(PostScriptFile& file) {
 template <class Drawing>
 void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {
     const TRect bounds = ink.Pixels ? Intersection(rendering.Visible.Bounds, ink.Area) : rendering.Visible.Bounds;
+    const bool clips = !rendering.Reach || !Encloses(bounds, *rendering.Reach);
+    if (BlendsTranslucentColour(ink, rendering)) {
+        const TRect area = Intersection(bounds, *rendering.Reach);
+        if (IsEmptyHalfOpen(area)) return;
+        if (static_cast<int64_t>(HalfOpenWidth(area)) * HalfOpenHeight(area) <= kLargestScratch) {
+            return BlendCoverage(area, clips ? bounds : area, ink.Colour, rendering, draw);
+        }
+    }
     for (const auto& pane : FPanes) {
         const TRect visible = Intersection(bounds, pane->Area());
         if (IsEmptyHalfOpen(visible)) continue;
-        pane->Begin(visible, ink, rendering);
+        pane->Begin(visible, clips, ink, rendering);
         const ScopeExit end([&] { pane->End(); });
         draw(*pane);
+    }
+}
+
+bool Rasteriser::BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const {
+    const uint8_t alpha = AlphaOf(ink.Colour);
+    return FTarget && FTarget->PixelFormat() == BitmapFormat::pf32bit && !ink.Pixels && alpha != 0 &&
+           alpha != kOpaque && rendering.Reach && rendering.AntiAlias && rendering.Visible.IsRectangle() &&
+           rendering.Blend == BlendMode::bmNormal && rendering.Compositing == CompositingMode::SourceOver;
+}
+
+// Cairo blends a translucent colour through pixman a row at a time, which costs more than finding the coverage of a
+// small shape. So the coverage is drawn in opaque white on a scratch surface, in the same place relative to the pixel
+// grid and under the same clip, which gives the same coverage, and is blended here as pixman would blend it.
+template <class Drawing>
+void Rasteriser::BlendCoverage(const TRect& area, const TRect& clip, Argb colour, const Rendering& rendering,
+                               Drawing draw) {
+    const int width = HalfOpenWidth(area);
+    const int height = HalfOpenHeight(area);
+    FScratch.assign(static_cast<size_t>(width) * height, 0);
+    {
+        auto* bytes = reinterpret_cast<uint8_t*>(FScratch.data());
+        Pane scratch(
+            [&] {
+                const Surface surface(cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height,
+                                                                          width * int{sizeof(Argb)}));
+                return cairo_create(surface.get());
+            },
+            area);
+        Rendering plain = rendering;
+        plain.Visible = {area, nullptr};
+        scratch.Begin(clip, clip != area, {kWhite, nullptr, {}}, plain);
+        const ScopeExit end([&] { scratch.End(); });
+        draw(scratch);
+    }
+    const double alpha = AlphaOf(colour) / 255.0;
+    const Argb source = MakeArgb(CairoLevel(RedOf(colour) / 255.0 * alpha), CairoLevel(GreenOf(colour) / 255.0 * alpha),
+                                 CairoLevel(BlueOf(colour) / 255.0 * alpha), CairoLevel(alpha));
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        BlendRow(&FScratch[static_cast<size_t>(y - area.Top) * width], &FTarget->Pixels(y)[area.Left], width, source);
     }
 }
 

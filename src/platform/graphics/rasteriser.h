@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -29,6 +30,8 @@ struct Rendering {
     bool AntiAlias = true;
     BlendMode Blend = BlendMode::bmNormal;
     CompositingMode Compositing = CompositingMode::SourceOver;
+    /// The pixels that the drawing can touch, when they are known. Cairo is then spared a clip that would cut nothing.
+    std::optional<TRect> Reach;
 };
 
 class Rasteriser {
@@ -49,10 +52,19 @@ public:
 private:
     class Pane;
 
+    /// The most pixels that a translucent drawing is blended on a scratch surface for: a megabyte. Larger ones, which
+    /// are few, go to Cairo, whose cost for each row then matters little.
+    static constexpr int64_t kLargestScratch = int64_t{1} << 18;
+
     template <class Drawing>
     void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
+    bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
+    template <class Drawing>
+    void BlendCoverage(const TRect& area, const TRect& clip, Argb colour, const Rendering& rendering, Drawing draw);
 
+    TBitmap* FTarget;  ///< null while spooling
     std::vector<std::unique_ptr<Pane>> FPanes;
+    std::vector<Argb> FScratch;
 };
 
 }  // namespace quorio::platform

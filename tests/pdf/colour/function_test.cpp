@@ -56,6 +56,36 @@ TEST_F(Functions, InterpolateAndStitch) {
         EXPECT_THAT(Evaluate(entries, data, inputs), Pointwise(DoubleNear(1e-9), outputs)) << entries;
 }
 
+// A table of one input, as shadings have, takes a road of its own; a second input that stays on its only sample leads
+// the same table down the road for any number, which must give the very same numbers.
+TEST_F(Functions, ATableOfOneInputGivesWhatTheRoadForManyGives) {
+    std::string samples;
+    for (int i = 0; i < 600; ++i) samples += static_cast<char>(i * 37 % 256);
+    const std::tuple<std::string, std::string, std::string, size_t> tables[] = {
+        {"/Range [0 1 0 1 0 1] /BitsPerSample 8 /Decode [0 1 1 0 0 .5]", "", "", 600},
+        {"/Range [-1 1 0 9] /BitsPerSample 16 /Decode [-2 2 0 9]", "/Encode [2 40]", "/Encode [2 40 0 0]", 600},
+        {"/Range [0 1 0 1 0 1] /BitsPerSample 4", "/Encode [50 3]", "/Encode [50 3 0 0]", 600},
+        {"/Range [0 1 0 1 0 1 0 1] /BitsPerSample 8", "/Encode [0 900]", "/Encode [0 900 0 0]", 600},
+        {"/Range [0 1 0 1 0 1] /BitsPerSample 8", "", "", 100},  // the samples end early
+    };
+    int compared = 0;
+    for (const auto& [entries, oneEncode, manyEncode, length] : tables) {
+        const std::string data = samples.substr(0, length);
+        const auto one = Build("/FunctionType 0 /Domain [-.5 2] /Size [50] " + entries + oneEncode, data);
+        const auto many = Build("/FunctionType 0 /Domain [-.5 2 0 1] /Size [50 1] " + entries + manyEncode, data);
+        ASSERT_TRUE(one && many) << entries;
+        Numbers fromOne;
+        Numbers fromMany;
+        for (double input = -1; input <= 2.5; input += 1.0 / 64) {
+            one->RunFunction(Numbers{input}, fromOne);
+            many->RunFunction(Numbers{input, 0.75}, fromMany);
+            ASSERT_EQ(fromOne, fromMany) << entries << " at " << input;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
 TEST_F(Functions, UnsoundOnesAreNotBuilt) {
     for (const char* entries :
          {"/FunctionType 1", "/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2]",

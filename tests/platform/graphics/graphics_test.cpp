@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +110,165 @@ TEST(Graphics, DrawsSlantedPicturesAndHeedsClipPaths) {
     page.Draw.DrawPicture(Picture(BitmapOf({"G"})), Scaling(200, 200));
     EXPECT_EQ(page.Bitmap.Pixel(100, 190), kGreen);
     EXPECT_EQ(page.Bitmap.Pixel(190, 190), kWhite);
+}
+
+// The rasteriser is spared the clip wherever a drawing cannot reach past it, so what reaches furthest is tried: a sharp
+// miter and a square cap that cross the clip from paths inside it. Drawings inside the clip come out as they would
+// without it; those that cross it leave everything outside alone, and their edges at the clip change by little.
+TEST(Graphics, ARectangularClipCutsWhatCrossesItAndNothingElse) {
+    const TRect clip{40, 30, 160, 120};
+    const auto within = [](Page& page) {
+        page.Draw.StrokePath(Polygon({{45, 34}, {150, 36}}), {3, LineCap::Round, LineJoin::Round, 1, {4, 2}, 0},
+                             WithAlpha(kBlue, 150));
+        page.Draw.StrokePath(Polygon({{60, 110}, {63, 80}, {66, 110}}), {2, LineCap::Square, LineJoin::Miter, 9, {}, 0},
+                             kBlack);
+        page.Fill(Polygon({{50.5, 50.25}, {140.75, 60}, {70, 100.5}}), WithAlpha(kGreen, 190));
+        page.Fill(Path::Rectangle({120.5, 90.5, 150, 110}), Gradient{{120, 0}, {150, 0}, {kRed, kBlue}, true, true});
+    };
+    const auto crossing = [](Page& page) {
+        page.Draw.StrokePath(Polygon({{70, 86}, {83, 36}, {96, 86}}), {4, LineCap::Flat, LineJoin::Miter, 10, {}, 0},
+                             kBlack);
+        page.Draw.StrokePath(Polygon({{100, 32}, {100, 60}}), {6, LineCap::Square, LineJoin::Miter, 1, {}, 0}, kRed);
+        page.Fill(Polygon({{150, 20}, {190, 80}, {120, 130}}), WithAlpha(kRed, 120));
+        page.Draw.StrokePath(Polygon({{10, 10}, {190, 140}}), {2.5, LineCap::Flat, LineJoin::Miter, 4, {}, 0}, kBlack);
+        page.FillAll(Gradient{{0, 0}, {200, 0}, {WithAlpha(kRed, 60), WithAlpha(kBlue, 60)}, true, true});
+    };
+    for (const bool crosses : {false, true}) {
+        Page clipped(200, 150);
+        clipped.Draw.SetClip({clip, nullptr});
+        Page free(200, 150);
+        for (Page* page : {&clipped, &free}) {
+            page->Bitmap.LayRows(0, 150);  // so that nothing drawn outside the clip could be covered up
+            crosses ? crossing(*page) : within(*page);
+        }
+        int inked = 0;
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Argb drawn = clipped.Bitmap.Pixel(x, y);
+                const Argb expected = free.Bitmap.Pixel(x, y);
+                inked += expected != kWhite;
+                if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom) {
+                    ASSERT_EQ(drawn, kWhite) << x << ", " << y;
+                } else if (!crosses) {
+                    ASSERT_EQ(drawn, expected) << x << ", " << y;
+                } else {
+                    for (const auto channel : {RedOf, GreenOf, BlueOf})
+                        ASSERT_NEAR(channel(drawn), channel(expected), 16) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(inked, 1000) << crosses;
+    }
+}
+
+// Translucent colours are blended outside Cairo, by a loop that has a vector clone, so the pixels are held against
+// Cairo's own: shapes of every width, thin ones, curves, strokes, shapes that leave the page or cross the clip, and
+// levels of alpha from the faintest to the nearly opaque, over a background of every level, opaque or itself
+// translucent, as a group's is. That loop knows only the
+// plain blend under a rectangular clip, so other blend modes, copying and clip paths must still come out as Cairo's.
+TEST(Graphics, BlendsTranslucentColoursAsCairoDoes) {
+    constexpr int kWidth = 203, kHeight = 61;
+    const auto background = [](bool translucent) {
+        TBitmap page(kWidth, kHeight, pf32bit, translucent ? AlphaFormat::Premultiplied : AlphaFormat::Ignored);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int alpha = translucent ? (x * 7 + y * 3) % 256 : kOpaque;
+                const auto level = [&](int value) { return static_cast<uint8_t>(value % 256 * alpha / kOpaque); };
+                page.Pixels(y)[x] = WithAlpha(MakeArgb(level(x * 5), level(y * 4), level((x + y) * 3)), alpha);
+            }
+        }
+        return page;
+    };
+    struct Shape {
+        std::vector<PointF> Corners;
+        double PenWidth;  ///< 0 to fill
+    };
+    const Shape shapes[] = {{{{3.3, 2.7}, {200.6, 9.1}, {90.2, 58.8}}, 0},
+                            {{{-20, -5}, {40.5, 12.25}, {10, 70}}, 0},
+                            {{{150.1, 40.3}, {230, 45}, {190, 70}}, 0},
+                            {{{20.2, 30.1}, {180.9, 31.4}, {181, 31.9}}, 0},
+                            {{{5.5, 50.5}, {60.2, 20.7}, {120.4, 55.1}, {199.3, 3.3}}, 2.6},
+                            {{{100.5, 1.5}, {101.5, 59.5}}, 0.9}};
+    struct Target {
+        TRect Clip;
+        bool Translucent;
+    };
+    const Target targets[] = {{{0, 0, kWidth, kHeight}, false}, {{30, 10, 170, 50}, false}, {{30, 10, 170, 50}, true}};
+    struct Mode {
+        BlendMode Blend;
+        CompositingMode Compositing;
+        cairo_operator_t Operator;
+        bool ClipsToPath;
+    };
+    const Mode modes[] = {{BlendMode::bmNormal, CompositingMode::SourceOver, CAIRO_OPERATOR_OVER, false},
+                          {BlendMode::bmMultiply, CompositingMode::SourceOver, CAIRO_OPERATOR_MULTIPLY, false},
+                          {BlendMode::bmNormal, CompositingMode::SourceCopy, CAIRO_OPERATOR_SOURCE, false},
+                          {BlendMode::bmNormal, CompositingMode::SourceOver, CAIRO_OPERATOR_OVER, true}};
+    const Path clipPath = Polygon({{10.3, 5.6}, {195.2, 20.1}, {60.7, 58.4}});
+    for (const Argb colour : {WithAlpha(kBlue, 1), WithAlpha(MakeArgb(200, 30, 90), 77),
+                              WithAlpha(MakeArgb(13, 250, 128), 128), WithAlpha(kBlack, 254)}) {
+        for (const Mode& mode : modes) {
+            for (const auto& [clip, translucent] : targets) {
+                for (const Shape& shape : shapes) {
+                    TBitmap drawn = background(translucent);
+                    {
+                        Graphics graphics(&drawn);
+                        graphics.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear,
+                                            PixelOffsetMode::Half};
+                        graphics.Blend = mode.Blend;
+                        graphics.Compositing = mode.Compositing;
+                        graphics.SetClip({clip, nullptr});
+                        if (mode.ClipsToPath) graphics.IntersectClip(clipPath, FillRule::Winding);
+                        Path path;
+                        for (const PointF corner : shape.Corners) path.LineTo(corner);
+                        if (shape.PenWidth == 0) {
+                            path.Close();
+                            graphics.FillPath(path, FillRule::Winding, colour);
+                        } else {
+                            graphics.StrokePath(path, {shape.PenWidth, LineCap::Round, LineJoin::Miter, 10, {}, 0},
+                                                colour);
+                        }
+                    }
+                    TBitmap expected = background(translucent);
+                    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                        expected.ScanLine(0).data(), translucent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, kWidth,
+                        kHeight, static_cast<int>(expected.Stride()));
+                    cairo_t* cairo = cairo_create(surface);
+                    cairo_rectangle(cairo, clip.Left, clip.Top, HalfOpenWidth(clip), HalfOpenHeight(clip));
+                    cairo_clip(cairo);
+                    if (mode.ClipsToPath) {
+                        cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+                        for (const PointF corner : clipPath.Points()) cairo_line_to(cairo, corner.X, corner.Y);
+                        cairo_clip(cairo);
+                        cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
+                    }
+                    cairo_set_operator(cairo, mode.Operator);
+                    for (const PointF corner : shape.Corners) cairo_line_to(cairo, corner.X, corner.Y);
+                    cairo_set_source_rgba(cairo, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0,
+                                          AlphaOf(colour) / 255.0);
+                    if (shape.PenWidth == 0) {
+                        cairo_close_path(cairo);
+                        cairo_fill(cairo);
+                    } else {
+                        cairo_set_line_width(cairo, shape.PenWidth);
+                        cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+                        cairo_stroke(cairo);
+                    }
+                    cairo_destroy(cairo);
+                    cairo_surface_destroy(surface);
+                    for (int y = 0; y < kHeight; ++y) {
+                        for (int x = 0; x < kWidth; ++x) {
+                            const Argb compared =
+                                translucent ? 0xFFFFFFFF : 0x00FFFFFF;  // all four levels, as they are kept
+                            ASSERT_EQ(drawn.Pixels(y)[x] & compared, expected.Pixels(y)[x] & compared)
+                                << x << ", " << y << " in " << AlphaOf(colour) << " " << shape.Corners.size() << " "
+                                << static_cast<int>(mode.Operator);
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(Graphics, ABadDrawingCostsOnlyItself) {
@@ -266,13 +426,23 @@ TEST(Graphics, DrawsOnRowsThatStillWaitForTheirFillAsOnLaidOnes) {
         const PlacedOutline glyph{std::make_shared<Path>(Polygon({{0, 0}, {900, 100}, {300, 700}})),
                                   {0.02, 0, 0, -0.02, 250.25, 170}};
         page.Draw.FillOutlines({&glyph, 1}, FillRule::Winding, kBlack);
+        // The page's own colour, on rows that wait for it, over ink, and in tints that blending would change.
+        page.Fill(Polygon({{10.5, 180.25}, {290, 181}, {280, 196.5}}), kWhite);
+        page.Fill(Polygon({{100.5, 20.25}, {130, 21}, {110, 40.5}}), kWhite);
+        page.Fill(Polygon({{12.5, 186.25}, {60, 187}, {20, 195.5}}), MakeArgb(255, 254, 255));
+        page.Fill(Polygon({{70.5, 190.25}, {120, 191}, {80, 197.5}}), WithAlpha(kWhite, 200));
+        page.Draw.Blend = BlendMode::bmDifference;  // white on white turns black
+        page.Fill(Polygon({{150.5, 174.25}, {200, 175}, {170, 178.5}}), kWhite);
+        page.Draw.Blend = BlendMode::bmNormal;
         return std::move(page.Bitmap);
     };
     const TBitmap laid = draw(true);
     const TBitmap waiting = draw(false);
-    EXPECT_TRUE(waiting.WaitingFill(190));
+    EXPECT_TRUE(waiting.WaitingFill(183));
+    EXPECT_FALSE(waiting.WaitingFill(190));
     EXPECT_FALSE(waiting.WaitingFill(20));
     EXPECT_FALSE(waiting.WaitingFill(160));
+    EXPECT_FALSE(waiting.WaitingFill(176));
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(waiting.Pixel(x, y), laid.Pixel(x, y)) << x << ", " << y;
     }

@@ -7,6 +7,7 @@
 #include "codecs/jpeg.h"
 #include "codecs/png.h"
 #include "support/bitmaps.h"
+#include "support/icc_profiles.h"
 
 namespace quorio::platform {
 namespace {
@@ -56,15 +57,6 @@ TEST(ImageFile, ReadsRunLengthCodedBmpAndRefusesDamage) {
     EXPECT_EQ(SketchOf(DecodeImage(file)), (Sketch{".#B#.", "RGRGR"}));
     EXPECT_THROW(DecodeImage(file.substr(0, 60)), Exception);
     EXPECT_THROW(DecodeImage("no image"), Exception);
-}
-
-std::string BytesOf(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
 }
 
 TEST(ImageFile, ConvertsFromIccProfiles) {
