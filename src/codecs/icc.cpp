@@ -46,9 +46,10 @@ std::mutex& KeptTransformsGuard() {
     return guard;
 }
 
-/// The most recently used first.
+/// The most recently used first. Never destroyed, so that a host's thread still converting while the process exits
+/// finds it whole.
 std::list<KeptTransform>& KeptTransforms() {
-    static std::list<KeptTransform> kept;
+    static auto& kept = *new std::list<KeptTransform>;
     return kept;
 }
 
