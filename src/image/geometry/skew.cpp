@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -47,10 +48,12 @@ TRect DetectionArea(const TDIB& page, int skipEdgePixel) {
     return {left, top, page.Width() - 1 - left, page.Height() - 1 - top};
 }
 
+std::atomic<bool> gVectorBitCountAllowed{true};
+
 #if defined(__x86_64__)
 bool HasVectorBitCount() {
     static const bool has = __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
-    return has;
+    return has && gVectorBitCountAllowed.load(std::memory_order_relaxed);
 }
 
 #define QUORIO_VECTOR_BIT_COUNT gnu::target("avx2,avx512f,avx512vl,avx512vpopcntdq")
@@ -322,6 +325,10 @@ int64_t SumSquaredDeviations(std::span<const int32_t> values) {
     int64_t sum = 0;
     for (const int32_t value : values) sum = CheckedAdd(sum, CheckedMul(value - mean, value - mean));
     return sum;
+}
+
+void detail::AllowVectorBitCount(bool allow) {
+    gVectorBitCountAllowed.store(allow, std::memory_order_relaxed);
 }
 
 }  // namespace quorio
