@@ -130,8 +130,9 @@ public:
         const size_t ends = IndexOf(end, top);
         const uint32_t leftMask = MaskBefore(left);
         const uint32_t endMask = MaskBefore(end);
-        // Counted by halves, nibbles and bytes, as there is no bit-count instruction for many words at once. The two
-        // counts are added up together; the pixels before `left` are those of the mask less the clear ones.
+        // Without the vector bit count, counted by halves, nibbles and bytes, as AVX2 has no bit-count instruction for
+        // many words at once. The two counts are added up together; the pixels before `left` are those of the mask
+        // less the clear ones.
         // The vectors go by reference: passed by value, they would need a calling convention that only AVX has.
         const auto addBoth = [](Lanes& sum, const Lanes& firstBits, const Lanes& secondBits) {
             Lanes first = firstBits;
