@@ -52,9 +52,15 @@ void CopyBits(uint8_t* target, size_t targetBit, const uint8_t* source, size_t s
         std::memcpy(to, from, parts.wholeBytes);
         return;
     }
-    for (size_t i = 0; i < parts.wholeBytes; ++i) {
-        to[i] = static_cast<uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
+    // Eight bytes at a time, the first pixel being the highest bit: each word takes the top bits of the byte after it.
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= parts.wholeBytes; i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, from + i, sizeof word);
+        word = __builtin_bswap64(__builtin_bswap64(word) << shift | from[i + sizeof word] >> (8 - shift));
+        std::memcpy(to + i, &word, sizeof word);
     }
+    for (; i < parts.wholeBytes; ++i) to[i] = static_cast<uint8_t>(from[i] << shift | from[i + 1] >> (8 - shift));
 }
 
 void FillBits(uint8_t* target, size_t firstBit, size_t count, uint8_t pattern) {

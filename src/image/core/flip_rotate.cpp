@@ -141,31 +141,44 @@ inline Lanes LoadColours(const uint8_t* row, int x) {
     return Lanes(__builtin_shufflevector(bytes, bytes, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0));
 }
 
-inline void StoreColours(uint8_t* row, int x, Lanes lanes) {
+/// Writes the four pixels of the lanes as twelve bytes from pixel x on. With `spill`, a single store of sixteen writes
+/// the first four bytes of the pixels after them too, which the caller is about to overwrite.
+inline void StoreColours(uint8_t* row, int x, Lanes lanes, bool spill) {
     const auto bytes = Bytes(lanes);
     const auto packed =
         Bytes(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0));
-    std::memcpy(row + 3 * x, &packed, 12);
+    if (spill) {
+        std::memcpy(row + 3 * x, &packed, sizeof packed);
+        return;
+    }
+    // Two stores straight from the register: copying twelve bytes of the vector would go through memory.
+    using Halves = uint64_t __attribute__((vector_size(16)));
+    const uint64_t low = Halves(packed)[0];
+    const uint32_t high = Lanes(packed)[2];
+    std::memcpy(row + 3 * x, &low, sizeof low);
+    std::memcpy(row + 3 * x + sizeof low, &high, sizeof high);
 }
 
 /// Colour pixels go in blocks of 4 x 4, a row of a block being one vector. The first block of a row reads ahead, so
-/// the image must be 8 pixels wide for it.
+/// the image must be 8 pixels wide for it. Each block but a column's last spills over into the block below it, which is
+/// written next.
 template <>
 QUORIO_FAST_LOOP void TransposeTile<24>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
     constexpr int kSide = 4;
     if (tile.Left == 0 && tile.Width < 2 * kSide) return TransposePixels<24>(source, target, tile);
     for (int x = tile.Left; x + kSide <= tile.Left + tile.Width; x += kSide) {
         for (int y = tile.Top; y + kSide <= tile.Top + tile.Height; y += kSide) {
+            const bool spill = y + 2 * kSide <= tile.Top + tile.Height;
             const Lanes row0 = LoadColours(source[y], x), row1 = LoadColours(source[y + 1], x);
             const Lanes row2 = LoadColours(source[y + 2], x), row3 = LoadColours(source[y + 3], x);
             const Lanes low01 = __builtin_shufflevector(row0, row1, 0, 4, 1, 5);
             const Lanes high01 = __builtin_shufflevector(row0, row1, 2, 6, 3, 7);
             const Lanes low23 = __builtin_shufflevector(row2, row3, 0, 4, 1, 5);
             const Lanes high23 = __builtin_shufflevector(row2, row3, 2, 6, 3, 7);
-            StoreColours(target[x], y, __builtin_shufflevector(low01, low23, 0, 1, 4, 5));
-            StoreColours(target[x + 1], y, __builtin_shufflevector(low01, low23, 2, 3, 6, 7));
-            StoreColours(target[x + 2], y, __builtin_shufflevector(high01, high23, 0, 1, 4, 5));
-            StoreColours(target[x + 3], y, __builtin_shufflevector(high01, high23, 2, 3, 6, 7));
+            StoreColours(target[x], y, __builtin_shufflevector(low01, low23, 0, 1, 4, 5), spill);
+            StoreColours(target[x + 1], y, __builtin_shufflevector(low01, low23, 2, 3, 6, 7), spill);
+            StoreColours(target[x + 2], y, __builtin_shufflevector(high01, high23, 0, 1, 4, 5), spill);
+            StoreColours(target[x + 3], y, __builtin_shufflevector(high01, high23, 2, 3, 6, 7), spill);
         }
     }
     TransposeRest<24>(source, target, tile, kSide);

@@ -197,16 +197,33 @@ void MoveColumns(TDIB& page, const Shearing& shear) {
         std::memcpy(&word, address, sizeof word);
         return word;
     };
+    // Without interpolation each part comes from a single row, and most rows have every part's source row: those are
+    // moved without asking.
+    int allCoveredFrom = 0;
+    int allCoveredTo = page.Height();
+    bool singleRows = true;
+    for (const Move& move : moves) {
+        allCoveredFrom = std::max(allCoveredFrom, move.CoveredFrom);
+        allCoveredTo = std::min(allCoveredTo, move.CoveredTo);
+        singleRows = singleRows && move.First == move.Second;
+    }
     for (int y = 0; y < page.Height(); ++y) {
         uint8_t* target = page.Row(y);
         const uint8_t* old = source.RowFor(y, 0);
-        for (const Move& move : moves) {
+        const auto merge = [&](const Move& move, uint32_t moved) {
             const size_t at = move.Part.Offset;
-            const uint32_t moved = y >= move.CoveredFrom && y < move.CoveredTo
-                                       ? wordAt(old + move.First + at) & wordAt(old + move.Second + at)
-                                       : wordAt(source.FillRow() + at);
             const uint32_t merged = (wordAt(target + at) & ~move.Part.Mask) | (moved & move.Part.Mask);
             std::memcpy(target + at, &merged, sizeof merged);
+        };
+        if (singleRows && y >= allCoveredFrom && y < allCoveredTo) {
+            for (const Move& move : moves) merge(move, wordAt(old + move.First + move.Part.Offset));
+            continue;
+        }
+        for (const Move& move : moves) {
+            const size_t at = move.Part.Offset;
+            merge(move, y >= move.CoveredFrom && y < move.CoveredTo
+                            ? wordAt(old + move.First + at) & wordAt(old + move.Second + at)
+                            : wordAt(source.FillRow() + at));
         }
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "image/core/bit_runs.h"
 #include "image/core/whole_image.h"
 #include "support/images.h"
 
@@ -38,6 +42,32 @@ TEST(BitPlane, StoringLeavesThePadding) {
     EXPECT_NE(copy.GetPixelValue(66, 4), image.GetPixelValue(66, 4));
     BitPlane::Ink(image).StoreInto(copy, 0);
     EXPECT_EQ(AsText(copy.Bits()), AsText(image.Bits()));
+}
+
+// Runs are copied by words; every alignment of both ends and lengths around a word must give the plain bit copy, and
+// no bit outside the run may change.
+TEST(BitRuns, CopyAgreesWithCopyingBitByBit) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> source(48);
+    for (uint8_t& byte : source) byte = static_cast<uint8_t>(random());
+    const auto bitOf = [](const std::vector<uint8_t>& bytes, size_t bit) {
+        return bytes[bit / 8] >> (7 - bit % 8) & 1;
+    };
+    for (size_t sourceBit = 0; sourceBit < 16; ++sourceBit) {
+        for (size_t targetBit = 0; targetBit < 16; ++targetBit) {
+            for (size_t count = 0; count <= 8 * source.size() - 16; count += count < 140 ? 1 : 37) {
+                std::vector<uint8_t> target(source.size(), 0x5A);
+                std::vector<uint8_t> expected = target;
+                for (size_t i = 0; i < count; ++i) {
+                    const size_t bit = targetBit + i;
+                    expected[bit / 8] = static_cast<uint8_t>((expected[bit / 8] & ~(0x80 >> bit % 8)) |
+                                                             bitOf(source, sourceBit + i) << (7 - bit % 8));
+                }
+                CopyBits(target.data(), targetBit, source.data(), sourceBit, count);
+                ASSERT_EQ(target, expected) << "from bit " << sourceBit << " to bit " << targetBit << ", " << count;
+            }
+        }
+    }
 }
 
 }  // namespace

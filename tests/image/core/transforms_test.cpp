@@ -67,7 +67,7 @@ TEST_P(Transforms, FlipAndTurn) {
 
 // The turns go by blocks and tiles; these sizes leave every kind of remainder, and one is too narrow for a block.
 TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
-    for (const auto& size : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {67, 257}}) {
+    for (const auto& size : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {40, 263}, {67, 257}}) {
         const int width = size.first, height = size.second;
         const TDIB image = RandomImage(width, height, GetParam(), width * height);
         const Values values = ValuesOf(image);
