@@ -256,8 +256,10 @@ TEST(PDFImages, ReductionOfGreysMatchesTheLongWayWhateverItsRows) {
     constexpr int kHeight = 24;
     for (const int width : {1, 7, 15, 16, 17, 31, 33, 253}) {
         for (size_t kind = 0; kind < std::size(pages); ++kind) {
-            for (const auto& [tintAtTheEnd, fill] :
+            for (const auto& [tintAtTheEndOfCase, fillOfCase] :
                  {std::pair{false, kPaper}, {true, kPaper}, {false, 0U}, {true, 0U}}) {
+                const bool tintAtTheEnd = tintAtTheEndOfCase;  // a lambda may not capture a structured binding
+                const uint32_t fill = fillOfCase;
                 const int apart = fill == kPaper ? 4 : 12;  // rows of ink few enough to leave a page of paper
                 const auto colourAt = [&](int x, int y) {
                     if (tintAtTheEnd && x == width - 1 && y == kHeight - 1) return 0x206040U;

@@ -62,9 +62,11 @@ double EstimateLength(const Path& path, double longestSegment) {
     return length;
 }
 
-/// Cairo's own rounding of a colour channel, which it keeps in 16 bits and gives to pixman as the upper 8.
+/// Cairo's own rounding of a colour channel, which it keeps in 16 bits and gives to pixman as the upper 8. The
+/// fraction lies in [0, 1], where adding a half and truncating rounds as Cairo does.
 uint8_t CairoLevel(double fraction) {
-    return static_cast<uint8_t>(static_cast<uint16_t>(fraction * 65535.0 + 0.5) >> 8);
+    const double level = fraction * 65535.0 + 0.5;
+    return static_cast<uint8_t>(static_cast<uint16_t>(level) >> 8);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 /// Pixman's rounded product of each of the four levels of a pixel with one level, two at a time.
