@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "base/fast_loop.h"
 #include "platform/graphics/rasteriser.h"
@@ -17,6 +16,17 @@ constexpr size_t kMostBytes = size_t{16} << 20;
 constexpr double kLargestGlyph = 256;
 constexpr double kLargestFinelyPlacedGlyph = 16;
 constexpr double kFarthestPosition = 1 << 24;
+/// How far right of a glyph the page's pixels are asked for ahead of the next glyph of the line.
+constexpr int kPixelsAhead = 32;
+
+/// The key's fields mixed into one number, for the cache's map and for its table of recent glyphs.
+uint64_t MixtureOf(const Path* outline, const Matrix& linear, FillRule rule) {
+    uint64_t mixture = reinterpret_cast<uintptr_t>(outline) ^ static_cast<uint64_t>(rule);
+    for (const double number : {linear.eM11, linear.eM12, linear.eM21, linear.eM22}) {
+        mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
+    }
+    return mixture;
+}
 
 struct GridPosition {
     int Pixel;
@@ -169,7 +179,6 @@ QUORIO_FAST_LOOP void PaintRows(const MaskRows& rows, Argb solid, uint32_t alpha
     const Mixer mixer(solid, alpha);
     // The next glyph of the line is most likely painted just to the right, on pixels that have left the cache since
     // the page was laid white: they are asked for now, to arrive while this one is painted.
-    constexpr int kPixelsAhead = 32;
     const uint8_t* coverage = rows.Coverage;
     Argb* pixels = rows.Pixels;
     for (int y = 0; y < rows.Height; ++y, coverage += rows.CoverageStride, pixels += rows.PixelStride) {
@@ -189,9 +198,7 @@ QUORIO_FAST_LOOP void PaintRows(const MaskRows& rows, Argb solid, uint32_t alpha
 }  // namespace
 
 size_t GlyphCache::KeyHash::operator()(const Key& key) const {
-    const Matrix& matrix = key.Linear;
-    const double mixture = matrix.eM11 + 3 * matrix.eM12 + 5 * matrix.eM21 + 7 * matrix.eM22;
-    return std::hash<const Path*>()(key.Outline.get()) ^ std::hash<double>()(mixture);
+    return MixtureOf(key.Outline.get(), key.Linear, key.Rule);
 }
 
 GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
@@ -216,10 +223,7 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
     if (FBytes > kMostBytes) Forget();
     const Matrix& matrix = glyph.ToDevice;
     const Matrix linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22, 0, 0};
-    uint64_t mixture = reinterpret_cast<uintptr_t>(glyph.Outline.get()) ^ static_cast<uint64_t>(rule);
-    for (const double number : {linear.eM11, linear.eM12, linear.eM21, linear.eM22}) {
-        mixture = (mixture ^ std::bit_cast<uint64_t>(number)) * 0x9E3779B97F4A7C15;
-    }
+    const uint64_t mixture = MixtureOf(glyph.Outline.get(), linear, rule);
     Glyphs::value_type*& recent = FRecent[(mixture >> 32) % FRecent.size()];  // the high bits are the mixed ones
     // The fields of `Key` and its equality, without copying the owner of the outline.
     if (recent && recent->first.Outline == glyph.Outline && recent->first.Linear == linear &&
@@ -266,7 +270,6 @@ void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMa
     const auto [left, top] = mask.Corner;
     const TRect area = Intersection(visible, {left, top, left + mask.Coverage->Width(), top + mask.Coverage->Height()});
     if (IsEmptyHalfOpen(area)) return;
-    constexpr int kPixelsAhead = 32;
     target.LayRows(area.Top, area.Bottom);
     const MaskRows rows{
         .Coverage = mask.Coverage->ScanLine(area.Top - top).data(),

@@ -10,6 +10,7 @@
 
 #include "base/fast_loop.h"
 #include "base/scope_exit.h"
+#include "platform/graphics/argb.h"
 #include "platform/graphics/path_cutter.h"
 #include "platform/graphics/postscript_file.h"
 
@@ -69,23 +70,12 @@ uint8_t CairoLevel(double fraction) {
     return static_cast<uint8_t>(static_cast<uint16_t>(level) >> 8);  // NOLINT(bugprone-incorrect-roundings)
 }
 
-/// Pixman's rounded product of each of the four levels of a pixel with one level, two at a time.
-Argb Times(Argb pixel, uint32_t level) {
-    constexpr uint32_t kPair = 0x00FF00FF;
-    constexpr uint32_t kHalf = 0x00800080;
-    uint32_t even = (pixel & kPair) * level + kHalf;
-    uint32_t odd = ((pixel >> 8) & kPair) * level + kHalf;
-    even = ((even + ((even >> 8) & kPair)) >> 8) & kPair;
-    odd = ((odd + ((odd >> 8) & kPair)) >> 8) & kPair;
-    return even | (odd << 8);
-}
-
-/// Lays `source` over the pixels with the coverage that the alpha of each `coverage` pixel gives. Neither sum can
-/// overflow, as no level of a premultiplied colour exceeds its alpha.
+/// Lays `source` over the pixels with the coverage that the alpha of each `coverage` pixel gives, with the rounded
+/// products that pixman takes. Neither sum can overflow, as no level of a premultiplied colour exceeds its alpha.
 QUORIO_FAST_LOOP void BlendRow(const Argb* coverage, Argb* __restrict pixels, int width, Argb source) {
     for (int x = 0; x < width; ++x) {
-        const Argb part = Times(source, coverage[x] >> 24);
-        pixels[x] = part + Times(pixels[x], kOpaque - (part >> 24));
+        const Argb part = Scaled(source, coverage[x] >> 24);
+        pixels[x] = part + Scaled(pixels[x], kOpaque - (part >> 24));
     }
 }
 
