@@ -77,7 +77,10 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
     RunText(procedure);
 }
 
+// Content that calls itself, directly or through forms, patterns or glyphs, is skipped where it would start again. It
+// is no error: the page keeps what the outer run draws, as other readers show it.
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
+    if (FContext.Runs.IsOpen(source)) return;
     const ClipScope clip(FCanvas);
     TPDFFontCollectionData* outerFont = FContext.Fonts.FoundFontData();
     try {

@@ -22,9 +22,12 @@ constexpr int64_t kLeastTilePixels = 4096;
 
 }  // namespace
 
+bool NestedRuns::IsOpen(const void* source) const {
+    return std::find(FOpenSources.begin(), FOpenSources.end(), source) != FOpenSources.end();
+}
+
 NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
     auto& open = runs.FOpenSources;
-    if (std::find(open.begin(), open.end(), source) != open.end()) throw ELimitError("The content draws itself");
     if (open.size() == kDeepestNesting) throw ELimitError("The content is nested too deeply");
     if (runs.FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
     ++runs.FRunCount;
