@@ -182,7 +182,7 @@ public:
 
     // Decoded images. These are the fast ones: nothing is encoded, converted or copied.
 
-    /// GDI+ and Cairo models. The fill alpha applies only in the latter; see `Picture::Opacity`.
+    /// GDI+ and Cairo models. The fill alpha applies in both; see `Picture::Opacity`.
     void DrawPicture(const platform::Picture& picture, const ImageCorners& corners);
 
     /// GDI+ model only.

@@ -126,6 +126,23 @@ TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     });
 }
 
+TEST_F(ContentColours, ImagesAndShadingsFadeByTheFillAlpha) {
+    DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                 std::string(1, '\0'));
+    Define(2,
+           "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 8 0] /Function << /FunctionType 2 /Domain [0 1] "
+           "/N 1 /C0 [0] /C1 [0] >> >>");
+    Define(3, "<< /PatternType 2 /Shading 2 0 R >>");
+    Resources =
+        "/ExtGState << /Half << /ca 0.5 /CA 1 >> >> /XObject << /Image 1 0 R >> /Shading << /Axis 2 0 R >> "
+        "/Pattern << /Axis 3 0 R >>";
+    Draw(
+        "/Half gs q 2 0 0 1 0 0 cm /Image Do Q q 2 0 2 1 re W n /Axis sh Q /Pattern cs /Axis scn 4 0 2 1 re f "
+        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q");
+    for (int x = 0; x < Width; ++x) EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(x, 0)), 128, 2) << x;
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
 TEST_F(ContentColours, StampsStayInTheirBoxAndHaveTheirColour) {
     Width = pdf::kStampWidth + 2;
     Height = pdf::kStampHeight + 2;
