@@ -115,6 +115,24 @@ TEST_F(ContentColours, TilesWithinTilesShareOneAllowance) {
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "patterns of the page are too large"));
 }
 
+// Thirty cells as large as the canvas renders them take more memory than the page should hold at once, and each is
+// still drawn. The first is forgotten before the saved state that paints with it comes back.
+TEST_F(ContentColours, ManyLargeTilesAreEachDrawn) {
+    constexpr int kTiles = 30;
+    Width = kTiles + 1;
+    std::string patterns;
+    std::string fills;
+    for (int tile = 0; tile < kTiles; ++tile) {
+        const std::string number = std::to_string(tile + 1);
+        DefineStream(tile + 1, "/PatternType 1 /TilingType 1 /BBox [0 0 3000 3000]", "0 0 3000 3000 re f");
+        patterns += "/P" + number + " " + number + " 0 R ";
+        if (tile > 0) fills += "/P" + number + " scn " + std::to_string(tile) + " 0 1 1 re f ";
+    }
+    Resources = "/Pattern <<" + patterns + ">>";
+    EXPECT_EQ(Row("/Pattern cs /P1 scn q " + fills + "Q 0 0 1 1 re f /P1 scn 30 0 1 1 re f"), std::string(Width, '#'));
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
 TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     DefineStream(
         1, "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /ASCIIHexDecode",
