@@ -148,6 +148,9 @@ public:
     /// The path under construction. Move it out and back to set it aside, or copy it to collect text for a clip.
     CanvasPath& CurrentPath() { return FPath; }
 
+    /// Whether the path under construction clips when it ends. It is set aside with the path.
+    bool& PathClips() { return FIsClippingPath; }
+
     /// The bounds of the current path, widened by the line width; GDI+ model only.
     std::optional<BoxF> GetPathBounds();
 

@@ -106,6 +106,11 @@ TEST_F(Interpreter, SkipsDamageBetweenOperatorsAndGoesOn) {
         {"q 0 0 1 1 re W n Q{ 2 0 2 1 re f", "..##...."},     // at an opening brace
         {"0 0 1 1 re f} 0 0 1 rg 3 0 1 1 re f", "#..B...."},  // the first path is filled by itself
         {"\x01\xff ] ] >> foo 9 nan 2 0 2 1 re f", "..##...."},
+        {"0 1 0 foo 1 rg 0 0 1 1 re f", "R......."},           // operands end at any word
+        {"2 0 0 1 n 0 0 cm 0 0 1 1 re f", "........"},         // and are no later operator's
+        {"0 0 1 rg 1 rg 0 0 1 1 re f", "R......."},            // the operands there are come first
+        {"0 0 1 1 re f 4 0 l 4 1 l 5 1 l f", "#......."},      // no line without a current point
+        {"q 1 8 0 0 0 0 cm 2 w 0 0 m 1 1 l S Q", "........"},  // nor through a flattened page
     };
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
     EXPECT_EQ(Renderer.ErrorDesc(), "");
