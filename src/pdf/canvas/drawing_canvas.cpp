@@ -41,8 +41,16 @@ platform::Argb DEZORoredez::Paint::Argb() const {
     return platform::FromColorRef(Color, AlphaByte(Alpha));
 }
 
+// A shading fades with the constant alpha of its side, as a plain colour does.
 platform::Brush DEZORoredez::Paint::Brush() const {
-    return Pattern ? CreatePatternBrush(*Pattern, PatternToDevice) : Argb();
+    if (!Pattern) return Argb();
+    platform::Brush brush = CreatePatternBrush(*Pattern, PatternToDevice);
+    if (auto* gradient = std::get_if<platform::Gradient>(&brush); gradient && Alpha < 1) {
+        for (platform::Argb& stop : gradient->Stops) {
+            stop = platform::WithAlpha(stop, AlphaByte(Alpha * platform::AlphaOf(stop) / platform::kOpaque));
+        }
+    }
+    return brush;
 }
 
 void DEZORoredez::SetFillColor(uint8_t red, uint8_t green, uint8_t blue) {

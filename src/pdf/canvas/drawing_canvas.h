@@ -148,6 +148,9 @@ public:
     /// The path under construction. Move it out and back to set it aside, or copy it to collect text for a clip.
     CanvasPath& CurrentPath() { return FPath; }
 
+    /// Whether the path under construction clips when it ends. It is set aside with the path.
+    bool& PathClips() { return FIsClippingPath; }
+
     /// The bounds of the current path, widened by the line width; GDI+ model only.
     std::optional<BoxF> GetPathBounds();
 
@@ -182,7 +185,7 @@ public:
 
     // Decoded images. These are the fast ones: nothing is encoded, converted or copied.
 
-    /// GDI+ and Cairo models. The fill alpha applies only in the latter; see `Picture::Opacity`.
+    /// GDI+ and Cairo models. The fill alpha applies in both; see `Picture::Opacity`.
     void DrawPicture(const platform::Picture& picture, const ImageCorners& corners);
 
     /// GDI+ model only.

@@ -51,14 +51,15 @@ void DEZORoredez::DrawInCurrentMode(const Picture& picture, const ImageCorners& 
     Api().GdipDrawImagePoints(*FGraphics, picture, PlacementOf(corners));
 }
 
+// An image fades with the constant alpha of fills, as other readers draw it.
 void DEZORoredez::DrawPicture(const Picture& picture, const ImageCorners& corners) {
+    Picture faded = picture;
+    faded.Opacity = AlphaByte(FFill.Alpha * picture.Opacity / platform::kOpaque);
     if (IsIn(pmGDIPlus)) {
         SetGDIPlusImageMode();
-        DrawInCurrentMode(picture, corners);
+        DrawInCurrentMode(faded, corners);
         SetGDIPlusTextMode();
     } else if (IsIn(pmCairo)) {
-        Picture faded = picture;
-        faded.Opacity = AlphaByte(FFill.Alpha * picture.Opacity / platform::kOpaque);
         ForEachCairoSurface([&](auto& surface) { surface.DrawPicture(faded, PlacementOf(corners)); });
     }
 }

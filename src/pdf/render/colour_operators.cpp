@@ -12,7 +12,10 @@ using enum PlainColorSpace;
 constexpr uint32_t kMissingPatternColor = 0xFFFFFF;
 
 /// What a pattern space paints with until a pattern is chosen: nothing.
-const CanvasPattern kNoPattern;
+std::shared_ptr<const CanvasPattern> NoPattern() {
+    static const auto none = std::make_shared<const CanvasPattern>();
+    return none;
+}
 
 bool IsIn(const PaintState& paint, PlainColorSpace space) {
     return paint.ColorSpace == ContentColorSpace(space);
@@ -59,7 +62,7 @@ void ContentInterpreter::SelectColorSpace(PaintState& paint, std::string_view na
     paint.ColorSpace = SetColorSpace(name);
     if (FUncolouredGlyph) return;
     if (IsIn(paint, Pattern)) {
-        paint.Pattern = &kNoPattern;
+        paint.Pattern = NoPattern();
         paint.CMYK.reset();
         return;
     }
@@ -103,15 +106,15 @@ void ContentInterpreter::SetPattern(PaintState& paint) {
 }
 
 void ContentInterpreter::PaintShading(std::string_view name) {
-    const CanvasPattern* shading = FContentVisible ? FindPattern(Resource("Shading", name), FState.CTM) : nullptr;
+    const auto shading = FContentVisible ? FindPattern(Resource("Shading", name), FState.CTM) : nullptr;
     if (!shading || shading->PatternType != TEnginePatternType::ptAxial) return;
     FState.ApplyFillState(FCanvas, TPDFFillMode::pfWinding);
-    FCanvas.SetFillPattern(shading, FState.CTM);
+    FCanvas.SetFillPattern(shading.get(), FState.CTM);
     FCanvas.FillClippingPath();
     FPathOpen = false;
 }
 
-const CanvasPattern* ContentInterpreter::FindPattern(TPDFObject* resource, const TPDFXForm& toDevice) {
+std::shared_ptr<const CanvasPattern> ContentInterpreter::FindPattern(TPDFObject* resource, const TPDFXForm& toDevice) {
     return FContext.Cache.Patterns.FindPattern(resource, FCanvas.Graphics() ? &toDevice : nullptr);
 }
 

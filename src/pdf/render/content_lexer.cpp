@@ -10,7 +10,7 @@ namespace {
 constexpr auto kEndsRegularToken = [] {
     std::array<bool, 256> table{};
     for (size_t byte = 0; byte < table.size(); ++byte) table[byte] = IsPDFWhiteSpace(static_cast<char>(byte));
-    for (const char byte : std::string_view("(/<[]%")) table[static_cast<uint8_t>(byte)] = true;
+    for (const char byte : std::string_view("()<>[]{}/%")) table[static_cast<uint8_t>(byte)] = true;
     return table;
 }();
 
@@ -45,6 +45,11 @@ size_t TokenLength(std::string_view text) {
     switch (text.front()) {
         case '(':
         case '<': return text.starts_with("<<") ? DictionaryLength(text) : StringLength(text);
+        // Outside a string or a dictionary these are damage: each stands alone and spoils no operator beside it.
+        case ')':
+        case '>':
+        case '{':
+        case '}':
         case '\'':
         case '[':
         case ']': return 1;

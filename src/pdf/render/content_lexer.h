@@ -32,9 +32,17 @@ private:
     size_t FPosition = 0;
 };
 
-/// Operators take what they need from the top and leave the rest. A missing operand is empty, or 0.
+/// Operators take what they need from the top. A missing operand is empty, or 0.
 class ContentOperands {
 public:
+    /// The operands that come before an operator are its own, and no later operator sees them.
+    void Clear() { FTokens.clear(); }
+
+    /// An operator of `count` numbers that has fewer reads those it has as its first ones, and 0 for the rest.
+    void PadTo(size_t count) {
+        if (FTokens.size() < count) FTokens.resize(count);
+    }
+
     void PushOperand(std::string_view token) {
         if (FTokens.size() == kMostOperands) FTokens.erase(FTokens.begin(), FTokens.begin() + kMostOperands / 2);
         FTokens.push_back(token);
@@ -58,7 +66,7 @@ public:
     std::span<const std::string_view> PopOperands(size_t count);
 
 private:
-    /// Nobody ever takes the operands of unknown operators; at this height the older half is forgotten.
+    /// Operands without an operator pile up; at this height the older half is forgotten.
     static constexpr size_t kMostOperands = size_t{1} << 20;
 
     std::vector<std::string_view> FTokens;

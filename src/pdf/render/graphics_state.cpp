@@ -7,7 +7,7 @@ void TPDFGraphicsState::ApplyFillState(DEZORoredez& canvas, TPDFFillMode fillMod
     canvas.SetBlendMode(BlendMode);
     canvas.SetFillAlpha(Fill.Alpha);
     canvas.SetFillColor(Fill.Color);
-    if (Fill.Pattern) canvas.SetFillPattern(Fill.Pattern, Fill.PatternToDevice);
+    if (Fill.Pattern) canvas.SetFillPattern(Fill.Pattern.get(), Fill.PatternToDevice);
     canvas.SetFillMode(fillMode);
 }
 
@@ -16,7 +16,7 @@ void TPDFGraphicsState::ApplyStrokeState(DEZORoredez& canvas) const {
     canvas.SetBlendMode(BlendMode);
     canvas.SetStrokeAlpha(Stroke.Alpha);
     canvas.SetStrokeColor(Stroke.Color);
-    if (Stroke.Pattern) canvas.SetStrokePattern(Stroke.Pattern, Stroke.PatternToDevice);
+    if (Stroke.Pattern) canvas.SetStrokePattern(Stroke.Pattern.get(), Stroke.PatternToDevice);
     canvas.SetLineWidth(LineWidth);
     canvas.SetLineDash(DashArray, DashPhase);
     canvas.SetLineJoinStyle(LineJoin);

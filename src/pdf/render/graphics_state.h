@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -29,9 +30,9 @@ using ContentColorSpace = std::variant<PlainColorSpace, TPDFSeparationColorSpace
 /// What fills, or strokes, are painted with.
 struct PaintState {
     ContentColorSpace ColorSpace = PlainColorSpace::DeviceGray;
-    uint32_t Color = 0;                         ///< 0x00BBGGRR
-    std::optional<std::array<double, 4>> CMYK;  ///< the inks that the colour was made from, if it was
-    const CanvasPattern* Pattern = nullptr;     ///< replaces the colour
+    uint32_t Color = 0;                            ///< 0x00BBGGRR
+    std::optional<std::array<double, 4>> CMYK;     ///< the inks that the colour was made from, if it was
+    std::shared_ptr<const CanvasPattern> Pattern;  ///< replaces the colour
     TPDFXForm PatternToDevice;
     double Alpha = 1;
 };

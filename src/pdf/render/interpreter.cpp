@@ -2,6 +2,7 @@
 
 #include "pdf/render/interpreter.h"
 
+#include <cctype>
 #include <utility>
 
 #include "base/errors.h"
@@ -22,6 +23,47 @@ constexpr int kContentProgressBase = 2000;
 /// Most tokens are numbers, names and strings, which this spares the search among the operators.
 bool MayBeOperator(std::string_view token) {
     return token.size() <= kLongestOperator && (token.front() >= 'A' || token == "'" || token == "\"");
+}
+
+/// A word that is no operator, or a stray closer or brace, ends the operands before it all the same, as an operator
+/// would.
+bool EndsOperands(std::string_view token) {
+    if (token.size() == 1 && std::string_view(")>{}]'\"").find(token.front()) != std::string_view::npos) return true;
+    const bool isWord = std::isalpha(static_cast<unsigned char>(token.front())) != 0;
+    return isWord && token != "true" && token != "false" && token != "null";
+}
+
+/// How many numbers an operator takes, for those that take nothing else.
+size_t NumberCount(uint32_t code) {
+    switch (code) {
+        case Op("w"):
+        case Op("J"):
+        case Op("j"):
+        case Op("M"):
+        case Op("g"):
+        case Op("G"):
+        case Op("Tc"):
+        case Op("Tw"):
+        case Op("Tz"):
+        case Op("TL"):
+        case Op("Ts"):
+        case Op("Tr"): return 1;
+        case Op("m"):
+        case Op("l"):
+        case Op("Td"):
+        case Op("TD"): return 2;
+        case Op("rg"):
+        case Op("RG"): return 3;
+        case Op("v"):
+        case Op("y"):
+        case Op("re"):
+        case Op("k"):
+        case Op("K"): return 4;
+        case Op("c"):
+        case Op("cm"):
+        case Op("Tm"): return 6;
+        default: return 0;
+    }
 }
 
 /// Each of several streams is followed by a blank, because a stream may end in the middle of a line.
@@ -77,7 +119,10 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
     RunText(procedure);
 }
 
+// Content that calls itself, directly or through forms, patterns or glyphs, is skipped where it would start again. It
+// is no error: the page keeps what the outer run draws, as other readers show it.
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
+    if (FContext.Runs.IsOpen(source)) return;
     const ClipScope clip(FCanvas);
     TPDFFontCollectionData* outerFont = FContext.Fonts.FoundFontData();
     try {
@@ -96,17 +141,27 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
     FContext.Fonts.SelectFontData(outerFont);
 }
 
+// Damaged content has operators with too few operands, and words that are no operators. Neither lends its operands to
+// the next operator, which would otherwise draw with numbers that were meant for something else.
 void ContentInterpreter::RunTokens() {
     const bool reportsProgress = FContext.Renderer.GDIPlusSettings.ProgressWindow != 0;
     for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
         if (reportsProgress) ReportProgress();
-        if (!MayBeOperator(token) || !RunOperator(token)) FOperands.PushOperand(token);
+        if (token == "[") {
+            ReadArray();
+        } else if (EndsOperands(token)) {
+            if (MayBeOperator(token)) RunOperator(token);
+            FOperands.Clear();
+        } else {
+            FOperands.PushOperand(token);
+        }
     }
 }
 
 bool ContentInterpreter::RunOperator(std::string_view token) {
-    switch (const uint32_t code = Op(token)) {
-        case Op("["): ReadArray(); break;
+    const uint32_t code = Op(token);
+    if (const size_t count = NumberCount(code)) FOperands.PadTo(count);
+    switch (code) {
         case Op("Do"): DoXObject(FOperands.PopOperand()); break;
         case Op("BI"): DrawInlineImage(); break;
         case Op("BMC"): BeginMarkedContent(FOperands.PopOperand(), {}); break;

@@ -102,7 +102,7 @@ private:
     void SetDeviceColor(PaintState& paint, PlainColorSpace space);
     void SetPattern(PaintState& paint);
     void PaintShading(std::string_view name);
-    const CanvasPattern* FindPattern(TPDFObject* resource, const TPDFXForm& toDevice);
+    std::shared_ptr<const CanvasPattern> FindPattern(TPDFObject* resource, const TPDFXForm& toDevice);
 
     // text_operators.cpp
     bool RunTextOperator(uint32_t code);

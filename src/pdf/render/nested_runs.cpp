@@ -15,16 +15,21 @@ constexpr int kMostRuns = 1'000'000;
 /// A saved state is some hundred times the size of the `q` that asks for it.
 constexpr int kMostSavedStates = 200'000;
 
-constexpr int64_t kMostTilePixels = int64_t{1} << 28;
+/// Each cell is rendered once, and the pattern cache bounds what their pictures take at a time. This bounds the time:
+/// some hundred cells as large as the canvas renders them, and cells within cells at every level share it.
+constexpr int64_t kMostTilePixels = int64_t{1} << 30;
 
-/// Setting up the renderer of a tile costs as much as this many pixels.
-constexpr int64_t kLeastTilePixels = 4096;
+/// Setting up the renderer of a tile and running its content costs as much as this many pixels.
+constexpr int64_t kLeastTilePixels = int64_t{1} << 15;
 
 }  // namespace
 
+bool NestedRuns::IsOpen(const void* source) const {
+    return std::find(FOpenSources.begin(), FOpenSources.end(), source) != FOpenSources.end();
+}
+
 NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
     auto& open = runs.FOpenSources;
-    if (std::find(open.begin(), open.end(), source) != open.end()) throw ELimitError("The content draws itself");
     if (open.size() == kDeepestNesting) throw ELimitError("The content is nested too deeply");
     if (runs.FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
     ++runs.FRunCount;

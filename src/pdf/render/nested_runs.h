@@ -1,6 +1,7 @@
 // Content runs further content: forms, Type 3 glyphs, pattern cells and appearances. A file can make that go round in
-// a circle, or branch at every level until a few hundred bytes take years. This keeps count, and refuses both. It
-// also keeps the allowances that all the runs of a page share, because nesting would multiply one that each run had.
+// a circle, or branch at every level until a few hundred bytes take years. This keeps count: a circle is cut where it
+// closes, and branching is refused. It also keeps the allowances that all the runs of a page share, because nesting
+// would multiply one that each run had.
 
 #pragma once
 
@@ -15,8 +16,12 @@ class NestedRuns {
 public:
     explicit NestedRuns(const jbig2::AllowanceRates& jbig2Rates = jbig2::Allowance::kRates) : FJBIG2Time(jbig2Rates) {}
 
-    /// Marks a source as being run for as long as it lives. Throws `ELimitError` when it already is, or when there
-    /// have been too many runs.
+    /// Whether the source is being run, by this run or one that it is part of. Running it again would repeat it
+    /// without end; it has been drawn once, as far as it goes, when the run that asks for it ends.
+    bool IsOpen(const void* source) const;
+
+    /// Marks a source as being run for as long as it lives. Throws `ELimitError` when the nesting is too deep, or
+    /// when there have been too many runs.
     class Entry {
     public:
         Entry(NestedRuns& runs, const void* source);

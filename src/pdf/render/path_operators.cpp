@@ -1,5 +1,7 @@
 // The operators that build, paint and clip to paths. Points are taken to the device as they are read.
 
+#include <cmath>
+
 #include "pdf/render/interpreter.h"
 
 namespace quorio::pdf {
@@ -12,16 +14,21 @@ constexpr double kDotLength = 0.01;
 
 }  // namespace
 
+// A line or a curve goes on from the current point. Without one, after damage has taken its `m`, it is left out.
 bool ContentInterpreter::RunPathOperator(uint32_t code) {
     switch (code) {
         case Op("m"):
             BeginFigure(PopDevicePoint());
             FCanvas.MoveTo(FFigureStart.X, FFigureStart.Y);
             break;
-        case Op("l"): AddLine(); break;
+        case Op("l"):
+            if (FPathOpen) AddLine();
+            break;
         case Op("c"):
         case Op("v"):
-        case Op("y"): AddCurve(code); break;
+        case Op("y"):
+            if (FPathOpen) AddCurve(code);
+            break;
         case Op("re"): AddRectangle(); break;
         case Op("h"):
             FCanvas.ClosePath();
@@ -72,10 +79,13 @@ void ContentInterpreter::AddRectangle() {
     AddRectangleToPath(FCanvas, corner, {corner.X + size.X, corner.Y + size.Y}, FState.CTM);
 }
 
+// A matrix that flattens the page leaves a path no area and its lines no width, though the canvas would stroke them.
 void ContentInterpreter::PaintPath(const Painting& painting) {
     FPathOpen = false;
     if (painting.Closes) FCanvas.ClosePath();
-    PaintCanvasPath(FContentVisible ? painting : Painting{});
+    const TPDFXForm& matrix = FState.CTM;
+    const bool isFlat = !(std::abs(matrix.eM11 * matrix.eM22 - matrix.eM12 * matrix.eM21) > 0);
+    PaintCanvasPath(FContentVisible && !isFlat ? painting : Painting{});
 }
 
 void ContentInterpreter::PaintCanvasPath(const Painting& painting) {

@@ -18,6 +18,13 @@ constexpr int kAxialShading = 2;
 constexpr int kFewestStops = 2;
 constexpr int kMostStops = 1024;
 
+/// About eight cells the size of a letter page at 300 dpi.
+constexpr int64_t kMostTileBytes = int64_t{256} << 20;
+
+int64_t BytesOf(const platform::TBitmap& tile) {
+    return static_cast<int64_t>(tile.Stride()) * tile.Height();
+}
+
 /// A step of more boxes than this is how a file says "once only". Its gap would take up all the tile's pixels.
 constexpr double kWidestStep = 16;
 
@@ -37,11 +44,29 @@ double CellSide(std::optional<double> step, double boxSide) {
 PatternCache::PatternCache(TPDFRenderer& renderer, ColorSpaceCache& spaces, TPDFColorManager& manager)
     : FRenderer(renderer), FObjects(renderer.Objects), FSpaces(spaces), FManager(manager) {}
 
-const CanvasPattern* PatternCache::FindPattern(TPDFObject* resource, const TPDFXForm* toDevice) {
+std::shared_ptr<const CanvasPattern> PatternCache::FindPattern(TPDFObject* resource, const TPDFXForm* toDevice) {
     const TPDFDictionary* source = DictionaryOf(resource, FObjects);
     if (!source) return nullptr;
-    if (const auto known = FPatterns.find(source); known != FPatterns.end()) return &known->second;
-    return &(FPatterns[source] = Populate(resource, *source, toDevice));
+    if (const auto known = FPatterns.find(source); known != FPatterns.end()) {
+        if (const auto use = known->second.Use) FTileUses.splice(FTileUses.begin(), FTileUses, *use);
+        return known->second.Pattern;
+    }
+    auto pattern = std::make_shared<const CanvasPattern>(Populate(resource, *source, toDevice));
+    Entry& entry = FPatterns[source];
+    entry.Pattern = pattern;
+    if (pattern->Tile) HoldTile(source, entry);
+    return pattern;
+}
+
+void PatternCache::HoldTile(const TPDFDictionary* source, Entry& entry) {
+    FTileBytes += BytesOf(*entry.Pattern->Tile);
+    entry.Use = FTileUses.insert(FTileUses.begin(), source);
+    while (FTileBytes > kMostTileBytes && FTileUses.size() > 1) {
+        const auto oldest = FPatterns.find(FTileUses.back());
+        FTileBytes -= BytesOf(*oldest->second.Pattern->Tile);
+        FPatterns.erase(oldest);
+        FTileUses.pop_back();
+    }
 }
 
 CanvasPattern PatternCache::Populate(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm* toDevice) {

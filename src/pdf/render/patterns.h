@@ -2,9 +2,16 @@
 //
 // An axial shading becomes a few evenly spaced colours. The cell of a tiling pattern is rendered once, and the canvas
 // repeats that picture. Any other kind of shading paints nothing.
+//
+// The picture of a cell can be as large as the page, and a page may have dozens of them. So the cache holds pictures
+// up to a number of bytes, and forgets the one used longest ago to make room for another; a pattern asked for again
+// after that is rendered again. A graphics state that still paints with a forgotten pattern keeps it alive.
 
 #pragma once
 
+#include <list>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "pdf/canvas/canvas_pattern.h"
@@ -14,16 +21,25 @@ namespace quorio::pdf {
 
 class TPDFRenderer;
 
-/// Reads each pattern once, and owns it.
+/// Reads each pattern once, and keeps it while it is used.
 class PatternCache {
 public:
     PatternCache(TPDFRenderer& renderer, ColorSpaceCache& spaces, TPDFColorManager& manager);
 
     /// `resource` is a pattern, a bare shading or a reference to one; null for anything else. `toDevice` decides how
     /// fine a cell is rendered when it is first asked for, and is null for a destination that paints no pixels.
-    const CanvasPattern* FindPattern(TPDFObject* resource, const TPDFXForm* toDevice);
+    std::shared_ptr<const CanvasPattern> FindPattern(TPDFObject* resource, const TPDFXForm* toDevice);
 
 private:
+    using Uses = std::list<const TPDFDictionary*>;
+
+    struct Entry {
+        std::shared_ptr<const CanvasPattern> Pattern;
+        std::optional<Uses::iterator> Use;  ///< for a pattern with a picture
+    };
+
+    void HoldTile(const TPDFDictionary* source, Entry& entry);
+
     CanvasPattern Populate(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm* toDevice);
     void ReadAxialShading(const TPDFDictionary* shading, CanvasPattern& pattern);
     void RenderTile(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm& toDevice,
@@ -33,7 +49,9 @@ private:
     const ObjectReader& FObjects;
     ColorSpaceCache& FSpaces;
     TPDFColorManager& FManager;
-    std::unordered_map<const TPDFDictionary*, CanvasPattern> FPatterns;
+    std::unordered_map<const TPDFDictionary*, Entry> FPatterns;
+    Uses FTileUses;  ///< the patterns with pictures, the one used last first
+    int64_t FTileBytes = 0;
 };
 
 }  // namespace quorio::pdf

@@ -28,10 +28,14 @@ RenderingMode RenderingModeOf(int number) {
 }
 
 /// Gives the canvas another path for as long as the result lives.
+// A clip that was asked for before the text belongs to the path that comes after it, not to the glyphs.
 [[nodiscard]] auto Borrow(DEZORoredez& canvas, CanvasPath& path) {
-    const auto exchange = [&canvas, &path] { std::swap(canvas.CurrentPath(), path); };
-    exchange();
-    return ScopeExit(exchange);
+    std::swap(canvas.CurrentPath(), path);
+    const bool pathClips = std::exchange(canvas.PathClips(), false);
+    return ScopeExit([&canvas, &path, pathClips] {
+        std::swap(canvas.CurrentPath(), path);
+        canvas.PathClips() = pathClips;
+    });
 }
 
 }  // namespace

@@ -115,6 +115,24 @@ TEST_F(ContentColours, TilesWithinTilesShareOneAllowance) {
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "patterns of the page are too large"));
 }
 
+// Thirty cells as large as the canvas renders them take more memory than the page should hold at once, and each is
+// still drawn. The first is forgotten before the saved state that paints with it comes back.
+TEST_F(ContentColours, ManyLargeTilesAreEachDrawn) {
+    constexpr int kTiles = 30;
+    Width = kTiles + 1;
+    std::string patterns;
+    std::string fills;
+    for (int tile = 0; tile < kTiles; ++tile) {
+        const std::string number = std::to_string(tile + 1);
+        DefineStream(tile + 1, "/PatternType 1 /TilingType 1 /BBox [0 0 3000 3000]", "0 0 3000 3000 re f");
+        patterns += "/P" + number + " " + number + " 0 R ";
+        if (tile > 0) fills += "/P" + number + " scn " + std::to_string(tile) + " 0 1 1 re f ";
+    }
+    Resources = "/Pattern <<" + patterns + ">>";
+    EXPECT_EQ(Row("/Pattern cs /P1 scn q " + fills + "Q 0 0 1 1 re f /P1 scn 30 0 1 1 re f"), std::string(Width, '#'));
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
 TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     DefineStream(
         1, "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /ASCIIHexDecode",
@@ -124,6 +142,23 @@ TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
         {"4 0 0 1 2 0 cm /Image Do", "..RRBB.."},
         {"0 1 0 rg 8 0 0 1 0 0 cm BI /W 8 /H 1 /IM true /F /AHx ID 3C> EI", "GG....GG"},
     });
+}
+
+TEST_F(ContentColours, ImagesAndShadingsFadeByTheFillAlpha) {
+    DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                 std::string(1, '\0'));
+    Define(2,
+           "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 8 0] /Function << /FunctionType 2 /Domain [0 1] "
+           "/N 1 /C0 [0] /C1 [0] >> >>");
+    Define(3, "<< /PatternType 2 /Shading 2 0 R >>");
+    Resources =
+        "/ExtGState << /Half << /ca 0.5 /CA 1 >> >> /XObject << /Image 1 0 R >> /Shading << /Axis 2 0 R >> "
+        "/Pattern << /Axis 3 0 R >>";
+    Draw(
+        "/Half gs q 2 0 0 1 0 0 cm /Image Do Q q 2 0 2 1 re W n /Axis sh Q /Pattern cs /Axis scn 4 0 2 1 re f "
+        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q");
+    for (int x = 0; x < Width; ++x) EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(x, 0)), 128, 2) << x;
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
 
 TEST_F(ContentColours, StampsStayInTheirBoxAndHaveTheirColour) {

@@ -19,6 +19,7 @@ TEST(ContentLexer, CutsTokens) {
         {"Q%note\rq %", "Q|q|"},
         {"(open", "(open|"},
         {"<</A <4", "<</A <4|"},
+        {"Q}q)f{B*>>", "Q|}|q|)|f|{|B*|>|>|"},
     };
     for (const auto& [text, expected] : cases) {
         ContentLexer lexer(text);
@@ -88,13 +89,30 @@ TEST_F(Interpreter, LeavesAClipThatAFormAskedForToTheCallersNextPath) {
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
 }
 
-TEST_F(Interpreter, EndsRecursionAndGoesOn) {
+TEST_F(Interpreter, DrawsAFormThatCallsItselfOnce) {
     DefineStream(1, "/Subtype /Form", "/A Do /A Do 0 0 1 1 re f");
-    DefineStream(2, "/Subtype /Form", "2 0 1 1 re f");
-    Resources = "/XObject << /A 1 0 R /B 2 0 R >>";
-    EXPECT_EQ(Row("/A Do /B Do"), "#.#.....");
-    EXPECT_EQ(Renderer.ErrorDesc(), "Rendering exception: The content draws itself\r\nToken position 1");
-    Draw("/B Do");
+    DefineStream(2, "/Subtype /Form", "2 0 1 1 re f /C Do");
+    DefineStream(3, "/Subtype /Form", "/B Do 4 0 1 1 re f");
+    Resources = "/XObject << /A 1 0 R /B 2 0 R /C 3 0 R >>";
+    EXPECT_EQ(Row("/A Do /B Do 6 0 1 1 re f"), "#.#.#.#.");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+TEST_F(Interpreter, SkipsDamageBetweenOperatorsAndGoesOn) {
+    const std::vector<RowCase> cases{
+        {"q 0 0 1 1 re W n Q} 2 0 2 1 re f", "..##...."},     // the clip still ends at a brace
+        {"q 0 0 1 1 re W n Q) 2 0 2 1 re f", "..##...."},     // at a parenthesis
+        {"q 0 0 1 1 re W n Q>> 2 0 2 1 re f", "..##...."},    // at the end of no dictionary
+        {"q 0 0 1 1 re W n Q{ 2 0 2 1 re f", "..##...."},     // at an opening brace
+        {"0 0 1 1 re f} 0 0 1 rg 3 0 1 1 re f", "#..B...."},  // the first path is filled by itself
+        {"\x01\xff ] ] >> foo 9 nan 2 0 2 1 re f", "..##...."},
+        {"0 1 0 foo 1 rg 0 0 1 1 re f", "R......."},           // operands end at any word
+        {"2 0 0 1 n 0 0 cm 0 0 1 1 re f", "........"},         // and are no later operator's
+        {"0 0 1 rg 1 rg 0 0 1 1 re f", "R......."},            // the operands there are come first
+        {"0 0 1 1 re f 4 0 l 4 1 l 5 1 l f", "#......."},      // no line without a current point
+        {"q 1 8 0 0 0 0 cm 2 w 0 0 m 1 1 l S Q", "........"},  // nor through a flattened page
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
     EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
 

@@ -61,9 +61,13 @@ TEST_F(Text, MovesThePen) {
     EXPECT_EQ(Row("BT (!) Tj"), "........");
 }
 
-TEST_F(Text, RefusesOnlyTheGlyphThatShowsItself) {
+TEST_F(Text, LeavesAClipToThePathAfterTheText) {
+    EXPECT_EQ(Row("BT /T 1 Tf W (!) Tj ET 3 0 1 1 re f 5 0 1 1 re f"), "#..#....");
+}
+
+TEST_F(Text, DrawsAGlyphThatShowsItselfOnce) {
     EXPECT_EQ(Row("BT /T 1 Tf ($) Tj (!) Tj"), "R#......");
-    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "draws itself"));
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
 
 TEST_F(Text, PaintsOutlinesByTheRenderingMode) {

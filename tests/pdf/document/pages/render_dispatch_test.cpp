@@ -14,6 +14,13 @@ namespace {
 using namespace pdf;
 using enum RenderFormat;
 
+/// Saves more graphics states than a page may.
+std::string TooManySavedStates() {
+    std::string saves;
+    for (int save = 0; save <= 200'000; ++save) saves += "q ";
+    return saves;
+}
+
 /// The first page has a red square and then a fault; the second has a black square and an image. Both are 16 by 8.
 class RenderDispatch : public ::testing::Test {
 protected:
@@ -25,12 +32,11 @@ protected:
 
     LoadedDocument Document{{
         "<</Type/Catalog/Pages 2 0 R>>",
-        "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]/MediaBox[0 0 16 8]/Resources<</XObject<</Loop 7 0 R>> >> >>",
+        "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]/MediaBox[0 0 16 8]>>",
         "<</Type/Page/Parent 2 0 R/Contents 5 0 R>>",
         "<</Type/Page/Parent 2 0 R/Contents 6 0 R>>",
-        StreamText("1 0 0 rg 0 0 8 8 re f /Loop Do"),
+        StreamText("1 0 0 rg 0 0 8 8 re f " + TooManySavedStates()),
         StreamText("0 0 8 8 re f 8 0 0 8 8 0 cm BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID FF> EI"),
-        StreamText("/Loop Do", "/Subtype/Form"),
     }};
     TPDFPageTree& Pages = Document.PageTree();
 };
