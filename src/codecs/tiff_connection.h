@@ -21,6 +21,8 @@ public:
     TiffConnection& operator=(const TiffConnection&) = delete;
 
     TIFF* Handle() const { return FHandle; }
+    Stream& Source() const { return FStream; }
+    int64_t Origin() const { return FOrigin; }
 
     /// Whether any read or write of the stream has failed; libtiff does not pass all of them on.
     bool StreamFailed() const { return !FStreamError.empty(); }

@@ -7,6 +7,7 @@
 #include "base/units.h"
 #include "codecs/tiff.h"
 #include "codecs/tiff_connection.h"
+#include "codecs/tiff_directories.h"
 
 namespace quorio::codecs {
 namespace {
@@ -184,6 +185,7 @@ TiffReader::~TiffReader() = default;
 
 int TiffReader::CountPages() {
     FNextIndex = -1;
+    if (const auto count = CountPlainDirectories(FConnection->Source(), FConnection->Origin())) return *count;
     TIFFSetDirectory(FConnection->Handle(), 0);
     int count = 1;
     while (TIFFReadDirectory(FConnection->Handle())) ++count;
