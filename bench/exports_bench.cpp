@@ -204,6 +204,13 @@ void CountPages(benchmark::State& state) {
     Check();
 }
 
+void CountFaxPages(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.FaxFile(testing::TextPage(pf1bit, 620, 877), 500);
+    for ([[maybe_unused]] auto run : state) IO_CountTIFImages(host.Io, file.c_str());
+    Check();
+}
+
 void RecodeFax(benchmark::State& state) {
     constexpr int kPages = 50;
     const Host host;
@@ -263,6 +270,7 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
     Add("count_pages", CountPages);
+    Add("count_fax_pages", CountFaxPages);
     Add("recode_fax", RecodeFax);
     Add("rotate_bilevel", Rotate, pf1bit);
     Add("rotate_grey", Rotate, pf8bit);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
     /// separate planes, the first. Fax rows that are lost to damage come as zeros, as they would on a fax machine.
     void ReadSamples(const std::function<void(int y, ByteSpan samples)>& takeRow);
 
+    /// The strips of the selected page as they are coded, with the first pixel of each byte in its high bit whatever
+    /// the fill order; nothing unless every strip decodes to all its rows without a complaint. Throws for a tiled page.
+    std::optional<std::vector<std::string>> ReadSoundCodedStrips();
+
     /// Fills `Bits8` (the red or grey level), `Bgr24` or `Bgra32` rows. Unlike elsewhere, colours come premultiplied;
     /// in rows without opacity, a translucent pixel is laid over white.
     void ReadColours(const PixelRows& rows);
@@ -101,6 +106,11 @@ struct TiffWriteOptions {
     /// which is the time to make the page safe on disk.
     std::function<void()> BeforeLinking;
 };
+
+/// Writes one min-is-white page of `width` pixels whose fax strips are coded already, as `ReadSoundCodedStrips` gives
+/// them: `options.RowsPerStrip` rows each but the last, in the compression of the options.
+void WriteCodedFaxPage(Stream& stream, int width, int height, const std::vector<std::string>& strips,
+                       const TiffWriteOptions& options);
 
 /// Writes one page of grey levels (up to 8 bits), `Bgr24` or `Bgra32`. Fax pages are stored min-is-white and other
 /// grey pages min-is-black. A failure leaves the stream half written; see base/stream_transaction.h.

@@ -14,10 +14,6 @@ namespace {
 constexpr int kHandled = 1;  // keeps a message from libtiff's process-wide handlers, which print it
 constexpr size_t kMessageSize = 256;
 
-int IgnoreWarning(TIFF* /*handle*/, void* /*self*/, const char* /*module*/, const char* /*format*/, va_list /*rest*/) {
-    return kHandled;
-}
-
 }  // namespace
 
 TiffConnection::TiffConnection(Stream& stream, int64_t origin, const char* mode) : FStream(stream), FOrigin(origin) {
@@ -25,7 +21,7 @@ TiffConnection::TiffConnection(Stream& stream, int64_t origin, const char* mode)
                                                                                    TIFFOpenOptionsFree);
     if (!options) throw std::bad_alloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), CountWarning, this);
     if (*mode == 'r') TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxImageBytes);
 
     stream.Seek(origin);
@@ -83,7 +79,15 @@ int TiffConnection::KeepError(TIFF* /*handle*/, void* self, const char* /*module
                               va_list arguments) {
     std::array<char, kMessageSize> message{};
     std::vsnprintf(message.data(), message.size(), format, arguments);
-    Succeeds([&] { static_cast<TiffConnection*>(self)->FLibraryError = message.data(); });
+    auto& connection = *static_cast<TiffConnection*>(self);
+    ++connection.FComplaints;
+    Succeeds([&] { connection.FLibraryError = message.data(); });
+    return kHandled;
+}
+
+int TiffConnection::CountWarning(TIFF* /*handle*/, void* self, const char* /*module*/, const char* /*format*/,
+                                 va_list /*arguments*/) {
+    ++static_cast<TiffConnection*>(self)->FComplaints;
     return kHandled;
 }
 

@@ -21,9 +21,14 @@ public:
     TiffConnection& operator=(const TiffConnection&) = delete;
 
     TIFF* Handle() const { return FHandle; }
+    Stream& Source() const { return FStream; }
+    int64_t Origin() const { return FOrigin; }
 
     /// Whether any read or write of the stream has failed; libtiff does not pass all of them on.
     bool StreamFailed() const { return !FStreamError.empty(); }
+
+    /// How many errors and warnings libtiff has given so far. Damaged fax rows are only warnings.
+    int Complaints() const { return FComplaints; }
 
     /// Throws `text`, followed by what the stream or else libtiff last complained of.
     [[noreturn]] void Fail(const std::string& text) const;
@@ -34,6 +39,7 @@ private:
     static toff_t Seek(thandle_t self, toff_t offset, int whence);
     static toff_t Size(thandle_t self);
     static int KeepError(TIFF* handle, void* self, const char* module, const char* format, va_list arguments);
+    static int CountWarning(TIFF* handle, void* self, const char* module, const char* format, va_list arguments);
 
     template <class Action>
     static int64_t OnStream(thandle_t self, Action action) noexcept;
@@ -42,6 +48,7 @@ private:
     int64_t FOrigin;
     std::string FStreamError;
     std::string FLibraryError;
+    int FComplaints = 0;
     TIFF* FHandle = nullptr;
 };
 

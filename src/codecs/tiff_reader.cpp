@@ -3,10 +3,12 @@
 #include <optional>
 #include <utility>
 
+#include "base/limits.h"
 #include "base/numbers.h"
 #include "base/units.h"
 #include "codecs/tiff.h"
 #include "codecs/tiff_connection.h"
+#include "codecs/tiff_directories.h"
 
 namespace quorio::codecs {
 namespace {
@@ -184,6 +186,7 @@ TiffReader::~TiffReader() = default;
 
 int TiffReader::CountPages() {
     FNextIndex = -1;
+    if (const auto count = CountPlainDirectories(FConnection->Source(), FConnection->Origin())) return *count;
     TIFFSetDirectory(FConnection->Handle(), 0);
     int count = 1;
     while (TIFFReadDirectory(FConnection->Handle())) ++count;
@@ -209,6 +212,36 @@ void TiffReader::ReadSamples(const RowTaker& takeRow) {
     const auto read = FPage.Tiled ? ReadTiles : IsFax(FPage.Compression) ? ReadFaxRows : ReadStrips;
     read(*FConnection, FPage, rowSize, takeRow);
     if (FConnection->StreamFailed()) FConnection->Fail("The TIFF page cannot be read");
+}
+
+std::optional<std::vector<std::string>> TiffReader::ReadSoundCodedStrips() {
+    TIFF* handle = FConnection->Handle();
+    if (FPage.Tiled) FConnection->Fail("The TIFF page has tiles");
+    const bool reversed = Tag<uint16_t>(handle, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) == FILLORDER_LSB2MSB;
+    const auto rowSize = static_cast<tmsize_t>(TIFFScanlineSize64(handle));
+    const int stripHeight = std::min(FPage.RowsPerStrip, FPage.Height);
+    const ZeroedBytes decoded(CheckedMul<uint64_t>(rowSize, stripHeight));  // overwritten strip by strip
+    const int complaints = FConnection->Complaints();
+
+    std::vector<std::string> strips(TIFFNumberOfStrips(handle));
+    if (strips.size() != static_cast<size_t>(CeilDiv(FPage.Height, stripHeight))) return std::nullopt;
+    uint64_t total = 0;
+    for (uint32_t index = 0; index < strips.size(); ++index) {
+        const auto size = static_cast<tmsize_t>(TIFFGetStrileByteCount(handle, index));
+        total += size;
+        if (total > kMaxImageBytes) return std::nullopt;
+        std::string& strip = strips[index];
+        strip.resize(size);
+        const auto rows =
+            static_cast<tmsize_t>(std::min(stripHeight, FPage.Height - static_cast<int>(index) * stripHeight));
+        if (TIFFReadRawStrip(handle, index, strip.data(), size) != size ||
+            TIFFReadEncodedStrip(handle, index, decoded.Span().data(), rows * rowSize) != rows * rowSize) {
+            return std::nullopt;
+        }
+        if (reversed) TIFFReverseBits(reinterpret_cast<uint8_t*>(strip.data()), size);
+    }
+    if (FConnection->Complaints() != complaints || FConnection->StreamFailed()) return std::nullopt;
+    return strips;
 }
 
 void TiffReader::ReadColours(const PixelRows& rows) {

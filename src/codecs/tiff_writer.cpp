@@ -28,13 +28,13 @@ std::string LocalTime() {
     return {text.data(), std::strftime(text.data(), text.size(), "%Y:%m:%d %H:%M:%S", &local)};
 }
 
-int RowsPerStrip(const ConstPixelRows& rows, const TiffWriteOptions& options) {
+int RowsPerStrip(int height, const TiffWriteOptions& options) {
     const int askedRows = options.Compression == TiffCompression::Jpeg ? kJpegRowsPerStrip : options.RowsPerStrip;
-    return askedRows > 0 ? askedRows : rows.Height;
+    return askedRows > 0 ? askedRows : height;
 }
 
-void SetPageTags(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
-    SetTag(file, TIFFTAG_ROWSPERSTRIP, RowsPerStrip(rows, options));
+void SetPageTags(const TiffConnection& file, int width, int height, const TiffWriteOptions& options) {
+    SetTag(file, TIFFTAG_ROWSPERSTRIP, RowsPerStrip(height, options));
     SetTag(file, TIFFTAG_COMPRESSION, static_cast<int>(options.Compression));
     if (options.Compression == TiffCompression::Group3) {
         SetTag(file, TIFFTAG_GROUP3OPTIONS, options.TwoDimensional ? GROUP3OPT_2DENCODING : 0);
@@ -45,8 +45,8 @@ void SetPageTags(const TiffConnection& file, const ConstPixelRows& rows, const T
     SetTag(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     SetTag<double>(file, TIFFTAG_XRESOLUTION, std::max(options.Resolution.X, 0));
     SetTag<double>(file, TIFFTAG_YRESOLUTION, std::max(options.Resolution.Y, 0));
-    SetTag(file, TIFFTAG_IMAGEWIDTH, rows.Width);
-    SetTag(file, TIFFTAG_IMAGELENGTH, rows.Height);
+    SetTag(file, TIFFTAG_IMAGEWIDTH, width);
+    SetTag(file, TIFFTAG_IMAGELENGTH, height);
 }
 
 void SetSampleTags(const TiffConnection& file, PixelLayout layout, TiffCompression compression) {
@@ -64,7 +64,7 @@ void SetSampleTags(const TiffConnection& file, PixelLayout layout, TiffCompressi
 /// libtiff's own coder looks at each pixel; ours gives the same bytes several times faster.
 void WriteGroup4Strips(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
     Group4Encoder encoder(rows.Width, /*setBitsAreWhite=*/!options.WhiteIsZero);
-    const int rowsPerStrip = RowsPerStrip(rows, options);
+    const int rowsPerStrip = RowsPerStrip(rows.Height, options);
     for (int top = 0, strip = 0; top < rows.Height; ++strip) {
         for (const int end = top + std::min(rowsPerStrip, rows.Height - top); top < end; ++top) {
             encoder.AddRow(rows.Row(top));
@@ -142,13 +142,28 @@ private:
 };
 
 void WritePage(const TiffConnection& file, const ConstPixelRows& rows, const TiffWriteOptions& options) {
-    SetPageTags(file, rows, options);
+    SetPageTags(file, rows.Width, rows.Height, options);
     SetSampleTags(file, rows.Layout, options.Compression);
     WriteRows(file, rows, options);
     if (!TIFFWriteDirectory(file.Handle()) || file.StreamFailed()) file.Fail("TIFFWriteDirectory");
 }
 
 }  // namespace
+
+void WriteCodedFaxPage(Stream& stream, int width, int height, const std::vector<std::string>& strips,
+                       const TiffWriteOptions& options) {
+    if (!IsFax(options.Compression)) throw ECodecError("Only fax strips can be written as they are coded");
+    const TiffConnection file(stream, stream.Position(), "w");
+    SetPageTags(file, width, height, options);
+    SetSampleTags(file, PixelLayout::Bits1, options.Compression);
+    for (uint32_t index = 0; index < strips.size(); ++index) {
+        auto* data = const_cast<char*>(strips[index].data());  // libtiff only reads it
+        if (TIFFWriteRawStrip(file.Handle(), index, data, std::ssize(strips[index])) < 0) {
+            file.Fail("TIFFWriteRawStrip, strip " + std::to_string(index));
+        }
+    }
+    if (!TIFFWriteDirectory(file.Handle()) || file.StreamFailed()) file.Fail("TIFFWriteDirectory");
+}
 
 void WriteTiffPage(Stream& stream, const ConstPixelRows& rows, const TiffWriteOptions& options) {
     if (rows.Layout == PixelLayout::Cmyk32) throw ECodecError("CMYK rows cannot be written as TIFF");

@@ -14,7 +14,9 @@
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
 #include "exchange/pdf_errors.h"
+#include "image/core/pixel_format.h"
 #include "image/formats/signatures.h"
+#include "image/formats/tiff.h"
 #include "pdf/document/features/metadata.h"
 #include "platform/fonts/installed_face.h"
 
@@ -70,6 +72,47 @@ std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
     return SameText(xml->Root().Name(), "document") ? xml->Root().Children() : std::vector{xml->Root()};
 }
 
+/// What the page of the PDF is made of: the scan's image, or the file of its own fax strips.
+struct Scan {
+    TDIB Image;
+    std::string FaxFile;  ///< a TIFF file of one page, or empty
+    int Width = 0;
+    int Height = 0;
+    int XResolution = 0;
+    int YResolution = 0;
+};
+
+/// A resolution as the header of an image keeps it, and as the scan of a page that states none is taken.
+void CompleteResolution(Scan& scan, int x, int y) {
+    const auto held = [](int dpi) { return PelsPerMeterToDpi(DpiToPelsPerMeter(dpi)); };
+    scan.XResolution = held(x) > 0 ? held(x) : held(kAssumedResolution);
+    scan.YResolution = held(y) > 0 ? held(y) : held(scan.XResolution);
+}
+
+/// A Group 4 page of one strip goes into the PDF as it is coded, the way PDF's fax filter takes it, when that is sure
+/// to show the very page that decoding and coding it again would give: black on white, and not a row lost to damage.
+/// The strips of a page of several would be decoded all the same, to become one picture.
+std::optional<Scan> CodedFaxPage(codecs::TiffReader& tiff, int index) {
+    const codecs::TiffPage& page = tiff.SelectPage(index);
+    const bool isPlainFax = page.Compression == codecs::TiffCompression::Group4 && page.BitsPerSample == 1 &&
+                            page.SamplesPerPixel == 1 && page.Photometric == codecs::TiffPhotometric::MinIsWhite &&
+                            !page.Tiled && page.RowsPerStrip >= page.Height;
+    if (!isPlainFax) return std::nullopt;
+    std::optional<std::vector<std::string>> strips = tiff.ReadSoundCodedStrips();
+    if (!strips) return std::nullopt;
+
+    Scan scan{.Width = page.Width, .Height = page.Height};
+    CompleteResolution(scan, page.Resolution.X, page.Resolution.Y);
+    MemoryStream file;
+    codecs::WriteCodedFaxPage(file, page.Width, page.Height, *strips,
+                              {.Compression = codecs::TiffCompression::Group4,
+                               .RowsPerStrip = page.Height,
+                               .Resolution = {scan.XResolution, scan.YResolution},
+                               .Software = kLibraryAuthor});
+    scan.FaxFile = file.TakeData();
+    return scan;
+}
+
 /// The pages of the input file, with a resolution each.
 class InputPages {
 public:
@@ -81,18 +124,23 @@ public:
 
     int Count() const { return FCount; }
 
-    TDIB Load(int page) {
-        TDIB image;
+    /// `asCoded`: the page may be its fax strips, where it has any.
+    Scan Load(int page, bool asCoded) {
+        if (FTiff && asCoded) {
+            if (std::optional<Scan> coded = CodedFaxPage(*FTiff, page)) return std::move(*coded);
+        }
+        Scan scan;
         if (!FTiff) {
             FFile.Seek(0);
-            LoadFromStream(image, FFile,
+            LoadFromStream(scan.Image, FFile,
                            {.Page = page, .RenderingResolution = kRenderingResolution, .AutoColorReduction = true});
         } else {
-            LoadTIFFPage(image, *FTiff, page);
+            LoadTIFFPage(scan.Image, *FTiff, page);
         }
+        TDIB& image = scan.Image;
         if (image.XResolution() <= 0) image.SetXResolution(kAssumedResolution);
         if (image.YResolution() <= 0) image.SetYResolution(image.XResolution());
-        return image;
+        return scan;
     }
 
 private:
@@ -101,14 +149,30 @@ private:
     std::optional<codecs::TiffReader> FTiff;
 };
 
+/// The size and resolution of the page's image, once the page's event has had it.
+void Measure(Scan& scan) {
+    if (!scan.FaxFile.empty()) return;
+    scan.Width = scan.Image.Width();
+    scan.Height = scan.Image.Height();
+    scan.XResolution = scan.Image.XResolution();
+    scan.YResolution = scan.Image.YResolution();
+}
+
 double WholePoints(double pixels, int dpi) {
     return Round(PixelsToPoints(pixels, dpi));
 }
 
-void DrawScan(TVavezUZO& pdf, const TDIB& image) {
-    AddPageImage(pdf, image, kJpegQuality);
-    const double width = std::max(WholePoints(image.Width(), image.XResolution()), 1.0);
-    const double height = std::max(WholePoints(image.Height(), image.YResolution()), 1.0);
+void DrawScan(TVavezUZO& pdf, const Scan& scan) {
+    if (scan.FaxFile.empty()) {
+        AddPageImage(pdf, scan.Image, kJpegQuality);
+    } else {
+        ViewStream file(scan.FaxFile);
+        if (pdf.AddImageFromStream(file, /*options=*/0) == 0) {
+            throw EQuorvaleException("Unable to add the image to the PDF");
+        }
+    }
+    const double width = std::max(WholePoints(scan.Width, scan.XResolution), 1.0);
+    const double height = std::max(WholePoints(scan.Height, scan.YResolution), 1.0);
     ResizePage(pdf, width, height);
     pdf.DrawImage(0, 0, width, height);
 }
@@ -128,7 +192,7 @@ struct Word {
 /// OCR programs give boxes in whole pixels or, when converted from other formats, with fractions; both are rounded to
 /// whole points alike. A value that is no number at all would put the word somewhere, so it fails the call instead, and
 /// so does one too large for whole points.
-Word ReadWord(const XmlElement& element, const TDIB& image, int pageIndex, int wordIndex) {
+Word ReadWord(const XmlElement& element, const Scan& scan, int pageIndex, int wordIndex) {
     Word word{.Text = Utf8ToUtf16(element.Text())};
     const auto read = [&](std::string_view attribute, int dpi) -> double {
         const std::optional<std::string_view> value = element.Attribute(attribute);
@@ -143,17 +207,17 @@ Word ReadWord(const XmlElement& element, const TDIB& image, int pageIndex, int w
         }
         return Round(points);
     };
-    word.X = read("x", image.XResolution());
-    word.Y = read("y", image.YResolution());
-    word.Width = read("w", image.XResolution());
-    word.Height = read("h", image.YResolution());
+    word.X = read("x", scan.XResolution);
+    word.Y = read("y", scan.YResolution);
+    word.Width = read("w", scan.XResolution);
+    word.Height = read("h", scan.YResolution);
     return word;
 }
 
-std::vector<Word> ReadWords(const XmlElement& page, const TDIB& image, int pageIndex) {
+std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIndex) {
     std::vector<Word> words;
     for (const XmlElement& element : page.Children()) {
-        words.push_back(ReadWord(element, image, pageIndex, static_cast<int>(words.size())));
+        words.push_back(ReadWord(element, scan, pageIndex, static_cast<int>(words.size())));
     }
     return words;
 }
@@ -326,10 +390,12 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
         const std::string subject = "page " + std::to_string(page + 1) + " of " + inputFileName;
-        TDIB image = About(subject, [&] { return input.Load(page); });
-        if (onPageImage) onPageImage(image);
-        About(subject, [&] { DrawScan(pdf, image); });
-        if (page < std::ssize(wordPages)) DrawWords(pdf, *fonts, ReadWords(wordPages[page], image, page));
+        // The page's event may change the image, which must be there for it.
+        Scan scan = About(subject, [&] { return input.Load(page, /*asCoded=*/!onPageImage); });
+        if (onPageImage) onPageImage(scan.Image);
+        Measure(scan);
+        About(subject, [&] { DrawScan(pdf, scan); });
+        if (page < std::ssize(wordPages)) DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page));
         pdf.CompressPage();
     }
 

@@ -1,6 +1,7 @@
 #include "exchange/searchable_pdf.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "exchange/image_files.h"
+#include "platform/graphics/image_file.h"
 #include "support/failures.h"
 #include "support/images.h"
 #include "support/run_tool.h"
@@ -243,6 +245,142 @@ TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     Folder.Write("out.pdf", "");
     Folder.Write("scan.tif", "Not an image");
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the images: " + Scan + ")"));
+}
+
+/// A fax page drawn by libtiff's own coder: diagonals and blocks, 640 x 300 pixels at 72 dpi, so that a page of the
+/// PDF at 72 dpi shows it pixel for pixel.
+struct FaxScan {
+    int RowsPerStrip = 0;  ///< 0: one strip
+    int FillOrder = FILLORDER_MSB2LSB;
+    int Photometric = PHOTOMETRIC_MINISWHITE;
+
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 300;
+
+    static bool IsBlack(int x, int y) { return (x + 2 * y) % 37 < 3 || (x / 40 + y / 25) % 5 == 0; }
+
+    /// Written to `fileName`, with the coded strips as a reader of the PDF gets them.
+    std::vector<std::string> Write(const std::string& fileName) const {
+        TIFF* tiff = TIFFOpen(fileName.c_str(), "w");
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, Photometric);
+        TIFFSetField(tiff, TIFFTAG_FILLORDER, FillOrder);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, RowsPerStrip > 0 ? RowsPerStrip : kHeight);
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0);
+        std::vector<uint8_t> row(kWidth / 8);
+        for (int y = 0; y < kHeight; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < kWidth; ++x) {
+                if (IsBlack(x, y) == (Photometric == PHOTOMETRIC_MINISWHITE)) row[x / 8] |= 0x80 >> x % 8;
+            }
+            TIFFWriteScanline(tiff, row.data(), y, 0);
+        }
+        TIFFClose(tiff);
+
+        tiff = TIFFOpen(fileName.c_str(), "r");
+        std::vector<std::string> strips(TIFFNumberOfStrips(tiff));
+        for (uint32_t i = 0; i < strips.size(); ++i) {
+            strips[i].resize(TIFFGetStrileByteCount(tiff, i));
+            TIFFReadRawStrip(tiff, i, strips[i].data(), std::ssize(strips[i]));
+            if (FillOrder == FILLORDER_LSB2MSB) {
+                TIFFReverseBits(reinterpret_cast<uint8_t*>(strips[i].data()), std::ssize(strips[i]));
+            }
+        }
+        TIFFClose(tiff);
+        return strips;
+    }
+};
+
+/// Where the picture is dark; `isBlack` says for each pixel.
+std::string Ink(int width, int height, const std::function<bool(int, int)>& isBlack) {
+    std::string ink;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) ink += isBlack(x, y) ? '#' : '.';
+    }
+    return ink;
+}
+
+std::string InkOf(const platform::TBitmap& picture) {
+    return Ink(picture.Width(), picture.Height(), [&](int x, int y) { return (picture.Pixel(x, y) & 0xFF) < 128; });
+}
+
+std::string InkOf(const TDIB& image) {
+    return Ink(image.Width(), image.Height(),
+               [&](int x, int y) { return image.GetPixelValue(x, y) == image.GetBlackValue(); });
+}
+
+// A Group 4 page of one strip goes into the PDF as it is coded, in either fill order. One of several strips, which
+// would become one picture in the PDF all the same, one that is not black on white, and one that does not decode whole
+// are decoded and coded again. Either way every reader shows the page that it showed before.
+TEST_F(SearchablePDF, PutsAFaxPageInAsItIsCodedWhereReadersShowTheSamePage) {
+    const struct {
+        const char* Name;
+        FaxScan Scan;
+        bool Damaged;
+        bool AsCoded;
+    } cases[] = {
+        {"one strip", {}, false, true},
+        {"one strip in reversed fill order", {0, FILLORDER_LSB2MSB}, false, true},
+        {"four strips in reversed fill order", {80, FILLORDER_LSB2MSB}, false, false},
+        {"nineteen strips, small enough to stand in the page", {16, FILLORDER_LSB2MSB}, false, false},
+        {"black on white as zeros", {80, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK}, false, false},
+        {"a damaged strip", {}, true, false},
+    };
+    for (const auto& [name, fax, damaged, asCoded] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(Output);
+        const std::vector<std::string> strips = fax.Write(Scan);
+        if (damaged) {
+            std::string file = ReadFile(Scan);
+            const size_t strip = file.find(strips[0]);
+            ASSERT_NE(strip, std::string::npos);
+            std::fill_n(file.begin() + static_cast<ptrdiff_t>(strip + strips[0].size() / 2), 12, '\0');
+            Folder.Write("scan.tif", file);
+        }
+        TDIB expected;
+        LoadFromFile(expected, Scan);
+        if (!damaged) {
+            ASSERT_EQ(InkOf(expected), Ink(FaxScan::kWidth, FaxScan::kHeight, FaxScan::IsBlack));
+        }
+
+        // A page's event may change the image, so with one the page is always decoded and coded again.
+        const std::string recoded = Folder.Path("recoded.pdf");
+        std::filesystem::remove(recoded);
+        CreateSearchablePDF(recoded, Scan, &Words, nullptr, [](TDIB&) {});
+        Build({});
+        EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        const std::string pdf = RunTool({"qpdf", "--qdf", Output, "-"}).Output;
+        EXPECT_EQ(
+            std::all_of(strips.begin(), strips.end(), [&](const std::string& strip) { return Contains(pdf, strip); }),
+            asCoded);
+
+        TDIB ours;
+        LoadFromFile(ours, Output, {.RenderingResolution = 72});
+        EXPECT_EQ(InkOf(ours), InkOf(expected)) << "our reader";
+        // The peers draw a picture at its own resolution a little differently, but the same for both files.
+        for (const std::string& file : {Output, recoded}) {
+            const std::string poppler = Folder.Path("poppler");
+            ASSERT_EQ(RunTool({"pdftoppm", "-r", "72", "-png", "-singlefile", file, poppler}).ExitCode, 0);
+            ASSERT_EQ(RunTool({"mutool", "draw", "-r", "72", "-o",
+                               poppler + "-" + (file == Output ? "new" : "old") + "-mupdf.png", file, "1"})
+                          .ExitCode,
+                      0);
+            std::filesystem::rename(poppler + ".png", poppler + "-" + (file == Output ? "new" : "old") + ".png");
+        }
+        for (const std::string reader : {"", "-mupdf"}) {
+            EXPECT_EQ(ReadFile(Folder.Path("poppler-new" + reader + ".png")) ==
+                              ReadFile(Folder.Path("poppler-old" + reader + ".png")) ||
+                          InkOf(platform::DecodeImage(ReadFile(Folder.Path("poppler-new" + reader + ".png")))) ==
+                              InkOf(platform::DecodeImage(ReadFile(Folder.Path("poppler-old" + reader + ".png")))),
+                      true)
+                << (reader.empty() ? "pdftoppm" : "mutool");
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,23 @@
 namespace quorio::platform {
 namespace {
 
+/// `std::lround` of a value from 0 below 2^31, without its call, which would cost more than the rest of a pixel: the
+/// fraction of a double is exact, so it decides a half as `lround` does.
+int32_t RoundedFromZero(double value) {
+    const auto whole = static_cast<int32_t>(value);
+    return whole + (value - whole >= 0.5 ? 1 : 0);
+}
+
+/// A colour's four channels, each in 16 bits of its own.
+uint64_t Spread(Argb colour) {
+    return (colour | uint64_t{colour} << 24) & 0x00FF00FF00FF00FF;
+}
+
+/// What `Mixed` does to each channel, in all of them at once. Neither product nor sum leaves its 16 bits.
+uint64_t SpreadMixed(uint64_t from, uint64_t to, uint32_t share) {
+    return ((from * (kWholeShare - share) + to * share + 0x0080008000800080) >> 8) & 0x00FF00FF00FF00FF;
+}
+
 /// One coordinate of a source, as a linear function of the device position.
 struct Coordinate {
     double PerX = 0;
@@ -56,7 +73,7 @@ private:
 
     Argb At(double position) const {
         if (position < 0) return FBefore;
-        return position > 1 ? FAfter : FRamp[std::lround(position * kSteps)];
+        return position > 1 ? FAfter : FRamp[RoundedFromZero(position * kSteps)];
     }
 
     Coordinate FPosition;
@@ -95,7 +112,7 @@ public:
 
         const int first = std::min(static_cast<int>(position), FSize - 1);
         const double share = std::clamp((position - first - 0.5) * FSharpness + 0.5, 0.0, 1.0);
-        return {first, first + 1 < FSize ? first + 1 : 0, static_cast<uint32_t>(std::lround(share * kWholeShare))};
+        return {first, first + 1 < FSize ? first + 1 : 0, static_cast<uint32_t>(RoundedFromZero(share * kWholeShare))};
     }
 
 private:
@@ -126,10 +143,13 @@ public:
             for (Argb& pixel : std::span(pixels, HalfOpenWidth(area))) {
                 const AxisWalk::Neighbours columns = across.Next();
                 const AxisWalk::Neighbours rows = down.Next();
+                // Mixed along each row, then between them, as two steps of `Mixed`.
                 const auto along = [&](const Argb* row) {
-                    return Mixed(row[columns.First], row[columns.Second], columns.Share);
+                    return SpreadMixed(Spread(row[columns.First]), Spread(row[columns.Second]), columns.Share);
                 };
-                pixel = Mixed(along(source + rows.First * width), along(source + rows.Second * width), rows.Share);
+                const uint64_t mixed =
+                    SpreadMixed(along(source + rows.First * width), along(source + rows.Second * width), rows.Share);
+                pixel = static_cast<Argb>(mixed | mixed >> 24);
             }
         }
     }
