@@ -170,8 +170,9 @@ TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
 
 // A kept image is drawn as it was decoded, so a change of its data shows which images were decoded anew.
 TEST_F(Rendering, DrawsKeptImagesWithoutDecodingThemAgain) {
-    const std::string image = "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray "
-                              "/Filter /ASCIIHexDecode";
+    const std::string image =
+        "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray "
+        "/Filter /ASCIIHexDecode";
     DefineStream(1, image, "00FF>");
     Resources = "/XObject <</Image 1 0 R>>";
     const std::string content = "8 0 0 1 0 0 cm /Image Do";

@@ -1,6 +1,7 @@
 #include "pdf/images/jbig2/generic_region.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "pdf/images/fax/changing_elements.h"
 
@@ -48,40 +49,66 @@ unsigned NominalContext(Window twoAbove, Window above, uint32_t recent) {
     return context << kShape.Left | (recent & ((1U << kShape.Left) - 1));
 }
 
-/// What nearly all data uses: nominal adaptive pixels and nothing skipped.
+/// What nearly all data uses: nominal adaptive pixels and nothing skipped. The context is carried from pixel to pixel:
+/// each row's stretch moves one place on, its oldest pixel drops out and the next comes in from a word of that row,
+/// and the pixel just decoded joins those on its left. A context of 0 has only white around it, and so long as the
+/// rows above bring in nothing but white, the run of white ahead is taken at once when the coder can tell it so.
 template <int Number>
 void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeticDecoder& sharedDecoder,
                     const TJBIG2Bitmap* /*skip*/) {
-    constexpr int kGroupWidth = 8;
+    constexpr const Template& kShape = kTemplates[Number];
+    constexpr int kLeftBits = kShape.Left;
+    constexpr int kAboveAt = kLeftBits;  // the lowest bit of each stretch is its newest pixel
+    constexpr int kTwoAboveAt = kAboveAt + kShape.Above.Length();
+    constexpr unsigned kAll = (1U << kShape.ContextBits()) - 1;
+    constexpr unsigned kKept = kAll & ~(1U << kAboveAt) & ~(1U << kTwoAboveAt);
+    constexpr bool kHasTwoAbove = kShape.TwoAbove.Length() > 0;
+
     TArithmeticDecoder decoder = sharedDecoder;
-    const std::span<ContextState> stats = coding.Stats;
-    uint32_t recent = 0;
-    for (int x = 0; x < target.Width(); x += kPieceWidth) {
-        const int pieceWidth = std::min(kPieceWidth, target.Width() - x);
-        Window twoAbove(target, x, y - 2);
-        Window above(target, x, y - 1);
-        const auto takeWhite = [&](int count) {
-            const bool white =
-                recent % (1U << kTemplates[Number].Left) == 0 && above.IsWhiteFor(count) && twoAbove.IsWhiteFor(count);
-            return white && decoder.TakeZeros(stats[0], count);
+    ContextState* const stats = coding.Stats.data();
+    const std::span<const uint64_t> twoAbove = target.Row(y - 2);
+    const std::span<const uint64_t> above = target.Row(y - 1);
+    const std::span<uint64_t> row = target.MutableRow(y);
+    const int width = target.Width();
+
+    unsigned context = static_cast<unsigned>(BitsAt(above, kShape.Above.First) >> (kWordBits - kShape.Above.Length()))
+                       << kAboveAt;
+    if constexpr (kHasTwoAbove) {
+        context |=
+            static_cast<unsigned>(BitsAt(twoAbove, kShape.TwoAbove.First) >> (kWordBits - kShape.TwoAbove.Length()))
+            << kTwoAboveAt;
+    }
+    for (int start = 0; start < width; start += kWordBits) {
+        const int count = std::min(kWordBits, width - start);
+        // The pixels that come in as the column moves on, the next in the highest bit.
+        uint64_t comingAbove = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last);
+        uint64_t comingTwoAbove = kHasTwoAbove ? BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) : 0;
+        uint64_t decoded = 0;
+        const auto moveOn = [&](unsigned bit) {
+            context = (context << 1 & kKept) | static_cast<unsigned>(comingAbove >> (kWordBits - 1)) << kAboveAt | bit;
+            if constexpr (kHasTwoAbove)
+                context |= static_cast<unsigned>(comingTwoAbove >> (kWordBits - 1)) << kTwoAboveAt;
+            comingAbove <<= 1;
+            comingTwoAbove <<= 1;
+            decoded = decoded << 1 | bit;
         };
-        if (takeWhite(pieceWidth)) {
-            recent = 0;
-            continue;
-        }
-        for (int done = 0; done < pieceWidth; done += kGroupWidth) {
-            const int count = std::min(kGroupWidth, pieceWidth - done);
-            if (takeWhite(count)) {
-                recent <<= count;
-                twoAbove.Advance(count);
-                above.Advance(count);
-                continue;
+        for (int done = 0; done < count;) {
+            if (context == 0) {
+                // Pixels up to the next black one above have a context of 0 as well, if they are white themselves.
+                const int white = std::min(count - done, std::countl_zero(comingAbove | comingTwoAbove) + 1);
+                if (white > 1 && decoder.TakeZeros(stats[0], white)) {
+                    comingAbove <<= white - 1;
+                    comingTwoAbove <<= white - 1;
+                    decoded <<= white - 1;
+                    moveOn(0);
+                    done += white;
+                    continue;
+                }
             }
-            for (int i = 0; i < count; ++i, twoAbove.Advance(), above.Advance()) {
-                recent = recent << 1 | decoder.DecodeBit(stats[NominalContext<Number>(twoAbove, above, recent)]);
-            }
+            moveOn(decoder.DecodeBit(stats[context]));
+            ++done;
         }
-        StorePiece(target.MutableRow(y), x, pieceWidth, recent);
+        row[start / kWordBits] |= decoded << (kWordBits - count);
     }
     sharedDecoder = decoder;
 }
