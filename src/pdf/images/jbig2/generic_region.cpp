@@ -54,8 +54,8 @@ unsigned NominalContext(Window twoAbove, Window above, uint32_t recent) {
 /// and the pixel just decoded joins those on its left. A context of 0 has only white around it, and so long as the
 /// rows above bring in nothing but white, the run of white ahead is taken at once when the coder can tell it so.
 template <int Number>
-void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeticDecoder& sharedDecoder,
-                    const TJBIG2Bitmap* /*skip*/) {
+[[gnu::always_inline]] inline void DecodePlainRow(TJBIG2Bitmap& target, int y, ContextState* stats,
+                                                  TArithmeticDecoder& decoder) {
     constexpr const Template& kShape = kTemplates[Number];
     constexpr int kLeftBits = kShape.Left;
     constexpr int kAboveAt = kLeftBits;  // the lowest bit of each stretch is its newest pixel
@@ -64,8 +64,6 @@ void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithme
     constexpr unsigned kKept = kAll & ~(1U << kAboveAt) & ~(1U << kTwoAboveAt);
     constexpr bool kHasTwoAbove = kShape.TwoAbove.Length() > 0;
 
-    TArithmeticDecoder decoder = sharedDecoder;
-    ContextState* const stats = coding.Stats.data();
     const std::span<const uint64_t> twoAbove = target.Row(y - 2);
     const std::span<const uint64_t> above = target.Row(y - 1);
     const std::span<uint64_t> row = target.MutableRow(y);
@@ -78,39 +76,41 @@ void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithme
             static_cast<unsigned>(BitsAt(twoAbove, kShape.TwoAbove.First) >> (kWordBits - kShape.TwoAbove.Length()))
             << kTwoAboveAt;
     }
-    for (int start = 0; start < width; start += kWordBits) {
-        const int count = std::min(kWordBits, width - start);
-        // The pixels that come in as the column moves on, the next in the highest bit.
-        uint64_t comingAbove = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last);
-        uint64_t comingTwoAbove = kHasTwoAbove ? BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) : 0;
-        uint64_t decoded = 0;
+    for (int start = 0; start < width; start += kPieceWidth) {
+        const int count = std::min(kPieceWidth, width - start);
+        // The pixels that come in as the column moves on, the next in the highest bit of each half: the row two above
+        // in the upper half, the row above in the lower. A piece uses 32 of each, so neither spills into the other.
+        constexpr int kHalf = kWordBits / 2;
+        constexpr uint64_t kUpper = ~uint64_t{0} << kHalf;
+        uint64_t coming = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last) >> kHalf;
+        if constexpr (kHasTwoAbove) coming |= BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) & kUpper;
+        uint32_t decoded = 0;
         const auto moveOn = [&](unsigned bit) {
-            context = (context << 1 & kKept) | static_cast<unsigned>(comingAbove >> (kWordBits - 1)) << kAboveAt | bit;
-            if constexpr (kHasTwoAbove)
-                context |= static_cast<unsigned>(comingTwoAbove >> (kWordBits - 1)) << kTwoAboveAt;
-            comingAbove <<= 1;
-            comingTwoAbove <<= 1;
+            context = (context << 1 & kKept) | bit |
+                      (static_cast<unsigned>(coming >> (kHalf - 1 - kAboveAt)) & (1U << kAboveAt));
+            if constexpr (kHasTwoAbove) {
+                context |= static_cast<unsigned>(coming >> (kWordBits - 1 - kTwoAboveAt)) & (1U << kTwoAboveAt);
+            }
+            coming <<= 1;
             decoded = decoded << 1 | bit;
         };
-        for (int done = 0; done < count;) {
+        for (int left = count; left > 0;) {
             if (context == 0) {
                 // Pixels up to the next black one above have a context of 0 as well, if they are white themselves.
-                const int white = std::min(count - done, std::countl_zero(comingAbove | comingTwoAbove) + 1);
+                const int white = std::min(left, std::countl_zero(coming | coming << kHalf) + 1);
                 if (white > 1 && decoder.TakeZeros(stats[0], white)) {
-                    comingAbove <<= white - 1;
-                    comingTwoAbove <<= white - 1;
+                    coming <<= white - 1;
                     decoded <<= white - 1;
                     moveOn(0);
-                    done += white;
+                    left -= white;
                     continue;
                 }
             }
             moveOn(decoder.DecodeBit(stats[context]));
-            ++done;
+            --left;
         }
-        row[start / kWordBits] |= decoded << (kWordBits - count);
+        StorePiece(row, start, count, decoded);
     }
-    sharedDecoder = decoder;
 }
 
 template <int Number>
@@ -143,7 +143,38 @@ void DecodeAnyRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeti
     sharedDecoder = decoder;
 }
 
-constexpr std::array kPlainRowDecoders = {DecodePlainRow<0>, DecodePlainRow<1>, DecodePlainRow<2>, DecodePlainRow<3>};
+/// Decodes the rows from the top. With typical prediction, a bit before each row may declare it the same as the one
+/// above.
+template <class DecodeRow>
+[[gnu::always_inline]] inline void DecodeRows(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& decoder,
+                                              Budget& budget, DecodeRow decodeRow) {
+    const Template& shape = kTemplates[coding.Template];
+    // Without typical prediction every row is decoded, so a region that the data cannot pay for is refused at once.
+    if (!coding.TypicalPrediction) budget.SpendSteps(int64_t{target.Width()} * target.Height());
+    bool typical = false;
+    for (int y = 0; y < target.Height(); ++y) {
+        if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
+        if (typical) {
+            const std::span<const uint64_t> above = target.Row(y - 1);
+            std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
+        } else {
+            if (coding.TypicalPrediction) budget.SpendSteps(target.Width());
+            decodeRow(y);
+        }
+    }
+}
+
+/// The whole region in one call, so that the coder stays in registers from row to row: symbols are a few pixels wide.
+template <int Number>
+void DecodePlainRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& sharedDecoder, Budget& budget) {
+    TArithmeticDecoder decoder = sharedDecoder;
+    ContextState* const stats = coding.Stats.data();
+    DecodeRows(target, coding, decoder, budget, [&](int y) { DecodePlainRow<Number>(target, y, stats, decoder); });
+    sharedDecoder = decoder;
+}
+
+constexpr std::array kPlainRegionDecoders = {DecodePlainRegion<0>, DecodePlainRegion<1>, DecodePlainRegion<2>,
+                                             DecodePlainRegion<3>};
 constexpr std::array kAnyRowDecoders = {DecodeAnyRow<0>, DecodeAnyRow<1>, DecodeAnyRow<2>, DecodeAnyRow<3>};
 
 /// A pattern that is no code counts as one bit for one pixel.
@@ -191,21 +222,11 @@ void GenericCoding::ReadAdaptivePixels(TStreamReader& reader) {
 
 void ReadGenericRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& decoder, Budget& budget,
                        const TJBIG2Bitmap* skip) {
-    const Template& shape = kTemplates[coding.Template];
-    const bool plain = !skip && coding.Adaptive == shape.Nominal;
-    const auto decodeRow = (plain ? kPlainRowDecoders : kAnyRowDecoders)[coding.Template];
-    // Without typical prediction every row is decoded, so a region that the data cannot pay for is refused at once.
-    if (!coding.TypicalPrediction) budget.SpendSteps(int64_t{target.Width()} * target.Height());
-    bool typical = false;
-    for (int y = 0; y < target.Height(); ++y) {
-        if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
-        if (typical) {
-            const std::span<const uint64_t> above = target.Row(y - 1);
-            std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
-        } else {
-            if (coding.TypicalPrediction) budget.SpendSteps(target.Width());
-            decodeRow(target, y, coding, decoder, skip);
-        }
+    if (!skip && coding.Adaptive == kTemplates[coding.Template].Nominal) {
+        kPlainRegionDecoders[coding.Template](target, coding, decoder, budget);
+    } else {
+        const auto decodeRow = kAnyRowDecoders[coding.Template];
+        DecodeRows(target, coding, decoder, budget, [&](int y) { decodeRow(target, y, coding, decoder, skip); });
     }
 }
 
