@@ -79,28 +79,26 @@ template <int Number>
     for (int start = 0; start < width; start += kPieceWidth) {
         const int count = std::min(kPieceWidth, width - start);
         // The pixels that come in as the column moves on, the next in the highest bit of each half: the row two above
-        // in the upper half, the row above in the lower. A piece uses 32 of each, so neither spills into the other.
+        // in the upper half, the row above in the lower. The decoded pixels come in at the bottom, newest lowest. A
+        // piece takes 32 steps at most, so nothing reaches a bit that is still to be read.
         constexpr int kHalf = kWordBits / 2;
         constexpr uint64_t kUpper = ~uint64_t{0} << kHalf;
-        uint64_t coming = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last) >> kHalf;
-        if constexpr (kHasTwoAbove) coming |= BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) & kUpper;
-        uint32_t decoded = 0;
+        uint64_t pixels = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last) >> kHalf;
+        if constexpr (kHasTwoAbove) pixels |= BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) & kUpper;
         const auto moveOn = [&](unsigned bit) {
             context = (context << 1 & kKept) | bit |
-                      (static_cast<unsigned>(coming >> (kHalf - 1 - kAboveAt)) & (1U << kAboveAt));
+                      (static_cast<unsigned>(pixels >> (kHalf - 1 - kAboveAt)) & (1U << kAboveAt));
             if constexpr (kHasTwoAbove) {
-                context |= static_cast<unsigned>(coming >> (kWordBits - 1 - kTwoAboveAt)) & (1U << kTwoAboveAt);
+                context |= static_cast<unsigned>(pixels >> (kWordBits - 1 - kTwoAboveAt)) & (1U << kTwoAboveAt);
             }
-            coming <<= 1;
-            decoded = decoded << 1 | bit;
+            pixels = pixels << 1 | bit;
         };
         for (int left = count; left > 0;) {
             if (context == 0) {
                 // Pixels up to the next black one above have a context of 0 as well, if they are white themselves.
-                const int white = std::min(left, std::countl_zero(coming | coming << kHalf) + 1);
+                const int white = std::min(left, std::countl_zero(pixels | pixels << kHalf) + 1);
                 if (white > 1 && decoder.TakeZeros(stats[0], white)) {
-                    coming <<= white - 1;
-                    decoded <<= white - 1;
+                    pixels <<= white - 1;
                     moveOn(0);
                     left -= white;
                     continue;
@@ -109,7 +107,7 @@ template <int Number>
             moveOn(decoder.DecodeBit(stats[context]));
             --left;
         }
-        StorePiece(row, start, count, decoded);
+        StorePiece(row, start, count, static_cast<uint32_t>(pixels));
     }
 }
 
