@@ -1,10 +1,10 @@
 // Pages that are one image, drawn as a host draws them: cold, from bytes parsed anew for the call, and warm, by the
-// name of a file whose document and decoded images are kept between calls. And the decoding of a JBIG2 generic
-// region by itself, which JBIG2 pages, symbols and patterns spend most of their time in.
+// name of a file whose document and decoded images are kept between calls. And the decoding of JBIG2 generic regions
+// by themselves, a page and the symbols of a dictionary, where JBIG2 data spends most of its time.
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -122,6 +122,27 @@ void DecodeGenericRegion(benchmark::State& state) {
     }
 }
 
+/// Symbols of a dictionary: many small regions, one after the other from one coder, from data that is as busy as it
+/// gets. The data is noise, which any coder decodes to something.
+void DecodeGenericSymbols(benchmark::State& state) {
+    using namespace pdf::jbig2;
+    constexpr int kSymbols = 4000, kSymbolWidth = 24, kSymbolHeight = 32;
+    std::mt19937 random(1);
+    std::string data(size_t{kSymbols} * kSymbolWidth * kSymbolHeight / 8, '\0');
+    for (char& byte : data) byte = static_cast<char>(random());
+    for ([[maybe_unused]] auto run : state) {
+        Allowance time;
+        Budget budget(time, data.size());
+        GenericCoding coding(0);
+        TArithmeticDecoder decoder(data);
+        for (int i = 0; i < kSymbols; ++i) {
+            TJBIG2Bitmap symbol(kSymbolWidth, kSymbolHeight, budget);
+            ReadGenericRegion(symbol, coding, decoder, budget);
+            benchmark::DoNotOptimize(symbol.Row(kSymbolHeight - 1).data());
+        }
+    }
+}
+
 [[maybe_unused]] const bool registered = [] {
     const std::pair<const char*, Coding> codings[] = {
         {"jpeg2000", Coding::Jpeg2000}, {"jbig2", Coding::Jbig2}, {"flate", Coding::Flate}};
@@ -133,6 +154,7 @@ void DecodeGenericRegion(benchmark::State& state) {
         }
     }
     benchmark::RegisterBenchmark("images/generic_region", DecodeGenericRegion)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("images/generic_symbols", DecodeGenericSymbols)->Unit(benchmark::kMillisecond);
     return true;
 }();
 
