@@ -16,12 +16,14 @@ struct Decoded {
 
 /// With an all-white bitmap of pixels to skip, nothing is skipped, but every pixel takes the road that looks at each
 /// of its neighbours by itself.
-Decoded DecodeRegion(const std::string& data, int width, int height, int number, bool typical, bool pixelByPixel) {
+Decoded DecodeRegion(const std::string& data, int width, int height, int number, bool typical, bool pixelByPixel,
+                     const Offsets& adaptive = {}) {
     Allowance time;
     Budget budget(time, data.size());
     TJBIG2Bitmap target(width, height, budget);
     const TJBIG2Bitmap white(width, height, budget);
     GenericCoding coding(number);
+    std::copy(adaptive.begin(), adaptive.end(), coding.Adaptive.begin());
     coding.TypicalPrediction = typical;
     TArithmeticDecoder decoder(data);
     ReadGenericRegion(target, coding, decoder, budget, pixelByPixel ? &white : nullptr);
@@ -77,6 +79,29 @@ TEST(GenericRegion, DecodesWithNominalPixelsAsPixelByPixel) {
                     EXPECT_EQ(fast.After, plain.After) << width << " " << number << " " << typical;
                 }
             }
+        }
+    }
+}
+
+// The adaptive pixels may be anywhere the encoder likes above the pixel, or left of it in its own row.
+TEST(GenericRegion, DecodesWithAdaptivePixelsAnywhere) {
+    const std::pair<int, Offsets> cases[] = {
+        {0, {{-1, 0}, {-128, -1}, {127, -128}, {0, -1}}},
+        {0, {{-65, 0}, {64, -1}, {-5, -3}, {5, -2}}},
+        {1, {{-4, 0}}},
+        {1, {{33, -2}}},
+        {2, {{-3, 0}}},
+        {2, {{-64, -9}}},
+        {3, {{-5, 0}}},
+        {3, {{63, -1}}},
+    };
+    std::mt19937 random(11);
+    for (const int width : {1, 9, 31, 33, 64, 65, 131}) {
+        const Picture page = Page(width, 24, random());
+        for (const auto& [number, adaptive] : cases) {
+            const std::string coded = EncodeGeneric(page, number, adaptive);
+            EXPECT_EQ(DecodeRegion(coded, width, 24, number, true, false, adaptive).Rows, RowsOf(page))
+                << width << " " << number << " " << adaptive[0].X << "," << adaptive[0].Y;
         }
     }
 }
