@@ -108,6 +108,7 @@ int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<s
         // What was read during a change may mix two states of the file, and be larger than the size it was kept for.
         keeps = keeps && IsStill(*file, *identity);
     }
+    pdf->Settings.Rendering.KeepsImages = keeps;
     image.ReplaceContent(RenderPDFPage(*pdf, page, renderingResolution, autoColorReduction));
     const int pages = pdf->PageCount();
     if (keeps) KeepDocument(*identity, file->FileName(), std::move(pdf));

@@ -119,17 +119,25 @@ TEST(Threads, EightAtOnceGetTheResultsOfOne) {
     for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(results[i] == RoundTrips(resolutionOf(i))) << i;
 }
 
-/// Two pages of text in a face of their own each, so that their fonts and glyph masks are kept with the document.
+/// Two pages of text in a face of their own each, so that their fonts and glyph masks are kept with the document, and
+/// a picture that both show, whose decoded image is kept too.
 std::string BookPDF(std::string_view words) {
     const auto page = [&](int contents, std::string_view face) {
         return "<</Type/Page/Parent 2 0 R/MediaBox[0 0 120 40]/Contents " + std::to_string(contents) +
-               " 0 R/Resources<</Font<</F<</Type/Font/Subtype/Type1/BaseFont/" + std::string(face) + ">>>>>>>>";
+               " 0 R/Resources<</XObject<</P 7 0 R>>/Font<</F<</Type/Font/Subtype/Type1/BaseFont/" + std::string(face) +
+               ">>>>>>>>";
     };
     const auto text = [&](int size) {
-        return StreamText("BT /F " + std::to_string(size) + " Tf 4 12 Td (" + std::string(words) + ") Tj ET");
+        return StreamText("q 30 0 0 10 85 25 cm /P Do Q BT /F " + std::to_string(size) + " Tf 4 12 Td (" +
+                          std::string(words) + ") Tj ET");
     };
+    std::string samples;
+    for (size_t i = 0; i < 6 * 2; ++i) samples += static_cast<char>(words[i % words.size()] * 37);
     return PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]>>",
-                    page(5, "Times-Roman"), page(6, "Helvetica-Bold"), text(14), text(17)});
+                    page(5, "Times-Roman"), page(6, "Helvetica-Bold"), text(14), text(17),
+                    StreamText(samples,
+                               "/Type/XObject/Subtype/Image/Width 2/Height 2/BitsPerComponent 8"
+                               "/ColorSpace/DeviceRGB")});
 }
 
 // Threads that load page after page of the same few files from disk share the documents that are kept between calls.

@@ -101,6 +101,10 @@ public:
     /// Paints the image into the unit square under `matrix`. A stencil takes `fillColor`, which is 0x00BBGGRR.
     void Draw(DEZORoredez& canvas, const TPDFXForm& matrix, uint32_t fillColor);
 
+    /// Lets go of what loading borrowed in `Context`, so that the image may be drawn after the renderer that lent it is
+    /// gone. The descriptions need the context, and are not to be asked for after that.
+    void ReleaseContext() { Context = {}; }
+
     /// Of 1, 8, 24 or 32 bits; null when nothing was decoded. A stencil has 1 bit and is black where it paints.
     const platform::TBitmap* Bitmap() const { return FBitmap ? &*FBitmap : nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include "pdf/images/image_decoder.h"
 #include "pdf/render/interpreter.h"
+#include "pdf/render/kept_images.h"
 #include "pdf/render/nested_runs.h"
 #include "pdf/render/resource_cache.h"
 
@@ -64,6 +65,12 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
 
 void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stream) {
     std::shared_ptr<TPDFImageDecoder> image = FContext.Cache.Images.Find(&stream).value_or(nullptr);
+    KeptImages* const kept = FContext.Renderer.Destination != rdImageList ? FContext.Renderer.Images.get() : nullptr;
+    const bool ignoresProfiles = FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles;
+    if (!image && kept) {
+        image = kept->Find(stream, ignoresProfiles);
+        if (image) FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
+    }
     if (!image) {
         image = LoadImage([&](TPDFImageDecoder& decoder) {
             decoder.HorizontalSize = std::abs(FState.CTM.eM11) / FContext.Renderer.DPI;
@@ -75,6 +82,10 @@ void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stre
             return;
         }
         FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
+        if (kept) {
+            image->ReleaseContext();
+            kept->Keep(stream, ignoresProfiles, image);
+        }
     }
     DrawImage(*image, As<TPDFIndRef>(reference));
 }

@@ -1,5 +1,6 @@
 #include "pdf/images/jbig2/jbig2_decoder.h"
 #include "pdf/images/jbig2/jbig2_encoder.h"
+#include "pdf/render/kept_images.h"
 #include "pdf/render/page_fixture.h"
 #include "pdf/render/printer_boxes.h"
 #include "platform/gdi/objects.h"
@@ -165,6 +166,47 @@ TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
         EXPECT_EQ(Row("8 0 0 1 0 0 cm /B Do"), "##...###");
         EXPECT_EQ(Renderer.ErrorDesc(), "");
     }
+}
+
+// A kept image is drawn as it was decoded, so a change of its data shows which images were decoded anew.
+TEST_F(Rendering, DrawsKeptImagesWithoutDecodingThemAgain) {
+    const std::string image =
+        "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray "
+        "/Filter /ASCIIHexDecode";
+    DefineStream(1, image, "00FF>");
+    Resources = "/XObject <</Image 1 0 R>>";
+    const std::string content = "8 0 0 1 0 0 cm /Image Do";
+    const auto drawAnew = [&](const std::string& samples) {
+        As<TPDFStream>(Objects[1])->SetStream(samples);
+        Renderer.ClearCachedResources();
+        return Row(content);
+    };
+    Renderer.Images = std::make_shared<KeptImages>();
+    EXPECT_EQ(Row(content), "####....");
+    EXPECT_EQ(drawAnew("FF00>"), "####....");
+    EXPECT_EQ(Renderer.Images->Count(), 1U);
+
+    // Other settings are another decoding, and so is another destination.
+    Renderer.GDIPlusSettings.IgnoreICCProfiles = true;
+    EXPECT_EQ(drawAnew("FF00>"), "....####");
+    EXPECT_EQ(Renderer.Images->Count(), 2U);
+    Renderer.Destination = rdImageList;
+    TPDFImageList list;
+    Renderer.ImageList = &list;
+    drawAnew("0000>");
+    ASSERT_EQ(list.Items.size(), 1U);
+    EXPECT_TRUE(list.Items[0].ImageData.ends_with(std::string(8, '\0')));  // a row of two black pixels, padded
+    EXPECT_EQ(Renderer.Images->Count(), 2U);
+    Renderer.Destination = rdBitmap;
+
+    // Inline images are left to the page.
+    const std::string kept = Row("8 0 0 1 0 0 cm BI /W 2 /H 1 /BPC 8 /CS /G /F /AHx ID 00FF> EI");
+    EXPECT_EQ(kept, "####....");
+    EXPECT_EQ(Renderer.Images->Count(), 2U);
+
+    // Without them every page decodes its own.
+    Renderer.Images = nullptr;
+    EXPECT_EQ(drawAnew("FF00>"), "....####");
 }
 
 TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {

@@ -9,6 +9,7 @@
 #include "pdf/document/pages/rendered_files.h"
 #include "pdf/fonts/font_collection.h"
 #include "pdf/objects/wide_files.h"
+#include "pdf/render/kept_images.h"
 
 namespace quorio::pdf {
 namespace {
@@ -20,6 +21,7 @@ struct RenderingState final : DocumentFeature {
 
     TPDFFontCollection Fonts;
     std::shared_ptr<platform::GlyphCache> Glyphs = std::make_shared<platform::GlyphCache>();
+    std::shared_ptr<KeptImages> Images = std::make_shared<KeptImages>();
     std::list<TPDFImageList> ImageLists;  ///< a list, so that releasing one moves no other
 };
 
@@ -75,7 +77,9 @@ TPDFFontCollection& RenderFontCol(TPDFDocument& document) {
 
 RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings) {
     TPDFRenderer renderer(RenderFontCol(pages.Document()));
-    renderer.Glyphs = pages.Document().Feature<RenderingState>().Glyphs;
+    auto& state = pages.Document().Feature<RenderingState>();
+    renderer.Glyphs = state.Glyphs;
+    if (settings.KeepsImages) renderer.Images = state.Images;
     SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
     std::string renderError = RenderPage(renderer, pages.GetPage(page));
     return {renderer.TakeBitmap(), std::move(renderError)};

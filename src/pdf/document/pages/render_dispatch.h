@@ -48,6 +48,10 @@ struct PageRenderSettings {
     /// the external renderer does not exist on this system, so naming it makes the call throw.
     std::string CairoFileName;
     std::string VIZOFileName;
+
+    /// The decoded images stay with the document for its next page, as they should for one that is kept between calls.
+    /// Otherwise they go with the page.
+    bool KeepsImages = false;
 };
 
 struct RenderedPage {

@@ -102,14 +102,36 @@ void TJBIG2Bitmap::CombineBy(const TJBIG2Bitmap& source, int64_t x, int64_t y, B
     const int64_t firstWord = left / kWordBits;
     const int64_t lastWord = (right - 1) / kWordBits;
     budget.SpendSteps((lastWord - firstWord + 1) * (bottom - top));
+    // Each word of the destination takes the end of one source word and the start of the next, at the same shift.
+    const int64_t firstColumn = firstWord * kWordBits - x;
+    const int64_t firstSourceWord = firstColumn >> 6;  // rounded down
+    const auto shift = static_cast<int>(firstColumn & (kWordBits - 1));
+    const uint64_t firstMask = kAllBlack >> left % kWordBits;
+    const uint64_t lastMask = MaskBefore(right);
     for (int64_t row = top; row < bottom; ++row) {
         const std::span<const uint64_t> from = source.Row(row - y);
         const std::span<uint64_t> to = MutableRow(static_cast<int>(row));
-        uint64_t mask = kAllBlack >> left % kWordBits;
-        for (int64_t i = firstWord; i <= lastWord; ++i, mask = kAllBlack) {
-            if (i == lastWord) mask &= MaskBefore(right);
-            to[i] ^= (to[i] ^ operation(to[i], BitsAt(from, i * kWordBits - x))) & mask;
+        const auto wordAt = [from](int64_t index) {
+            return static_cast<size_t>(index) < from.size() ? from[index] : 0;
+        };
+        uint64_t current = wordAt(firstSourceWord);
+        int64_t next = firstSourceWord + 1;
+        const auto nextDrawn = [&] {
+            const uint64_t following = wordAt(next++);
+            const uint64_t drawn = current << shift | following >> 1 >> (kWordBits - 1 - shift);
+            current = following;
+            return drawn;
+        };
+        const auto drawMasked = [&](int64_t i, uint64_t mask) {
+            to[i] ^= (to[i] ^ operation(to[i], nextDrawn())) & mask;
+        };
+        if (firstWord == lastWord) {
+            drawMasked(firstWord, firstMask & lastMask);
+            continue;
         }
+        drawMasked(firstWord, firstMask);
+        for (int64_t i = firstWord + 1; i < lastWord; ++i) to[i] = operation(to[i], nextDrawn());
+        drawMasked(lastWord, lastMask);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pdf/images/jbig2/generic_region.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "pdf/images/fax/changing_elements.h"
 
@@ -48,42 +49,66 @@ unsigned NominalContext(Window twoAbove, Window above, uint32_t recent) {
     return context << kShape.Left | (recent & ((1U << kShape.Left) - 1));
 }
 
-/// What nearly all data uses: nominal adaptive pixels and nothing skipped.
+/// What nearly all data uses: nominal adaptive pixels and nothing skipped. The context is carried from pixel to pixel:
+/// each row's stretch moves one place on, its oldest pixel drops out and the next comes in from a word of that row,
+/// and the pixel just decoded joins those on its left. A context of 0 has only white around it, and so long as the
+/// rows above bring in nothing but white, the run of white ahead is taken at once when the coder can tell it so.
 template <int Number>
-void DecodePlainRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeticDecoder& sharedDecoder,
-                    const TJBIG2Bitmap* /*skip*/) {
-    constexpr int kGroupWidth = 8;
-    TArithmeticDecoder decoder = sharedDecoder;
-    const std::span<ContextState> stats = coding.Stats;
-    uint32_t recent = 0;
-    for (int x = 0; x < target.Width(); x += kPieceWidth) {
-        const int pieceWidth = std::min(kPieceWidth, target.Width() - x);
-        Window twoAbove(target, x, y - 2);
-        Window above(target, x, y - 1);
-        const auto takeWhite = [&](int count) {
-            const bool white =
-                recent % (1U << kTemplates[Number].Left) == 0 && above.IsWhiteFor(count) && twoAbove.IsWhiteFor(count);
-            return white && decoder.TakeZeros(stats[0], count);
-        };
-        if (takeWhite(pieceWidth)) {
-            recent = 0;
-            continue;
-        }
-        for (int done = 0; done < pieceWidth; done += kGroupWidth) {
-            const int count = std::min(kGroupWidth, pieceWidth - done);
-            if (takeWhite(count)) {
-                recent <<= count;
-                twoAbove.Advance(count);
-                above.Advance(count);
-                continue;
-            }
-            for (int i = 0; i < count; ++i, twoAbove.Advance(), above.Advance()) {
-                recent = recent << 1 | decoder.DecodeBit(stats[NominalContext<Number>(twoAbove, above, recent)]);
-            }
-        }
-        StorePiece(target.MutableRow(y), x, pieceWidth, recent);
+[[gnu::always_inline]] inline void DecodePlainRow(TJBIG2Bitmap& target, int y, ContextState* stats,
+                                                  TArithmeticDecoder& decoder) {
+    constexpr const Template& kShape = kTemplates[Number];
+    constexpr int kLeftBits = kShape.Left;
+    constexpr int kAboveAt = kLeftBits;  // the lowest bit of each stretch is its newest pixel
+    constexpr int kTwoAboveAt = kAboveAt + kShape.Above.Length();
+    constexpr unsigned kAll = (1U << kShape.ContextBits()) - 1;
+    constexpr unsigned kKept = kAll & ~(1U << kAboveAt) & ~(1U << kTwoAboveAt);
+    constexpr bool kHasTwoAbove = kShape.TwoAbove.Length() > 0;
+
+    const std::span<const uint64_t> twoAbove = target.Row(y - 2);
+    const std::span<const uint64_t> above = target.Row(y - 1);
+    const std::span<uint64_t> row = target.MutableRow(y);
+    const int width = target.Width();
+
+    unsigned context = static_cast<unsigned>(BitsAt(above, kShape.Above.First) >> (kWordBits - kShape.Above.Length()))
+                       << kAboveAt;
+    if constexpr (kHasTwoAbove) {
+        context |=
+            static_cast<unsigned>(BitsAt(twoAbove, kShape.TwoAbove.First) >> (kWordBits - kShape.TwoAbove.Length()))
+            << kTwoAboveAt;
     }
-    sharedDecoder = decoder;
+    for (int start = 0; start < width; start += kPieceWidth) {
+        const int count = std::min(kPieceWidth, width - start);
+        // The pixels that come in as the column moves on, the next in the highest bit of each half: the row two above
+        // in the upper half, the row above in the lower. The decoded pixels come in at the bottom, newest lowest. A
+        // piece takes 32 steps at most, so nothing reaches a bit that is still to be read.
+        constexpr int kHalf = kWordBits / 2;
+        constexpr uint64_t kUpper = ~uint64_t{0} << kHalf;
+        uint64_t pixels = BitsAt(above, int64_t{start} + 1 + kShape.Above.Last) >> kHalf;
+        if constexpr (kHasTwoAbove) pixels |= BitsAt(twoAbove, int64_t{start} + 1 + kShape.TwoAbove.Last) & kUpper;
+        const auto moveOn = [&](unsigned bit) {
+            context = (context << 1 & kKept) | bit |
+                      (static_cast<unsigned>(pixels >> (kHalf - 1 - kAboveAt)) & (1U << kAboveAt));
+            if constexpr (kHasTwoAbove) {
+                context |= static_cast<unsigned>(pixels >> (kWordBits - 1 - kTwoAboveAt)) & (1U << kTwoAboveAt);
+            }
+            pixels = pixels << 1 | bit;
+        };
+        for (int left = count; left > 0;) {
+            if (context == 0) {
+                // Pixels up to the next black one above have a context of 0 as well, if they are white themselves.
+                const int white = std::min(left, std::countl_zero(pixels | pixels << kHalf) + 1);
+                if (white > 1 && decoder.TakeZeros(stats[0], white)) {
+                    pixels <<= white - 1;
+                    moveOn(0);
+                    left -= white;
+                    continue;
+                }
+            }
+            moveOn(decoder.DecodeBit(stats[context]));
+            --left;
+        }
+        StorePiece(row, start, count, static_cast<uint32_t>(pixels));
+    }
 }
 
 template <int Number>
@@ -116,7 +141,38 @@ void DecodeAnyRow(TJBIG2Bitmap& target, int y, GenericCoding& coding, TArithmeti
     sharedDecoder = decoder;
 }
 
-constexpr std::array kPlainRowDecoders = {DecodePlainRow<0>, DecodePlainRow<1>, DecodePlainRow<2>, DecodePlainRow<3>};
+/// Decodes the rows from the top. With typical prediction, a bit before each row may declare it the same as the one
+/// above.
+template <class DecodeRow>
+[[gnu::always_inline]] inline void DecodeRows(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& decoder,
+                                              Budget& budget, DecodeRow decodeRow) {
+    const Template& shape = kTemplates[coding.Template];
+    // Without typical prediction every row is decoded, so a region that the data cannot pay for is refused at once.
+    if (!coding.TypicalPrediction) budget.SpendSteps(int64_t{target.Width()} * target.Height());
+    bool typical = false;
+    for (int y = 0; y < target.Height(); ++y) {
+        if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
+        if (typical) {
+            const std::span<const uint64_t> above = target.Row(y - 1);
+            std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
+        } else {
+            if (coding.TypicalPrediction) budget.SpendSteps(target.Width());
+            decodeRow(y);
+        }
+    }
+}
+
+/// The whole region in one call, so that the coder stays in registers from row to row: symbols are a few pixels wide.
+template <int Number>
+void DecodePlainRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& sharedDecoder, Budget& budget) {
+    TArithmeticDecoder decoder = sharedDecoder;
+    ContextState* const stats = coding.Stats.data();
+    DecodeRows(target, coding, decoder, budget, [&](int y) { DecodePlainRow<Number>(target, y, stats, decoder); });
+    sharedDecoder = decoder;
+}
+
+constexpr std::array kPlainRegionDecoders = {DecodePlainRegion<0>, DecodePlainRegion<1>, DecodePlainRegion<2>,
+                                             DecodePlainRegion<3>};
 constexpr std::array kAnyRowDecoders = {DecodeAnyRow<0>, DecodeAnyRow<1>, DecodeAnyRow<2>, DecodeAnyRow<3>};
 
 /// A pattern that is no code counts as one bit for one pixel.
@@ -164,21 +220,11 @@ void GenericCoding::ReadAdaptivePixels(TStreamReader& reader) {
 
 void ReadGenericRegion(TJBIG2Bitmap& target, GenericCoding& coding, TArithmeticDecoder& decoder, Budget& budget,
                        const TJBIG2Bitmap* skip) {
-    const Template& shape = kTemplates[coding.Template];
-    const bool plain = !skip && coding.Adaptive == shape.Nominal;
-    const auto decodeRow = (plain ? kPlainRowDecoders : kAnyRowDecoders)[coding.Template];
-    // Without typical prediction every row is decoded, so a region that the data cannot pay for is refused at once.
-    if (!coding.TypicalPrediction) budget.SpendSteps(int64_t{target.Width()} * target.Height());
-    bool typical = false;
-    for (int y = 0; y < target.Height(); ++y) {
-        if (coding.TypicalPrediction) typical ^= decoder.DecodeBit(coding.Stats[shape.TypicalRowContext]) != 0;
-        if (typical) {
-            const std::span<const uint64_t> above = target.Row(y - 1);
-            std::copy(above.begin(), above.end(), target.MutableRow(y).begin());
-        } else {
-            if (coding.TypicalPrediction) budget.SpendSteps(target.Width());
-            decodeRow(target, y, coding, decoder, skip);
-        }
+    if (!skip && coding.Adaptive == kTemplates[coding.Template].Nominal) {
+        kPlainRegionDecoders[coding.Template](target, coding, decoder, budget);
+    } else {
+        const auto decodeRow = kAnyRowDecoders[coding.Template];
+        DecodeRows(target, coding, decoder, budget, [&](int y) { decodeRow(target, y, coding, decoder, skip); });
     }
 }
 

@@ -1,0 +1,79 @@
+// The decoded images of a document that is drawn page after page, kept from one rendering to the next.
+//
+// Decoding a fax, JBIG2 or JPEG 2000 scan takes far longer than drawing it, and a host that shows a document draws
+// the same pages again and again. So a document that is kept between calls keeps its decoded images too: the result
+// of the decoder, which can be drawn again at any resolution.
+//
+// An image is known by its stream object, which does not change while the document is open, and by the settings that
+// change what its decoding gives. Masks, decode arrays and the colour space are in the stream's own dictionary, and
+// the decoder never reduces an image to the resolution of the page, so nothing else enters the key.
+//
+// The images are bounded by their bytes: when they hold more than the budget, the one drawn longest ago goes first.
+// One that a page is still drawing survives that, since pages share them. A document that is let go frees them with
+// itself. The images belong to one document, which one thread at a time renders; they are not guarded of their own.
+
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "pdf/objects/stream.h"
+
+namespace quorio::pdf {
+
+class TPDFImageDecoder;
+
+class KeptImages {
+public:
+    /// A dozen A4 scans in colour at 150 dpi, or some sixty bilevel ones at 300 dpi.
+    static constexpr size_t kBudgetBytes = size_t{64} << 20;
+
+    /// What an image costs besides its pixels, so that a great many small ones are bounded too.
+    static constexpr size_t kEntryBytes = 512;
+
+    explicit KeptImages(size_t budgetBytes = kBudgetBytes) : FBudgetBytes(budgetBytes) {}
+
+    /// The image decoded from `stream` as `ignoresProfiles` says, which is then the one drawn last; null if none is
+    /// kept.
+    std::shared_ptr<TPDFImageDecoder> Find(const TPDFStream& stream, bool ignoresProfiles);
+
+    /// Keeps a loaded image, and lets go of those drawn longest ago until the rest fit the budget. An image larger than
+    /// the whole budget is not kept. The decoder must be done with what its loading borrowed (`Context`).
+    void Keep(const TPDFStream& stream, bool ignoresProfiles, std::shared_ptr<TPDFImageDecoder> decoder);
+
+    size_t Count() const { return FRecent.size(); }
+    size_t Bytes() const { return FBytes; }
+
+private:
+    struct Key {
+        const TPDFStream* Stream;
+        bool IgnoresProfiles;
+
+        bool operator==(const Key&) const = default;
+    };
+
+    struct KeyHash {
+        size_t operator()(const Key& key) const noexcept {
+            return std::hash<const void*>()(key.Stream) ^ static_cast<size_t>(key.IgnoresProfiles);
+        }
+    };
+
+    struct Entry {
+        Key Image;
+        std::shared_ptr<TPDFImageDecoder> Decoder;
+        size_t Bytes;
+    };
+
+    using Recent = std::list<Entry>;  ///< the image drawn last first
+
+    void Drop(Recent::iterator entry);
+
+    size_t FBudgetBytes;
+    size_t FBytes = 0;
+    Recent FRecent;
+    std::unordered_map<Key, Recent::iterator, KeyHash> FByImage;
+};
+
+}  // namespace quorio::pdf
