@@ -135,9 +135,9 @@ public:
         auto found = Entry(shape, digest);
         if (found == FGlyphs.end()) {
             if (const auto other = FByDigest.find(digest); other != FByDigest.end()) Drop(other->second);
-            found = FGlyphs.insert(FGlyphs.begin(), {shape.Outline, shape.Rule, shape.Bounds, shape.Phases, digest,
-                                                     std::vector<MaskPointer>(static_cast<size_t>(shape.Phases.X) *
-                                                                              shape.Phases.Y)});
+            found = FGlyphs.insert(FGlyphs.begin(),
+                                   {shape.Outline, shape.Rule, shape.Bounds, shape.Phases, digest,
+                                    std::vector<MaskPointer>(static_cast<size_t>(shape.Phases.X) * shape.Phases.Y)});
             found->Bytes = sizeof *found + found->Outline.Points().size_bytes() + found->Outline.Verbs().size() +
                            found->Masks.size() * sizeof(MaskPointer);
             FBytes += found->Bytes;
