@@ -5,10 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <list>
-#include <mutex>
+#include <span>
+#include <string>
+#include <utility>
 
 #include "base/fast_loop.h"
+#include "base/shared_store.h"
 #include "platform/graphics/rasteriser.h"
 
 namespace quorio::platform {
@@ -54,150 +56,38 @@ TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, Point
     return mask;
 }
 
-/// A 64-bit digest of a sequence of words: each is spread over the whole state before the next comes in, so that
-/// outlines that differ in any bit of any point part, as near ones do, in every bit of the digest.
-class Digester {
-public:
-    void Add(uint64_t word) {
-        FState = std::rotl((FState ^ word) * 0x9E3779B97F4A7C15, 29) * 0xBF58476D1CE4E5B9;
-        ++FCount;
-    }
-    uint64_t Digest() const {
-        uint64_t digest = FState ^ FCount;
-        digest = (digest ^ digest >> 31) * 0x94D049BB133111EB;
-        return digest ^ digest >> 29;
-    }
-
-private:
-    uint64_t FState = 0x243F6A8885A308D3;
-    uint64_t FCount = 0;
-};
-
-/// All that decides the pixels of an outline's masks, besides its fraction of a pixel.
-struct MaskShape {
-    const Path& Outline;
-    FillRule Rule;
-    TRect Bounds;
-    TPoint Phases;
-};
-
-uint64_t DigestOf(const MaskShape& shape) {
-    Digester digester;
-    digester.Add(static_cast<uint64_t>(shape.Rule));
-    for (const int number : {shape.Bounds.Left, shape.Bounds.Top, shape.Bounds.Right, shape.Bounds.Bottom,
-                             shape.Phases.X, shape.Phases.Y}) {
-        digester.Add(static_cast<uint32_t>(number));
-    }
-    const auto verbs = shape.Outline.Verbs();
-    digester.Add(verbs.size());
-    for (size_t i = 0; i < verbs.size(); i += sizeof(uint64_t)) {
-        uint64_t word = 0;
-        std::memcpy(&word, verbs.data() + i, std::min(sizeof word, verbs.size() - i));
-        digester.Add(word);
-    }
-    for (const PointF point : shape.Outline.Points()) {
-        digester.Add(std::bit_cast<uint64_t>(point.X));
-        digester.Add(std::bit_cast<uint64_t>(point.Y));
-    }
-    return digester.Digest();
-}
-
-/// Equal to the last bit, as the digest sees them: -0 and 0 are two outlines here.
-bool HaveSameBits(const Path& a, const Path& b) {
-    const auto aPoints = a.Points(), bPoints = b.Points();
-    const auto aVerbs = a.Verbs(), bVerbs = b.Verbs();
-    return aVerbs.size() == bVerbs.size() && aPoints.size() == bPoints.size() &&
-           std::equal(aVerbs.begin(), aVerbs.end(), bVerbs.begin()) &&
-           std::memcmp(aPoints.data(), bPoints.data(), aPoints.size_bytes()) == 0;
-}
-
-/// The masks of the glyphs that the process's drawings have met lately, for all of them at once. An entry is found by
-/// the digest of its shape and then compared in full, so a digest that two shapes share only costs a mask.
-///
-/// Masks are rasterised outside the lock, so threads that draw different pages do not wait for each other's
-/// rasterising; two that make the same mask at once make the same pixels, and the first one kept is used. The store
-/// forgets the glyphs used least lately when it holds too much; a drawing that holds one of their masks keeps it.
-class SharedMasks {
-public:
-    using MaskPointer = std::shared_ptr<const GlyphCache::Mask>;
-
-    MaskPointer Find(const MaskShape& shape, uint64_t digest, size_t phase) {
-        const std::scoped_lock lock(FLock);
-        const auto found = Entry(shape, digest);
-        if (found == FGlyphs.end()) return nullptr;
-        FGlyphs.splice(FGlyphs.begin(), FGlyphs, found);
-        return found->Masks[phase];
-    }
-
-    /// The mask kept for this phase of the shape: `made`, or one that another drawing kept first.
-    MaskPointer Keep(const MaskShape& shape, uint64_t digest, size_t phase, MaskPointer made) {
-        const std::scoped_lock lock(FLock);
-        auto found = Entry(shape, digest);
-        if (found == FGlyphs.end()) {
-            if (const auto other = FByDigest.find(digest); other != FByDigest.end()) Drop(other->second);
-            found = FGlyphs.insert(FGlyphs.begin(),
-                                   {shape.Outline, shape.Rule, shape.Bounds, shape.Phases, digest,
-                                    std::vector<MaskPointer>(static_cast<size_t>(shape.Phases.X) * shape.Phases.Y)});
-            found->Bytes = sizeof *found + found->Outline.Points().size_bytes() + found->Outline.Verbs().size() +
-                           found->Masks.size() * sizeof(MaskPointer);
-            FBytes += found->Bytes;
-            FByDigest.emplace(digest, found);
-        } else {
-            FGlyphs.splice(FGlyphs.begin(), FGlyphs, found);
-        }
-        MaskPointer& kept = found->Masks[phase];
-        if (!kept) {
-            kept = std::move(made);
-            const size_t bytes = BytesOf(*kept);
-            found->Bytes += bytes;
-            FBytes += bytes;
-        }
-        MaskPointer result = kept;
-        while (FBytes > kMostSharedBytes && std::next(FGlyphs.begin()) != FGlyphs.end()) Drop(std::prev(FGlyphs.end()));
-        return result;
-    }
-
-    static size_t BytesOf(const GlyphCache::Mask& mask) {
-        return mask.Coverage.Bytes().size() + mask.Coverage.Palette().size_bytes() +
-               mask.Rows.size() * sizeof(GlyphCache::InkedColumns);
-    }
-
-private:
-    struct Glyph {
-        Path Outline;
-        FillRule Rule;
-        TRect Bounds;
-        TPoint Phases;
-        uint64_t Digest;
-        std::vector<MaskPointer> Masks;
-        size_t Bytes = 0;
+/// Everything that decides the pixels of a mask, as bytes: the rule, where the outline lies in the mask, its fraction
+/// of a pixel, and every bit of the outline at its size. Outlines that differ in a bit have different keys: -0 and 0
+/// are two outlines here.
+std::string MaskKey(const Path& outline, FillRule rule, const TRect& bounds, TPoint phases, size_t phase) {
+    const std::array<int64_t, 9> numbers{static_cast<int64_t>(rule),
+                                         bounds.Left,
+                                         bounds.Top,
+                                         bounds.Right,
+                                         bounds.Bottom,
+                                         phases.X,
+                                         phases.Y,
+                                         static_cast<int64_t>(phase),
+                                         static_cast<int64_t>(outline.Verbs().size())};
+    std::string key;
+    const auto append = [&](std::span<const std::byte> bytes) {
+        key.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    using Glyphs = std::list<Glyph>;  ///< the one used last first
+    key.reserve(sizeof numbers + outline.Verbs().size_bytes() + outline.Points().size_bytes());
+    append(std::as_bytes(std::span(numbers)));
+    append(std::as_bytes(outline.Verbs()));
+    append(std::as_bytes(outline.Points()));
+    return key;
+}
 
-    Glyphs::iterator Entry(const MaskShape& shape, uint64_t digest) {
-        const auto found = FByDigest.find(digest);
-        if (found == FByDigest.end()) return FGlyphs.end();
-        const Glyph& glyph = *found->second;
-        const bool isSame = glyph.Rule == shape.Rule && glyph.Bounds == shape.Bounds && glyph.Phases == shape.Phases &&
-                            HaveSameBits(glyph.Outline, shape.Outline);
-        return isSame ? found->second : FGlyphs.end();
-    }
-
-    void Drop(Glyphs::iterator glyph) {
-        FBytes -= glyph->Bytes;
-        FByDigest.erase(glyph->Digest);
-        FGlyphs.erase(glyph);
-    }
-
-    std::mutex FLock;
-    Glyphs FGlyphs;
-    std::unordered_map<uint64_t, Glyphs::iterator> FByDigest;
-    size_t FBytes = 0;
-};
-
-SharedMasks& TheSharedMasks() {
-    static SharedMasks masks;
+SharedStore<GlyphCache::Mask>& TheSharedMasks() {
+    static SharedStore<GlyphCache::Mask> masks(kMostSharedBytes);
     return masks;
+}
+
+size_t BytesOf(const GlyphCache::Mask& mask) {
+    return mask.Coverage.Bytes().size() + mask.Coverage.Palette().size_bytes() +
+           mask.Rows.size() * sizeof(GlyphCache::InkedColumns);
 }
 
 std::vector<GlyphCache::InkedColumns> InkedRows(const TBitmap& mask) {
@@ -365,7 +255,6 @@ GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
     box.Right += 1 - 1.0 / glyph.Phases.X;
     box.Bottom += 1 - 1.0 / glyph.Phases.Y;
     glyph.Bounds = TouchedPixels(box);
-    glyph.Digest = DigestOf({glyph.Outline, key.Rule, glyph.Bounds, glyph.Phases});
     glyph.Masks.resize(static_cast<size_t>(glyph.Phases.X) * glyph.Phases.Y);
     return glyph;
 }
@@ -395,13 +284,13 @@ std::shared_ptr<const GlyphCache::Mask> GlyphCache::MaskOf(const Glyph& glyph, F
                                                            PointF fraction) {
     static const auto kNone = std::make_shared<const Mask>();
     if (IsEmptyHalfOpen(glyph.Bounds)) return kNone;
-    SharedMasks& shared = TheSharedMasks();
-    const MaskShape shape{glyph.Outline, rule, glyph.Bounds, glyph.Phases};
-    if (auto found = shared.Find(shape, glyph.Digest, phase)) return found;
-    auto made = std::make_shared<Mask>();
-    made->Coverage = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
-    made->Rows = InkedRows(made->Coverage);  // which lays every row, so that reading it changes nothing
-    return shared.Keep(shape, glyph.Digest, phase, std::move(made));
+    return TheSharedMasks().FindOrMake(MaskKey(glyph.Outline, rule, glyph.Bounds, glyph.Phases, phase), [&] {
+        auto made = std::make_shared<Mask>();
+        made->Coverage = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
+        made->Rows = InkedRows(made->Coverage);  // which lays every row, so that reading it changes nothing
+        const size_t bytes = BytesOf(*made);
+        return std::pair(std::move(made), bytes);
+    });
 }
 
 void GlyphCache::Forget() {
@@ -423,7 +312,7 @@ std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& plac
     std::shared_ptr<const Mask>& mask = glyph.Masks[phase];
     if (!mask) {
         mask = MaskOf(glyph, rule, phase, {1.0 * x.Phase / glyph.Phases.X, 1.0 * y.Phase / glyph.Phases.Y});
-        FBytes += SharedMasks::BytesOf(*mask);
+        FBytes += BytesOf(*mask);
     }
     return PlacedMask{&mask->Coverage, mask->Rows, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
 }

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,9 +77,8 @@ private:
     /// One outline at one size.
     struct Glyph {
         Path Outline;
-        TRect Bounds;         ///< around the outline at any fraction of a pixel
-        TPoint Phases;        ///< how many positions a pixel has in each direction; 0 when no masks are kept
-        uint64_t Digest = 0;  ///< of all that decides its masks, by which the process's store finds them
+        TRect Bounds;   ///< around the outline at any fraction of a pixel
+        TPoint Phases;  ///< how many positions a pixel has in each direction; 0 when no masks are kept
         std::vector<std::shared_ptr<const Mask>> Masks;
     };
 
