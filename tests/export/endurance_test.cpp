@@ -25,8 +25,8 @@ using Pixels = std::vector<std::vector<int>>;
 /// A page that needs what the process shares: installed fonts, their metrics, the glyph list, a predefined CMap, and
 /// the programs and glyph masks of embedded fonts.
 std::string DrawnPDF() {
-    static const std::string program = StreamText(codecs::Deflate(InstalledFontFile("NimbusSans-Regular.otf")),
-                                                  "/Subtype/OpenType/Filter/FlateDecode");
+    static const std::string program =
+        StreamText(codecs::Deflate(InstalledFontFile("StandardSymbolsPS.otf")), "/Subtype/OpenType/Filter/FlateDecode");
     return PDFText(
         {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 120 90]/Contents 4 0 R/Resources<</Font<<"

@@ -11,7 +11,7 @@
 namespace quorio::pdf {
 namespace {
 
-constexpr size_t kMostProgramBytes = size_t{32} << 20;
+constexpr size_t kMostProgramBytes = size_t{16} << 20;
 
 }  // namespace
 

@@ -69,7 +69,7 @@ struct SharedGlyphs {
 };
 
 SharedStore<SharedGlyphs>& TheSharedGlyphs() {
-    static SharedStore<SharedGlyphs> glyphs(size_t{32} << 20);
+    static SharedStore<SharedGlyphs> glyphs(size_t{16} << 20);
     return glyphs;
 }
 
