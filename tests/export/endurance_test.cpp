@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "base/files.h"
+#include "codecs/zlib.h"
 #include "quorio/quorio.h"
 #include "support/images.h"
+#include "support/installed_fonts.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
 
@@ -20,19 +22,25 @@ namespace {
 using namespace testing;
 using Pixels = std::vector<std::vector<int>>;
 
-/// A page that needs what the process shares: installed fonts, their metrics, the glyph list and a predefined CMap.
+/// A page that needs what the process shares: installed fonts, their metrics, the glyph list, a predefined CMap, and
+/// the programs and glyph masks of embedded fonts.
 std::string DrawnPDF() {
+    static const std::string program =
+        StreamText(codecs::Deflate(InstalledFontFile("StandardSymbolsPS.otf")), "/Subtype/OpenType/Filter/FlateDecode");
     return PDFText(
         {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 120 90]/Contents 4 0 R/Resources<</Font<<"
          "/A<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>/B<</Type/Font/Subtype/TrueType/BaseFont/Unheard-Bold>>"
-         "/C<</Type/Font/Subtype/Type0/BaseFont/Mincho/Encoding/90ms-RKSJ-H/DescendantFonts[5 0 R]>>>>"
+         "/C<</Type/Font/Subtype/Type0/BaseFont/Mincho/Encoding/90ms-RKSJ-H/DescendantFonts[5 0 R]>>"
+         "/D<</Type/Font/Subtype/Type1/BaseFont/Embedded/FirstChar 78/LastChar 78/Widths[700]/FontDescriptor 6 0 R>>>>"
          "/Shading<</S<</ShadingType 2/ColorSpace/DeviceRGB/Coords[0 0 120 0]"
          "/Function<</FunctionType 2/Domain[0 1]/C0[1 1 0]/C1[0 1 1]/N 1>>>>>>>>>>",
          StreamText("/S sh 0 1 1 0 K 5 5 m 60 90 90 0 115 85 c S "
-                    "BT /A 18 Tf 5 65 Td (Invoice) Tj /B 18 Tf 0 -25 Td (Total) Tj /C 18 Tf 0 -25 Td <88A482A0> Tj ET"),
+                    "BT /A 18 Tf 5 65 Td (Invoice) Tj /B 18 Tf 0 -25 Td (Total) Tj /C 18 Tf 0 -25 Td <88A482A0> Tj "
+                    "/D 14 Tf 60 45 Td (NN) Tj ET"),
          "<</Type/Font/Subtype/CIDFontType2/BaseFont/Mincho"
-         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)/Supplement 2>>>>"});
+         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)/Supplement 2>>>>",
+         "<</Type/FontDescriptor/FontName/Embedded/Flags 32/FontFile3 7 0 R>>", program});
 }
 
 /// An instance with a folder of its own.

@@ -1,6 +1,7 @@
 #include "pdf/fonts/font_objects.h"
 
 #include "base/scope_exit.h"
+#include "pdf/fonts/shared_programs.h"
 
 namespace quorio::pdf {
 
@@ -18,7 +19,7 @@ bool FontObjectReader::UseStream(TPDFObject* object, const std::function<void(co
 
 std::optional<std::string> FontObjectReader::DecodedStream(TPDFObject* object) const {
     std::optional<std::string> data;
-    UseStream(object, [&](const TPDFStream& stream) { data = stream.GetDecodedStreamWithLookup(OnFindObject); });
+    UseStream(object, [&](const TPDFStream& stream) { data = DecodedFontStream(stream, OnFindObject); });
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text.h"
@@ -14,12 +15,15 @@ class GlyphList {
 public:
     explicit GlyphList(std::string_view item) : FData(LoadBuiltInData(item)) {
         for (ByteReader reader(FData); !reader.AtEnd();) FGlyphs.push_back({TakeBuiltInName(reader), reader.U16LE()});
+        // Every font that is read looks up the names of its 256 codes, so they are found by hash. A name listed twice
+        // gives the character it has first.
+        FByName.reserve(FGlyphs.size());
+        for (const Glyph& glyph : FGlyphs) FByName.try_emplace(glyph.Name, glyph.Unicode);
     }
 
     char16_t Find(std::string_view name) const {
-        const auto found =
-            std::partition_point(FGlyphs.begin(), FGlyphs.end(), [&](const Glyph& glyph) { return glyph.Name < name; });
-        return found != FGlyphs.end() && found->Name == name ? found->Unicode : 0;
+        const auto found = FByName.find(name);
+        return found != FByName.end() ? found->second : 0;
     }
 
     std::vector<std::string_view> NamesOf(char16_t character) const {
@@ -38,6 +42,7 @@ private:
 
     const std::string FData;
     std::vector<Glyph> FGlyphs;
+    std::unordered_map<std::string_view, char16_t> FByName;
 };
 
 const GlyphList& AdobeGlyphList() {

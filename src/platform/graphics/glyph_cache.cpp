@@ -5,14 +5,20 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <string>
+#include <utility>
 
 #include "base/fast_loop.h"
+#include "base/shared_store.h"
 #include "platform/graphics/rasteriser.h"
 
 namespace quorio::platform {
 namespace {
 
 constexpr size_t kMostBytes = size_t{16} << 20;
+/// Of the masks kept for the whole process, beyond those that the caches of open documents hold.
+constexpr size_t kMostSharedBytes = size_t{32} << 20;
 constexpr double kLargestGlyph = 256;
 constexpr double kLargestFinelyPlacedGlyph = 16;
 constexpr double kFarthestPosition = 1 << 24;
@@ -48,6 +54,40 @@ TBitmap Rasterise(const Path& outline, FillRule rule, const TRect& bounds, Point
     rendering.Visible.Bounds = {0, 0, mask.Width(), mask.Height()};
     Rasteriser(mask).Fill(placed, rule, {}, rendering);
     return mask;
+}
+
+/// Everything that decides the pixels of a mask, as bytes: the rule, where the outline lies in the mask, its fraction
+/// of a pixel, and every bit of the outline at its size. Outlines that differ in a bit have different keys: -0 and 0
+/// are two outlines here.
+std::string MaskKey(const Path& outline, FillRule rule, const TRect& bounds, TPoint phases, size_t phase) {
+    const std::array<int64_t, 9> numbers{static_cast<int64_t>(rule),
+                                         bounds.Left,
+                                         bounds.Top,
+                                         bounds.Right,
+                                         bounds.Bottom,
+                                         phases.X,
+                                         phases.Y,
+                                         static_cast<int64_t>(phase),
+                                         static_cast<int64_t>(outline.Verbs().size())};
+    std::string key;
+    const auto append = [&](std::span<const std::byte> bytes) {
+        key.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    key.reserve(sizeof numbers + outline.Verbs().size_bytes() + outline.Points().size_bytes());
+    append(std::as_bytes(std::span(numbers)));
+    append(std::as_bytes(outline.Verbs()));
+    append(std::as_bytes(outline.Points()));
+    return key;
+}
+
+SharedStore<GlyphCache::Mask>& TheSharedMasks() {
+    static SharedStore<GlyphCache::Mask> masks(kMostSharedBytes);
+    return masks;
+}
+
+size_t BytesOf(const GlyphCache::Mask& mask) {
+    return mask.Coverage.Bytes().size() + mask.Coverage.Palette().size_bytes() +
+           mask.Rows.size() * sizeof(GlyphCache::InkedColumns);
 }
 
 std::vector<GlyphCache::InkedColumns> InkedRows(const TBitmap& mask) {
@@ -240,6 +280,19 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
     return entry->second;
 }
 
+std::shared_ptr<const GlyphCache::Mask> GlyphCache::MaskOf(const Glyph& glyph, FillRule rule, size_t phase,
+                                                           PointF fraction) {
+    static const auto kNone = std::make_shared<const Mask>();
+    if (IsEmptyHalfOpen(glyph.Bounds)) return kNone;
+    return TheSharedMasks().FindOrMake(MaskKey(glyph.Outline, rule, glyph.Bounds, glyph.Phases, phase), [&] {
+        auto made = std::make_shared<Mask>();
+        made->Coverage = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
+        made->Rows = InkedRows(made->Coverage);  // which lays every row, so that reading it changes nothing
+        const size_t bytes = BytesOf(*made);
+        return std::pair(std::move(made), bytes);
+    });
+}
+
 void GlyphCache::Forget() {
     FRecent.fill(nullptr);
     FGlyphs.clear();
@@ -255,15 +308,13 @@ std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& plac
 
     const GridPosition x = NearestPosition(matrix.eDx, glyph.Phases.X);
     const GridPosition y = NearestPosition(matrix.eDy, glyph.Phases.Y);
-    Mask& mask = glyph.Masks[y.Phase * glyph.Phases.X + x.Phase];
-    if (mask.Coverage.IsEmpty() && !IsEmptyHalfOpen(glyph.Bounds)) {
-        const PointF fraction{1.0 * x.Phase / glyph.Phases.X, 1.0 * y.Phase / glyph.Phases.Y};
-        mask.Coverage = Rasterise(glyph.Outline, rule, glyph.Bounds, fraction);
-        mask.Rows = InkedRows(mask.Coverage);
-        FBytes += mask.Coverage.Bytes().size() + mask.Coverage.Palette().size_bytes() +
-                  mask.Rows.size() * sizeof(InkedColumns);
+    const size_t phase = static_cast<size_t>(y.Phase) * glyph.Phases.X + x.Phase;
+    std::shared_ptr<const Mask>& mask = glyph.Masks[phase];
+    if (!mask) {
+        mask = MaskOf(glyph, rule, phase, {1.0 * x.Phase / glyph.Phases.X, 1.0 * y.Phase / glyph.Phases.Y});
+        FBytes += BytesOf(*mask);
     }
-    return PlacedMask{&mask.Coverage, mask.Rows, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
+    return PlacedMask{&mask->Coverage, mask->Rows, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
 }
 
 void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour) {

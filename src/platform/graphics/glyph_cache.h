@@ -7,6 +7,12 @@
 //
 // A document's pages show the same glyphs too, so a renderer may hand one cache to the drawings of all its pages. A
 // cache serves one drawing at a time.
+//
+// Documents show the same glyphs as well: a host that opens a file anew for each page meets the same embedded fonts
+// each time, and documents made by one program embed the same fonts. So the masks themselves are kept once for the
+// whole process, found by what decides their pixels: the outline at its size, its fill rule and its fraction of a
+// pixel. Caches of every document and thread take them from there, and a mask is rasterised only for an outline that
+// no drawing has met lately.
 
 #pragma once
 
@@ -49,6 +55,12 @@ public:
     /// Nothing for an outline that is too large, or too far away, to be worth a mask.
     std::optional<PlacedMask> Find(const PlacedOutline& glyph, FillRule rule);
 
+    /// The pixels of an outline at one fraction of a pixel. Never changed once made, so threads may share it.
+    struct Mask {
+        TBitmap Coverage;
+        std::vector<InkedColumns> Rows;
+    };
+
 private:
     /// The matrix has no translation. Holding the outline keeps its address from being reused.
     struct Key {
@@ -62,20 +74,17 @@ private:
         size_t operator()(const Key& key) const;
     };
 
-    struct Mask {
-        TBitmap Coverage;
-        std::vector<InkedColumns> Rows;
-    };
-
     /// One outline at one size.
     struct Glyph {
         Path Outline;
         TRect Bounds;   ///< around the outline at any fraction of a pixel
         TPoint Phases;  ///< how many positions a pixel has in each direction; 0 when no masks are kept
-        std::vector<Mask> Masks;
+        std::vector<std::shared_ptr<const Mask>> Masks;
     };
 
     static Glyph Measure(const Key& key);
+    /// Made or taken from the process's store; an empty one for an outline that touches no pixel.
+    static std::shared_ptr<const Mask> MaskOf(const Glyph& glyph, FillRule rule, size_t phase, PointF fraction);
     Glyph& GlyphOf(const PlacedOutline& glyph, FillRule rule);
     void Forget();
 

@@ -36,6 +36,7 @@ public:
 
     bool IsEmpty() const { return FVerbs.empty(); }
     std::span<const PointF> Points() const { return FPoints; }
+    std::span<const Verb> Verbs() const { return FVerbs; }
 
     /// Where the next segment starts: after `Close`, at the start of the closed figure.
     PointF CurrentPoint() const;

@@ -1,6 +1,5 @@
 #include "pdf/fonts/outline_checks.h"
 
-#include <fontconfig/fontconfig.h>
 #include <freetype/freetype.h>
 #include <freetype/ftoutln.h>
 
@@ -12,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "base/files.h"
+#include "base/bytes.h"
 
 namespace quorio::testing {
 namespace {
@@ -44,18 +43,6 @@ std::vector<PointF> PointsOf(const pdf::TPDFGenericShape& shape) {
 }
 
 }  // namespace
-
-std::string InstalledFontFile(std::string_view fileName) {
-    const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-    const FcFontSet* fonts = FcConfigGetFonts(config.get(), FcSetSystem);
-    for (int i = 0; i < fonts->nfont; ++i) {
-        FcChar8* path = nullptr;
-        FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path);
-        const std::string name = reinterpret_cast<const char*>(path);
-        if (name.ends_with("/" + std::string(fileName))) return ReadFile(name);
-    }
-    throw std::runtime_error(std::string(fileName) + " is not installed");
-}
 
 std::string Words(std::initializer_list<int> values) {
     std::string bytes;

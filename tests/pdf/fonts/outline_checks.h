@@ -8,15 +8,13 @@
 #include <string_view>
 
 #include "pdf/fonts/rasterizer.h"
+#include "support/installed_fonts.h"
 #include "support/path_recorder.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace quorio::testing {
-
-/// The bytes of the installed font file of this name, wherever it is.
-std::string InstalledFontFile(std::string_view fileName);
 
 /// The numbers as big-endian 16-bit words.
 std::string Words(std::initializer_list<int> values);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace quorio::platform {
@@ -80,6 +83,89 @@ TEST(GlyphMasks, MixEveryLevelWithEveryAlphaAsOnePixelAtATime) {
             }
         }
     }
+}
+
+/// A five-pointed star that crosses itself, as a font program would give it anew to each document that embeds it:
+/// the winding rule fills its middle and the alternate rule leaves it empty. `nudge` moves one corner.
+std::shared_ptr<const Path> Star(double nudge = 0) {
+    Path star;
+    for (int corner = 0; corner < 5; ++corner) {
+        const double angle = corner * 4 * std::numbers::pi / 5;
+        star.LineTo({500 + 500 * std::sin(angle) + (corner == 2 ? nudge : 0), 500 - 500 * std::cos(angle)});
+    }
+    star.Close();
+    return std::make_shared<const Path>(star);
+}
+
+std::vector<uint8_t> LevelsOf(const GlyphCache::PlacedMask& mask) {
+    const auto bytes = mask.Coverage->Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(GlyphMasks, AreSharedBetweenCachesOnlyForTheSameOutlineSizeAndRule) {
+    const Matrix place{0.03, 0, 0, -0.03, 10.25, 40};
+    GlyphCache first, second;
+    const auto kept = first.Find({Star(), place}, FillRule::Winding);
+    ASSERT_TRUE(kept);
+    const std::vector<uint8_t> levels = LevelsOf(*kept);
+
+    // Another document's copy of the same outline finds the same pixels, not a copy of them.
+    const auto again = second.Find({Star(), place}, FillRule::Winding);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Coverage, kept->Coverage);
+    EXPECT_EQ(again->Corner, kept->Corner);
+
+    // Anything that changes the pixels, however little, has a mask of its own.
+    struct Case {
+        const char* Name;
+        PlacedOutline Glyph;
+        FillRule Rule;
+    };
+    const Case others[] = {
+        {"the other rule", {Star(), place}, FillRule::Alternate},
+        {"a corner moved", {Star(40), place}, FillRule::Winding},
+        {"a corner moved by a trillionth", {Star(1e-12), place}, FillRule::Winding},
+        {"another size", {Star(), {0.031, 0, 0, -0.031, 10.25, 40}}, FillRule::Winding},
+        {"another fraction of a pixel", {Star(), {0.03, 0, 0, -0.03, 10.75, 40}}, FillRule::Winding},
+    };
+    for (const auto& [name, glyph, rule] : others) {
+        GlyphCache third;
+        const auto found = third.Find(glyph, rule);
+        ASSERT_TRUE(found) << name;
+        EXPECT_NE(found->Coverage, kept->Coverage) << name;
+    }
+    // The middle of the star is filled by one rule and left empty by the other.
+    GlyphCache fourth;
+    const auto empty = fourth.Find({Star(), place}, FillRule::Alternate);
+    const TPoint middle{25 - kept->Corner.X, 25 - kept->Corner.Y};
+    EXPECT_EQ(kept->Coverage->ScanLine(middle.Y)[middle.X], 255);
+    EXPECT_EQ(empty->Coverage->ScanLine(middle.Y)[middle.X], 0);
+    EXPECT_EQ(LevelsOf(*first.Find({Star(), place}, FillRule::Winding)), levels);
+}
+
+TEST(GlyphMasks, CachesOnManyThreadsAtOnceGetTheMasksOfOne) {
+    constexpr int kThreads = 8;
+    // Outlines that no other test makes, at every fraction of a pixel, so that the threads make the masks together.
+    const auto drawAll = [] {
+        GlyphCache cache;
+        std::vector<std::vector<uint8_t>> masks;
+        for (int size = 0; size < 12; ++size) {
+            for (int phase = 0; phase < 4; ++phase) {
+                const double scale = 0.011 + size * 0.0007;
+                const PlacedOutline glyph{Star(7), {scale, 0, 0, -scale, 3 + phase * 0.25, 30}};
+                const auto mask = cache.Find(glyph, FillRule::Winding);
+                masks.push_back(mask ? LevelsOf(*mask) : std::vector<uint8_t>{});
+            }
+        }
+        return masks;
+    };
+    std::vector<std::vector<std::vector<uint8_t>>> results(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i) threads.emplace_back([&, i] { results[i] = drawAll(); });
+    }
+    for (int i = 1; i < kThreads; ++i) EXPECT_TRUE(results[i] == results[0]) << i;
+    EXPECT_TRUE(drawAll() == results[0]);
 }
 
 }  // namespace

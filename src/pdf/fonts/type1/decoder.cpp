@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/files.h"
+#include "base/shared_store.h"
+#include "pdf/fonts/shared_programs.h"
 #include "pdf/fonts/truetype/parser.h"
 #include "pdf/fonts/type1/cff_font.h"
 #include "pdf/objects/structure.h"
@@ -59,6 +61,27 @@ Type1Portions SplitProgram(std::string_view program, int64_t length1, int64_t le
             .FixedContent = std::string(program.substr(encryptedEnd))};
 }
 
+/// The glyphs of the programs that documents embed lately, by the bytes that they are read from. A CFF program also
+/// says what its font dictionary holds, which is kept with it.
+struct SharedGlyphs {
+    std::unique_ptr<const CharstringFont> Font;
+    FontDictionary FontDict;
+};
+
+SharedStore<SharedGlyphs>& TheSharedGlyphs() {
+    static SharedStore<SharedGlyphs> glyphs(size_t{16} << 20);
+    return glyphs;
+}
+
+/// A font's charstrings and subroutines take about as much room as the bytes that they are read from.
+constexpr size_t kGlyphBytesPerByte = 2;
+
+bool IsUntouched(const FontDictionary& fontDict) {
+    return fontDict.FontBBox.empty() && fontDict.FontMatrix == kIdentityXForm &&
+           std::all_of(fontDict.Encoding.begin(), fontDict.Encoding.end(),
+                       [](const std::string& name) { return name.empty(); });
+}
+
 }  // namespace
 
 bool TPDFType1Decoder::LoadPFBFromFile(const std::string& fileName) {
@@ -74,7 +97,7 @@ bool TPDFType1Decoder::LoadPFBFromString(std::string_view source) {
 }
 
 bool TPDFType1Decoder::LoadPFBFromPDFStream(const TPDFStream& stream) {
-    const std::string program = stream.GetDecodedStream();
+    const std::string program = DecodedFontStream(stream);
     // Some writers embed a PFB file as it is, with the marks of its segments.
     if (program.starts_with("\x80\x01")) return LoadPFBFromString(program);
 
@@ -89,7 +112,13 @@ bool TPDFType1Decoder::DecodeFontDict() {
 }
 
 bool TPDFType1Decoder::DecodeEncryptedPortion() {
-    FFont = Type1Font::Read(DecryptPrivatePortion(FPortions.Encrypted));
+    const std::string key = "Type 1\n" + FPortions.Encrypted;
+    const auto shared = TheSharedGlyphs().FindOrMake(key, [&] {
+        auto glyphs = std::make_unique<SharedGlyphs>();
+        glyphs->Font = Type1Font::Read(DecryptPrivatePortion(FPortions.Encrypted));
+        return std::pair(std::move(glyphs), key.size() * kGlyphBytesPerByte);
+    });
+    FFont = shared->Font ? std::shared_ptr<const CharstringFont>(shared, shared->Font.get()) : nullptr;
     return FFont != nullptr;
 }
 
@@ -101,12 +130,25 @@ bool TPDFType1Decoder::LoadCFFFromString(std::string_view source) {
         if (position == 0 || position >= source.size()) return false;
         source.remove_prefix(position);
     }
-    FFont = std::make_unique<CffFont>(std::string(source), FFontDict, FForceCIDFont);
+    // What the program sets in the dictionary depends on what is there before, which is nothing but for a program
+    // loaded in place of another.
+    if (!IsUntouched(FFontDict)) {
+        FFont = std::make_unique<CffFont>(std::string(source), FFontDict, FForceCIDFont);
+        return true;
+    }
+    const std::string key = (FForceCIDFont ? "CFF as CID\n" : "CFF\n") + std::string(source);
+    const auto shared = TheSharedGlyphs().FindOrMake(key, [&] {
+        auto glyphs = std::make_unique<SharedGlyphs>();
+        glyphs->Font = std::make_unique<CffFont>(std::string(source), glyphs->FontDict, FForceCIDFont);
+        return std::pair(std::move(glyphs), key.size() * kGlyphBytesPerByte);
+    });
+    FFontDict = shared->FontDict;
+    FFont = std::shared_ptr<const CharstringFont>(shared, shared->Font.get());
     return true;
 }
 
 bool TPDFType1Decoder::LoadCFFFromPDFStream(const TPDFStream& stream) {
-    return LoadCFFFromString(stream.GetDecodedStream());
+    return LoadCFFFromString(DecodedFontStream(stream));
 }
 
 std::string TPDFType1Decoder::GetCharStringName(int index) const {

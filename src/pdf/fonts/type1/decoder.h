@@ -63,7 +63,8 @@ private:
 
     Type1Portions FPortions;
     FontDictionary FFontDict;
-    std::unique_ptr<CharstringFont> FFont;
+    /// Never changed once read, and shared with every decoder that reads the same program.
+    std::shared_ptr<const CharstringFont> FFont;
     bool FForceCIDFont = false;
     std::function<std::optional<int>(std::string_view)> FOtherGlyphFinder;
 };

@@ -92,6 +92,30 @@ TEST(Type1Font, ReadsEveryWayOfStoringCharstrings) {
     }
 }
 
+TEST(Type1Font, DocumentsThatEmbedOneProgramShareItsGlyphsAndNoOthers) {
+    struct Case {
+        TinyType1 Source;
+        const char* Drawing;
+    };
+    const Case cases[] = {
+        {{}, "M 40 20 L 45 20 Z"},
+        {{.Glyphs = {{"A", "30 500 hsbw 10 20 rmoveto 7 hlineto closepath endchar"}}}, "M 40 20 L 47 20 Z"},
+        {{.Glyphs = {{"A", "30 500 hsbw 10 20 rmoveto 5 hlineto closepath endchar"}}, .LenIV = 0}, "M 40 20 L 45 20 Z"},
+        {{.Glyphs = {{"A", "30 500 hsbw 10 20 rmoveto 0 callsubr closepath endchar"}}, .Subrs = {"6 hlineto return"}},
+         "M 40 20 L 46 20 Z"},
+    };
+    // Each program is embedded, compressed, by documents of its own, in turns, so that each could take another's.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [source, drawing] : cases) {
+            TPDFStructure document;
+            TPDFType1Decoder font;
+            ASSERT_TRUE(font.LoadPFBFromPDFStream(*document.NewStream(source.PFB(), true)));
+            ASSERT_TRUE(font.DecodeFontDict() && font.DecodeEncryptedPortion());
+            EXPECT_EQ(Drawn(font, "A"), drawing) << round;
+        }
+    }
+}
+
 TEST(Type1Font, SplitsAFontFileStreamByItsContentWhereItsLengthsAreWrong) {
     const std::string clear = "9 dict begin currentfile eexec\r\n";
     const std::string encrypted = TinyType1().Encrypted();

@@ -1,0 +1,85 @@
+// Values that every document would otherwise make anew from the same bytes, kept once for the whole process.
+//
+// A host that hands over a file's bytes for each page has the document parsed each time, and documents made by one
+// program embed the same fonts: the same font programs are decoded, and the same glyphs rasterised, again and again.
+// What is made from bytes alone can be kept by those bytes and shared. A key is compared in full, so two keys never
+// share a value, however their hashes fall.
+//
+// Values never change once kept, so threads share them without a lock. The store itself is guarded; a value is made
+// outside the lock, so that threads working on different documents do not wait for each other, and two threads that
+// make the same value at once make equal ones, of which the first kept is used. When the store holds more than its
+// bound, it forgets the values used least lately; whoever still holds one keeps it.
+
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace quorio {
+
+template <class T>
+class SharedStore {
+public:
+    using Pointer = std::shared_ptr<const T>;
+
+    /// `mostBytes` bounds the keys and the values' own estimates of their size.
+    explicit SharedStore(size_t mostBytes) : FMostBytes(mostBytes) {}
+    SharedStore(const SharedStore&) = delete;
+    SharedStore& operator=(const SharedStore&) = delete;
+
+    /// The value kept by this key, or `make()` kept now. `make` gives a value and the bytes that it holds, and may
+    /// throw, which keeps nothing.
+    template <class Make>
+    Pointer FindOrMake(std::string_view key, Make make) {
+        if (Pointer found = Find(key)) return found;
+        auto [value, bytes] = make();
+        return Keep(key, Pointer(std::move(value)), bytes);
+    }
+
+    Pointer Find(std::string_view key) {
+        const std::scoped_lock lock(FLock);
+        const auto found = FByKey.find(key);
+        if (found == FByKey.end()) return nullptr;
+        FEntries.splice(FEntries.begin(), FEntries, found->second);
+        return found->second->Kept;
+    }
+
+    /// The value kept by this key: `made`, or one that another thread kept first.
+    Pointer Keep(std::string_view key, Pointer made, size_t bytes) {
+        const std::scoped_lock lock(FLock);
+        if (const auto found = FByKey.find(key); found != FByKey.end()) return found->second->Kept;
+        FEntries.push_front({std::string(key), std::move(made), key.size() + bytes});
+        Entry& entry = FEntries.front();
+        FByKey.emplace(entry.Key, FEntries.begin());
+        FBytes += entry.Bytes;
+        Pointer kept = entry.Kept;
+        while (FBytes > FMostBytes && FEntries.size() > 1) {
+            FBytes -= FEntries.back().Bytes;
+            FByKey.erase(FEntries.back().Key);
+            FEntries.pop_back();
+        }
+        return kept;
+    }
+
+private:
+    struct Entry {
+        std::string Key;
+        Pointer Kept;
+        size_t Bytes;
+    };
+    using Entries = std::list<Entry>;  ///< the one used last first; a node keeps its place in memory
+
+    size_t FMostBytes;
+    std::mutex FLock;
+    Entries FEntries;
+    std::unordered_map<std::string_view, typename Entries::iterator> FByKey;  ///< views of the entries' keys
+    size_t FBytes = 0;
+};
+
+}  // namespace quorio
