@@ -318,14 +318,16 @@ void SegmentBySize(BitPlane ink, const TRect& seeds, TConnectionType connection,
 void SegmentBlob(const TDIB& image, TConnectionType connection, int minWidth, int minHeight, int minPixels,
                  TBlobList& blobs, int color) {
     RequireFormat(image, pf1bit);
+    if (!BitPlane::AnyMatching(image, color == kBlackValue ? image.GetBlackValue() : color, AllOf(image))) return;
     SegmentBySize(PlaneOf(image, color), AllOf(image), connection, {minWidth, minHeight, minPixels},
                   {kAnySize, kAnySize, kAnySize}, blobs);
 }
 
 void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi) {
     RequireFormat(image, pf1bit);
-    SegmentBySize(BitPlane::Ink(image), IsNullRect(roi) ? AllOf(image) : ClipToImage(image, roi), ctFull, least, most,
-                  blobs);
+    const TRect seeds = IsNullRect(roi) ? AllOf(image) : ClipToImage(image, roi);
+    if (!BitPlane::AnyMatching(image, image.GetBlackValue(), seeds)) return;
+    SegmentBySize(BitPlane::Ink(image), seeds, ctFull, least, most, blobs);
 }
 
 void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,
