@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/fast_loop.h"
@@ -236,11 +237,36 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     }
 }
 
+/// The value of every pixel of a 1-bit image, when they all have the same.
+std::optional<int> SoleValue(const TDIB& image) {
+    if (image.PixelFormat() != pf1bit || image.IsEmpty()) return std::nullopt;
+    const int value = image.GetPixelValue(0, 0);
+    if (BitPlane::AnyMatching(image, 1 - value, {0, 0, image.Width() - 1, image.Height() - 1})) return std::nullopt;
+    return value;
+}
+
+/// Rows of whole bytes, each with clear bits after its last pixel.
+void FillRows(TDIB& image, int value) {
+    const auto used = static_cast<size_t>(image.UsedBytesPerLine());
+    const auto spare = static_cast<unsigned>(-image.Width() & 7);
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.Row(y);
+        std::memset(row, value == 0 ? 0 : UINT8_MAX, used);
+        row[used - 1] = static_cast<uint8_t>(row[used - 1] >> spare << spare);
+        std::memset(row + used, 0, static_cast<size_t>(image.BytesPerLine()) - used);
+    }
+}
+
 void QuarterTurn(TDIB& image, Turn turn) {
     TDIB turned = NewLikeForWriting(image, image.Height(), image.Width());
     turned.SetXResolution(image.YResolution());
     turned.SetYResolution(image.XResolution());
-    if (!image.IsEmpty()) VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });
+    // A blank page, the commonest page of one value, turns into itself without a bit being moved.
+    if (const std::optional<int> value = SoleValue(image)) {
+        FillRows(turned, *value);
+    } else if (!image.IsEmpty()) {
+        VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });
+    }
     image.ReplaceContent(std::move(turned));
 }
 

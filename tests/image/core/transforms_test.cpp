@@ -86,19 +86,25 @@ TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
 }
 
 // The turned page goes into memory that an earlier page left dirty; the bits after each row's last pixel must still
-// come out clear, as a saved file or a checksum of the rows sees them.
+// come out clear, as a saved file or a checksum of the rows sees them. Pages of one value, the blank ones, too.
 TEST_P(Transforms, QuarterTurnsLeaveNoStaleBitsAfterTheRows) {
     constexpr int kLong = 1501, kShort = 1003;  // large enough for the memory to be reused
-    for (const bool clockwise : {true, false}) {
-        TDIB image = RandomImage(kLong, kShort, GetParam(), clockwise);
-        const Values turnedValues = ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270));
-        {
-            TDIB dirty(kShort, kLong, GetParam());
-            FillAll(dirty, 0xA5);
+    for (const int fill : {-1, 0x00, 0xFF}) {
+        for (const bool clockwise : {true, false}) {
+            TDIB image = RandomImage(kLong, kShort, GetParam(), clockwise);
+            if (fill >= 0) FillAll(image, static_cast<uint8_t>(fill));
+            TDIB turned(kShort, kLong, GetParam());  // what a page of one value turns into
+            if (fill >= 0) FillAll(turned, static_cast<uint8_t>(fill));
+            const Values turnedValues =
+                fill >= 0 ? ValuesOf(turned) : ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270));
+            {
+                TDIB dirty(kShort, kLong, GetParam());
+                FillAll(dirty, 0xA5);
+            }
+            clockwise ? Rotate90(image) : Rotate270(image);
+            EXPECT_EQ(ValuesOf(image), turnedValues) << fill;
+            EXPECT_EQ(SetBitAfterTheRows(image), "") << fill;
         }
-        clockwise ? Rotate90(image) : Rotate270(image);
-        EXPECT_EQ(ValuesOf(image), turnedValues);
-        EXPECT_EQ(SetBitAfterTheRows(image), "");
     }
 }
 
