@@ -103,7 +103,7 @@ bool BitPlane::AnyMatching(const TDIB& image, int value, const TRect& rect) {
         if (first == last) {
             if ((row[first] ^ other) & firstMask & lastMask) return true;
         } else if ((row[first] ^ other) & firstMask || (row[last] ^ other) & lastMask ||
-                   std::memcmp(&row[first + 1], between.data(), between.size()) != 0) {
+                   (!between.empty() && std::memcmp(&row[first + 1], between.data(), between.size()) != 0)) {
             return true;
         }
     }

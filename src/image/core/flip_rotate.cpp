@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "base/fast_loop.h"
@@ -194,6 +194,18 @@ void CopyWord(void* to, const void* from, int pixels) {
     }
 }
 
+/// Rows of whole bytes, each with clear bits after its last pixel.
+void FillRows(TDIB& image, int value) {
+    const auto used = static_cast<size_t>(image.UsedBytesPerLine());
+    const auto spare = static_cast<unsigned>(-image.Width() & 7);
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.Row(y);
+        std::memset(row, value == 0 ? 0 : UINT8_MAX, used);
+        row[used - 1] = static_cast<uint8_t>(row[used - 1] >> spare << spare);
+        std::memset(row + used, 0, static_cast<size_t>(image.BytesPerLine()) - used);
+    }
+}
+
 template <>
 void TransposeTile<1>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
     BitBlock block{};
@@ -237,23 +249,44 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     }
 }
 
-/// The value of every pixel of a 1-bit image, when they all have the same.
-std::optional<int> SoleValue(const TDIB& image) {
-    if (image.PixelFormat() != pf1bit || image.IsEmpty()) return std::nullopt;
-    const int value = image.GetPixelValue(0, 0);
-    if (BitPlane::AnyMatching(image, 1 - value, {0, 0, image.Width() - 1, image.Height() - 1})) return std::nullopt;
-    return value;
+/// Sets in each mark the bits of its column's word of the row that are pixels other than paper. Words are in the
+/// order of memory, the first pixel in the high bit of the first byte.
+QUORIO_FAST_LOOP void MarkWords(const uint8_t* __restrict row, BitPlane::Word paper, std::span<BitPlane::Word> marks,
+                                int width) {
+    const auto whole = static_cast<size_t>(width / kTileSide);
+    for (size_t column = 0; column < whole; ++column) {
+        BitPlane::Word word;
+        std::memcpy(&word, row + column * sizeof(word), sizeof(word));
+        marks[column] |= word ^ paper;
+    }
+    if (const int rest = width % kTileSide; rest > 0) {
+        BitPlane::Word word = paper;
+        CopyWord(&word, row + whole * sizeof(word), rest);
+        marks[whole] |= (word ^ paper) & __builtin_bswap64(~BitPlane::Word{0} << (kTileSide - rest));
+    }
 }
 
-/// Rows of whole bytes, each with clear bits after its last pixel.
-void FillRows(TDIB& image, int value) {
-    const auto used = static_cast<size_t>(image.UsedBytesPerLine());
-    const auto spare = static_cast<unsigned>(-image.Width() & 7);
-    for (int y = 0; y < image.Height(); ++y) {
-        uint8_t* row = image.Row(y);
-        std::memset(row, value == 0 ? 0 : UINT8_MAX, used);
-        row[used - 1] = static_cast<uint8_t>(row[used - 1] >> spare << spare);
-        std::memset(row + used, 0, static_cast<size_t>(image.BytesPerLine()) - used);
+/// Most of a page is paper, which a first look along its rows finds: the turned page starts as paper, and only the
+/// tiles with something else on them are turned.
+template <>
+void TurnPixels<1>(const TDIB& image, TDIB& turned, Turn turn) {
+    const auto source = WalkRows(image, turn == Turn::Clockwise);
+    const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
+    const int paper = image.GetPixelValue(0, 0);  // the likeliest
+    FillRows(turned, paper);
+    const BitPlane::Word paperWord = paper == 0 ? 0 : ~BitPlane::Word{0};
+    const int columns = CeilDiv(image.Width(), kTileSide);
+    std::vector<BitPlane::Word> marks(static_cast<size_t>(columns));
+    for (int top = 0; top < image.Height(); top += kTileSide) {
+        const int height = std::min(kTileSide, image.Height() - top);
+        // A tile whose pixels are all paper would turn into what the target holds already.
+        std::fill(marks.begin(), marks.end(), 0);
+        for (int y = top; y < top + height; ++y) MarkWords(source[y], paperWord, marks, image.Width());
+        for (int column = 0; column < columns; ++column) {
+            if (marks[column] == 0) continue;
+            const int left = column * kTileSide;
+            TransposeTile<1>(source, target, {left, top, std::min(kTileSide, image.Width() - left), height});
+        }
     }
 }
 
@@ -261,12 +294,7 @@ void QuarterTurn(TDIB& image, Turn turn) {
     TDIB turned = NewLikeForWriting(image, image.Height(), image.Width());
     turned.SetXResolution(image.YResolution());
     turned.SetYResolution(image.XResolution());
-    // A blank page, the commonest page of one value, turns into itself without a bit being moved.
-    if (const std::optional<int> value = SoleValue(image)) {
-        FillRows(turned, *value);
-    } else if (!image.IsEmpty()) {
-        VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });
-    }
+    if (!image.IsEmpty()) VisitDepth(image.StorageBits(), [&](auto bits) { TurnPixels<bits()>(image, turned, turn); });
     image.ReplaceContent(std::move(turned));
 }
 
