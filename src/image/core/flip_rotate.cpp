@@ -249,20 +249,28 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     }
 }
 
-/// Sets in each mark the bits of its column's word of the row that are pixels other than paper. Words are in the
-/// order of memory, the first pixel in the high bit of the first byte.
-QUORIO_FAST_LOOP void MarkWords(const uint8_t* __restrict row, BitPlane::Word paper, std::span<BitPlane::Word> marks,
-                                int width) {
+/// What the words of a tile's rows hold, bit by bit: in `Set`, the bits that are set in any row; in `Clear`, those
+/// that are clear in any. Only pixels count: the bits after a row's last pixel are neither.
+struct TileBits {
+    BitPlane::Word Set = 0;
+    BitPlane::Word Clear = 0;
+};
+
+QUORIO_FAST_LOOP void AddRowBits(const uint8_t* __restrict row, std::span<TileBits> tiles, int width) {
     const auto whole = static_cast<size_t>(width / kTileSide);
     for (size_t column = 0; column < whole; ++column) {
         BitPlane::Word word;
         std::memcpy(&word, row + column * sizeof(word), sizeof(word));
-        marks[column] |= word ^ paper;
+        tiles[column].Set |= word;
+        tiles[column].Clear |= ~word;
     }
     if (const int rest = width % kTileSide; rest > 0) {
-        BitPlane::Word word = paper;
+        BitPlane::Word word = 0;
         CopyWord(&word, row + whole * sizeof(word), rest);
-        marks[whole] |= (word ^ paper) & __builtin_bswap64(~BitPlane::Word{0} << (kTileSide - rest));
+        // Words are in the order of memory, the first pixel in the high bit of the first byte.
+        const BitPlane::Word pixels = __builtin_bswap64(~BitPlane::Word{0} << (kTileSide - rest));
+        tiles[whole].Set |= word & pixels;
+        tiles[whole].Clear |= ~word & pixels;
     }
 }
 
@@ -272,20 +280,28 @@ template <>
 void TurnPixels<1>(const TDIB& image, TDIB& turned, Turn turn) {
     const auto source = WalkRows(image, turn == Turn::Clockwise);
     const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
-    const int paper = image.GetPixelValue(0, 0);  // the likeliest
-    FillRows(turned, paper);
-    const BitPlane::Word paperWord = paper == 0 ? 0 : ~BitPlane::Word{0};
     const int columns = CeilDiv(image.Width(), kTileSide);
-    std::vector<BitPlane::Word> marks(static_cast<size_t>(columns));
-    for (int top = 0; top < image.Height(); top += kTileSide) {
-        const int height = std::min(kTileSide, image.Height() - top);
-        // A tile whose pixels are all paper would turn into what the target holds already.
-        std::fill(marks.begin(), marks.end(), 0);
-        for (int y = top; y < top + height; ++y) MarkWords(source[y], paperWord, marks, image.Width());
+    const int bands = CeilDiv(image.Height(), kTileSide);
+    std::vector<TileBits> tiles(static_cast<size_t>(columns) * bands);
+    for (int y = 0; y < image.Height(); ++y) {
+        AddRowBits(source[y], std::span(tiles).subspan(static_cast<size_t>(y / kTileSide) * columns, columns),
+                   image.Width());
+    }
+    // Paper is the value of more tiles than the other.
+    const auto count = [&](auto isOfValue) { return std::count_if(tiles.begin(), tiles.end(), isOfValue); };
+    const auto isAllSet = [](const TileBits& tile) { return tile.Clear == 0; };
+    const auto isAllClear = [](const TileBits& tile) { return tile.Set == 0; };
+    const int paper = count(isAllSet) > count(isAllClear) ? 1 : 0;
+    FillRows(turned, paper);
+    for (int band = 0; band < bands; ++band) {
         for (int column = 0; column < columns; ++column) {
-            if (marks[column] == 0) continue;
+            const TileBits& bits = tiles[static_cast<size_t>(band) * columns + column];
+            if (paper == 1 ? isAllSet(bits) : isAllClear(bits)) continue;  // it would turn into what is there
             const int left = column * kTileSide;
-            TransposeTile<1>(source, target, {left, top, std::min(kTileSide, image.Width() - left), height});
+            const int top = band * kTileSide;
+            TransposeTile<1>(
+                source, target,
+                {left, top, std::min(kTileSide, image.Width() - left), std::min(kTileSide, image.Height() - top)});
         }
     }
 }

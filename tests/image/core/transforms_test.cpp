@@ -74,7 +74,7 @@ TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
             TDIB image = RandomImage(width, height, GetParam(), width * height);
             for (int y = 0; paper != 1 && y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
-                    if ((x * 7 + y * 13) % 151 != 1) image.SetPixelValue(x, y, paper);
+                    if ((x * 7 + y * 13) % 151 != 0) image.SetPixelValue(x, y, paper);
                 }
             }
             const Values values = ValuesOf(image);
