@@ -249,28 +249,24 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
     }
 }
 
-/// What the words of a tile's rows hold, bit by bit: in `Set`, the bits that are set in any row; in `Clear`, those
-/// that are clear in any. Only pixels count: the bits after a row's last pixel are neither.
-struct TileBits {
-    BitPlane::Word Set = 0;
-    BitPlane::Word Clear = 0;
-};
-
-QUORIO_FAST_LOOP void AddRowBits(const uint8_t* __restrict row, std::span<TileBits> tiles, int width) {
+/// Adds to each tile of a band what the row holds, bit by bit: to `set` the bits that are set, to `clear` those that
+/// are clear. Only pixels count: the bits after the row's last pixel are neither.
+QUORIO_FAST_LOOP void AddRowBits(const uint8_t* __restrict row, BitPlane::Word* __restrict set,
+                                 BitPlane::Word* __restrict clear, int width) {
     const auto whole = static_cast<size_t>(width / kTileSide);
     for (size_t column = 0; column < whole; ++column) {
         BitPlane::Word word;
         std::memcpy(&word, row + column * sizeof(word), sizeof(word));
-        tiles[column].Set |= word;
-        tiles[column].Clear |= ~word;
+        set[column] |= word;
+        clear[column] |= ~word;
     }
     if (const int rest = width % kTileSide; rest > 0) {
         BitPlane::Word word = 0;
         CopyWord(&word, row + whole * sizeof(word), rest);
         // Words are in the order of memory, the first pixel in the high bit of the first byte.
         const BitPlane::Word pixels = __builtin_bswap64(~BitPlane::Word{0} << (kTileSide - rest));
-        tiles[whole].Set |= word & pixels;
-        tiles[whole].Clear |= ~word & pixels;
+        set[whole] |= word & pixels;
+        clear[whole] |= ~word & pixels;
     }
 }
 
@@ -280,24 +276,23 @@ template <>
 void TurnPixels<1>(const TDIB& image, TDIB& turned, Turn turn) {
     const auto source = WalkRows(image, turn == Turn::Clockwise);
     const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
-    const int columns = CeilDiv(image.Width(), kTileSide);
+    const auto columns = static_cast<size_t>(CeilDiv(image.Width(), kTileSide));
     const int bands = CeilDiv(image.Height(), kTileSide);
-    std::vector<TileBits> tiles(static_cast<size_t>(columns) * bands);
+    // For each tile, band by band.
+    std::vector<BitPlane::Word> set(columns * bands), clear(columns * bands);
     for (int y = 0; y < image.Height(); ++y) {
-        AddRowBits(source[y], std::span(tiles).subspan(static_cast<size_t>(y / kTileSide) * columns, columns),
-                   image.Width());
+        const size_t band = static_cast<size_t>(y / kTileSide) * columns;
+        AddRowBits(source[y], &set[band], &clear[band], image.Width());
     }
     // Paper is the value of more tiles than the other.
-    const auto count = [&](auto isOfValue) { return std::count_if(tiles.begin(), tiles.end(), isOfValue); };
-    const auto isAllSet = [](const TileBits& tile) { return tile.Clear == 0; };
-    const auto isAllClear = [](const TileBits& tile) { return tile.Set == 0; };
-    const int paper = count(isAllSet) > count(isAllClear) ? 1 : 0;
+    const auto uniform = [](const std::vector<BitPlane::Word>& others) { return std::ranges::count(others, 0); };
+    const int paper = uniform(clear) > uniform(set) ? 1 : 0;
+    const std::vector<BitPlane::Word>& others = paper == 1 ? clear : set;
     FillRows(turned, paper);
     for (int band = 0; band < bands; ++band) {
-        for (int column = 0; column < columns; ++column) {
-            const TileBits& bits = tiles[static_cast<size_t>(band) * columns + column];
-            if (paper == 1 ? isAllSet(bits) : isAllClear(bits)) continue;  // it would turn into what is there
-            const int left = column * kTileSide;
+        for (size_t column = 0; column < columns; ++column) {
+            if (others[band * columns + column] == 0) continue;  // it would turn into what is there
+            const int left = static_cast<int>(column) * kTileSide;
             const int top = band * kTileSide;
             TransposeTile<1>(
                 source, target,
