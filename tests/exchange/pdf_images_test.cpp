@@ -15,6 +15,7 @@
 #include "pdf/document/document_writer.h"
 #include "pdf/document/facade.h"
 #include "pdf/images/jbig2/jbig2_encoder.h"
+#include "support/bit_text.h"
 #include "support/failures.h"
 #include "support/images.h"
 #include "support/pdf_text.h"
@@ -113,6 +114,86 @@ TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
             EXPECT_EQ(PictureOf(Load(file)), expected) << filter;
             EXPECT_EQ(PictureOf(Load(file, {.RenderingResolution = 72})), expected) << filter;
         }
+    }
+}
+
+/// A page of 16 x 4 points: the 8 x 4 image in the middle, drawn first, and a bar at each side drawn after it.
+std::string PageAround(const std::string& imageEntries, const std::string& data) {
+    return PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 16 4]/Contents 4 0 R/Resources<</XObject<</I 5 0 R>>>>>>",
+         StreamText("q 8 0 0 4 4 0 cm /I Do Q 0 0 2 4 re f 14 0 2 4 re f"),
+         StreamText(data, "/Subtype/Image/Width 8/Height 4/BitsPerComponent 1/ColorSpace/DeviceGray" + imageEntries)});
+}
+
+TEST(PDFImages, AnImageThatCannotBeDecodedCostsOnlyItself) {
+    using namespace std::string_literals;
+    using namespace pdf::jbig2;
+    const std::string eol = " 000000000001 ";
+    const std::string sound = "..###...";  // white 2, black 3, then on to the end
+    const std::string white(8, '.');
+    const std::string black(8, '#');
+    const struct {
+        const char* What;
+        std::string Entries;
+        std::string Data;
+        Picture Image;
+        std::string Alone;  ///< what loading the image by itself says
+    } cases[] = {
+        // Poppler leaves what it cannot decode white, and MuPDF fills the samples that it lacks with zeros. Each case
+        // is drawn as one of them draws it, except the fax without columns, which they draw as two kinds of noise.
+        {"JBIG2 dictionary that miscounts its symbols",
+         "/Filter/JBIG2Decode",
+         PageSegment(8, 4) +
+             Segment(1, SegmentType::SymbolDictionary,
+                     "\0\1"s + Words({1, 2}) + PackBits("10  1110 000  111111  0 0000 | 110 | 101 | 0 0000  0 0001")) +
+             Segment(2, SegmentType::Text,
+                     RegionAt(0, 0, 4, 3) + "\0\x11\0\0"s + Words({1}) +
+                         PackBits("0000 0001" + std::string(33 * 4, '0') + "0" + "| 0  0  00 0000001  0  00 0"),
+                     "\1"),
+         {white, white, white, white},
+         "PDF image cannot be decoded"},
+        {"Group 4 fax with a bad code in its third row",
+         "/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns 8>>",
+         PackBits("001 0111 10 1  1 1 1  001" + eol),
+         {sound, sound, white, white},
+         ""},
+        {"Group 3 fax with a bad two-dimensional row",
+         "/Filter/CCITTFaxDecode/DecodeParms<</K 1/Columns 8>>",
+         PackBits(eol + "1 0111 10 1000" + eol + "0 1 1 1" + eol + "0 001 0000001" + eol + "1 0111 10 1000"),
+         {sound, sound, white, white},
+         ""},
+        {"fax without columns",
+         "/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns 0>>",
+         PackBits("1 1 1"),
+         {white, white, white, white},
+         "PDF image cannot be decoded"},
+        {"JPEG frame of no size",
+         "/BitsPerComponent 8/Filter/DCTDecode",
+         "\xFF\xD8\xFF\xC0\0\x0B\x08\0\0\0\0\x01\x01\x11\0\xFF\xD9"s,
+         {white, white, white, white},
+         "JPEG error: Empty JPEG image (DNL not supported)"},
+        {"JPEG 2000 file of a signature and nothing",
+         "/BitsPerComponent 8/Filter/JPXDecode",
+         "\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x10garbage!"s,
+         {white, white, white, white},
+         "PDF image cannot be decoded"},
+        {"Flate data that is no Flate data", "/Filter/FlateDecode", "garbage", {black, black, black, black}, ""},
+        {"LZW that ends early", "/Filter/LZWDecode", "\x80\x0F\xCF\xE7"s, {kMark[0], kMark[1], black, black}, ""},
+        {"run lengths beyond the data",
+         "/Filter/RunLengthDecode",
+         "\x01\x3F\x7F\x05\x7D"s,
+         {kMark[0], kMark[1], kMark[2], black},
+         ""},
+    };
+    for (const auto& test : cases) {
+        const std::string file = PageAround(test.Entries, test.Data);
+        Picture expected;
+        for (const std::string& row : test.Image) expected.push_back("##.." + row + "..##");
+        TDIB page;
+        EXPECT_EQ(ErrorOf([&] { page = Load(file, {.RenderingResolution = 72}); }), "") << test.What;
+        EXPECT_EQ(PictureOf(page), expected) << test.What;
+        EXPECT_EQ(ErrorOf([&] { Load(file); }), test.Alone) << test.What;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/fast_loop.h"
@@ -84,6 +85,29 @@ BitPlane BitPlane::Matching(const TDIB& image, int value) {
         }
     }
     return plane;
+}
+
+bool BitPlane::AnyMatching(const TDIB& image, int value, const TRect& rect) {
+    RequireFormat(image, pf1bit);
+    const TRect area{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, image.Width() - 1),
+                     std::min(rect.Bottom, image.Height() - 1)};
+    if ((value != 0 && value != 1) || area.Left > area.Right) return false;
+    const uint8_t other = value == 1 ? 0 : UINT8_MAX;
+    const int first = area.Left / 8;
+    const int last = area.Right / 8;
+    const auto firstMask = static_cast<uint8_t>(UINT8_MAX >> area.Left % 8);
+    const auto lastMask = static_cast<uint8_t>(UINT8_MAX << (7 - area.Right % 8));
+    const std::vector<uint8_t> between(static_cast<size_t>(std::max(last - first - 1, 0)), other);
+    for (int y = area.Top; y <= area.Bottom; ++y) {
+        const ByteSpan row = image.RowBytes(y);
+        if (first == last) {
+            if ((row[first] ^ other) & firstMask & lastMask) return true;
+        } else if ((row[first] ^ other) & firstMask || (row[last] ^ other) & lastMask ||
+                   (!between.empty() && std::memcmp(&row[first + 1], between.data(), between.size()) != 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void BitPlane::StoreInto(TDIB& image, int value) const {

@@ -30,6 +30,10 @@ public:
     static BitPlane Matching(const TDIB& image, int value);
     static BitPlane Ink(const TDIB& image) { return Matching(image, image.GetBlackValue()); }
 
+    /// Whether a pixel of the area of a 1-bit image has the value, looked for without a plane: on a blank page that is
+    /// all there is to do. Only the part of the area inside the image counts.
+    static bool AnyMatching(const TDIB& image, int value, const TRect& area);
+
     /// With the image's lines along an axis as its rows.
     static BitPlane Ink(const TDIB& image, Axis axis) {
         return axis == Axis::Horizontal ? Ink(image) : Ink(image).Transposed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "base/fast_loop.h"
@@ -193,6 +194,18 @@ void CopyWord(void* to, const void* from, int pixels) {
     }
 }
 
+/// Rows of whole bytes, each with clear bits after its last pixel.
+void FillRows(TDIB& image, int value) {
+    const auto used = static_cast<size_t>(image.UsedBytesPerLine());
+    const auto spare = static_cast<unsigned>(-image.Width() & 7);
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.Row(y);
+        std::memset(row, value == 0 ? 0 : UINT8_MAX, used);
+        row[used - 1] = static_cast<uint8_t>(row[used - 1] >> spare << spare);
+        std::memset(row + used, 0, static_cast<size_t>(image.BytesPerLine()) - used);
+    }
+}
+
 template <>
 void TransposeTile<1>(RowWalk<const uint8_t> source, RowWalk<uint8_t> target, Tile tile) {
     BitBlock block{};
@@ -232,6 +245,58 @@ void TurnPixels(const TDIB& image, TDIB& turned, Turn turn) {
                 }
             }
             TransposeTile<Bits>(source, target, {left, top, width, std::min(kTall, image.Height() - top)});
+        }
+    }
+}
+
+/// Adds to each tile of a band what the row holds, bit by bit: to `set` the bits that are set, to `clear` those that
+/// are clear. Only pixels count: the bits after the row's last pixel are neither.
+QUORIO_FAST_LOOP void AddRowBits(const uint8_t* __restrict row, BitPlane::Word* __restrict set,
+                                 BitPlane::Word* __restrict clear, int width) {
+    const auto whole = static_cast<size_t>(width / kTileSide);
+    for (size_t column = 0; column < whole; ++column) {
+        BitPlane::Word word;
+        std::memcpy(&word, row + column * sizeof(word), sizeof(word));
+        set[column] |= word;
+        clear[column] |= ~word;
+    }
+    if (const int rest = width % kTileSide; rest > 0) {
+        BitPlane::Word word = 0;
+        CopyWord(&word, row + whole * sizeof(word), rest);
+        // Words are in the order of memory, the first pixel in the high bit of the first byte.
+        const BitPlane::Word pixels = __builtin_bswap64(~BitPlane::Word{0} << (kTileSide - rest));
+        set[whole] |= word & pixels;
+        clear[whole] |= ~word & pixels;
+    }
+}
+
+/// Most of a page is paper, which a first look along its rows finds: the turned page starts as paper, and only the
+/// tiles with something else on them are turned.
+template <>
+void TurnPixels<1>(const TDIB& image, TDIB& turned, Turn turn) {
+    const auto source = WalkRows(image, turn == Turn::Clockwise);
+    const auto target = WalkRows(turned, turn == Turn::CounterClockwise);
+    const auto columns = static_cast<size_t>(CeilDiv(image.Width(), kTileSide));
+    const int bands = CeilDiv(image.Height(), kTileSide);
+    // For each tile, band by band.
+    std::vector<BitPlane::Word> set(columns * bands), clear(columns * bands);
+    for (int y = 0; y < image.Height(); ++y) {
+        const size_t band = static_cast<size_t>(y / kTileSide) * columns;
+        AddRowBits(source[y], &set[band], &clear[band], image.Width());
+    }
+    // Paper is the value of more tiles than the other.
+    const auto uniform = [](const std::vector<BitPlane::Word>& others) { return std::ranges::count(others, 0); };
+    const int paper = uniform(clear) > uniform(set) ? 1 : 0;
+    const std::vector<BitPlane::Word>& others = paper == 1 ? clear : set;
+    FillRows(turned, paper);
+    for (int band = 0; band < bands; ++band) {
+        for (size_t column = 0; column < columns; ++column) {
+            if (others[band * columns + column] == 0) continue;  // it would turn into what is there
+            const int left = static_cast<int>(column) * kTileSide;
+            const int top = band * kTileSide;
+            TransposeTile<1>(
+                source, target,
+                {left, top, std::min(kTileSide, image.Width() - left), std::min(kTileSide, image.Height() - top)});
         }
     }
 }

@@ -48,6 +48,13 @@ TRect DetectionArea(const TDIB& page, int skipEdgePixel) {
     return {left, top, page.Width() - 1 - left, page.Height() - 1 - top};
 }
 
+bool HasSetPixel(const BitPlane& plane, const TRect& area) {
+    for (int y = area.Top; y <= area.Bottom; ++y) {
+        if (plane.NextSet(y, area.Left) <= area.Right) return true;
+    }
+    return false;
+}
+
 std::atomic<bool> gVectorBitCountAllowed{true};
 
 #if defined(__x86_64__)
@@ -289,9 +296,12 @@ double DetectSkew(const TDIB& page, double maxAngle, double accuracyAngle, int s
     RequirePixels(page);
     const TRect area = DetectionArea(page, skipEdgePixel);
     if (step < 1) step = std::max(Round(page.YResolution() / kCentimetresPerInch / kLinesPerCentimetre), 1);
-    SlopeSearch search(
-        page.PixelFormat() == pf1bit ? BitPlane::Ink(page) : PixelsInRange(page, 0, MeanGray(page, area) - 1), area,
-        step);
+    // Without a dark pixel every slope scores alike, and the first one tried, level, is kept.
+    if (page.PixelFormat() == pf1bit && !BitPlane::AnyMatching(page, page.GetBlackValue(), area)) return 0;
+    const BitPlane dark =
+        page.PixelFormat() == pf1bit ? BitPlane::Ink(page) : PixelsInRange(page, 0, MeanGray(page, area) - 1);
+    if (!HasSetPixel(dark, area)) return 0;
+    SlopeSearch search(dark, area, step);
 
     const bool refines = accuracyAngle <= 0;
     const int slopes = Round(maxAngle / (refines ? kCoarseAccuracy : accuracyAngle));

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "base/fast_loop.h"
 #include "base/numbers.h"
 #include "base/page_buffers.h"
 #include "image/core/axis.h"
@@ -228,6 +229,12 @@ private:
     PageVector<Part> FParts;
 };
 
+QUORIO_FAST_LOOP bool IsClear(std::span<const BitPlane::Word> row) {
+    BitPlane::Word any = 0;
+    for (const BitPlane::Word word : row) any |= word;
+    return any == 0;
+}
+
 /// Calls `visit(left, right)` for each run of set bits, from left to right, a word at a time.
 template <class Visitor>
 void ForEachRun(std::span<const BitPlane::Word> row, int width, Visitor visit) {
@@ -270,6 +277,11 @@ PageVector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnec
     std::vector<Run> above, row;
     for (int y = 0; y < plane.Height(); ++y) {
         row.clear();
+        // Most rows of most pages are empty, which a look at all their words at once tells.
+        if (IsClear(plane.Row(y))) {
+            above.clear();
+            continue;
+        }
         ForEachRun(plane.Row(y), plane.Width(), [&](int left, int right) { row.push_back({left, right, -1}); });
         size_t first = 0;
         for (Run& run : row) {
@@ -318,14 +330,16 @@ void SegmentBySize(BitPlane ink, const TRect& seeds, TConnectionType connection,
 void SegmentBlob(const TDIB& image, TConnectionType connection, int minWidth, int minHeight, int minPixels,
                  TBlobList& blobs, int color) {
     RequireFormat(image, pf1bit);
+    if (!BitPlane::AnyMatching(image, color == kBlackValue ? image.GetBlackValue() : color, AllOf(image))) return;
     SegmentBySize(PlaneOf(image, color), AllOf(image), connection, {minWidth, minHeight, minPixels},
                   {kAnySize, kAnySize, kAnySize}, blobs);
 }
 
 void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi) {
     RequireFormat(image, pf1bit);
-    SegmentBySize(BitPlane::Ink(image), IsNullRect(roi) ? AllOf(image) : ClipToImage(image, roi), ctFull, least, most,
-                  blobs);
+    const TRect seeds = IsNullRect(roi) ? AllOf(image) : ClipToImage(image, roi);
+    if (!BitPlane::AnyMatching(image, image.GetBlackValue(), seeds)) return;
+    SegmentBySize(BitPlane::Ink(image), seeds, ctFull, least, most, blobs);
 }
 
 void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,

@@ -114,6 +114,9 @@ void TPDFImageDecoder::Load(TPDFStream& source, TPDFObject* colorSpace) try {
     FLoadException = true;
 } catch (const std::bad_alloc&) {
     FLoadException = true;
+} catch (const Exception&) {
+    // Data that cannot be decoded costs its own image and nothing more, as in other readers: the page around it is
+    // whole, and says nothing of it. Only what is beyond our bounds above makes the page incomplete.
 }
 
 ImageDictionary TPDFImageDecoder::ReadImageDictionary(TPDFStream& source, TPDFObject* colorSpace) {

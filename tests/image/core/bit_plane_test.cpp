@@ -35,6 +35,30 @@ TEST(BitPlane, AgreesWithThePixelsAtAwkwardWidths) {
     }
 }
 
+TEST(BitPlane, FindsAMatchingPixelInAnyAreaAndNotInThePadding) {
+    // One pixel of the other value on a page of random padding: every area holding it, and none without it, has it.
+    std::mt19937 random(3);
+    for (const int width : {5, 8, 67, 130}) {
+        for (const int value : {0, 1}) {
+            TDIB image = testing::RandomImage(width, 9, pf1bit);
+            for (int y = 0; y < 9; ++y) {
+                for (int x = 0; x < width; ++x) image.SetPixelValue(x, y, 1 - value);
+            }
+            const int x = static_cast<int>(random() % width);
+            image.SetPixelValue(x, 4, value);
+            for (int left = 0; left < width; ++left) {
+                for (int right = left; right < width; ++right) {
+                    const bool holds = left <= x && x <= right;
+                    ASSERT_EQ(BitPlane::AnyMatching(image, value, {left, 4, right, 8}), holds) << left << " " << right;
+                    ASSERT_FALSE(BitPlane::AnyMatching(image, value, {left, 5, right, 8}));
+                }
+            }
+            EXPECT_TRUE(BitPlane::AnyMatching(image, value, {-5, -5, width + 5, 20}));  // only the image counts
+            EXPECT_FALSE(BitPlane::AnyMatching(image, 2, {0, 0, width - 1, 8}));
+        }
+    }
+}
+
 TEST(BitPlane, StoringLeavesThePadding) {
     const TDIB image = testing::RandomImage(67, 5, pf1bit);
     TDIB copy = Duplicate(image);

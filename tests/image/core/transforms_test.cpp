@@ -66,39 +66,54 @@ TEST_P(Transforms, FlipAndTurn) {
 }
 
 // The turns go by blocks and tiles; these sizes leave every kind of remainder, and one is too narrow for a block.
+// Pages that are mostly paper, of either value, with noise in their padding, turn the same.
 TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
-    for (const auto& size : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {40, 263}, {67, 257}}) {
-        const int width = size.first, height = size.second;
-        const TDIB image = RandomImage(width, height, GetParam(), width * height);
-        const Values values = ValuesOf(image);
-        const auto turned = [&](int x, int y, bool clockwise) {
-            return clockwise ? values[height - 1 - x][y] : values[x][width - 1 - y];
-        };
-        for (const bool clockwise : {true, false}) {
-            Values expected(width, std::vector<int>(height));
-            for (int y = 0; y < width; ++y) {
-                for (int x = 0; x < height; ++x) expected[y][x] = turned(x, y, clockwise);
+    for (const auto& size : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {40, 263}, {67, 257}, {200, 131}}) {
+        for (const int paper : {1, 0, -1}) {  // none, the lowest value, all bits set
+            const int width = size.first, height = size.second;
+            TDIB image = RandomImage(width, height, GetParam(), width * height);
+            for (int y = 0; paper != 1 && y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if ((x * 7 + y * 13) % 151 != 0) image.SetPixelValue(x, y, paper);
+                }
             }
-            EXPECT_EQ(ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270)), expected)
-                << width << " x " << height << (clockwise ? " clockwise" : " counter-clockwise");
+            const Values values = ValuesOf(image);
+            const auto turned = [&](int x, int y, bool clockwise) {
+                return clockwise ? values[height - 1 - x][y] : values[x][width - 1 - y];
+            };
+            for (const bool clockwise : {true, false}) {
+                Values expected(width, std::vector<int>(height));
+                for (int y = 0; y < width; ++y) {
+                    for (int x = 0; x < height; ++x) expected[y][x] = turned(x, y, clockwise);
+                }
+                EXPECT_EQ(ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270)), expected)
+                    << width << " x " << height << (clockwise ? " clockwise" : " counter-clockwise") << ", paper "
+                    << paper;
+            }
         }
     }
 }
 
 // The turned page goes into memory that an earlier page left dirty; the bits after each row's last pixel must still
-// come out clear, as a saved file or a checksum of the rows sees them.
+// come out clear, as a saved file or a checksum of the rows sees them. Pages of one value, the blank ones, too.
 TEST_P(Transforms, QuarterTurnsLeaveNoStaleBitsAfterTheRows) {
     constexpr int kLong = 1501, kShort = 1003;  // large enough for the memory to be reused
-    for (const bool clockwise : {true, false}) {
-        TDIB image = RandomImage(kLong, kShort, GetParam(), clockwise);
-        const Values turnedValues = ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270));
-        {
-            TDIB dirty(kShort, kLong, GetParam());
-            FillAll(dirty, 0xA5);
+    for (const int fill : {-1, 0x00, 0xFF}) {
+        for (const bool clockwise : {true, false}) {
+            TDIB image = RandomImage(kLong, kShort, GetParam(), clockwise);
+            if (fill >= 0) FillAll(image, static_cast<uint8_t>(fill));
+            TDIB turned(kShort, kLong, GetParam());  // what a page of one value turns into
+            if (fill >= 0) FillAll(turned, static_cast<uint8_t>(fill));
+            const Values turnedValues =
+                fill >= 0 ? ValuesOf(turned) : ValuesOf(Changed(image, clockwise ? Rotate90 : Rotate270));
+            {
+                TDIB dirty(kShort, kLong, GetParam());
+                FillAll(dirty, 0xA5);
+            }
+            clockwise ? Rotate90(image) : Rotate270(image);
+            EXPECT_EQ(ValuesOf(image), turnedValues) << fill;
+            EXPECT_EQ(SetBitAfterTheRows(image), "") << fill;
         }
-        clockwise ? Rotate90(image) : Rotate270(image);
-        EXPECT_EQ(ValuesOf(image), turnedValues);
-        EXPECT_EQ(SetBitAfterTheRows(image), "");
     }
 }
 

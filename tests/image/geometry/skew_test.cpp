@@ -49,10 +49,42 @@ int64_t SlowScore(const TDIB& page, int offset, int step, int margin) {
     for (int line = 0; line < std::ssize(counts); ++line) {
         for (int i = 0; i < (rows + 1) * length; ++i) {
             const int x = offset > 0 ? page.Width() - 1 - margin - i : margin + i;
-            counts[line] += page.GetPixelValue(x, margin + step * line + i / length) == 0;
+            counts[line] += page.GetPixelValue(x, margin + step * line + i / length) == page.GetBlackValue();
         }
     }
     return SumSquaredDeviations(counts);
+}
+
+/// The skew of the best of the staircases within 5 degrees, scored pixel by pixel.
+double SlowSkew(const TDIB& page, int step, int margin) {
+    const int width = page.Width() - 2 * margin;
+    const int most = Round(std::sin(DegToRad(5)) * width);
+    const auto score = [&](int offset) { return SlowScore(page, offset, step, margin); };
+    int best = 0;
+    for (int rows = 1; rows <= most; ++rows) {
+        for (const int offset : {-rows, rows}) best = score(offset) > score(best) ? offset : best;
+    }
+    return RadToDeg(std::asin(1.0 * best / width));
+}
+
+TEST(Skew, InkOnlyAtTheEdgesOfTheAreaIsMeasured) {
+    // The area starts and ends inside a byte. A pixel at each end, a row apart, is a line that climbs; just outside the
+    // area the same pixels are nothing to measure.
+    constexpr int kMargin = 5;
+    for (const int outside : {0, 1}) {
+        for (const int black : {0, 1}) {
+            for (const int climb : {-1, 1}) {
+                TDIB page(132, 60, pf1bit);
+                if (black == 1) std::swap(page.Palette()[0], page.Palette()[1]);
+                FillRect(page, page.ImageRect(), page.GetWhiteValue());
+                page.SetPixelValue(kMargin - outside, 20, page.GetBlackValue());
+                page.SetPixelValue(131 - kMargin + outside, 20 + climb, page.GetBlackValue());
+                const double skew = SlowSkew(page, 1, kMargin);
+                EXPECT_EQ(skew == 0, outside == 1);
+                EXPECT_DOUBLE_EQ(DetectSkew(page, 5, 0.1, 1, kMargin), skew) << outside << black << climb;
+            }
+        }
+    }
 }
 
 TEST(Skew, InNoiseEveryPixelCounts) {

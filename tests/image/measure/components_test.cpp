@@ -46,13 +46,14 @@ std::vector<TRect> RectsOf(const TBlobList& blobs) {
 }
 
 TEST(Components, BothFindersAgreeWithThePlainRule) {
-    // Row 9 and column 70 are lines of ink. One width leaves bits over in a row's last word, the other ends rows on a
-    // whole word.
+    // Row 9 and column 70 are lines of ink, and row 20 has none, which nothing joins across. One width leaves bits over
+    // in a row's last word, the other ends rows on a whole word.
     for (const int width : {135, 128}) {
         SCOPED_TRACE(width);
         const TDIB noise = testing::RandomImage(width, 131, pf8bit);
-        const TDIB image = ImageOf(width, 131, pf1bit,
-                                   [&](int x, int y) { return noise.GetPixelValue(x, y) > 95 && x != 70 && y != 9; });
+        const TDIB image = ImageOf(width, 131, pf1bit, [&](int x, int y) {
+            return y == 20 || (noise.GetPixelValue(x, y) > 95 && x != 70 && y != 9);
+        });
         const std::pair<TConnectionType, std::vector<TPoint>> cases[] = {
             {ctFull, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
             {ctStrong, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}};

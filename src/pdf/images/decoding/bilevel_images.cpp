@@ -36,8 +36,12 @@ bool DecodeRows(const FaxData& fax, int rowCount, MutableByteSpan buffer) {
     const TEngineCCITTDecoder decoder(fax.Columns, rowCount, {.EncodedByteAlign = fax.EncodedByteAlign});
     if (fax.K < 0) return decoder.DecodeT6(buffer, fax.Data);
     if (fax.K == 0) return decoder.DecodeT41D(buffer, fax.Data);
-    decoder.DecodeT42D(buffer, fax.Data);
-    return true;
+    try {
+        decoder.DecodeT42D(buffer, fax.Data);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 bool DecodeRowsAsTiff(const FaxData& fax, int rowCount, MutableByteSpan buffer) try {
@@ -55,11 +59,12 @@ std::optional<codecs::ZeroedBytes> DecodeFaxRows(const FaxData& fax, int rowCoun
     codecs::ZeroedBytes rows(CeilDiv<uint64_t>(fax.Columns, 8) * rowCount);
     const MutableByteSpan bytes = rows.Span();
     if (DecodeRows(fax, rowCount, bytes)) return rows;
-    if (fax.FitsTiff()) return DecodeRowsAsTiff(fax, rowCount, bytes) ? std::optional(std::move(rows)) : std::nullopt;
 
-    // The one-dimensional rows before the damage are sound, and all that anybody could recover.
-    const bool hasSoundRows =
-        fax.K == 0 && std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
+    // Group 3 rows begin with end-of-line codes, where another decoder finds its way again after damage. Group 4 rows
+    // have no such marks: what follows a bad code is guesswork, and the rows before it are all that is sound.
+    const bool hasSoundRows = std::any_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte != 0; });
+    const bool mayResume = fax.K >= 0 || !hasSoundRows;
+    if (fax.FitsTiff() && mayResume && DecodeRowsAsTiff(fax, rowCount, bytes)) return rows;
     return hasSoundRows ? std::optional(std::move(rows)) : std::nullopt;
 }
 
@@ -81,7 +86,7 @@ FaxData::FaxData(const FilteredImage& filtered, const ImageContext& context) : D
     Columns = IntegerOf(parameter("Columns")).value_or(kDefaultColumns);
     EncodedByteAlign = BooleanOf(parameter("EncodedByteAlign")).value_or(false);
     BlackIs1 = BooleanOf(parameter("BlackIs1")).value_or(false);
-    if (Columns <= 0) throw ERangeError("Fax data needs at least one column");
+    if (Columns <= 0) throw EInvalidOperation("Fax data needs at least one column");
 }
 
 bool FaxData::FitsTiff() const {

@@ -267,8 +267,7 @@ bool TEngineCCITTDecoder::DecodeT6(MutableByteSpan buffer, std::string_view data
         }
         return true;
     } catch (const Exception&) {
-        std::fill(buffer.begin(), buffer.end(), 0);
-        return false;
+        return false;  // a row reaches the buffer only once it is whole
     }
 }
 

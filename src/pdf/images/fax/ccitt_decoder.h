@@ -39,11 +39,12 @@ public:
     /// the damage stay in the buffer.
     bool DecodeT41D(MutableByteSpan buffer, std::string_view data) const;
 
-    /// K > 0: one- and two-dimensional rows, each behind an end-of-line code. Throws an `Exception` on damaged data.
+    /// K > 0: one- and two-dimensional rows, each behind an end-of-line code. Throws an `Exception` on damaged data;
+    /// the rows before the damage stay in the buffer.
     void DecodeT42D(MutableByteSpan buffer, std::string_view data) const;
 
     /// K < 0: two-dimensional rows. False unless all rows were decoded. Data that merely ends early leaves its rows in
-    /// the buffer; a bad code clears it.
+    /// the buffer, and so do those before a bad code.
     bool DecodeT6(MutableByteSpan buffer, std::string_view data) const;
 
 private:
