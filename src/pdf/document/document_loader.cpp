@@ -21,6 +21,9 @@ using enum TEngineLoadResult;
 
 namespace {
 
+constexpr std::string_view kMark = "%PDF-";
+constexpr std::string_view kVersionOfDamagedHeader = "1.7";
+
 /// Mends a table that was numbered from 1 although it begins with the head of the free list.
 void RenumberFromZero(std::vector<TPDFXRefEntry>& places, std::string_view file, const TPDFDictionary& trailer) {
     if (places.empty() || places[0].ObjNum != 2 || trailer.IntValue("Size") != std::ssize(places) + 1) return;
@@ -99,9 +102,12 @@ private:
         size_t start = 0;
         std::optional<FileHeader> header = ParseFileHeader(source);
         if (!header) {
-            start = std::min(source.find("%PDF-"), source.size());
+            start = std::min(source.find(kMark), source.size());
             header = ParseFileHeader(source.substr(start));
         }
+        // A mark whose version was damaged still tells where the offsets count from. What such a file holds may be
+        // of any version, so it is taken as the newest before the format changed hands.
+        if (!header && start < source.size()) header = FileHeader{std::string(kVersionOfDamagedHeader), 0};
         if (!header) return std::nullopt;
         FDocument.SetVersion(header->Version);
         return start + std::max(header->Position, 0);

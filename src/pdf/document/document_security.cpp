@@ -47,7 +47,13 @@ bool DocumentSecurity::Open(std::u16string_view password) {
     if (reference != nullptr) FState.DictionaryObjNum = reference->ObjNum;
 
     const auto* dictionary = ResolveAs<TPDFDictionary>(entry);
-    TPDFEncryption encryption = dictionary != nullptr ? ReadEncryptionDictionary(*dictionary) : TPDFEncryption();
+    if (dictionary == nullptr) {
+        // A reference to nothing, or to no dictionary, leaves the file as plain as other readers take it.
+        FState.DictionaryObjNum = 0;
+        FDocument.Trailer()->DeleteEntryByKeyName("Encrypt");
+        return true;
+    }
+    TPDFEncryption encryption = ReadEncryptionDictionary(*dictionary);
     if (encryption.IsSupported()) {
         FState.Handler.emplace(std::move(encryption), PinFileID());
     }

@@ -6,6 +6,7 @@
 #include "base/walk_guard.h"
 #include "pdf/document/document_security.h"
 #include "pdf/document/object_text.h"
+#include "pdf/document/raw_analyser.h"
 #include "pdf/objects/xref/xref_entry.h"
 
 namespace quorio::pdf {
@@ -84,10 +85,17 @@ TPDFObject* TPDFIndObj::Parse() {
         const std::string_view text = MemberText();
         return text.empty() ? nullptr : store.Decode(std::string(text) + '\n');
     }
-    const std::string recoded = FRecoded ? Source() : std::string();
     const TPDFObjectId id{ObjNum(), GenNum()};
-    const auto body = FRecoded ? AfterObjectHeader(recoded, 0, id) : AfterObjectHeader(FTable.FFile, FPlace.ObjPos, id);
-    return body ? ParseObjectWithStream(store, *body) : nullptr;
+    FGenNumInFile = GenNum();
+    if (FRecoded) {
+        const std::string recoded = Source();
+        const auto body = AfterObjectHeader(recoded, 0, id);
+        return body ? ParseObjectWithStream(store, *body) : nullptr;
+    }
+    const auto found = FTable.FindBody(id, FPlace.ObjPos);
+    if (!found) return nullptr;
+    FGenNumInFile = found->second;
+    return ParseObjectWithStream(store, found->first);
 }
 
 std::string_view TPDFIndObj::MemberText() {
@@ -100,7 +108,7 @@ void TPDFIndObj::Decrypt() {
     if (handler == nullptr) return;
     const bool hadChanged = HasChanged();
     FDecrypted = true;
-    handler->DecryptObject(FObj, ObjNum(), GenNum());
+    handler->DecryptObject(FObj, ObjNum(), FGenNumInFile);
     SetHasChanged(hadChanged);
 }
 
@@ -170,6 +178,7 @@ void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& 
     FLowestUnused = 1;
     FEntries.clear();
     FObjectStreams.clear();
+    FHeaders.reset();
 
     FOrder.reserve(places.size());
     for (const TPDFXRefEntry& place : places) {
@@ -252,6 +261,33 @@ const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
         slot = ObjectStream();
     }
     return &*slot;
+}
+
+/// An entry that leads to another object, or gives another generation, is mended as a rebuild of the table would
+/// mend it: the object is the newest of its number, preferably of the entry's generation.
+std::optional<std::pair<std::string_view, int>> ObjectTable::FindBody(TPDFObjectId id, int64_t position) {
+    if (position >= 0) {
+        if (const auto body = AfterObjectHeader(FFile, static_cast<size_t>(position), id)) return {{*body, id.GenNum}};
+    }
+    if (!FHeaders) {
+        FHeaders.emplace();
+        for (const TPDFXRefEntry& header : TEngineRawAnalyser(FFile).Objects()) {
+            (*FHeaders)[header.ObjNum].push_back(header);
+        }
+    }
+    const auto found = FHeaders->find(id.ObjNum);
+    if (found == FHeaders->end()) return std::nullopt;
+    const TPDFXRefEntry* other = nullptr;
+    for (const TPDFXRefEntry& header : found->second) {
+        if (header.GenNum == id.GenNum) {
+            other = &header;
+            break;
+        }
+        if (other == nullptr) other = &header;
+    }
+    if (other == nullptr) return std::nullopt;
+    const auto body = AfterObjectHeader(FFile, static_cast<size_t>(other->ObjPos), {id.ObjNum, other->GenNum});
+    return body ? std::optional(std::pair(*body, other->GenNum)) : std::nullopt;
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {

@@ -88,6 +88,8 @@ private:
     bool FRecoded = false;
     bool FChangedBeforeRecoding = false;
     bool FDecodeError = false;
+    /// The generation in the header that the object was read after, which the key of its cipher is made from.
+    int FGenNumInFile = 0;
 };
 
 class ObjectTable {
@@ -132,6 +134,8 @@ private:
     int NextNumber();
     int64_t NextPosition(int64_t position) const;
     const ObjectStream* UnpackedStream(int objNum);
+    /// What follows the header of the object, and that header's generation.
+    std::optional<std::pair<std::string_view, int>> FindBody(TPDFObjectId id, int64_t position);
 
     TPDFStructure& FStructure;
     const DocumentSecurity& FSecurity;
@@ -143,6 +147,8 @@ private:
     int FMaxObjNum = 0;
     int FLowestUnused = 1;
     std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
+    /// Every object header of the file by number, the last first, once an entry has led to the wrong one.
+    std::optional<std::unordered_map<int, std::vector<TPDFXRefEntry>>> FHeaders;
     int FDecodingDepth = 0;
     DataStore FStore;
 };

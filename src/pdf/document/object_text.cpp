@@ -61,11 +61,9 @@ bool EndsNear(std::string_view text, int64_t length) {
     return Contains(text.substr(length, kReach), "endobj");
 }
 
-/// The data before "endstream", without the line end and the indentation of that keyword.
-std::optional<std::string_view> UpToEndStream(std::string_view text) {
-    const size_t keyword = text.substr(0, text.find("endobj")).find(kEndStream);
-    if (keyword == kNotFound) return std::nullopt;
-    text = text.substr(0, keyword);
+/// The data before `end`, without the line end and the indentation of the keyword there.
+std::string_view DataBefore(std::string_view text, size_t end) {
+    text = text.substr(0, end);
     text = text.substr(0, text.find_last_not_of(" \t"sv) + 1);
     if (text.ends_with('\n')) text.remove_suffix(1);
     if (text.ends_with('\r')) text.remove_suffix(1);
@@ -77,21 +75,30 @@ std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary,
     if (!text) return std::nullopt;
     const auto* length = dictionary.Get<TPDFNumeric>("Length");
     if (length != nullptr && EndsAt(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
-    if (const auto data = UpToEndStream(*text)) return data;
-    return length != nullptr && EndsNear(*text, length->AsInt64()) ? text->substr(0, length->AsInt64())
-                                                                   : std::optional<std::string_view>();
+    const size_t objectEnd = text->find("endobj");
+    if (const size_t keyword = text->substr(0, objectEnd).find(kEndStream); keyword != kNotFound) {
+        return DataBefore(*text, keyword);
+    }
+    if (length != nullptr && EndsNear(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
+    // A stream that lost its "endstream" ends with its object, whatever its length says.
+    return objectEnd != kNotFound ? std::optional(DataBefore(*text, objectEnd)) : std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id) {
     constexpr size_t kReach = 6;
+    // The header of object 4 is not the end of that of object 14.
+    const auto headerAt = [&](size_t start) {
+        const bool isInNumber = start > 0 && IsDigit(file[start - 1]) && IsDigit(file[start]);
+        return isInNumber ? std::nullopt : AfterHeaderAtStart(file.substr(start), id);
+    };
     if (position >= file.size()) return std::nullopt;
-    if (const auto body = AfterHeaderAtStart(file.substr(position), id)) return body;
+    if (const auto body = headerAt(position)) return body;
 
     const size_t end = std::min(position + kReach, file.size());
     for (size_t start = position - std::min(position, kReach); start < end; ++start) {
-        if (const auto body = AfterHeaderAtStart(file.substr(start), id)) return body;
+        if (const auto body = headerAt(start)) return body;
     }
     return std::nullopt;
 }

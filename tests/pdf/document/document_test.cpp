@@ -290,6 +290,72 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
     }
 }
 
+/// The file with the cross-reference entries of two objects swapped, or one of them replaced.
+class EntryDamage {
+public:
+    explicit EntryDamage(std::string file)
+        : FFile(std::move(file)), FEntries(FFile.find('\n', FFile.rfind("\nxref\n") + 6) + 1) {}
+
+    std::string Entry(int objNum) const { return FFile.substr(FEntries + objNum * kEntrySize, kEntrySize); }
+    std::string With(int objNum, const std::string& entry) const { return With(FFile, objNum, entry); }
+    std::string Swapped(int first, int second) const { return With(With(first, Entry(second)), second, Entry(first)); }
+
+private:
+    static constexpr size_t kEntrySize = 20;
+    std::string With(std::string file, int objNum, const std::string& entry) const {
+        return file.replace(FEntries + objNum * kEntrySize, kEntrySize, entry);
+    }
+
+    std::string FFile;
+    size_t FEntries;
+};
+
+TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
+    // Objects 6 to 13, so that the header of object 13 ends like that of object 3.
+    const std::string sound = SampleFile(std::vector<std::string>(8, "null"));
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(sound), lrOkay);
+    ASSERT_TRUE(document.Security().Encrypt({u"owner", u"", es128Bit}));
+    // The key of each object is made from its number and generation.
+    for (const std::string& file : {sound, SaveToString(document)}) {
+        const EntryDamage damage(file);
+        const size_t page = file.find("\n3 0 obj") + 1;
+        const std::pair<const char*, std::string> cases[] = {
+            {"two entries swapped", damage.Swapped(3, 4)},
+            {"entries swapped with one whose number ends alike", damage.Swapped(3, 13)},
+            {"a wrong generation", damage.With(4, ReplaceAll(damage.Entry(4), "00000 n", "00001 n"))},
+            {"an offset far off", damage.With(3, XRefLine(page + 40))},
+        };
+        for (const auto& [name, damaged] : cases) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            ExpectSample(document);
+            for (const int objNum : {3, 4}) EXPECT_FALSE(GetObjectDecodeError(document, objNum));
+        }
+    }
+}
+
+TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
+    const std::string sound = SampleFile({"null"});
+    const auto withTrailer = [&](const std::string& entries) {
+        return ReplaceAll(sound, "/Info 5 0 R", "/Info 5 0 R " + entries);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"a header without its version", ReplaceAll(sound, "%PDF-1.7", std::string("%PDF-\x01.7"))},
+        {"a negative link to older sections", withTrailer("/Prev -1234")},
+        {"encryption by a null object", withTrailer("/Encrypt 6 0 R")},
+        {"encryption by a missing object", withTrailer("/Encrypt 9 0 R")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        ExpectSample(document);
+        EXPECT_EQ(document.Security().Encrypted(), TPDFEncrypted::peDecrypted);
+        ExpectSample(ThroughQpdf(SaveToString(document)));
+    }
+}
+
 TEST(DocumentLoader, LoadsThePagesThatAFileCutShortKept) {
     const std::string sound = SampleFile({"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>"});
     const std::string twoPages = ReplaceAll(sound, "/Count 1 /Kids [3 0 R]", "/Count 2 /Kids [3 0 R 6 0 R]");
@@ -472,6 +538,12 @@ TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
         }
         TPDFDocument document;
         ASSERT_EQ(document.LoadFromString(SampleFile(objects)), lrOkay);
+        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
+    }
+    // A stream that lost its "endstream" ends with its object.
+    for (const std::string length : {"10", "99999", "-1", "(x)"}) {
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(SampleFile({"<< /Length " + length + " >>\nstream\n0123456789"})), lrOkay);
         EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
     }
 }
