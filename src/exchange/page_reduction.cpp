@@ -1,0 +1,727 @@
+#include "exchange/page_reduction.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/errors.h"
+#include "base/fast_loop.h"
+#include "base/numbers.h"
+#include "base/page_buffers.h"
+#include "image/core/bin_counter.h"
+#include "image/core/gray.h"
+#include "image/core/page_type.h"
+#include "image/measure/histogram.h"
+#include "image/measure/threshold_selectors.h"
+#include "image/tone/threshold.h"
+
+namespace quorio {
+namespace {
+
+using platform::Argb;
+using platform::TBitmap;
+
+constexpr double kMinColorSaturation = 0.05;
+constexpr double kMinColorCoverage = 0;
+constexpr Argb kWhiteColor = 0xFFFFFF;
+constexpr uint8_t kPaper = 255;
+
+/// Pixels whose marks share one word.
+constexpr size_t kWord = 64;
+
+size_t WordsOf(size_t width) {
+    return (width + kWord - 1) / kWord;
+}
+
+bool IsGrayPixel(Argb pixel) {
+    return ((pixel ^ pixel >> 8) & 0xFFFF) == 0;
+}
+
+Argb GrayPixel(uint8_t level) {
+    return level * 0x010101U;
+}
+
+// ---- Rows in 24 bits
+
+QUORIO_FAST_LOOP void DropFourthBytes(const uint8_t* from, uint8_t* __restrict to, size_t width) {
+    for (size_t x = 0; x < width; ++x) {
+        for (size_t channel = 0; channel < 3; ++channel) to[3 * x + channel] = from[4 * x + channel];
+    }
+}
+
+QUORIO_FAST_LOOP void TripleGrays(const uint8_t* grays, uint8_t* __restrict to, size_t width) {
+    for (size_t x = 0; x < width; ++x) {
+        for (size_t channel = 0; channel < 3; ++channel) to[3 * x + channel] = grays[x];
+    }
+}
+
+/// Writes the rows of a 24-bit image past the caches: they are not read again here, so fetching each line of memory
+/// before it is overwritten, as plain stores do, would only double the traffic.
+class ColorRowWriter {
+public:
+    explicit ColorRowWriter(int width) : FRow(3 * static_cast<size_t>(width)) {}
+
+    void Write(std::span<const Argb> pixels, uint8_t* to) {
+        DropFourthBytes(reinterpret_cast<const uint8_t*>(pixels.data()), FRow.data(), pixels.size());
+        FLaid.reset();
+        WritePastCaches(to);
+    }
+
+    /// A row of one colour, which is laid out once for all the rows of that colour that follow one another.
+    void WriteFill(Argb fill, uint8_t* to) {
+        if (FLaid != fill) Lay(fill);
+        WritePastCaches(to);
+    }
+
+    void WriteGrays(const uint8_t* grays, uint8_t* to) {
+        TripleGrays(grays, FRow.data(), FRow.size() / 3);
+        FLaid.reset();
+        WritePastCaches(to);
+    }
+
+    /// The image may be read by another thread once it is handed over.
+    static void Fence() {
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    }
+
+private:
+    void Lay(Argb fill) {
+        if (FRow.empty()) return;
+        std::memcpy(FRow.data(), &fill, 3);
+        for (size_t done = 3; done < FRow.size(); done *= 2) {
+            std::memcpy(&FRow[done], FRow.data(), std::min(done, FRow.size() - done));
+        }
+        FLaid = fill;
+    }
+
+    void WritePastCaches(uint8_t* to) const {
+        size_t done = 0;
+#if defined(__SSE2__)
+        constexpr size_t kChunk = sizeof(__m128i);
+        done = std::min(FRow.size(), (kChunk - reinterpret_cast<uintptr_t>(to) % kChunk) % kChunk);
+        std::memcpy(to, FRow.data(), done);
+        for (; done + kChunk <= FRow.size(); done += kChunk) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + done),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&FRow[done])));
+        }
+#endif
+        std::memcpy(to + done, FRow.data() + done, FRow.size() - done);
+    }
+
+    std::vector<uint8_t> FRow;
+    std::optional<Argb> FLaid;
+};
+
+/// Whether no pixel of the row has a tint.
+QUORIO_FAST_LOOP bool IsGrayRow(std::span<const Argb> pixels) {
+    uint32_t differences = 0;
+    for (const Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
+    return (differences & 0xFFFF) == 0;
+}
+
+/// Whether a few rows spread over the band show a tint: a page in colour is then not kept in grey first, down to its
+/// first tint, only to be copied again.
+bool ShowsTintAtAGlance(const TBitmap& band) {
+    constexpr int kRowsApart = 8;
+    for (int y = kRowsApart / 2; y < band.Height(); y += kRowsApart) {
+        const auto fill = band.WaitingFill(y);
+        if (fill ? !IsGrayPixel(*fill) : !IsGrayRow(band.Pixels(y))) return true;
+    }
+    return false;
+}
+
+/// Counts the colours of a row as `GetPageType` counts them, and its white paper in `white`: sixteen pixels of paper
+/// are told at a glance, and eight pixels of one colour are counted at once.
+QUORIO_FAST_LOOP void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
+    constexpr size_t kGroup = 8;
+    const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
+    const auto countGroup = [&](size_t x) {
+        Argb common = kWhiteColor;
+        for (size_t i = x; i < x + kGroup; ++i) common &= pixels[i];
+        if (common == kWhiteColor) {
+            white += kGroup;
+        } else if (const auto group = pixels.subspan(x, kGroup);
+                   std::all_of(group.begin() + 1, group.end(), [&](Argb pixel) { return pixel == group[0]; })) {
+            colors.Add(binOf(reinterpret_cast<const uint8_t*>(group.data())), kGroup);  // a stretch of ink
+        } else {
+            colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), kGroup, binOf);
+        }
+    };
+    size_t x = 0;
+#if defined(__SSE2__)
+    constexpr size_t kPaperGroup = 16;
+    const auto* row = reinterpret_cast<const __m128i*>(pixels.data());
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(~kWhiteColor));
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; x + kPaperGroup <= pixels.size(); x += kPaperGroup) {
+        const __m128i* four = row + x / 4;
+        const __m128i common = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                                             _mm_and_si128(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(common, alpha), ones)) == 0xFFFF) {
+            white += kPaperGroup;
+        } else {
+            countGroup(x);
+            countGroup(x + kGroup);
+        }
+    }
+#endif
+    for (; x + kGroup <= pixels.size(); x += kGroup) countGroup(x);
+    colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
+}
+
+// ---- Black and white from 8 bits
+
+/// Marks the pixels of one row of a grey page that are lighter than `lightestInk`, for `PackMarks`.
+QUORIO_FAST_LOOP void MarkPaper(const uint8_t* grays, uint8_t* __restrict marks, size_t width, uint8_t lightestInk) {
+    for (size_t x = 0; x < width; ++x) marks[x] = grays[x] > lightestInk ? 255 : 0;
+}
+
+/// Eight marks to a byte, the leftmost in the highest bit: the top bit of each moves to its place in the highest byte.
+void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
+    constexpr size_t kGroup = 8;
+    const auto pack = [&](size_t x, size_t count) {
+        uint64_t word = 0;
+        std::memcpy(&word, &marks[x], count);
+        bits[x / kGroup] = static_cast<uint8_t>((word >> 7 & 0x0101010101010101) * 0x8040201008040201 >> 56);
+    };
+    const size_t whole = marks.size() / kGroup * kGroup;
+    for (size_t x = 0; x < whole; x += kGroup) pack(x, kGroup);
+    if (whole < marks.size()) pack(whole, marks.size() - whole);
+}
+
+/// One row of a grey page in black and white: paper, lighter than `lightestInk`, is 1, and the bits past the last
+/// pixel are 0. `marks` holds a row.
+void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8_t* marks, uint8_t* bits) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen comparisons at a time; reversing the bytes of each half first puts the leftmost pixel's mark in the
+    // highest bit of its byte of the mask.
+    constexpr size_t kGroup = sizeof(__m128i);
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(lightestInk ^ 0x80));
+    for (; x + kGroup <= width; x += kGroup) {
+        const __m128i group = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x)), sign);
+        __m128i paper = _mm_cmpgt_epi8(group, ink);
+        paper = _mm_shufflehi_epi16(_mm_shufflelo_epi16(paper, 0x1B), 0x1B);
+        paper = _mm_or_si128(_mm_slli_epi16(paper, 8), _mm_srli_epi16(paper, 8));
+        const auto mask = static_cast<uint16_t>(_mm_movemask_epi8(paper));
+        bits[x / 8] = static_cast<uint8_t>(mask);
+        bits[x / 8 + 1] = static_cast<uint8_t>(mask >> 8);
+    }
+#endif
+    MarkPaper(grays + x, marks, width - x, lightestInk);
+    PackMarks({marks, width - x}, bits + x / 8);
+}
+
+/// The grey image in black and white, as thresholding it and packing it into bits would give it.
+TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+    TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
+    const auto width = static_cast<size_t>(gray.Width());
+    std::vector<uint8_t> marks(width);
+    for (int y = 0; y < gray.Height(); ++y) ThresholdRow(gray.Row(y), width, lightestInk, marks.data(), image.Row(y));
+    return image;
+}
+
+/// A row of `width` pixels of one level in black and white.
+void ThresholdFill(uint8_t level, uint8_t lightestInk, size_t width, uint8_t* bits) {
+    const uint8_t byte = level > lightestInk ? 0xFF : 0;
+    std::memset(bits, byte, width / 8);
+    if (width % 8 != 0) bits[width / 8] = static_cast<uint8_t>(byte << (8 - width % 8));
+}
+
+/// Thresholds are chosen among weighted greys, whose rounding moves some levels by one, though never out of order.
+uint8_t InkThreshold(const THistoValues& levels) {
+    THistoValues weighted{};
+    for (int level = 0; level < 256; ++level) weighted[WeightedGray(Gray(level))] += levels[level];
+    const int threshold = OtsuThreshold(weighted, kOtsuSafeMargin);
+    uint8_t lightestInk = 0;
+    while (lightestInk < 255 && WeightedGray(Gray(lightestInk + 1)) <= threshold) ++lightestInk;
+    return lightestInk;
+}
+
+// ---- A page of greys kept small
+
+/// Counts grey levels in four sets of counters, as neighbours often share a level and one increment of a counter has
+/// to wait for the one before.
+class LevelCounter {
+public:
+    void Add(const uint8_t* levels, size_t count) {
+        size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (size_t lane = 0; lane < kLanes; ++lane) ++FCounters[levels[i + lane]][lane];
+        }
+        for (; i < count; ++i) ++FCounters[levels[i]][0];
+    }
+
+    void AddRun(uint8_t level, size_t count) { FRuns[level] += static_cast<int64_t>(count); }
+
+    THistoValues Counts() const {
+        THistoValues counts = FRuns;
+        for (size_t level = 0; level < counts.size(); ++level) {
+            for (const uint32_t count : FCounters[level]) counts[level] += count;
+        }
+        return counts;
+    }
+
+private:
+    static constexpr size_t kLanes = 4;
+
+    std::array<std::array<uint32_t, kLanes>, 256> FCounters{};
+    THistoValues FRuns{};
+};
+
+/// Bytes handed out in the order they are asked for, from blocks that never move, recycled as pages are.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() {
+        for (void* block : FBlocks) FreeBuffer(block);
+    }
+
+    /// Room for up to `size` bytes; `Keep` then keeps the first of them.
+    uint8_t* Room(size_t size) {
+        if (FUsed + size > FCapacity) {
+            // Each block as large as all before it: few blocks for a page of greys, little room unused for one of text.
+            FCapacity = std::max({kFirstBlock, FHeld, size});
+            FBlocks.reserve(FBlocks.size() + 1);
+            FBlocks.push_back(AllocateBuffer(FCapacity));
+            FHeld += FCapacity;
+            FUsed = 0;
+        }
+        return static_cast<uint8_t*>(FBlocks.back()) + FUsed;
+    }
+
+    void Keep(size_t size) { FUsed += (size + kAlignment - 1) / kAlignment * kAlignment; }
+
+    size_t HeldBytes() const { return FHeld; }
+
+private:
+    static constexpr size_t kFirstBlock = size_t{64} << 10;
+    static constexpr size_t kAlignment = 8;
+
+    std::vector<void*> FBlocks;
+    size_t FUsed = 0;
+    size_t FCapacity = 0;
+    size_t FHeld = 0;
+};
+
+/// The bits of a word of pixels, the leftmost in the lowest bit, as the bytes of a 1-bit row, the leftmost in the
+/// highest bit of each byte; and the other way round.
+constexpr uint64_t ReverseBitsOfBytes(uint64_t bits) {
+    bits = (bits >> 1 & 0x5555555555555555) | (bits & 0x5555555555555555) << 1;
+    bits = (bits >> 2 & 0x3333333333333333) | (bits & 0x3333333333333333) << 2;
+    return (bits >> 4 & 0x0F0F0F0F0F0F0F0F) | (bits & 0x0F0F0F0F0F0F0F0F) << 4;
+}
+
+/// For each eight bits, the leftmost in the lowest, eight bytes of paper or ink.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+    std::array<uint64_t, 256> spread{};
+    for (size_t bits = 0; bits < spread.size(); ++bits) {
+        for (size_t i = 0; i < 8; ++i) spread[bits] |= (bits >> i & 1) * (uint64_t{0xFF} << 8 * i);
+    }
+    return spread;
+}();
+
+uint64_t LoadWord(const uint8_t* bytes, size_t count) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+/// One row of greys, split as `GreyRows` keeps it.
+struct SplitRow {
+    bool Tinted = false;
+    size_t White = 0;
+    size_t Others = 0;  ///< neither white nor black
+};
+
+#if defined(__SSE2__)
+/// Sixteen pixels: their levels at `grays`, and a mask each of those that are white and black. What tells a tint is
+/// gathered in `tint`.
+inline void SplitSixteen(const Argb* pixels, uint8_t* grays, __m128i& tint, uint32_t& white, uint32_t& black) {
+    const auto* four = reinterpret_cast<const __m128i*>(pixels);
+    const __m128i lowByte = _mm_set1_epi32(0xFF);
+    __m128i levels[4];  // NOLINT(*-avoid-c-arrays): an array of vectors loses their alignment
+    for (size_t i = 0; i < std::size(levels); ++i) {
+        const __m128i quad = _mm_loadu_si128(four + i);
+        tint = _mm_or_si128(tint, _mm_xor_si128(quad, _mm_srli_epi32(quad, 8)));
+        levels[i] = _mm_and_si128(quad, lowByte);
+    }
+    const __m128i packed =
+        _mm_packus_epi16(_mm_packs_epi32(levels[0], levels[1]), _mm_packs_epi32(levels[2], levels[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(grays), packed);
+    white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_set1_epi8(static_cast<char>(kPaper)))));
+    black = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128())));
+}
+
+bool ShowsNoTint(__m128i tint) {
+    const __m128i blueAndGreen = _mm_and_si128(tint, _mm_set1_epi32(0xFFFF));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(blueAndGreen, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+// The pixels that are neither white nor black are few, and they are moved to and from their places one by one, but
+// with no branch on their levels, which are as good as random.
+
+/// Appends the levels of `grays` that are marked in `marks` to `levels[count]` on, and gives the new count.
+inline size_t Gather(const std::array<uint8_t, kWord>& grays, uint64_t marks, uint8_t* levels, size_t count) {
+    if (marks == ~uint64_t{0}) {
+        std::memcpy(levels + count, grays.data(), kWord);
+        return count + kWord;
+    }
+    for (; marks != 0; marks &= marks - 1) levels[count++] = grays[static_cast<size_t>(std::countr_zero(marks))];
+    return count;
+}
+
+/// Puts the levels at `levels` in the places of `grays` that are marked in `marks`, and gives where the next begin.
+inline const uint8_t* Scatter(const uint8_t* levels, uint64_t marks, std::array<uint8_t, kWord>& grays) {
+    if (marks == ~uint64_t{0}) {
+        std::memcpy(grays.data(), levels, kWord);
+        return levels + kWord;
+    }
+    for (; marks != 0; marks &= marks - 1) grays[static_cast<size_t>(std::countr_zero(marks))] = *levels++;
+    return levels;
+}
+
+/// Sets the bits of `paper` (the leftmost pixel in the lowest) that are marked in `marks` where the levels at `levels`
+/// are lighter than `lightestInk`, and gives where the next levels begin.
+inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uint8_t lightestInk, uint64_t& paper) {
+    for (; marks != 0; marks &= marks - 1) paper |= uint64_t{*levels++ > lightestInk} << std::countr_zero(marks);
+    return levels;
+}
+
+/// Splits a row of greys: the bits of its white pixels go to `bits`, as in a 1-bit row; the pixels that are neither
+/// white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its lowest bit, and their levels
+/// go to `levels` in the order of the pixels. Nothing of it is worth keeping when a pixel has a tint.
+QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restrict bits, uint8_t* __restrict marks,
+                                uint8_t* __restrict levels) {
+    SplitRow split;
+    uint32_t tint = 0;
+#if defined(__SSE2__)
+    __m128i tints = _mm_setzero_si128();
+#endif
+    for (size_t x = 0; x < pixels.size(); x += kWord) {
+        const size_t count = std::min(kWord, pixels.size() - x);
+        std::array<uint8_t, kWord> grays;
+        uint64_t white = 0;
+        uint64_t black = 0;
+        size_t i = 0;
+#if defined(__SSE2__)
+        constexpr size_t kGroup = 16;
+        for (; i + kGroup <= count; i += kGroup) {
+            uint32_t whites = 0;
+            uint32_t blacks = 0;
+            SplitSixteen(&pixels[x + i], &grays[i], tints, whites, blacks);
+            white |= uint64_t{whites} << i;
+            black |= uint64_t{blacks} << i;
+        }
+#endif
+        for (; i < count; ++i) {
+            const Argb pixel = pixels[x + i];
+            tint |= pixel ^ pixel >> 8;
+            grays[i] = static_cast<uint8_t>(pixel);
+            white |= uint64_t{grays[i] == kPaper} << i;
+            black |= uint64_t{grays[i] == 0} << i;
+        }
+        const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        const uint64_t others = ~(white | black) & all;
+        const uint64_t packed = ReverseBitsOfBytes(white);
+        std::memcpy(bits + x / 8, &packed, (count + 7) / 8);
+        std::memcpy(marks + x / 8, &others, sizeof(others));
+        split.White += static_cast<size_t>(std::popcount(white));
+        split.Others = Gather(grays, others, levels, split.Others);
+    }
+#if defined(__SSE2__)
+    split.Tinted = !ShowsNoTint(tints);
+#endif
+    split.Tinted = split.Tinted || (tint & 0xFFFF) != 0;
+    return split;
+}
+
+/// The rows of a page of greys, given so far: a row that waits for its fill as its level; a drawn row as the bits of
+/// its white pixels, in the rows of an image in black and white that it may become, and, if it has any, the marks and
+/// levels of its pixels that are neither white nor black.
+class GreyRows {
+public:
+    GreyRows(int width, int height)
+        : FWidth(static_cast<size_t>(width)), FHeight(height), FKinds(static_cast<size_t>(height), kDrawn) {}
+
+    void AddFill(int y, uint8_t level) {
+        FKinds[y] = level;
+        FLevels.AddRun(level, FWidth);
+    }
+
+    /// False, keeping nothing, when a pixel has a tint.
+    bool AddDrawn(int y, std::span<const Argb> pixels) {
+        if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
+        uint8_t* record = FArena.Room(MarksSize() + FWidth);
+        const SplitRow split = Split(pixels, FBits.Row(y), record, record + MarksSize());
+        if (split.Tinted) return false;
+        FKinds[y] = kDrawn;
+        if (split.Others > 0) {
+            FKinds[y] = kDrawnWithOthers;
+            FRecords.push_back(record);
+            FArena.Keep(MarksSize() + split.Others);
+            FLevels.Add(record + MarksSize(), split.Others);
+        }
+        FLevels.AddRun(kPaper, split.White);
+        FLevels.AddRun(0, FWidth - split.White - split.Others);
+        return true;
+    }
+
+    THistoValues Levels() const { return FLevels.Counts(); }
+
+    /// Calls `visit(y, fill, record)` for each of the first `rows` rows, in order: `fill` is the level of a row that
+    /// waits for its fill, and `record` the marks and levels of a drawn row's other pixels, or null if it has none.
+    template <class Visit>
+    void ForEachRow(int rows, Visit&& visit) const {
+        size_t next = 0;
+        for (int y = 0; y < rows; ++y) {
+            const int16_t kind = FKinds[y];
+            visit(y, kind >= 0 ? std::optional<uint8_t>(static_cast<uint8_t>(kind)) : std::nullopt,
+                  kind == kDrawnWithOthers ? FRecords[next++] : nullptr);
+        }
+    }
+
+    /// A drawn row in 8 bits.
+    void Expand(int y, const uint8_t* record, uint8_t* grays) const {
+        const uint8_t* bits = FBits.Row(y);
+        const uint8_t* levels = record ? record + MarksSize() : nullptr;
+        for (size_t x = 0; x < FWidth; x += kWord) {
+            const size_t count = std::min(kWord, FWidth - x);
+            const uint64_t white = ReverseBitsOfBytes(LoadWord(bits + x / 8, (count + 7) / 8));
+            std::array<uint8_t, kWord> word;
+            for (size_t i = 0; i < sizeof(white); ++i) {
+                std::memcpy(&word[8 * i], &kSpreadBits[white >> 8 * i & 0xFF], sizeof(uint64_t));
+            }
+            if (record) levels = Scatter(levels, LoadWord(record + x / 8, sizeof(uint64_t)), word);
+            std::memcpy(grays + x, word.data(), count);
+        }
+    }
+
+    /// The page in black and white: the bits of the white pixels are there already, and those of the others are set
+    /// where they are lighter than `lightestInk`.
+    TDIB Monochrome(uint8_t lightestInk) && {
+        if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
+        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+            uint8_t* bits = FBits.Row(y);
+            if (fill) ThresholdFill(*fill, lightestInk, FWidth, bits);
+            if (!record) return;
+            const uint8_t* levels = record + MarksSize();
+            for (size_t x = 0; x < FWidth; x += kWord) {
+                const uint64_t others = LoadWord(record + x / 8, sizeof(uint64_t));
+                if (others == 0) continue;
+                const size_t bytes = (std::min(kWord, FWidth - x) + 7) / 8;
+                uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
+                levels = ThresholdMarked(levels, others, lightestInk, paper);
+                paper = ReverseBitsOfBytes(paper);
+                std::memcpy(bits + x / 8, &paper, bytes);
+            }
+        });
+        return std::move(FBits);
+    }
+
+    TDIB Grey() && {
+        TDIB image = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf8bit);
+        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+            if (fill) {
+                std::memset(image.Row(y), *fill, FWidth);
+            } else {
+                Expand(y, record, image.Row(y));
+            }
+        });
+        return image;
+    }
+
+    size_t HeldBytes() const {
+        return FBits.Bits().size() + FArena.HeldBytes() + FKinds.size() * sizeof(int16_t) +
+               FRecords.capacity() * sizeof(uint8_t*);
+    }
+
+private:
+    static constexpr int16_t kDrawn = -1;
+    static constexpr int16_t kDrawnWithOthers = -2;
+
+    size_t MarksSize() const { return WordsOf(FWidth) * sizeof(uint64_t); }
+
+    size_t FWidth;
+    int FHeight;
+    std::vector<int16_t> FKinds;           ///< for each row, the level it waits for, or how it was drawn
+    std::vector<const uint8_t*> FRecords;  ///< of the drawn rows that have other pixels, in order
+    TDIB FBits;
+    Arena FArena;
+    LevelCounter FLevels;
+};
+
+// ---- A page in colour
+
+/// The page in 24 bits and, when it is to be reduced, its colours counted as `GetPageType` counts them.
+class ColorRows {
+public:
+    ColorRows(int width, int height, bool reduce) : FImage(TDIB::ForWriting(width, height, pf24bit)), FWriter(width) {
+        if (reduce) FColors.emplace(kPageTypeBins);
+    }
+
+    /// Grey levels counted before, each of which falls in one bin of colour.
+    void CountGrays(const THistoValues& levels) {
+        for (size_t level = 0; level < levels.size(); ++level) {
+            const auto grey = static_cast<uint8_t>(level);
+            FColors->Add(PageTypeBin(grey, grey, grey), static_cast<uint32_t>(levels[level]));
+        }
+    }
+
+    void WriteGrays(int y, const uint8_t* grays) { FWriter.WriteGrays(grays, FImage.Row(y)); }
+    void WriteFill(int y, Argb fill) { FWriter.WriteFill(fill, FImage.Row(y)); }
+
+    void AddFill(int y, Argb fill) {
+        WriteFill(y, fill);
+        if (!FColors) return;
+        if ((fill & kWhiteColor) == kWhiteColor) {
+            FWhite += FImage.Width();
+        } else {
+            FColors->Add(PageTypeBin(platform::RedOf(fill), platform::GreenOf(fill), platform::BlueOf(fill)),
+                         static_cast<uint32_t>(FImage.Width()));
+        }
+    }
+
+    void AddDrawn(int y, std::span<const Argb> pixels) {
+        FWriter.Write(pixels, FImage.Row(y));
+        if (FColors) CountColors(pixels, *FColors, FWhite);
+    }
+
+    TDIB Finish() && {
+        ColorRowWriter::Fence();
+        if (!FColors) return std::move(FImage);
+        FColors->Add(PageTypeBin(255, 255, 255), static_cast<uint32_t>(FWhite));
+        const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
+        const TPageType type = GetPageType(*FColors, area, kMinColorSaturation, kMinColorCoverage);
+        if (type == ptMonochrome) {
+            const uint8_t lightestInk = CalcAutoThreshold(FImage, tmOtsuSafe);  // which leaves it in grey
+            return MonochromeImage(FImage, lightestInk);
+        }
+        if (type == ptGrayscale) TrueColorToGray256(FImage, gcAverage);
+        return std::move(FImage);
+    }
+
+    size_t HeldBytes() const { return FImage.Bits().size(); }
+
+private:
+    TDIB FImage;
+    ColorRowWriter FWriter;
+    std::optional<BinCounter> FColors;
+    int64_t FWhite = 0;
+};
+
+}  // namespace
+
+class PageReduction::State {
+public:
+    State(int width, int height, bool reduce) : FWidth(width), FHeight(height) {
+        if (reduce) {
+            FGrey.emplace(width, height);
+        } else {
+            FColor.emplace(width, height, false);
+        }
+    }
+
+    void Add(const TBitmap& band) {
+        if (band.PixelFormat() != platform::BitmapFormat::pf32bit || band.Width() != FWidth ||
+            band.Height() > FHeight - FRows) {
+            throw ERangeError("A band of rows does not fit the page that is being reduced");
+        }
+        int y = 0;
+        if (FGrey && ShowsTintAtAGlance(band)) ToColor(FRows);
+        for (; FGrey && y < band.Height(); ++y) {
+            if (const auto fill = band.WaitingFill(y)) {
+                if (!IsGrayPixel(*fill)) {
+                    ToColor(FRows + y);
+                    break;
+                }
+                FGrey->AddFill(FRows + y, static_cast<uint8_t>(*fill));
+            } else if (!FGrey->AddDrawn(FRows + y, band.Pixels(y))) {
+                ToColor(FRows + y);
+                break;
+            }
+        }
+        for (; y < band.Height(); ++y) {
+            if (const auto fill = band.WaitingFill(y)) {
+                FColor->AddFill(FRows + y, *fill);
+            } else {
+                FColor->AddDrawn(FRows + y, band.Pixels(y));
+            }
+        }
+        FRows += band.Height();
+    }
+
+    TDIB Finish() {
+        if (FRows != FHeight) throw ERangeError("A page is reduced before all its rows are given");
+        if (FColor) return std::move(*FColor).Finish();
+        const THistoValues levels = FGrey->Levels();
+        const TPageType type = GetGrayPageType(levels);
+        if (type == ptMonochrome) return std::move(*FGrey).Monochrome(InkThreshold(levels));
+        if (type == ptGrayscale) return std::move(*FGrey).Grey();
+        ColorRows image(FWidth, FHeight, false);  // an empty page stays in colour
+        WriteGreys(image, FHeight);
+        return std::move(image).Finish();
+    }
+
+    size_t HeldBytes() const { return (FGrey ? FGrey->HeldBytes() : 0) + (FColor ? FColor->HeldBytes() : 0); }
+
+private:
+    /// The first `rows` rows, kept in grey, go to 24 bits, counted by their levels, and the rest follow.
+    void ToColor(int rows) {
+        FColor.emplace(FWidth, FHeight, true);
+        FColor->CountGrays(FGrey->Levels());
+        WriteGreys(*FColor, rows);
+        FGrey.reset();
+    }
+
+    void WriteGreys(ColorRows& image, int rows) const {
+        std::vector<uint8_t> grays(static_cast<size_t>(FWidth));
+        FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+            if (fill) {
+                image.WriteFill(y, GrayPixel(*fill));
+            } else {
+                FGrey->Expand(y, record, grays.data());
+                image.WriteGrays(y, grays.data());
+            }
+        });
+    }
+
+    int FWidth;
+    int FHeight;
+    int FRows = 0;  ///< given so far
+    std::optional<GreyRows> FGrey;
+    std::optional<ColorRows> FColor;
+};
+
+PageReduction::PageReduction(int width, int height, bool reduce)
+    : FState(std::make_unique<State>(width, height, reduce)) {}
+PageReduction::PageReduction(PageReduction&& other) noexcept = default;
+PageReduction& PageReduction::operator=(PageReduction&& other) noexcept = default;
+PageReduction::~PageReduction() = default;
+
+void PageReduction::Add(const TBitmap& band) {
+    FState->Add(band);
+}
+
+TDIB PageReduction::Finish() && {
+    return FState->Finish();
+}
+
+size_t PageReduction::HeldBytes() const {
+    return FState->HeldBytes();
+}
+
+}  // namespace quorio
