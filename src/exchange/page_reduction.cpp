@@ -77,7 +77,27 @@ public:
     /// A row of one colour, which is laid out once for all the rows of that colour that follow one another.
     void WriteFill(Argb fill, uint8_t* to) {
         if (FLaid != fill) Lay(fill);
+#if defined(__SSE2__)
+        // The laid row repeats every 48 bytes, so three registers hold it from wherever the stores start.
+        constexpr size_t kChunk = sizeof(__m128i);
+        constexpr size_t kPeriod = 3 * kChunk;
+        size_t done = std::min(FRow.size(), (kChunk - reinterpret_cast<uintptr_t>(to) % kChunk) % kChunk);
+        std::memcpy(to, FRow.data(), done);
+        if (done + kPeriod <= FRow.size()) {
+            const auto* laid = reinterpret_cast<const __m128i*>(&FRow[done]);
+            const __m128i first = _mm_loadu_si128(laid), second = _mm_loadu_si128(laid + 1),
+                          third = _mm_loadu_si128(laid + 2);
+            for (; done + kPeriod <= FRow.size(); done += kPeriod) {
+                auto* target = reinterpret_cast<__m128i*>(to + done);
+                _mm_stream_si128(target, first);
+                _mm_stream_si128(target + 1, second);
+                _mm_stream_si128(target + 2, third);
+            }
+        }
+        std::memcpy(to + done, FRow.data() + done, FRow.size() - done);
+#else
         WritePastCaches(to);
+#endif
     }
 
     void WriteGrays(const uint8_t* grays, uint8_t* to) {
