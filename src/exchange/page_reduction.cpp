@@ -62,14 +62,18 @@ QUORIO_FAST_LOOP void TripleGrays(const uint8_t* grays, uint8_t* __restrict to, 
     }
 }
 
-/// Writes the rows of a 24-bit image past the caches: they are not read again here, so fetching each line of memory
-/// before it is overwritten, as plain stores do, would only double the traffic.
+/// Writes the rows of a 24-bit image. A small image stays in the caches, where whoever reads it next finds it, and is
+/// then written several times faster. A large one is written past them: its rows are not read again here, so fetching
+/// each line of memory before it is overwritten, as plain stores do, would only double the traffic.
 class ColorRowWriter {
 public:
-    explicit ColorRowWriter(int width) : FRow(3 * static_cast<size_t>(width)) {}
+    ColorRowWriter(int width, size_t imageBytes)
+        : FRow(3 * static_cast<size_t>(width)), FPastCaches(imageBytes > kCacheableBytes) {}
 
     void Write(std::span<const Argb> pixels, uint8_t* to) {
-        DropFourthBytes(reinterpret_cast<const uint8_t*>(pixels.data()), FRow.data(), pixels.size());
+        const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+        if (!FPastCaches) return DropFourthBytes(bytes, to, pixels.size());
+        DropFourthBytes(bytes, FRow.data(), pixels.size());
         FLaid.reset();
         WritePastCaches(to);
     }
@@ -77,6 +81,10 @@ public:
     /// A row of one colour, which is laid out once for all the rows of that colour that follow one another.
     void WriteFill(Argb fill, uint8_t* to) {
         if (FLaid != fill) Lay(fill);
+        if (!FPastCaches) {
+            std::memcpy(to, FRow.data(), FRow.size());
+            return;
+        }
 #if defined(__SSE2__)
         // The laid row repeats every 48 bytes, so three registers hold it from wherever the stores start.
         constexpr size_t kChunk = sizeof(__m128i);
@@ -101,6 +109,7 @@ public:
     }
 
     void WriteGrays(const uint8_t* grays, uint8_t* to) {
+        if (!FPastCaches) return TripleGrays(grays, to, FRow.size() / 3);
         TripleGrays(grays, FRow.data(), FRow.size() / 3);
         FLaid.reset();
         WritePastCaches(to);
@@ -114,6 +123,9 @@ public:
     }
 
 private:
+    /// About the share of a server's last cache that one image may take.
+    static constexpr size_t kCacheableBytes = size_t{32} << 20;
+
     void Lay(Argb fill) {
         if (FRow.empty()) return;
         std::memcpy(FRow.data(), &fill, 3);
@@ -138,6 +150,7 @@ private:
     }
 
     std::vector<uint8_t> FRow;
+    bool FPastCaches;
     std::optional<Argb> FLaid;
 };
 
@@ -394,13 +407,14 @@ bool ShowsNoTint(__m128i tint) {
 // The pixels that are neither white nor black are few, and they are moved to and from their places one by one, but
 // with no branch on their levels, which are as good as random.
 
-/// Appends the levels of `grays` that are marked in `marks` to `levels[count]` on, and gives the new count.
-inline size_t Gather(const std::array<uint8_t, kWord>& grays, uint64_t marks, uint8_t* levels, size_t count) {
+/// Moves the levels of `grays` that are marked in `marks` to `levels[count]` on, and gives the new count. `levels` may
+/// be `grays` itself or lie before it, as the levels only move towards the start.
+inline size_t Gather(const uint8_t* grays, uint64_t marks, uint8_t* levels, size_t count) {
     if (marks == ~uint64_t{0}) {
-        std::memcpy(levels + count, grays.data(), kWord);
+        std::memmove(levels + count, grays, kWord);
         return count + kWord;
     }
-    for (; marks != 0; marks &= marks - 1) levels[count++] = grays[static_cast<size_t>(std::countr_zero(marks))];
+    for (; marks != 0; marks &= marks - 1) levels[count++] = grays[std::countr_zero(marks)];
     return count;
 }
 
@@ -421,11 +435,11 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
-/// Splits a row of greys: the bits of its white pixels go to `bits`, as in a 1-bit row; the pixels that are neither
-/// white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its lowest bit, and their levels
-/// go to `levels` in the order of the pixels. Nothing of it is worth keeping when a pixel has a tint.
-QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restrict bits, uint8_t* __restrict marks,
-                                uint8_t* __restrict levels) {
+/// Splits a row of greys: its levels go to `grays`, the bits of its white pixels to `bits`, as in a 1-bit row, and
+/// the pixels that are neither white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its
+/// lowest bit. Nothing of it is worth keeping when a pixel has a tint.
+QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restrict grays, uint8_t* __restrict bits,
+                                uint8_t* __restrict marks) {
     SplitRow split;
     uint32_t tint = 0;
 #if defined(__SSE2__)
@@ -433,7 +447,6 @@ QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restric
 #endif
     for (size_t x = 0; x < pixels.size(); x += kWord) {
         const size_t count = std::min(kWord, pixels.size() - x);
-        std::array<uint8_t, kWord> grays;
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
@@ -442,7 +455,7 @@ QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restric
         for (; i + kGroup <= count; i += kGroup) {
             uint32_t whites = 0;
             uint32_t blacks = 0;
-            SplitSixteen(&pixels[x + i], &grays[i], tints, whites, blacks);
+            SplitSixteen(&pixels[x + i], grays + x + i, tints, whites, blacks);
             white |= uint64_t{whites} << i;
             black |= uint64_t{blacks} << i;
         }
@@ -450,9 +463,10 @@ QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restric
         for (; i < count; ++i) {
             const Argb pixel = pixels[x + i];
             tint |= pixel ^ pixel >> 8;
-            grays[i] = static_cast<uint8_t>(pixel);
-            white |= uint64_t{grays[i] == kPaper} << i;
-            black |= uint64_t{grays[i] == 0} << i;
+            const auto level = static_cast<uint8_t>(pixel);
+            grays[x + i] = level;
+            white |= uint64_t{level == kPaper} << i;
+            black |= uint64_t{level == 0} << i;
         }
         const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
         const uint64_t others = ~(white | black) & all;
@@ -460,7 +474,7 @@ QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restric
         std::memcpy(bits + x / 8, &packed, (count + 7) / 8);
         std::memcpy(marks + x / 8, &others, sizeof(others));
         split.White += static_cast<size_t>(std::popcount(white));
-        split.Others = Gather(grays, others, levels, split.Others);
+        split.Others += static_cast<size_t>(std::popcount(others));
     }
 #if defined(__SSE2__)
     split.Tinted = !ShowsNoTint(tints);
@@ -469,11 +483,17 @@ QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restric
     return split;
 }
 
-/// The rows of a page of greys, given so far: a row that waits for its fill as its level; a drawn row as the bits of
-/// its white pixels, in the rows of an image in black and white that it may become, and, if it has any, the marks and
-/// levels of its pixels that are neither white nor black.
+/// The rows of a page of greys, given so far. A row that waits for its fill is kept as its level. A drawn row keeps
+/// the bits of its white pixels in the rows of an image in black and white that it may become, and the marks of its
+/// pixels that are neither white nor black, with their levels; or, when those are many, the levels of all its pixels.
 class GreyRows {
 public:
+    /// A drawn row's marks and levels, or null when all its pixels are white or black.
+    struct DrawnRow {
+        const uint8_t* Record = nullptr;
+        bool Dense = false;  ///< whether it holds the levels of all pixels
+    };
+
     GreyRows(int width, int height)
         : FWidth(static_cast<size_t>(width)), FHeight(height), FKinds(static_cast<size_t>(height), kDrawn) {}
 
@@ -486,14 +506,24 @@ public:
     bool AddDrawn(int y, std::span<const Argb> pixels) {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
         uint8_t* record = FArena.Room(MarksSize() + FWidth);
-        const SplitRow split = Split(pixels, FBits.Row(y), record, record + MarksSize());
+        uint8_t* grays = record + MarksSize();
+        const SplitRow split = Split(pixels, grays, FBits.Row(y), record);
         if (split.Tinted) return false;
         FKinds[y] = kDrawn;
-        if (split.Others > 0) {
-            FKinds[y] = kDrawnWithOthers;
+        if (split.Others > 0 && split.Others >= FWidth / kDenseShare) {
+            FKinds[y] = kDense;
             FRecords.push_back(record);
-            FArena.Keep(MarksSize() + split.Others);
-            FLevels.Add(record + MarksSize(), split.Others);
+            FArena.Keep(MarksSize() + FWidth);
+            FLevels.Add(grays, FWidth);
+            return true;
+        }
+        if (split.Others > 0) {
+            size_t count = 0;
+            for (size_t x = 0; x < FWidth; x += kWord) count = Gather(grays + x, MarksAt(record, x), grays, count);
+            FKinds[y] = kSparse;
+            FRecords.push_back(record);
+            FArena.Keep(MarksSize() + count);
+            FLevels.Add(grays, count);
         }
         FLevels.AddRun(kPaper, split.White);
         FLevels.AddRun(0, FWidth - split.White - split.Others);
@@ -502,22 +532,30 @@ public:
 
     THistoValues Levels() const { return FLevels.Counts(); }
 
-    /// Calls `visit(y, fill, record)` for each of the first `rows` rows, in order: `fill` is the level of a row that
-    /// waits for its fill, and `record` the marks and levels of a drawn row's other pixels, or null if it has none.
+    /// Calls `visit(y, fill, drawn)` for each of the first `rows` rows, in order: `fill` is the level of a row that
+    /// waits for its fill, and `drawn` what a drawn row keeps.
     template <class Visit>
     void ForEachRow(int rows, Visit&& visit) const {
         size_t next = 0;
         for (int y = 0; y < rows; ++y) {
             const int16_t kind = FKinds[y];
-            visit(y, kind >= 0 ? std::optional<uint8_t>(static_cast<uint8_t>(kind)) : std::nullopt,
-                  kind == kDrawnWithOthers ? FRecords[next++] : nullptr);
+            if (kind >= 0) {
+                visit(y, std::optional<uint8_t>(static_cast<uint8_t>(kind)), DrawnRow{});
+            } else {
+                const bool kept = kind != kDrawn;
+                visit(y, std::nullopt, DrawnRow{kept ? FRecords[next++] : nullptr, kind == kDense});
+            }
         }
     }
 
     /// A drawn row in 8 bits.
-    void Expand(int y, const uint8_t* record, uint8_t* grays) const {
+    void Expand(int y, DrawnRow row, uint8_t* grays) const {
+        if (row.Dense) {
+            std::memcpy(grays, row.Record + MarksSize(), FWidth);
+            return;
+        }
         const uint8_t* bits = FBits.Row(y);
-        const uint8_t* levels = record ? record + MarksSize() : nullptr;
+        const uint8_t* levels = row.Record ? row.Record + MarksSize() : nullptr;
         for (size_t x = 0; x < FWidth; x += kWord) {
             const size_t count = std::min(kWord, FWidth - x);
             const uint64_t white = ReverseBitsOfBytes(LoadWord(bits + x / 8, (count + 7) / 8));
@@ -525,7 +563,7 @@ public:
             for (size_t i = 0; i < sizeof(white); ++i) {
                 std::memcpy(&word[8 * i], &kSpreadBits[white >> 8 * i & 0xFF], sizeof(uint64_t));
             }
-            if (record) levels = Scatter(levels, LoadWord(record + x / 8, sizeof(uint64_t)), word);
+            if (levels) levels = Scatter(levels, MarksAt(row.Record, x), word);
             std::memcpy(grays + x, word.data(), count);
         }
     }
@@ -534,13 +572,15 @@ public:
     /// where they are lighter than `lightestInk`.
     TDIB Monochrome(uint8_t lightestInk) && {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
-        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+        std::vector<uint8_t> marks(FWidth);
+        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, DrawnRow row) {
             uint8_t* bits = FBits.Row(y);
             if (fill) ThresholdFill(*fill, lightestInk, FWidth, bits);
-            if (!record) return;
-            const uint8_t* levels = record + MarksSize();
+            if (!row.Record) return;
+            const uint8_t* levels = row.Record + MarksSize();
+            if (row.Dense) return ThresholdRow(levels, FWidth, lightestInk, marks.data(), bits);
             for (size_t x = 0; x < FWidth; x += kWord) {
-                const uint64_t others = LoadWord(record + x / 8, sizeof(uint64_t));
+                const uint64_t others = MarksAt(row.Record, x);
                 if (others == 0) continue;
                 const size_t bytes = (std::min(kWord, FWidth - x) + 7) / 8;
                 uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
@@ -554,11 +594,11 @@ public:
 
     TDIB Grey() && {
         TDIB image = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf8bit);
-        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+        ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, DrawnRow row) {
             if (fill) {
                 std::memset(image.Row(y), *fill, FWidth);
             } else {
-                Expand(y, record, image.Row(y));
+                Expand(y, row, image.Row(y));
             }
         });
         return image;
@@ -570,15 +610,20 @@ public:
     }
 
 private:
-    static constexpr int16_t kDrawn = -1;
-    static constexpr int16_t kDrawnWithOthers = -2;
+    static constexpr int16_t kDrawn = -1;   ///< all white or black
+    static constexpr int16_t kSparse = -2;  ///< with the levels of its other pixels
+    static constexpr int16_t kDense = -3;   ///< with the levels of all its pixels
+    /// A row is kept dense when at least this share of its pixels are neither white nor black: it then takes little
+    /// more room, and none of the time of moving its levels to and from their places.
+    static constexpr size_t kDenseShare = 2;
 
     size_t MarksSize() const { return WordsOf(FWidth) * sizeof(uint64_t); }
+    static uint64_t MarksAt(const uint8_t* record, size_t x) { return LoadWord(record + x / 8, sizeof(uint64_t)); }
 
     size_t FWidth;
     int FHeight;
     std::vector<int16_t> FKinds;           ///< for each row, the level it waits for, or how it was drawn
-    std::vector<const uint8_t*> FRecords;  ///< of the drawn rows that have other pixels, in order
+    std::vector<const uint8_t*> FRecords;  ///< of the drawn rows that keep levels, in order
     TDIB FBits;
     Arena FArena;
     LevelCounter FLevels;
@@ -589,7 +634,8 @@ private:
 /// The page in 24 bits and, when it is to be reduced, its colours counted as `GetPageType` counts them.
 class ColorRows {
 public:
-    ColorRows(int width, int height, bool reduce) : FImage(TDIB::ForWriting(width, height, pf24bit)), FWriter(width) {
+    ColorRows(int width, int height, bool reduce)
+        : FImage(TDIB::ForWriting(width, height, pf24bit)), FWriter(width, FImage.Bits().size()) {
         if (reduce) FColors.emplace(kPageTypeBins);
     }
 
@@ -709,11 +755,11 @@ private:
 
     void WriteGreys(ColorRows& image, int rows) const {
         std::vector<uint8_t> grays(static_cast<size_t>(FWidth));
-        FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, const uint8_t* record) {
+        FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, GreyRows::DrawnRow row) {
             if (fill) {
                 image.WriteFill(y, GrayPixel(*fill));
             } else {
-                FGrey->Expand(y, record, grays.data());
+                FGrey->Expand(y, row, grays.data());
                 image.WriteGrays(y, grays.data());
             }
         });

@@ -2,11 +2,12 @@
 //
 // Most pages hold nothing but greys, and most of those nothing but paper and ink. While no tint has shown, a row is
 // kept as the bits of its white pixels, which are already those of the page in black and white, and beside them the
-// levels of the few pixels that are neither white nor black, with a mark where they lie; one histogram of levels grows
-// as the rows come. Only at the end does the histogram tell whether the page is black and white, grey or empty, and
-// where to split ink from paper: the kept rows then become 1 bit, 8 bits or 24. The first tint turns the rows kept so
-// far into 24 bits, and the rest of the page follows them there, counted by colour for the judgement at the end. The
-// result is that of judging and reducing a 24-bit image of the whole page, whatever the bands.
+// levels of the few pixels that are neither white nor black, with a mark where they lie (a row where they are many
+// keeps the levels of all its pixels); one histogram of levels grows as the rows come. Only at the end does the
+// histogram tell whether the page is black and white, grey or empty, and where to split ink from paper: the kept rows
+// then become 1 bit, 8 bits or 24. The first tint turns the rows kept so far into 24 bits, and the rest of the page
+// follows them there, counted by colour for the judgement at the end. The result is that of judging and reducing a
+// 24-bit image of the whole page, whatever the bands.
 
 #pragma once
 

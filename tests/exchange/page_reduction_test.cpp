@@ -154,6 +154,23 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
     }
 }
 
+// A page too large for the caches is written past them, and comes out the same: rows drawn in grey, waiting for grey
+// and for a tint, and drawn in colour.
+TEST(PageReduction, APageLargerThanTheCachesComesOutTheSame) {
+    constexpr int kWidth = 4001, kHeight = 2900;  // 35 MB in 24 bits
+    const ColourAt colourAt = [](int x, int y) -> Argb {
+        if (y < 100) return y % 10 == 9 ? 0x404040 : static_cast<Argb>((x + y) % 256) * kGrayStep;
+        return y % 2 ? static_cast<Argb>(x * y) & 0xFFFFFF : 0xFFF0E0;
+    };
+    std::vector<int> split;
+    std::mt19937 random(34);
+    for (int left = kHeight; left > 0; left -= split.back())
+        split.push_back(std::min(left, std::uniform_int_distribution(1, 300)(random)));
+    const TDIB plain = PlainCopy(kWidth, kHeight, colourAt);
+    ExpectSame(Reduced(kWidth, split, colourAt, false), plain, "kept in colour");
+    ExpectSame(Reduced(kWidth, split, colourAt, true), ReducedTheLongWay(Duplicate(plain)), "reduced");
+}
+
 TEST(PageReduction, TakesOnlyTheRowsOfThePage) {
     PageReduction reduction(8, 4, true);
     const auto add = [&](int width, int height, platform::BitmapFormat format) {
