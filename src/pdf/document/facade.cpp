@@ -71,10 +71,9 @@ int TVavezUZO::NewDocument() {
     auto document = std::make_unique<TPDFDocument>();
     document->CreateBlank();
     const std::u16string now = Utf8ToUtf16(NowAsPDFDate());
-    SetInfo(*document, "Producer", kEngineName);
-    SetInfo(*document, "Creator", kEngineName);
-    SetInfo(*document, "CreationDate", now);
-    SetInfo(*document, "ModDate", now);
+    const InfoEntry entries[] = {
+        {"Producer", kEngineName}, {"Creator", kEngineName}, {"CreationDate", now}, {"ModDate", now}};
+    SetInfos(*document, entries);
     return AddDocument(std::move(document));
 }
 
