@@ -366,43 +366,41 @@ constexpr std::array<uint64_t, 256> kSpreadBits = [] {
     return spread;
 }();
 
+/// The first `count` bytes of a word, the rest 0: all of it but at the end of a row, where a copy of a known size is
+/// one move and one of any size a call.
 uint64_t LoadWord(const uint8_t* bytes, size_t count) {
     uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
+    if (count == sizeof(word)) {
+        std::memcpy(&word, bytes, sizeof(word));
+    } else {
+        std::memcpy(&word, bytes, count);
+    }
     return word;
+}
+
+void StoreWord(uint8_t* bytes, uint64_t word, size_t count) {
+    if (count == sizeof(word)) {
+        std::memcpy(bytes, &word, sizeof(word));
+    } else {
+        std::memcpy(bytes, &word, count);
+    }
 }
 
 /// One row of greys, split as `GreyRows` keeps it.
 struct SplitRow {
-    bool Tinted = false;
     size_t White = 0;
     size_t Others = 0;  ///< neither white nor black
 };
 
-#if defined(__SSE2__)
-/// Sixteen pixels: their levels at `grays`, and a mask each of those that are white and black. What tells a tint is
-/// gathered in `tint`.
-inline void SplitSixteen(const Argb* pixels, uint8_t* grays, __m128i& tint, uint32_t& white, uint32_t& black) {
-    const auto* four = reinterpret_cast<const __m128i*>(pixels);
-    const __m128i lowByte = _mm_set1_epi32(0xFF);
-    __m128i levels[4];  // NOLINT(*-avoid-c-arrays): an array of vectors loses their alignment
-    for (size_t i = 0; i < std::size(levels); ++i) {
-        const __m128i quad = _mm_loadu_si128(four + i);
-        tint = _mm_or_si128(tint, _mm_xor_si128(quad, _mm_srli_epi32(quad, 8)));
-        levels[i] = _mm_and_si128(quad, lowByte);
+/// Copies the level of each pixel, and tells whether all were grey.
+QUORIO_FAST_LOOP bool CopyGrays(std::span<const Argb> pixels, uint8_t* __restrict grays) {
+    uint32_t differences = 0;
+    for (size_t x = 0; x < pixels.size(); ++x) {
+        differences |= pixels[x] ^ pixels[x] >> 8;
+        grays[x] = static_cast<uint8_t>(pixels[x]);
     }
-    const __m128i packed =
-        _mm_packus_epi16(_mm_packs_epi32(levels[0], levels[1]), _mm_packs_epi32(levels[2], levels[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(grays), packed);
-    white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_set1_epi8(static_cast<char>(kPaper)))));
-    black = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, _mm_setzero_si128())));
+    return (differences & 0xFFFF) == 0;
 }
-
-bool ShowsNoTint(__m128i tint) {
-    const __m128i blueAndGreen = _mm_and_si128(tint, _mm_set1_epi32(0xFFFF));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(blueAndGreen, _mm_setzero_si128())) == 0xFFFF;
-}
-#endif
 
 // The pixels that are neither white nor black are few, and they are moved to and from their places one by one, but
 // with no branch on their levels, which are as good as random.
@@ -435,51 +433,37 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
-/// Splits a row of greys: its levels go to `grays`, the bits of its white pixels to `bits`, as in a 1-bit row, and
-/// the pixels that are neither white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its
-/// lowest bit. Nothing of it is worth keeping when a pixel has a tint.
-QUORIO_FAST_LOOP SplitRow Split(std::span<const Argb> pixels, uint8_t* __restrict grays, uint8_t* __restrict bits,
+/// Splits a row of grey levels: the bits of its white pixels go to `bits`, as in a 1-bit row, and the pixels that are
+/// neither white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its lowest bit.
+QUORIO_FAST_LOOP SplitRow Split(const uint8_t* grays, size_t width, uint8_t* __restrict bits,
                                 uint8_t* __restrict marks) {
     SplitRow split;
-    uint32_t tint = 0;
-#if defined(__SSE2__)
-    __m128i tints = _mm_setzero_si128();
-#endif
-    for (size_t x = 0; x < pixels.size(); x += kWord) {
-        const size_t count = std::min(kWord, pixels.size() - x);
+    for (size_t x = 0; x < width; x += kWord) {
+        const size_t count = std::min(kWord, width - x);
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
 #if defined(__SSE2__)
-        constexpr size_t kGroup = 16;
+        constexpr size_t kGroup = sizeof(__m128i);
+        const __m128i paper = _mm_set1_epi8(static_cast<char>(kPaper));
         for (; i + kGroup <= count; i += kGroup) {
-            uint32_t whites = 0;
-            uint32_t blacks = 0;
-            SplitSixteen(&pixels[x + i], grays + x + i, tints, whites, blacks);
-            white |= uint64_t{whites} << i;
-            black |= uint64_t{blacks} << i;
+            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x + i));
+            white |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, paper)))} << i;
+            black |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, _mm_setzero_si128())))}
+                     << i;
         }
 #endif
         for (; i < count; ++i) {
-            const Argb pixel = pixels[x + i];
-            tint |= pixel ^ pixel >> 8;
-            const auto level = static_cast<uint8_t>(pixel);
-            grays[x + i] = level;
-            white |= uint64_t{level == kPaper} << i;
-            black |= uint64_t{level == 0} << i;
+            white |= uint64_t{grays[x + i] == kPaper} << i;
+            black |= uint64_t{grays[x + i] == 0} << i;
         }
         const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
         const uint64_t others = ~(white | black) & all;
-        const uint64_t packed = ReverseBitsOfBytes(white);
-        std::memcpy(bits + x / 8, &packed, (count + 7) / 8);
+        StoreWord(bits + x / 8, ReverseBitsOfBytes(white), (count + 7) / 8);
         std::memcpy(marks + x / 8, &others, sizeof(others));
         split.White += static_cast<size_t>(std::popcount(white));
         split.Others += static_cast<size_t>(std::popcount(others));
     }
-#if defined(__SSE2__)
-    split.Tinted = !ShowsNoTint(tints);
-#endif
-    split.Tinted = split.Tinted || (tint & 0xFFFF) != 0;
     return split;
 }
 
@@ -507,8 +491,8 @@ public:
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
         uint8_t* record = FArena.Room(MarksSize() + FWidth);
         uint8_t* grays = record + MarksSize();
-        const SplitRow split = Split(pixels, grays, FBits.Row(y), record);
-        if (split.Tinted) return false;
+        if (!CopyGrays(pixels, grays)) return false;
+        const SplitRow split = Split(grays, FWidth, FBits.Row(y), record);
         FKinds[y] = kDrawn;
         if (split.Others > 0 && split.Others >= FWidth / kDenseShare) {
             FKinds[y] = kDense;
@@ -564,7 +548,7 @@ public:
                 std::memcpy(&word[8 * i], &kSpreadBits[white >> 8 * i & 0xFF], sizeof(uint64_t));
             }
             if (levels) levels = Scatter(levels, MarksAt(row.Record, x), word);
-            std::memcpy(grays + x, word.data(), count);
+            std::memcpy(grays + x, word.data(), count == kWord ? kWord : count);
         }
     }
 
@@ -586,7 +570,7 @@ public:
                 uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
                 levels = ThresholdMarked(levels, others, lightestInk, paper);
                 paper = ReverseBitsOfBytes(paper);
-                std::memcpy(bits + x / 8, &paper, bytes);
+                StoreWord(bits + x / 8, paper, bytes);
             }
         });
         return std::move(FBits);
