@@ -42,8 +42,8 @@ struct Host {
         return file;
     }
 
-    void Render(const std::string& file, int page) const {
-        const quorio_image image = IO_LoadPDFImage(Io, file.c_str(), page, kDpi);
+    void Render(const std::string& file, int page, int dpi = kDpi) const {
+        const quorio_image image = IO_LoadPDFImage(Io, file.c_str(), page, dpi);
         Check();
         IO_FreeImage(Io, image);
     }
@@ -167,6 +167,21 @@ void RenderBookPage(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) host.Render(file, static_cast<int>(state.range(0)) - 1);
 }
 
+/// Pages whose cost is mostly that of the call: a label of one line of text, and an A4 page left blank, at 150 dpi.
+void RenderLightPage(benchmark::State& state, bool blank) {
+    const std::string box = blank ? "[0 0 595 842]" : "[0 0 200 50]";
+    const std::string text = blank ? "" : "BT /F1 10 Tf 10 20 Td (Pack my box with five dozen) Tj ET";
+    const Host host;
+    const std::string file = host.Folder.Write(
+        "light.pdf",
+        testing::PDFText(
+            {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+             "<</Type/Page/Parent 2 0 R/MediaBox" + box + "/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>",
+             testing::StreamText(text), "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"}));
+    constexpr int kLightDpi = 150;
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0, kLightDpi);
+}
+
 /// As a host loads a document page after page.
 void RenderBookInTurn(benchmark::State& state) {
     constexpr int kPages = 12;
@@ -265,6 +280,8 @@ auto* Add(const std::string& name, Arguments... arguments) {
 [[maybe_unused]] const bool registered = [] {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
     Add("render_text_in_turn", RenderBookInTurn);
+    Add("render_label", RenderLightPage, false)->Unit(benchmark::kMicrosecond);
+    Add("render_blank", RenderLightPage, true)->Unit(benchmark::kMicrosecond);
     Add("render_vector", RenderFigure);
     Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);

@@ -1,11 +1,16 @@
 // A drawn page at 300 dpi made into the image that is handed out: lines of text on white paper, in black, with grey
-// edges, then with a tint, a grey picture or a picture in colour. Rows between the lines are never drawn, as on a page
-// from a PDF.
+// edges, then with a tint, a grey picture or a picture in colour, a blank page and one with only a line of text at
+// its foot. Rows between the lines are never drawn, as on a page from a PDF. The pages are given whole, or in bands
+// of rows as a page drawn band by band gives them; the runs in bands report the most bytes that the reduction held
+// beside a band, and the size of the result.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "exchange/page_reduction.h"
 #include "exchange/rendered_page.h"
 #include "platform/graphics/bitmap.h"
 
@@ -18,7 +23,7 @@ using platform::TBitmap;
 constexpr int kWidth = 2480, kHeight = 3508;
 constexpr int kLineHeight = 50, kTextHeight = 34;
 
-enum class Page { Text, Tinted, Grey, Colour };
+enum class Page { Text, Tinted, Grey, Colour, Blank, Foot };
 
 Argb Grey(uint32_t level) {
     return 0xFF000000 | level * 0x010101;
@@ -42,12 +47,19 @@ Argb TextPixel(int x, int y) {
     return platform::kWhite;
 }
 
-TBitmap DrawnPage(Page kind) {
-    TBitmap page(kWidth, kHeight, platform::BitmapFormat::pf32bit);
+bool IsDrawnRow(Page kind, int y) {
+    if (kind == Page::Blank) return false;
+    if (kind == Page::Foot) return y >= kHeight - 150 && y < kHeight - 150 + kTextHeight;
+    return y % kLineHeight < kTextHeight && y >= 200 && y < kHeight - 200;
+}
+
+/// Rows [top, top + height) of the page.
+TBitmap DrawnPage(Page kind, int top = 0, int height = kHeight) {
+    TBitmap page(kWidth, height, platform::BitmapFormat::pf32bit);
     page.Fill(platform::kWhite);
-    for (int y = 0; y < kHeight; ++y) {
-        if (y % kLineHeight >= kTextHeight || y < 200 || y >= kHeight - 200) continue;
-        const auto row = page.Pixels(y);
+    for (int y = top; y < top + height; ++y) {
+        if (!IsDrawnRow(kind, y)) continue;
+        const auto row = page.Pixels(y - top);
         for (int x = 200; x < kWidth - 200; ++x) row[x] = TextPixel(x, y);
         if (kind == Page::Tinted && y == kHeight / 2) row[kWidth / 2] = 0xFFC02040;
         if (kind == Page::Grey && y > kHeight / 3 && y < kHeight / 2) {
@@ -68,6 +80,48 @@ BENCHMARK_CAPTURE(ReducePage, text, Page::Text)->Name("render/reduce_text")->Uni
 BENCHMARK_CAPTURE(ReducePage, tinted, Page::Tinted)->Name("render/reduce_tinted")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, grey, Page::Grey)->Name("render/reduce_grey")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, colour, Page::Colour)->Name("render/reduce_colour")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReducePage, blank, Page::Blank)->Name("render/reduce_blank")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReducePage, foot, Page::Foot)->Name("render/reduce_foot")->Unit(benchmark::kMillisecond);
+
+/// The page given in bands of `state.range(0)` rows.
+void ReduceBands(benchmark::State& state, Page kind) {
+    const int bandHeight = static_cast<int>(state.range(0));
+    std::vector<TBitmap> bands;
+    for (int top = 0; top < kHeight; top += bandHeight)
+        bands.push_back(DrawnPage(kind, top, std::min(bandHeight, kHeight - top)));
+    size_t held = 0;
+    size_t result = 0;
+    for ([[maybe_unused]] auto run : state) {
+        PageReduction reduction(kWidth, kHeight, true);
+        for (const TBitmap& band : bands) {
+            reduction.Add(band);
+            held = std::max(held, reduction.HeldBytes());
+        }
+        const TDIB image = std::move(reduction).Finish();
+        result = image.Bits().size();
+        benchmark::DoNotOptimize(image.Bits().data());
+    }
+    constexpr double kMiB = 1 << 20;
+    state.counters["held_MiB"] = static_cast<double>(held) / kMiB;
+    state.counters["result_MiB"] = static_cast<double>(result) / kMiB;
+}
+constexpr int kBandHeight = 64;
+BENCHMARK_CAPTURE(ReduceBands, text, Page::Text)
+    ->Name("render/reduce_bands_text")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, grey, Page::Grey)
+    ->Name("render/reduce_bands_grey")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, colour, Page::Colour)
+    ->Name("render/reduce_bands_colour")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, foot, Page::Foot)
+    ->Name("render/reduce_bands_foot")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
 
 void CopyPageInColour(benchmark::State& state) {
     const TBitmap page = DrawnPage(Page::Tinted);

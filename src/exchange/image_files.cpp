@@ -35,8 +35,12 @@ constexpr std::array<Signature, 7> kSignatures{{
 }};
 
 FileFormat FormatOf(Stream& stream, const char* complaint) {
+    const int64_t position = stream.Position();
+    const std::string head = stream.ReadUpTo(kSignatureReach);
+    stream.Seek(position);
+    ViewStream first(head);
     for (const Signature& signature : kSignatures) {
-        if (signature.Matches(stream)) return signature.Format;
+        if (signature.Matches(first)) return signature.Format;
     }
     throw EQuorvaleException(complaint);
 }

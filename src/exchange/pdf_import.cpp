@@ -27,10 +27,13 @@ void TellInformation(TVavezUZO& pdf, std::vector<std::string>* pdfInfo) {
     pdfInfo->push_back(Utf16ToUtf8(pdf.GetDocumentMetadata()));
 }
 
-void Open(TVavezUZO& pdf, Stream& inStream, std::vector<std::string>* pdfInfo) {
-    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
-    RequireReadable(pdf);
-    TellInformation(pdf, pdfInfo);
+std::unique_ptr<TVavezUZO> Opened(Stream& inStream, std::vector<std::string>* pdfInfo) {
+    bool loaded = false;
+    std::unique_ptr<TVavezUZO> pdf = TVavezUZO::Reading(inStream, loaded);
+    CheckPDFResult(loaded, *pdf);
+    RequireReadable(*pdf);
+    TellInformation(*pdf, pdfInfo);
+    return pdf;
 }
 
 bool IsStill(const FileStream& file, const FileIdentity& identity) noexcept {
@@ -88,9 +91,10 @@ void FitToPage(TDIB& image, TVavezUZO& pdf) {
 }  // namespace
 
 int PDFCountImagesFromStream(Stream& inStream) {
-    TVavezUZO pdf;
-    CheckPDFResult(pdf.LoadFromStream(inStream), pdf);
-    return pdf.FindImages();
+    bool loaded = false;
+    const std::unique_ptr<TVavezUZO> pdf = TVavezUZO::Reading(inStream, loaded);
+    CheckPDFResult(loaded, *pdf);
+    return pdf->FindImages();
 }
 
 int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo,
@@ -103,8 +107,7 @@ int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<s
     if (pdf) {
         TellInformation(*pdf, pdfInfo);
     } else {
-        pdf = std::make_unique<TVavezUZO>();
-        Open(*pdf, inStream, pdfInfo);
+        pdf = Opened(inStream, pdfInfo);
         // What was read during a change may mix two states of the file, and be larger than the size it was kept for.
         keeps = keeps && IsStill(*file, *identity);
     }
@@ -116,15 +119,14 @@ int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<s
 }
 
 int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo) {
-    TVavezUZO pdf;
-    Open(pdf, inStream, pdfInfo);
-    const int found = pdf.FindImages();
-    if (page < 0 || page >= pdf.ImageCount()) return found;
+    const std::unique_ptr<TVavezUZO> pdf = Opened(inStream, pdfInfo);
+    const int found = pdf->FindImages();
+    if (page < 0 || page >= pdf->ImageCount()) return found;
 
-    pdf.SelectImage(pdf.GetImageID(page + 1));
-    TDIB embedded = LoadSelectedImage(pdf);
-    pdf.SelectPage(page + 1);
-    FitToPage(embedded, pdf);
+    pdf->SelectImage(pdf->GetImageID(page + 1));
+    TDIB embedded = LoadSelectedImage(*pdf);
+    pdf->SelectPage(page + 1);
+    FitToPage(embedded, *pdf);
     image.ReplaceContent(std::move(embedded));
     return found;
 }

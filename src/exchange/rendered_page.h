@@ -1,7 +1,5 @@
-// From the bitmap that a page was rendered on to the image that the host receives.
-//
-// Most pages hold nothing but greys. They go straight to 8 bits, and one histogram tells both whether they are black
-// and white and where to split them; the result is that of the long way over a 24-bit image.
+// From the bitmap that a page was rendered on to the image that the host receives, in one go; see page_reduction.h
+// for a page that comes band by band.
 
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "image/core/page_type.h"
 
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "image/core/bin_counter.h"
@@ -51,12 +52,30 @@ BinCounter CountColors(const TDIB& page) {
     return counter;
 }
 
-/// The fullest first.
-std::vector<Bin> FullestBins(const BinCounter& counter) {
+/// The bins that hold pixels, in the order of their numbers.
+std::vector<Bin> FilledBins(const BinCounter& counter) {
     std::vector<Bin> bins;
     for (int i = 0; i < kBins; ++i) {
-        if (counter.Count(i) > 0) bins.push_back({Rgb(i >> 4 & 0xF0, i & 0xF0, i << 4 & 0xF0), counter.Count(i)});
+        if (const int64_t pixels = counter.Count(i); pixels > 0)
+            bins.push_back({Rgb(i >> 4 & 0xF0, i & 0xF0, i << 4 & 0xF0), pixels});
     }
+    return bins;
+}
+
+/// The same of pure greys, which fill only the bins of equal parts, sixteen levels to a bin.
+std::vector<Bin> FilledBins(std::span<const int64_t, 256> levels) {
+    constexpr int kLevelsPerBin = 256 / kBinSide;
+    std::vector<Bin> bins;
+    for (int first = 0; first < 256; first += kLevelsPerBin) {
+        const auto level = levels.subspan(static_cast<size_t>(first), kLevelsPerBin);
+        if (const int64_t pixels = std::accumulate(level.begin(), level.end(), int64_t{0}); pixels > 0)
+            bins.push_back({Gray(first), pixels});
+    }
+    return bins;
+}
+
+/// The fullest first.
+std::vector<Bin> FullestBins(std::vector<Bin> bins) {
     std::stable_sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.Pixels > b.Pixels; });
     bins.resize(std::min(bins.size(), kMaxBinsGathered));
     return bins;
@@ -66,9 +85,9 @@ bool AreNeighbours(RGBQUAD a, RGBQUAD b) {
     return std::max({std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)}) <= kBinSide;
 }
 
-std::vector<Cluster> FindClusters(const BinCounter& counter, double pixels) {
+std::vector<Cluster> FindClusters(std::vector<Bin> filled, double pixels) {
     std::vector<Cluster> clusters;
-    for (const Bin& bin : FullestBins(counter)) {
+    for (const Bin& bin : FullestBins(std::move(filled))) {
         const double share = static_cast<double>(bin.Pixels * 100 * kOnePercent) / pixels;
         const auto near = std::find_if(clusters.begin(), clusters.end(),
                                        [&](const Cluster& cluster) { return AreNeighbours(cluster.Color, bin.Color); });
@@ -103,7 +122,7 @@ TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double
 
 TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
                       double minColorsCoveragePercent) {
-    const std::vector<Cluster> clusters = FindClusters(colours, static_cast<double>(pixels));
+    const std::vector<Cluster> clusters = FindClusters(FilledBins(colours), static_cast<double>(pixels));
     if (clusters.empty()) return ptEmpty;
 
     int colorCoverage = 0;
@@ -116,13 +135,9 @@ TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColor
 }
 
 TPageType GetGrayPageType(std::span<const int64_t, 256> levels) {
-    BinCounter counter(kBins);
     double pixels = 0;
-    for (int level = 0; level < 256; ++level) {
-        counter.Add(BinOf(Gray(level)), static_cast<uint32_t>(levels[level]));
-        pixels += static_cast<double>(levels[level]);
-    }
-    const std::vector<Cluster> clusters = FindClusters(counter, pixels);
+    for (const int64_t count : levels) pixels += static_cast<double>(count);
+    const std::vector<Cluster> clusters = FindClusters(FilledBins(levels), pixels);
     return clusters.empty() ? ptEmpty : TypeWithoutColor(clusters);
 }
 

@@ -6,7 +6,7 @@ namespace quorio {
 namespace {
 
 constexpr size_t kJpeg2000SignatureSize = 8;
-constexpr size_t kPdfHeaderReach = 1024;
+constexpr size_t kPdfHeaderReach = kSignatureReach;
 
 std::string Peek(Stream& stream, size_t count) {
     const int64_t position = stream.Position();

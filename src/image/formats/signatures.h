@@ -19,4 +19,8 @@ codecs::Jpeg2000Kind GetJPEG2000StreamType(Stream& stream);
 /// The PDF header may lie anywhere in the first 1024 bytes, so a stream can pass this test and another one.
 bool IsPDFStream(Stream& stream);
 
+/// No test looks further than this many bytes, so a caller that tries several may give them a copy of those: a file
+/// is then read once rather than once for each test.
+inline constexpr size_t kSignatureReach = 1024;
+
 }  // namespace quorio

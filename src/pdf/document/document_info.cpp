@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "pdf/document/document.h"
 #include "pdf/document/features/metadata.h"
+#include "pdf/document/features/xmp_packet.h"
 #include "pdf/objects/text_strings.h"
 
 namespace quorio::pdf {
@@ -26,8 +27,16 @@ void SetRawInfo(TPDFDocument& document, std::string_view key, std::string_view v
 }
 
 void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view value) {
-    if (key != "dc:subject" && key != "xmpMM:subject") SetRawInfo(document, key, EncodeTextString(value));
-    MirrorInfoInXMP(document, key, value);
+    const InfoEntry entry{key, value};
+    SetInfos(document, {&entry, 1});
+}
+
+void SetInfos(TPDFDocument& document, std::span<const InfoEntry> entries) {
+    for (const auto& [key, value] : entries) {
+        if (key != "dc:subject" && key != "xmpMM:subject") SetRawInfo(document, key, EncodeTextString(value));
+        XMP(document).SetInfo(key, value);
+    }
+    UpdateXMP(document);
 }
 
 void RemoveInfo(TPDFDocument& document, std::string_view key) {

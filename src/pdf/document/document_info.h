@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ std::u16string GetInfo(TPDFDocument& document, std::string_view key);
 void SetRawInfo(TPDFDocument& document, std::string_view key, std::string_view value);
 /// Stores a text there and in the XMP metadata. The keys "dc:subject" and "xmpMM:subject" exist only in the latter.
 void SetInfo(TPDFDocument& document, std::string_view key, std::u16string_view value);
+
+struct InfoEntry {
+    std::string_view Key;
+    std::u16string_view Value;
+};
+/// As `SetInfo` of each in turn, with the XMP metadata written out once, at the end.
+void SetInfos(TPDFDocument& document, std::span<const InfoEntry> entries);
 /// Takes an entry out of the information dictionary. Does nothing to an encrypted document.
 void RemoveInfo(TPDFDocument& document, std::string_view key);
 

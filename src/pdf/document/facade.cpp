@@ -64,6 +64,8 @@ TVavezUZO::TVavezUZO() {
     NewDocument();
 }
 
+TVavezUZO::TVavezUZO(WithoutDocument /*unused*/) {}
+
 TVavezUZO::~TVavezUZO() = default;
 
 int TVavezUZO::NewDocument() {
@@ -71,10 +73,9 @@ int TVavezUZO::NewDocument() {
     auto document = std::make_unique<TPDFDocument>();
     document->CreateBlank();
     const std::u16string now = Utf8ToUtf16(NowAsPDFDate());
-    SetInfo(*document, "Producer", kEngineName);
-    SetInfo(*document, "Creator", kEngineName);
-    SetInfo(*document, "CreationDate", now);
-    SetInfo(*document, "ModDate", now);
+    const InfoEntry entries[] = {
+        {"Producer", kEngineName}, {"Creator", kEngineName}, {"CreationDate", now}, {"ModDate", now}};
+    SetInfos(*document, entries);
     return AddDocument(std::move(document));
 }
 
@@ -97,6 +98,17 @@ bool TVavezUZO::LoadFromStream(Stream& inStream, std::u16string_view password) {
     if (result != TEngineLoadResult::lrOkay) return Fail(kCouldNotOpenInput);
     AddDocument(std::move(document));
     return true;
+}
+
+std::unique_ptr<TVavezUZO> TVavezUZO::Reading(Stream& inStream, bool& loaded, std::u16string_view password) {
+    std::unique_ptr<TVavezUZO> pdf(new TVavezUZO(WithoutDocument{}));
+    loaded = pdf->LoadFromStream(inStream, password);
+    if (!loaded) {
+        const int failure = pdf->FLastErrorCode;
+        pdf->NewDocument();  // a facade always has a document selected
+        pdf->FLastErrorCode = failure;
+    }
+    return pdf;
 }
 
 bool TVavezUZO::LoadFromFile(const std::string& fileName, std::u16string_view password) {

@@ -111,6 +111,10 @@ public:
 
     int NewDocument();
     bool LoadFromStream(Stream& inStream, std::u16string_view password = {});
+    /// A new facade whose only document is read from `inStream`, and `loaded` true: a host that only reads a file has
+    /// no use for the blank document that a facade begins with. After a failure the facade holds that blank document
+    /// after all, and tells the failure as `LoadFromStream` would.
+    static std::unique_ptr<TVavezUZO> Reading(Stream& inStream, bool& loaded, std::u16string_view password = {});
     bool LoadFromFile(const std::string& fileName, std::u16string_view password = {});
     bool SelectDocument(int documentID);
 
@@ -229,6 +233,9 @@ public:
     FacadeSettings Settings;
 
 private:
+    struct WithoutDocument {};
+    explicit TVavezUZO(WithoutDocument /*unused*/);
+
     using Identified = std::variant<TPDFDocument*, TPDFImage*, TPDFFont*, TPDFIndRef*, TDirectPDFLink*>;
     static constexpr int kFirstID = 0x58000000;
 

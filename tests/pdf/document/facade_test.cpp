@@ -79,5 +79,26 @@ TEST(Facade, EncryptsOnceAndOpensWithThePassword) {
     EXPECT_EQ(pdf.GetInformation(InfoKey::Version), u"1.7");
 }
 
+// A facade made for reading holds the document it read, and only that one; one that could not read still has a
+// document to work on, and tells why it failed.
+TEST(Facade, AFacadeForReadingHoldsWhatItRead) {
+    TVavezUZO source;
+    source.NewPage();
+    MemoryStream file(source.SaveToString());
+    bool loaded = false;
+    const auto read = TVavezUZO::Reading(file, loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(read->PageCount(), 2);
+    EXPECT_TRUE(read->SelectDocument(0x58000000));
+    EXPECT_FALSE(read->SelectDocument(0x58000001));
+
+    MemoryStream garbage(std::string("not a PDF"));
+    const auto failed = TVavezUZO::Reading(garbage, loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(failed->LastErrorCode(), kCouldNotOpenInput);
+    EXPECT_EQ(failed->PageCount(), 1);
+    EXPECT_GT(failed->NewPage(), 0);
+}
+
 }  // namespace
 }  // namespace quorio::pdf

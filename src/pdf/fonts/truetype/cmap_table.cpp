@@ -93,10 +93,19 @@ std::optional<int> TPDFTTEncodingRecord::Find(char32_t code) const {
     return entry->glyph;
 }
 
+// The codes that end in `byte` are looked for from the lowest, but only under the high bytes that the map has: a map
+// of symbols puts all its codes behind one high byte, which would otherwise be reached after hundreds of searches.
 std::optional<int> TPDFTTEncodingRecord::FindByLowByte(int byte) const {
     if (byte < 0 || byte >= kByteCodes) return std::nullopt;
-    for (char32_t code = byte; code < kWordCodes; code += kByteCodes) {
-        if (const auto glyph = Find(code)) return glyph;
+    const auto lowByte = static_cast<char32_t>(byte);
+    auto entry = Entries.begin();
+    for (char32_t high = 0; high < kByteCodes;) {
+        const char32_t code = high << 8 | lowByte;
+        entry = std::lower_bound(entry, Entries.end(), CodeAndGlyph{code}, ByCode);
+        if (entry == Entries.end()) break;
+        if (entry->code == code) return entry->glyph;
+        // No code lies between the two, so the next that ends in `byte` is the first at or after this entry's.
+        high = (entry->code >> 8) + ((entry->code & 0xFF) > lowByte ? 1 : 0);
     }
     return std::nullopt;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "pdf/fonts/truetype/tiny_font.h"
 
 namespace quorio::pdf {
@@ -105,6 +108,37 @@ TEST(TrueTypeParser, NamesGlyphsByEveryVersionOfThePostTable) {
     EXPECT_EQ(font.HasPostName("one"), 1);
     EXPECT_EQ(font.HasPostName("dcroat"), 2);
     EXPECT_EQ(font.PostCount(), 3);
+}
+
+// A symbol is found by its low byte under whichever high byte comes first, as trying every high byte in turn finds it,
+// in maps of symbols, of wide codes and of codes repeated by a faulty font.
+TEST(TrueTypeParser, FindsACodeByItsLowByteUnderTheFirstHighByteThatHasIt) {
+    std::mt19937 random(34);
+    const auto randomMap = [&](int count, char32_t lowest, char32_t highest) {
+        TPDFTTEncodingRecord map;
+        std::uniform_int_distribution<char32_t> codes(lowest, highest);
+        for (int i = 0; i < count; ++i) map.Entries.push_back({codes(random), static_cast<uint16_t>(i + 1)});
+        std::stable_sort(map.Entries.begin(), map.Entries.end(),
+                         [](const CodeAndGlyph& a, const CodeAndGlyph& b) { return a.code < b.code; });
+        return map;
+    };
+    const TPDFTTEncodingRecord maps[] = {
+        {},
+        randomMap(224, 0xF020, 0xF0FF),
+        randomMap(50, 0, 0x2FF),
+        randomMap(3000, 0, 0xFFFF),
+        randomMap(400, 0xFF00, 0x10FFFF),
+        randomMap(600, 0x4100, 0x41FF),  // many repeated
+    };
+    for (size_t index = 0; index < std::size(maps); ++index) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::optional<int> expected;
+            for (char32_t code = byte; code <= 0xFFFF && !expected; code += 256) expected = maps[index].Find(code);
+            ASSERT_EQ(maps[index].FindByLowByte(byte), expected) << "map " << index << ", byte " << byte;
+        }
+    }
+    EXPECT_EQ(maps[1].FindByLowByte(-1), std::nullopt);
+    EXPECT_EQ(maps[1].FindByLowByte(256), std::nullopt);
 }
 
 }  // namespace
