@@ -5,6 +5,10 @@
 //
 // Glyphs and upright pictures under a rectangular clip, which is most of most pages, are written straight into the
 // pixels; everything else goes through the rasteriser.
+//
+// A drawing may also be kept as calls in a `DrawingRecord`, and painted later on bands of rows: a graphics then holds
+// only those rows of the surface, in the coordinates of the whole, and paints exactly the pixels that the whole would
+// have there.
 
 #pragma once
 
@@ -21,11 +25,12 @@
 
 namespace quorio::platform {
 
+class DrawingRecord;
 class PixelSource;
 
-/// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, or the
-/// current page of a PostScript file.
-using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*>;
+/// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, the current page
+/// of a PostScript file, or a record, which keeps the calls.
+using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*, DrawingRecord*>;
 
 class Graphics {
 public:
@@ -36,14 +41,24 @@ public:
     /// A transparent layer of its own.
     Graphics(int width, int height);
 
+    /// Draws on a band of a surface of `surfaceHeight` rows and the band's width: the 32-bit `band`, without straight
+    /// alpha, holds the rows from `firstRow` on, and everything is given in the coordinates of the whole surface.
+    Graphics(TBitmap& band, int firstRow, int surfaceHeight);
+
+    /// Goes on to another band of the same surface; the clip becomes the whole band.
+    void MoveBand(TBitmap& band, int firstRow);
+
     ~Graphics();
 
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    /// The 32-bit pixels that are drawn on.
+    /// The 32-bit pixels that are drawn on; empty while the calls are recorded.
     const TBitmap& Surface() const { return *FSurface; }
     void Flush();
+
+    /// The part of the surface that can be painted.
+    TRect Window() const;
 
     QualityModes Quality;
     BlendMode Blend = BlendMode::bmNormal;
@@ -54,7 +69,7 @@ public:
     void IntersectClip(const Path& path, FillRule rule);
 
     /// Sets every pixel, whatever the clip.
-    void Clear(Argb colour) { FSurface->Fill(colour); }
+    void Clear(Argb colour);
 
     void FillPath(const Path& path, FillRule rule, const Brush& brush);
     void StrokePath(const Path& path, const Pen& pen, const Brush& brush);
@@ -79,8 +94,9 @@ private:
         std::shared_ptr<const TBitmap> Pixels;
     };
 
-    TRect WholeSurface() const;
     TBitmap* Attach(const DrawingTarget& target);
+    template <class Call>
+    void Record(Call call, const BoxF& bounds);
     Matrix GridShift() const;
     const Path& OnGrid(const Path& path);
     Rendering CurrentRendering() const;
@@ -93,12 +109,21 @@ private:
     void PaintUpright(const PixelSource& source, const TRect& bounds);
     void PaintSlanted(const Picture& picture, const Matrix& toDevice);
 
+    /// Row `y` of the surface, which the band must hold.
+    std::span<Argb> Row(int y) { return FSurface->Pixels(y - FFirstRow); }
+    void LayRows(int top, int bottom) const { FSurface->LayRows(top - FFirstRow, bottom - FFirstRow); }
+
     TBitmap FOwnSurface;
     std::function<void()> FWriteBack;
     PostScriptFile* FSpool = nullptr;  ///< when it is the target; the surface is empty then
+    DrawingRecord* FRecord = nullptr;  ///< likewise
     TBitmap* FSurface;
+    int FFirstRow = 0;  ///< of the surface, that the bitmap holds
+    int FSurfaceHeight = 0;
+    bool FIsBand = false;
     Rasteriser FRasteriser;
     Clip FClip;
+    TRect FClipExtent;  ///< the bounds of the clip on the whole surface, of which a band holds a part
     std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
     PreparedTile FTile;
     std::vector<Argb> FBand;

@@ -60,6 +60,15 @@ int RenderedPixelsPerMetre(double dpi);
 
 RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings);
 
+/// The rows of a page on a bitmap take less memory, and are drawn faster, in bands that stay in the cache while they
+/// are drawn and handed on. A band of 32-bit pixels of a page at 600 dpi takes this many times 20 kB.
+inline constexpr int kBandRows = 128;
+
+/// The same page as `RenderPageToBitmap` gives, handed over in bands of `bandRows` rows from the top. Gives the render
+/// error.
+std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSettings& settings, const BandSink& take,
+                              int bandRows = kBandRows);
+
 // These three give the render error.
 
 /// Writes from the stream's position on.

@@ -1,0 +1,71 @@
+#include "platform/graphics/drawing_record.h"
+
+#include <exception>
+#include <optional>
+
+#include "platform/graphics/graphics.h"
+
+namespace quorio::platform {
+namespace {
+
+template <class... Calls>
+struct Overloaded : Calls... {
+    using Calls::operator()...;
+};
+template <class... Calls>
+Overloaded(Calls...) -> Overloaded<Calls...>;
+
+/// The copies that a picture without an owner is kept as.
+struct CopiedPicture {
+    TBitmap Bitmap;
+    std::optional<TBitmap> Mask;
+};
+
+}  // namespace
+
+void DrawingRecord::Add(Call call, const State& state, int top, int bottom) {
+    if (FStates.empty() || FStates.back() != state) FStates.push_back(state);
+    FEntries.push_back({std::move(call), FStates.size() - 1, top, bottom});
+}
+
+Picture DrawingRecord::Kept(const Picture& picture) {
+    Picture kept = picture;
+    if (kept.Owner) return kept;
+    auto copies = std::make_shared<CopiedPicture>(
+        CopiedPicture{*picture.Bitmap, picture.Mask ? std::optional(*picture.Mask) : std::nullopt});
+    kept.Bitmap = &copies->Bitmap;
+    kept.Mask = copies->Mask ? &*copies->Mask : nullptr;
+    kept.Owner = std::move(copies);
+    return kept;
+}
+
+void DrawingRecord::Replay(Graphics& band) const {
+    const TRect window = band.Window();
+    std::optional<size_t> applied;
+    for (const Entry& entry : FEntries) {
+        if (entry.Bottom <= window.Top || entry.Top >= window.Bottom) continue;
+        if (applied != entry.State) {
+            const State& state = FStates[entry.State];
+            band.Quality = state.Quality;
+            band.Blend = state.Blend;
+            band.Compositing = state.Compositing;
+            band.SetClip(state.Visible);
+            applied = entry.State;
+        }
+        // The calls were once answered with a status, which the canvas does not look at.
+        try {
+            std::visit(Overloaded{
+                           [&](const Fill& fill) { band.FillPath(fill.Outline, fill.Rule, fill.Paint); },
+                           [&](const Stroke& stroke) { band.StrokePath(stroke.Outline, stroke.Line, stroke.Paint); },
+                           [&](const Outlines& run) { band.FillOutlines(run.Glyphs, run.Rule, run.Paint); },
+                           [&](const Image& image) { band.DrawPicture(image.Kept, image.ToDevice); },
+                           [&](const Clear& clear) { band.Clear(clear.Colour); },
+                       },
+                       entry.What);
+        } catch (const std::exception&) {
+            // Drawn as far as it could be, as on the whole surface.
+        }
+    }
+}
+
+}  // namespace quorio::platform
