@@ -148,7 +148,8 @@ void Graphics::SetClip(const Clip& clip) {
 }
 
 void Graphics::Clear(Argb colour) {
-    if (FRecord) return FRecord->Add(DrawingRecord::Clear{colour}, {Quality, Blend, Compositing, FClip}, 0, FRecord->Size().Y);
+    if (FRecord)
+        return FRecord->Add(DrawingRecord::Clear{colour}, {Quality, Blend, Compositing, FClip}, 0, FRecord->Size().Y);
     FSurface->Fill(colour);
 }
 
@@ -297,9 +298,8 @@ void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
             FRasteriser.Fill(Path::Rectangle(ToBox(ink.Area)), FillRule::Winding, ink, CurrentRendering());
         });
     } else if (source.IsOpaque()) {
-        ForEachBand(bounds, [&](const TRect& band) {
-            source.Paint(band, &Row(band.Top)[band.Left], FSurface->Width());
-        });
+        ForEachBand(bounds,
+                    [&](const TRect& band) { source.Paint(band, &Row(band.Top)[band.Left], FSurface->Width()); });
     } else {
         UseSource(source, bounds, [&](const Ink& ink) { LayOver(*FSurface, FFirstRow, ink); });
     }

@@ -42,7 +42,8 @@ struct Picture {
     const TBitmap* Mask = nullptr;  ///< a grey picture in any format: white is opaque, black transparent
     bool ReverseMask = false;
     uint8_t Opacity = kOpaque;
-    /// Keeps the bitmap and the mask alive, for a drawing that is painted later. Without it, such a drawing copies them.
+    /// Keeps the bitmap and the mask alive, for a drawing that is painted later. Without it, such a drawing copies
+    /// them.
     std::shared_ptr<const void> Owner;
 };
 
