@@ -70,6 +70,21 @@ std::string Book(int pages) {
     return testing::PDFText(objects);
 }
 
+/// An A2 sheet, four A4 pages wide and high, of text in columns: four times the rows and the pixels of a page.
+std::string Sheet() {
+    std::string text = "BT /F1 10 Tf 12 TL\n";
+    for (int column = 0; column < 2; ++column) {
+        text += "1 0 0 1 " + std::to_string(60 + 560 * column) + " 1630 Tm\n";
+        for (int line = 0; line < 130; ++line) {
+            text += "(Pack my box with five dozen liquor jugs, and send it by the quickest van.) '\n";
+        }
+    }
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 1191 1684]/Contents 4 0 R"
+                             "/Resources<</Font<</F1 5 0 R>>>>>>",
+                             testing::StreamText(text + "ET"), "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"});
+}
+
 /// An A4 page of a figure: a grid of thin rules, curves stroked and filled, a tinted band that keeps it in colour, a
 /// mesh of translucent shapes and bars of shadings.
 std::string Figure() {
@@ -177,6 +192,12 @@ void RenderBookInTurn(benchmark::State& state) {
     }
 }
 
+void RenderSheet(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("sheet.pdf", Sheet());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
 void RenderFigure(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("figure.pdf", Figure());
@@ -259,6 +280,7 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
     Add("render_text_in_turn", RenderBookInTurn);
     Add("render_vector", RenderFigure);
+    Add("render_large_sheet", RenderSheet);
     Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);

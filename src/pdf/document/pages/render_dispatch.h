@@ -60,9 +60,10 @@ int RenderedPixelsPerMetre(double dpi);
 
 RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings);
 
-/// The rows of a page on a bitmap take less memory, and are drawn faster, in bands that stay in the cache while they
-/// are drawn and handed on. A band of 32-bit pixels of a page at 600 dpi takes this many times 20 kB.
-inline constexpr int kBandRows = 128;
+/// The rows of a page take less memory in bands that are handed on as they are drawn, and stay in the cache meanwhile.
+/// A band of an A4 page takes 2.5 MB at 300 dpi and 5 MB at 600; a shape that crosses bands is drawn once for each.
+/// Bands of 128 to 512 rows take the same time, and lower ones more calls.
+inline constexpr int kBandRows = 256;
 
 /// The same page as `RenderPageToBitmap` gives, handed over in bands of `bandRows` rows from the top. Gives the render
 /// error.
