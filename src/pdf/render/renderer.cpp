@@ -83,7 +83,7 @@ void TPDFRenderer::Render() {
 }
 
 void TPDFRenderer::RenderBands(int bandRows, const BandSink& take) {
-    if (Destination != rdBitmap) {
+    if (Destination != rdBitmap && Destination != rdCairoBitmap) {
         Render();
         if (!FBitmap.IsEmpty()) take(FBitmap, FBitmap.Height());
         return;

@@ -102,7 +102,8 @@ public:
     /// served (see destinations.h).
     void Render();
 
-    /// `Render`, with the page of `rdBitmap` handed over in bands of `bandRows` rows, of which the last may have fewer,
+    /// `Render`, with the page of `rdBitmap` or `rdCairoBitmap` handed over in bands of `bandRows` rows, of which the
+    /// last may have fewer,
     /// and not kept in `Bitmap`. The content is interpreted once and kept as drawing calls, which each band replays:
     /// the bands hold exactly the rows of the page that `Render` draws. Every other destination renders as `Render`
     /// does, and hands over its bitmap, if it has one, as one band.

@@ -1,5 +1,6 @@
 #include "platform/graphics/drawing_record.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -22,6 +23,13 @@ struct CopiedPicture {
 };
 
 }  // namespace
+
+std::pair<int, int> DrawingRecord::Rows() const {
+    if (FEntries.empty()) return {0, 0};
+    std::pair<int, int> rows{FEntries[0].Top, FEntries[0].Bottom};
+    for (const Entry& entry : FEntries) rows = {std::min(rows.first, entry.Top), std::max(rows.second, entry.Bottom)};
+    return rows;
+}
 
 void DrawingRecord::Add(Call call, const State& state, int top, int bottom) {
     if (FStates.empty() || FStates.back() != state) FStates.push_back(state);
@@ -60,6 +68,7 @@ void DrawingRecord::Replay(Graphics& band) const {
                            [&](const Outlines& run) { band.FillOutlines(run.Glyphs, run.Rule, run.Paint); },
                            [&](const Image& image) { band.DrawPicture(image.Kept, image.ToDevice); },
                            [&](const Clear& clear) { band.Clear(clear.Colour); },
+                           [&](const Layer& layer) { band.PaintLayer(*layer.Content, layer.Opacity); },
                        },
                        entry.What);
         } catch (const std::exception&) {

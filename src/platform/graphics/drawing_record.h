@@ -7,7 +7,9 @@
 //
 // Each call keeps what it draws with: its path, pen and brush, its glyph outlines and tiles, which are shared, and its
 // picture, through the picture's owner, or as a copy when the picture has none. It also keeps the rows that it can
-// reach, so that a band skips the calls that lie above or below it.
+// reach, so that a band skips the calls that lie above or below it. A layer that is drawn on by itself and then laid
+// over the surface as a whole, as a transparency group is, is a record of its own, and a band paints it on a layer of
+// the band's size.
 //
 //     DrawingRecord record({width, height});
 //     Graphics(&record).FillPath(path, FillRule::Winding, kBlack);       // or any canvas on &record
@@ -17,6 +19,8 @@
 
 #pragma once
 
+#include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -38,6 +42,9 @@ public:
 
     /// The size of the surface that the calls were made for.
     TPoint Size() const { return FSize; }
+
+    /// The rows that the calls can paint; empty when there are none.
+    std::pair<int, int> Rows() const;
 
     /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws nothing,
     /// as it would have drawn nothing on the whole surface, and the others are still made.
@@ -78,7 +85,11 @@ private:
     struct Clear {
         Argb Colour;
     };
-    using Call = std::variant<Fill, Stroke, Outlines, Image, Clear>;
+    struct Layer {
+        std::shared_ptr<const DrawingRecord> Content;
+        uint8_t Opacity;
+    };
+    using Call = std::variant<Fill, Stroke, Outlines, Image, Clear, Layer>;
 
     struct Entry {
         Call What;

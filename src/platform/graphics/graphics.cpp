@@ -290,6 +290,40 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
     }
 }
 
+std::shared_ptr<Graphics> Graphics::NewLayer() const {
+    if (!FRecord) return std::make_shared<Graphics>(FSurface->Width(), FSurface->Height());
+    auto content = std::make_shared<DrawingRecord>(FRecord->Size());
+    auto layer = std::make_shared<Graphics>(content.get());
+    layer->FOwnRecord = std::move(content);
+    return layer;
+}
+
+void Graphics::DrawLayer(const Graphics& layer, uint8_t opacity) {
+    if (FRecord) {
+        if (!layer.FOwnRecord) return;
+        const auto [top, bottom] = layer.FOwnRecord->Rows();
+        if (top == bottom) return;
+        const auto width = static_cast<double>(FRecord->Size().X);
+        return Record(DrawingRecord::Layer{layer.FOwnRecord, opacity}, BoxF{0, 1.0 * top, width, 1.0 * bottom});
+    }
+    Picture picture(layer.Surface());
+    picture.Opacity = opacity;
+    DrawPicture(picture, Scaling(FSurface->Width(), FSurface->Height()));
+}
+
+// The band of the layer lies over the band of the surface, pixel for pixel, as the whole layer lies over the whole.
+void Graphics::PaintLayer(const DrawingRecord& layer, uint8_t opacity) {
+    TBitmap pixels(FSurface->Width(), FSurface->Height(), BitmapFormat::pf32bit, AlphaFormat::Premultiplied);
+    {
+        Graphics painter(pixels, FFirstRow, FSurfaceHeight);
+        painter.FGlyphs = FGlyphs;
+        layer.Replay(painter);
+    }
+    Picture picture(pixels);
+    picture.Opacity = opacity;
+    DrawPicture(picture, {1.0 * FSurface->Width(), 0, 0, 1.0 * FSurface->Height(), 0, 1.0 * FFirstRow});
+}
+
 void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
     if (IsEmptyHalfOpen(bounds)) return;
     LayRows(bounds.Top, bounds.Bottom);

@@ -83,6 +83,16 @@ public:
     /// `toDevice` places the unit square, with the first row at y = 0.
     void DrawPicture(const Picture& picture, const Matrix& toDevice);
 
+    /// A transparent layer of the size of the surface, to be drawn on by itself and laid over it with `DrawLayer`. The
+    /// layer of a drawing that is recorded is recorded too.
+    std::shared_ptr<Graphics> NewLayer() const;
+
+    /// Lays a layer from `NewLayer` over the whole surface, at that opacity, under the clip and in the blend mode.
+    void DrawLayer(const Graphics& layer, uint8_t opacity);
+
+    /// What `DrawLayer` paints on a band, for a layer that was recorded.
+    void PaintLayer(const DrawingRecord& layer, uint8_t opacity);
+
 private:
     using InkUser = std::function<void(const Ink&)>;
     /// Draws with the ink, as the rendering says, which knows the pixels that the drawing can reach.
@@ -115,8 +125,9 @@ private:
 
     TBitmap FOwnSurface;
     std::function<void()> FWriteBack;
-    PostScriptFile* FSpool = nullptr;  ///< when it is the target; the surface is empty then
-    DrawingRecord* FRecord = nullptr;  ///< likewise
+    PostScriptFile* FSpool = nullptr;           ///< when it is the target; the surface is empty then
+    DrawingRecord* FRecord = nullptr;           ///< likewise
+    std::shared_ptr<DrawingRecord> FOwnRecord;  ///< that of a recorded layer
     TBitmap* FSurface;
     int FFirstRow = 0;  ///< of the surface, that the bitmap holds
     int FSurfaceHeight = 0;

@@ -269,6 +269,24 @@ TEST_F(Bands, ATranslucentShapeAcrossManyBandsIsBlendedAsOnTheWholePage) {
         {37, 128, 300, 899});
 }
 
+TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
+    Width = 60;
+    Height = 50;
+    Renderer.DPI = 144;
+    Renderer.Destination = rdCairoBitmap;
+    Renderer.SetCairoTarget("cairo.dll");
+    DefineStream(
+        1,
+        "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >> /Resources << /XObject << /Inner 2 0 R >> >>",
+        "1 0 0 rg 5 5 m 55 20 l 30 48 l f 0 0 1 rg 20 2 30 40 re f /Inner Do");
+    DefineStream(2, "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >>", "0 1 0 rg 0 20 60 8 re f");
+    Resources = "/XObject << /Group 1 0 R >> /ExtGState << /Faded << /ca 0.5 /CA 0.5 >> /Darker << /BM /Multiply >> >>";
+    ExpectSameInBands(
+        "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
+        "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
+        {1, 9, 64, 100});
+}
+
 TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {
     Width = 20;
     Height = 30;
