@@ -94,13 +94,19 @@ void TPDFRenderer::RenderBands(int bandRows, const BandSink& take) {
     const PagePlacement placement = page.Place(DPI, FClipBBox);
     platform::TBitmap::RequireSize(placement.Size.X, placement.Size.Y, platform::BitmapFormat::pf32bit);
     FBitmap = {};
-    platform::DrawingRecord record(placement.Size);
     {
-        DEZORoredez canvas;
-        ChooseModel(canvas, &record);
-        DrawPage(canvas, placement.ToDevice);
+        platform::DrawingRecord record(placement.Size);
+        {
+            DEZORoredez canvas;
+            ChooseModel(canvas, &record);
+            DrawPage(canvas, placement.ToDevice);
+        }
+        if (!record.IsOverflowing()) return PaintBands(record, bandRows, take);
     }
-    PaintBands(record, bandRows, take);
+    // Too many calls to keep: the page is drawn again, whole.
+    StartRendering();
+    RenderToBitmap(page);
+    take(FBitmap, FBitmap.Height());
 }
 
 // One band and one graphics serve all bands, so that rows stay in the cache, and tiles and glyph masks are made once.

@@ -22,7 +22,44 @@ struct CopiedPicture {
     std::optional<TBitmap> Mask;
 };
 
+/// The least that a record may hold, whatever the size of its surface: a page of many paths is kept, not drawn twice.
+constexpr size_t kLeastBudget = size_t{64} << 20;
+
+size_t BytesOf(const TBitmap* bitmap) {
+    return bitmap ? bitmap->Stride() * static_cast<size_t>(bitmap->Height()) : 0;
+}
+
+size_t BytesOf(const Path& path) {
+    return path.Points().size() * (sizeof(PointF) + 1);
+}
+
 }  // namespace
+
+DrawingRecord::DrawingRecord(TPoint size, size_t leastBudget) : FSize(size), FBudget(std::make_shared<Budget>()) {
+    const size_t surface = static_cast<size_t>(std::max(size.X, 0)) * static_cast<size_t>(std::max(size.Y, 0));
+    FBudget->Limit = std::max(leastBudget, surface * sizeof(Argb));
+}
+
+std::shared_ptr<DrawingRecord> DrawingRecord::NewLayer() const {
+    return std::shared_ptr<DrawingRecord>(new DrawingRecord(FSize, FBudget));
+}
+
+size_t DrawingRecord::BytesOf(const Call& call) {
+    return sizeof(Entry) +
+           std::visit(Overloaded{
+                          [](const Fill& fill) { return platform::BytesOf(fill.Outline); },
+                          [](const Stroke& stroke) {
+                              return platform::BytesOf(stroke.Outline) + stroke.Line.Dashes.size() * sizeof(double);
+                          },
+                          [](const Outlines& run) { return run.Glyphs.size() * sizeof(PlacedOutline); },
+                          [](const Image& image) {
+                              return platform::BytesOf(image.Kept.Bitmap) + platform::BytesOf(image.Kept.Mask);
+                          },
+                          [](const Clear&) { return size_t{0}; },
+                          [](const Layer&) { return size_t{0}; },
+                      },
+                      call);
+}
 
 std::pair<int, int> DrawingRecord::Rows() const {
     if (FEntries.empty()) return {0, 0};
@@ -32,6 +69,15 @@ std::pair<int, int> DrawingRecord::Rows() const {
 }
 
 void DrawingRecord::Add(Call call, const State& state, int top, int bottom) {
+    Budget& budget = *FBudget;
+    if (budget.Overflowing) return;
+    budget.Bytes += BytesOf(call);
+    if (budget.Bytes > budget.Limit) {
+        budget.Overflowing = true;
+        FEntries = {};
+        FStates = {};
+        return;
+    }
     if (FStates.empty() || FStates.back() != state) FStates.push_back(state);
     FEntries.push_back({std::move(call), FStates.size() - 1, top, bottom});
 }
@@ -48,6 +94,7 @@ Picture DrawingRecord::Kept(const Picture& picture) {
 }
 
 void DrawingRecord::Replay(Graphics& band) const {
+    if (IsOverflowing()) return;
     const TRect window = band.Window();
     std::optional<size_t> applied;
     for (const Entry& entry : FEntries) {

@@ -7,9 +7,10 @@
 //
 // Each call keeps what it draws with: its path, pen and brush, its glyph outlines and tiles, which are shared, and its
 // picture, through the picture's owner, or as a copy when the picture has none. It also keeps the rows that it can
-// reach, so that a band skips the calls that lie above or below it. A layer that is drawn on by itself and then laid
-// over the surface as a whole, as a transparency group is, is a record of its own, and a band paints it on a layer of
-// the band's size.
+// reach, so that a band skips the calls that lie above or below it. A record holds at most what the surface itself
+// would take, and then gives up, so that a page of countless calls is drawn whole rather than kept. A layer that is
+// drawn on by itself and then laid over the surface as a whole, as a transparency group is, is a record of its own, and
+// a band paints it on a layer of the band's size.
 //
 //     DrawingRecord record({width, height});
 //     Graphics(&record).FillPath(path, FillRule::Winding, kBlack);       // or any canvas on &record
@@ -35,13 +36,25 @@ class Graphics;
 
 class DrawingRecord {
 public:
-    explicit DrawingRecord(TPoint size) : FSize(size) {}
+    /// The least that a record may hold, whatever the size of its surface: a page of many paths is kept, not drawn
+    /// twice.
+    static constexpr size_t kLeastBudget = size_t{64} << 20;
+
+    /// It holds as much as the surface would, and at least `leastBudget` bytes.
+    explicit DrawingRecord(TPoint size, size_t leastBudget = kLeastBudget);
 
     DrawingRecord(const DrawingRecord&) = delete;
     DrawingRecord& operator=(const DrawingRecord&) = delete;
 
     /// The size of the surface that the calls were made for.
     TPoint Size() const { return FSize; }
+
+    /// Whether the calls, with those of its layers, came to more than the surface would hold. All are dropped then,
+    /// and so are those that follow: the drawing must be made whole.
+    bool IsOverflowing() const { return FBudget->Overflowing; }
+
+    /// An empty record for a layer of the drawing, which shares its budget.
+    std::shared_ptr<DrawingRecord> NewLayer() const;
 
     /// The rows that the calls can paint; empty when there are none.
     std::pair<int, int> Rows() const;
@@ -104,7 +117,19 @@ private:
     /// A picture that keeps what it shows alive.
     static Picture Kept(const Picture& picture);
 
+    struct Budget {
+        size_t Bytes = 0;
+        size_t Limit = 0;
+        bool Overflowing = false;
+    };
+
+    DrawingRecord(TPoint size, std::shared_ptr<Budget> budget) : FSize(size), FBudget(std::move(budget)) {}
+
+    /// Roughly the memory that a call holds.
+    static size_t BytesOf(const Call& call);
+
     TPoint FSize;
+    std::shared_ptr<Budget> FBudget;
     std::vector<State> FStates;
     std::vector<Entry> FEntries;
 };

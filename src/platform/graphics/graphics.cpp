@@ -292,7 +292,7 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
 
 std::shared_ptr<Graphics> Graphics::NewLayer() const {
     if (!FRecord) return std::make_shared<Graphics>(FSurface->Width(), FSurface->Height());
-    auto content = std::make_shared<DrawingRecord>(FRecord->Size());
+    auto content = FRecord->NewLayer();
     auto layer = std::make_shared<Graphics>(content.get());
     layer->FOwnRecord = std::move(content);
     return layer;

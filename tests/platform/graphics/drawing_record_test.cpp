@@ -131,5 +131,23 @@ TEST(DrawingRecord, KeepsOnlyWhatCanBeSeenAndNothingOfABadDrawing) {
     EXPECT_EQ(SketchOf(band), (Sketch{"..........", "..........", "..........", "BBBBBBBBBB", ".........."}));
 }
 
+TEST(DrawingRecord, GivesUpPastItsBudgetWithItsLayers) {
+    DrawingRecord record({10, 10}, 3000);
+    Graphics recording(&record);
+    const std::shared_ptr<Graphics> layer = recording.NewLayer();
+    for (int i = 0; i < 5; ++i) recording.FillPath(Path::Rectangle({0, 0, 10, 1.0 + i}), FillRule::Winding, kBlack);
+    EXPECT_FALSE(record.IsOverflowing());
+    TBitmap picture(60, 60, pf8bit);
+    layer->DrawPicture(Picture(picture), Scaling(10, 10));
+    recording.DrawLayer(*layer, kOpaque);
+    EXPECT_TRUE(record.IsOverflowing());
+    recording.FillPath(Path::Rectangle({0, 0, 10, 10}), FillRule::Winding, kBlack);
+
+    TBitmap band = WhitePage(10, 10);
+    Graphics painter(band, 0, 10);
+    record.Replay(painter);
+    EXPECT_EQ(SketchOf(band)[0], "..........");
+}
+
 }  // namespace
 }  // namespace quorio::platform
