@@ -79,9 +79,9 @@ std::string Sheet() {
             text += "(Pack my box with five dozen liquor jugs, and send it by the quickest van.) '\n";
         }
     }
-    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
-                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 1191 1684]/Contents 4 0 R"
-                             "/Resources<</Font<</F1 5 0 R>>>>>>",
+    const std::string sheet =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 1191 1684]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", sheet,
                              testing::StreamText(text + "ET"), "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"});
 }
 

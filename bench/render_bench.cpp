@@ -96,9 +96,9 @@ BENCHMARK(LayWhiteRows)->Name("render/lay_white")->Unit(benchmark::kMillisecond)
 std::string TextDocument() {
     std::string text = "BT /F1 10 Tf 12 TL 60 790 Td\n";
     for (int line = 0; line < 60; ++line) text += "(The quick brown fox jumps over the lazy dog, 0123456789.) '\n";
-    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
-                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R"
-                             "/Resources<</Font<</F1 5 0 R>>>>>>",
+    const std::string page =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", page,
                              testing::StreamText(text + "ET 0.5 w 60 60 m 535 60 l S"),
                              "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"});
 }

@@ -112,7 +112,8 @@ void TPDFRenderer::RenderBands(int bandRows, const BandSink& take) {
 // One band and one graphics serve all bands, so that rows stay in the cache, and tiles and glyph masks are made once.
 void TPDFRenderer::PaintBands(const platform::DrawingRecord& record, int bandRows, const BandSink& take) const {
     using platform::TBitmap;
-    const auto [width, height] = record.Size();
+    const int width = record.Size().X;
+    const int height = record.Size().Y;
     const int rows = std::clamp(bandRows, 1, std::max(height, 1));
     const auto newBand = [&](int bandHeight) {
         TBitmap band(width, bandHeight, platform::BitmapFormat::pf32bit, AlphaFormat::Ignored, platform::kWhite);

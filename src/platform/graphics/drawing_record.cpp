@@ -22,9 +22,6 @@ struct CopiedPicture {
     std::optional<TBitmap> Mask;
 };
 
-/// The least that a record may hold, whatever the size of its surface: a page of many paths is kept, not drawn twice.
-constexpr size_t kLeastBudget = size_t{64} << 20;
-
 size_t BytesOf(const TBitmap* bitmap) {
     return bitmap ? bitmap->Stride() * static_cast<size_t>(bitmap->Height()) : 0;
 }

@@ -50,13 +50,14 @@ cairo_format_t FormatOf(const TBitmap& bitmap) {
 cairo_t* NewContext(TBitmap& target, int firstRow, const TRect& area) {
     const int bottom = std::min(area.Bottom, firstRow + target.Height());
     const ptrdiff_t missingRows = firstRow - area.Top;
-    // The address of the area's first row, wherever that lies: Cairo takes rows at a stride from it.
+    // The address of the area's first row, wherever that lies: Cairo takes rows at a stride from it, and is only
+    // given rows that are there. It is computed as a number, as it may lie before the bitmap.
     const auto corner = reinterpret_cast<uintptr_t>(target.ScanLine(0).data()) +
                         static_cast<size_t>(area.Left) * target.BitsPerPixel() / 8 -
                         static_cast<uintptr_t>(missingRows * static_cast<ptrdiff_t>(target.Stride()));
-    const Surface surface(cairo_image_surface_create_for_data(reinterpret_cast<uint8_t*>(corner), FormatOf(target),
-                                                              HalfOpenWidth(area), bottom - area.Top,
-                                                              static_cast<int>(target.Stride())));
+    auto* const first = reinterpret_cast<uint8_t*>(corner);  // NOLINT(performance-no-int-to-ptr)
+    const Surface surface(cairo_image_surface_create_for_data(first, FormatOf(target), HalfOpenWidth(area),
+                                                              bottom - area.Top, static_cast<int>(target.Stride())));
     return cairo_create(surface.get());
 }
 
