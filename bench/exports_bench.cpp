@@ -218,6 +218,26 @@ void RenderScan(benchmark::State& state, TPixelFormat format) {
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
+/// A grey scan that lies two degrees askew on an A4 page, as a sheet that was fed in crooked.
+std::string SkewedScan() {
+    constexpr int kWidth = 1240, kHeight = 1754;
+    std::string samples(size_t{kWidth} * kHeight, '\xFF');
+    for (size_t i = 0; i < samples.size(); i += 7) samples[i] = static_cast<char>(i % 251);
+    const std::string page =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</XObject<</Scan 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", page,
+                             testing::StreamText("q 519.68 18.15 -27.92 799.51 45 15 cm /Scan Do Q"),
+                             testing::StreamText(samples,
+                                                 "/Type/XObject/Subtype/Image/Width 1240/Height 1754"
+                                                 "/BitsPerComponent 8/ColorSpace/DeviceGray")});
+}
+
+void RenderSkewedScan(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("skewed.pdf", SkewedScan());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
 void CountPages(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("book.pdf", Book(1000));
@@ -284,6 +304,7 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
+    Add("render_skewed_scan", RenderSkewedScan);
     Add("count_pages", CountPages);
     Add("recode_fax", RecodeFax);
     Add("rotate_bilevel", Rotate, pf1bit);

@@ -339,14 +339,28 @@ void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
     }
 }
 
+std::shared_ptr<const TBitmap> Graphics::ReducedForDevice(const Picture& picture, const Matrix& toDevice,
+                                                          bool filtered) {
+    const auto same = [&](const ReducedPicture& kept) {
+        const Picture& was = kept.Source;
+        return was.Owner == picture.Owner && was.Bitmap == picture.Bitmap && was.Mask == picture.Mask &&
+               was.Palette == picture.Palette && was.Key == picture.Key && was.ReverseMask == picture.ReverseMask &&
+               was.Opacity == picture.Opacity && kept.ToDevice == toDevice && kept.Filtered == filtered;
+    };
+    if (FSlanted && same(*FSlanted)) return FSlanted->Pixels;
+    auto pixels = std::make_shared<const TBitmap>(ReduceForDevice(picture, toDevice, filtered));
+    if (picture.Owner) FSlanted = ReducedPicture{picture, toDevice, filtered, pixels};
+    return pixels;
+}
+
 void Graphics::PaintSlanted(const Picture& picture, const Matrix& toDevice) {
     const Path outline = PlacedUnitSquare(toDevice);
     const TRect bounds = Intersection(FClip.Bounds, TouchedPixels(outline.Bounds()));
     if (IsEmptyHalfOpen(bounds)) return;
     LayRows(bounds.Top, bounds.Bottom);
     const bool filtered = Quality.FiltersImages();
-    const auto source = MakeSampledSource(std::make_shared<TBitmap>(ReduceForDevice(picture, toDevice, filtered)),
-                                          toDevice, {.Repeats = false, .Filtered = filtered});
+    const auto source = MakeSampledSource(ReducedForDevice(picture, toDevice, filtered), toDevice,
+                                          {.Repeats = false, .Filtered = filtered});
     if (!source) return;
     Rendering rendering = CurrentRendering();
     rendering.AntiAlias =

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
     void PaintUpright(const PixelSource& source, const TRect& bounds);
     void PaintSlanted(const Picture& picture, const Matrix& toDevice);
+    std::shared_ptr<const TBitmap> ReducedForDevice(const Picture& picture, const Matrix& toDevice, bool filtered);
 
     /// Row `y` of the surface, which the band must hold.
     std::span<Argb> Row(int y) { return FSurface->Pixels(y - FFirstRow); }
@@ -137,6 +139,15 @@ private:
     TRect FClipExtent;  ///< the bounds of the clip on the whole surface, of which a band holds a part
     std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
     PreparedTile FTile;
+    /// The slanted picture that was drawn last, reduced for the device: a band draws the part of it that it holds, and
+    /// the next band takes the rest. Its owner keeps the picture from being replaced by another at its address.
+    struct ReducedPicture {
+        Picture Source;
+        Matrix ToDevice;
+        bool Filtered = false;
+        std::shared_ptr<const TBitmap> Pixels;
+    };
+    std::optional<ReducedPicture> FSlanted;
     std::vector<Argb> FBand;
     Path FShiftedPath;
 };

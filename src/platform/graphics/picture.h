@@ -24,6 +24,8 @@ struct ColourKey {
         };
         return within(RedOf) && within(GreenOf) && within(BlueOf);
     }
+
+    bool operator==(const ColourKey&) const = default;
 };
 
 struct Picture {
