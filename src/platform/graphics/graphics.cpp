@@ -212,7 +212,7 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
         std::vector<PointF> corners;
         corners.reserve(2 * outlines.size());
         for (const PlacedOutline& glyph : outlines) {
-            const BoxF box = TransformedBounds(glyph.Outline->Bounds(), glyph.ToDevice);
+            const BoxF box = TransformedBounds(OutlineBounds(glyph.Outline), glyph.ToDevice);
             corners.push_back({box.Left, box.Top});
             corners.push_back({box.Right, box.Bottom});
         }
@@ -230,6 +230,12 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
         }
     }
     FillPath(uncached, rule, brush);
+}
+
+const BoxF& Graphics::OutlineBounds(const std::shared_ptr<const Path>& outline) {
+    auto [place, isNew] = FOutlineBounds.try_emplace(outline.get());
+    if (isNew) place->second = {outline, outline->Bounds()};
+    return place->second.second;
 }
 
 void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser& draw) {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -130,6 +132,9 @@ private:
     PostScriptFile* FSpool = nullptr;           ///< when it is the target; the surface is empty then
     DrawingRecord* FRecord = nullptr;           ///< likewise
     std::shared_ptr<DrawingRecord> FOwnRecord;  ///< that of a recorded layer
+    /// The bounds of the glyph outlines recorded so far, which a page shows many times each. Each entry holds its
+    /// outline, so that no other takes its address.
+    std::unordered_map<const Path*, std::pair<std::shared_ptr<const Path>, BoxF>> FOutlineBounds;
     TBitmap* FSurface;
     int FFirstRow = 0;  ///< of the surface, that the bitmap holds
     int FSurfaceHeight = 0;
@@ -138,6 +143,8 @@ private:
     Clip FClip;
     TRect FClipExtent;  ///< the bounds of the clip on the whole surface, of which a band holds a part
     std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
+    const BoxF& OutlineBounds(const std::shared_ptr<const Path>& outline);
+
     PreparedTile FTile;
     /// The slanted picture that was drawn last, reduced for the device: a band draws the part of it that it holds, and
     /// the next band takes the rest. Its owner keeps the picture from being replaced by another at its address.
