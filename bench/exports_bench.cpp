@@ -70,6 +70,21 @@ std::string Book(int pages) {
     return testing::PDFText(objects);
 }
 
+/// An A2 sheet, four A4 pages wide and high, of text in columns: four times the rows and the pixels of a page.
+std::string Sheet() {
+    std::string text = "BT /F1 10 Tf 12 TL\n";
+    for (int column = 0; column < 2; ++column) {
+        text += "1 0 0 1 " + std::to_string(60 + 560 * column) + " 1630 Tm\n";
+        for (int line = 0; line < 130; ++line) {
+            text += "(Pack my box with five dozen liquor jugs, and send it by the quickest van.) '\n";
+        }
+    }
+    const std::string sheet =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 1191 1684]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", sheet,
+                             testing::StreamText(text + "ET"), "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"});
+}
+
 /// An A4 page of a figure: a grid of thin rules, curves stroked and filled, a tinted band that keeps it in colour, a
 /// mesh of translucent shapes and bars of shadings.
 std::string Figure() {
@@ -192,6 +207,12 @@ void RenderBookInTurn(benchmark::State& state) {
     }
 }
 
+void RenderSheet(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("sheet.pdf", Sheet());
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
 void RenderFigure(benchmark::State& state) {
     const Host host;
     const std::string file = host.Folder.Write("figure.pdf", Figure());
@@ -209,6 +230,26 @@ void RenderScan(benchmark::State& state, TPixelFormat format) {
     const std::string file = host.Folder.Path("scan.pdf");
     IO_SavePDFImage(host.Io, testing::TextPage(format).Handle(), file.c_str(), kJpegQuality);
     Check();
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0);
+}
+
+/// A grey scan that lies two degrees askew on an A4 page, as a sheet that was fed in crooked.
+std::string SkewedScan() {
+    constexpr int kWidth = 1240, kHeight = 1754;
+    std::string samples(size_t{kWidth} * kHeight, '\xFF');
+    for (size_t i = 0; i < samples.size(); i += 7) samples[i] = static_cast<char>(i % 251);
+    const std::string page =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</XObject<</Scan 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", page,
+                             testing::StreamText("q 519.68 18.15 -27.92 799.51 45 15 cm /Scan Do Q"),
+                             testing::StreamText(samples,
+                                                 "/Type/XObject/Subtype/Image/Width 1240/Height 1754"
+                                                 "/BitsPerComponent 8/ColorSpace/DeviceGray")});
+}
+
+void RenderSkewedScan(benchmark::State& state) {
+    const Host host;
+    const std::string file = host.Folder.Write("skewed.pdf", SkewedScan());
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
@@ -283,9 +324,11 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_label", RenderLightPage, false)->Unit(benchmark::kMicrosecond);
     Add("render_blank", RenderLightPage, true)->Unit(benchmark::kMicrosecond);
     Add("render_vector", RenderFigure);
+    Add("render_large_sheet", RenderSheet);
     Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
+    Add("render_skewed_scan", RenderSkewedScan);
     Add("count_pages", CountPages);
     Add("count_fax_pages", CountFaxPages);
     Add("recode_fax", RecodeFax);

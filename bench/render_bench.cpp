@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "base/stream.h"
 #include "exchange/page_reduction.h"
 #include "exchange/rendered_page.h"
+#include "pdf/document/facade.h"
 #include "platform/graphics/bitmap.h"
+#include "support/pdf_text.h"
 
 namespace quorio {
 namespace {
@@ -139,6 +144,33 @@ void LayWhiteRows(benchmark::State& state) {
     }
 }
 BENCHMARK(LayWhiteRows)->Name("render/lay_white")->Unit(benchmark::kMillisecond);
+
+/// An A4 page of text at 300 dpi, in a document that is kept, drawn by the renderer alone: whole on one surface, or in
+/// bands that are handed on and dropped, as the reduction takes them.
+std::string TextDocument() {
+    std::string text = "BT /F1 10 Tf 12 TL 60 790 Td\n";
+    for (int line = 0; line < 60; ++line) text += "(The quick brown fox jumps over the lazy dog, 0123456789.) '\n";
+    const std::string page =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>";
+    return testing::PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>", page,
+                             testing::StreamText(text + "ET 0.5 w 60 60 m 535 60 l S"),
+                             "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"});
+}
+
+void DrawTextPage(benchmark::State& state, bool inBands) {
+    MemoryStream file(TextDocument());
+    pdf::TVavezUZO document;
+    if (!document.LoadFromStream(file)) throw std::runtime_error("the document does not load");
+    for ([[maybe_unused]] auto run : state) {
+        if (inBands) {
+            document.RenderPageInBands(300, 1, [](const TBitmap& band, int) { benchmark::DoNotOptimize(&band); });
+        } else {
+            benchmark::DoNotOptimize(document.RenderPageToBitmap(300, 1));
+        }
+    }
+}
+BENCHMARK_CAPTURE(DrawTextPage, whole, false)->Name("render/draw_whole")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawTextPage, bands, true)->Name("render/draw_in_bands")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorio

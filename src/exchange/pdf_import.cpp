@@ -1,13 +1,15 @@
 #include "exchange/pdf_import.h"
 
+#include <optional>
+
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/unicode.h"
 #include "base/units.h"
 #include "exchange/image_files.h"
 #include "exchange/kept_documents.h"
+#include "exchange/page_reduction.h"
 #include "exchange/pdf_errors.h"
-#include "exchange/rendered_page.h"
 #include "image/core/flip_rotate.h"
 #include "image/core/whole_image.h"
 #include "pdf/document/facade.h"
@@ -46,9 +48,15 @@ bool IsStill(const FileStream& file, const FileIdentity& identity) noexcept {
 
 TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduction) {
     if (page < 0 || page >= pdf.PageCount()) throw Exception("PDF invalid page number " + std::to_string(page));
-    const platform::TBitmap bitmap = pdf.RenderPageToBitmap(resolution, page + 1);
+    // The page is reduced band by band as it is drawn, so that its 32-bit pixels are never all in memory at once.
+    std::optional<PageReduction> reduction;
+    pdf.RenderPageInBands(resolution, page + 1, [&](const platform::TBitmap& band, int pageHeight) {
+        if (!reduction) reduction.emplace(band.Width(), pageHeight, autoColorReduction);
+        reduction->Add(band);
+    });
     if (!pdf.LastRenderError().empty()) throw Exception("PDF " + pdf.LastRenderError());
-    TDIB image = autoColorReduction ? ReducedImage(bitmap) : TrueColorImage(bitmap);
+    if (!reduction) throw Exception("PDF page cannot be rendered");
+    TDIB image = std::move(*reduction).Finish();
     image.SetXResolution(resolution);
     image.SetYResolution(resolution);
     return image;

@@ -45,9 +45,8 @@ void CairoLayers::EndGroup(uint8_t alpha, BlendMode blendMode) {
     if (FGroupParents.empty()) return;
     const CairoSurface group = SelectCairoSurface(std::move(FGroupParents.back()));
     FGroupParents.pop_back();
-    Picture picture(group->Surface());
-    picture.Opacity = alpha;
-    Overlay(picture, blendMode);
+    FCurrent->Blend = blendMode;
+    FCurrent->DrawLayer(*group, alpha);
 }
 
 CairoSurface CairoLayers::NewCairoSurface() {
@@ -85,7 +84,7 @@ void CairoLayers::DrawIsolatedCairoSurface(const Graphics& layer) {
 }
 
 CairoSurface CairoLayers::MakeSimilarSurface() const {
-    auto surface = std::make_shared<Graphics>(FCurrent->Surface().Width(), FCurrent->Surface().Height());
+    auto surface = FCurrent->NewLayer();
     surface->Quality = FCurrent->Quality;
     return surface;
 }

@@ -3,6 +3,9 @@
 //
 // While a backdrop is set, all paths are painted a second time on a punch surface, which so records where the group
 // has painted. An isolated layer later replaces the page just there.
+//
+// On a drawing that is recorded to be painted in bands, a group is recorded too, and painted on a layer of the band's
+// size; a backdrop, which is read from the surface, needs the surface drawn whole.
 
 #pragma once
 

@@ -95,8 +95,12 @@ void DEZORoredez::DrawAnyImagePoints(const ImageCorners& corners, Stream& stream
         SetupPrivateGDIPlus();
         const auto image = FGDIPlus ? FGDIPlus->LoadImage(stream) : std::nullopt;
         if (image) DrawPicture(Picture(image->ActiveFrame), ImageCorners::OfUnitSquare(FCurrentXForm));
-    } else if (const auto image = LoadImage(stream); image && !PassThrough(corners, stream, image->ActiveFrame)) {
-        DrawPicture(Picture(image->ActiveFrame), corners);
+    } else if (auto image = LoadImage(stream); image && !PassThrough(corners, stream, image->ActiveFrame)) {
+        // A drawing that is painted later keeps the decoded image, rather than a copy of it.
+        const auto kept = std::make_shared<const platform::GpImage>(std::move(*image));
+        Picture picture(kept->ActiveFrame);
+        picture.Owner = kept;
+        DrawPicture(picture, corners);
     }
 }
 

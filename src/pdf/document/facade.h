@@ -162,8 +162,11 @@ public:
     void CompressPage();
     int PageRotation() const;
 
-    /// Both take the nearest page that exists. Faulty content is drawn as far as it goes, and sets LastRenderError.
+    /// These take the nearest page that exists. Faulty content is drawn as far as it goes, and sets LastRenderError.
     platform::TBitmap RenderPageToBitmap(double dpi, int page);
+    /// The same page, handed over a band of rows at a time from the top, each valid during the call. It takes far less
+    /// memory than the whole bitmap.
+    void RenderPageInBands(double dpi, int page, const BandSink& take);
     void RenderPageToStream(double dpi, int page, RenderFormat format, Stream& target);
 
     // Images. An added one is selected.

@@ -105,6 +105,10 @@ platform::TBitmap TVavezUZO::RenderPageToBitmap(double dpi, int page) {
     return std::move(rendered.Bitmap);
 }
 
+void TVavezUZO::RenderPageInBands(double dpi, int page, const BandSink& take) {
+    FLastRenderError = pdf::RenderPageInBands(Pages(), NearestPage(page), PrepareRendering(dpi), take);
+}
+
 void TVavezUZO::RenderPageToStream(double dpi, int page, RenderFormat format, Stream& target) {
     FLastRenderError = pdf::RenderPageToStream(Pages(), NearestPage(page), format, PrepareRendering(dpi), target);
 }

@@ -249,11 +249,14 @@ void TPDFImageDecoder::Draw(DEZORoredez& canvas, const TPDFXForm& matrix, uint32
         canvas.DrawAnyImagePoints(corners, file);
     } else if (FBitmap && FMaskType == mtStencil) {
         if (FSamples) FSamples->FillStencilColor(fillColor);
-        canvas.DrawPicture(platform::Picture::Stencil(*FBitmap, PaintedBit(), platform::FromColorRef(fillColor)),
-                           corners);
+        platform::Picture picture =
+            platform::Picture::Stencil(*FBitmap, PaintedBit(), platform::FromColorRef(fillColor));
+        picture.Owner = weak_from_this().lock();
+        canvas.DrawPicture(picture, corners);
     } else if (FBitmap) {
         platform::Picture picture(*FBitmap);
         picture.Mask = MaskBitmap();
+        picture.Owner = weak_from_this().lock();
         canvas.DrawPicture(picture, corners);
     }
 } catch (const std::exception&) {

@@ -41,7 +41,8 @@ enum class TPDFImageDecodeMode : uint8_t {
     dmToVIZO,    ///< a picture, and its raw samples
 };
 
-class TPDFImageDecoder {
+/// A decoder that is shared lends its pictures to drawings that are painted later; see `platform::Picture::Owner`.
+class TPDFImageDecoder : public std::enable_shared_from_this<TPDFImageDecoder> {
 public:
     /// `mtStencil`: the image is itself a mask, through which the fill colour is painted.
     enum class TPDFMaskType : uint8_t { mtNone, mtStencil, mtExplicit, mtSoft, mtColorKey };

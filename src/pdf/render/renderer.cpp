@@ -82,6 +82,59 @@ void TPDFRenderer::Render() {
     }
 }
 
+void TPDFRenderer::RenderBands(int bandRows, const BandSink& take) {
+    if (Destination != rdBitmap && Destination != rdCairoBitmap) {
+        Render();
+        if (!FBitmap.IsEmpty()) take(FBitmap, FBitmap.Height());
+        return;
+    }
+    const FunctionAllowance allowance;
+    StartRendering();
+    const PageGeometry page(PageDict, CropType, Objects);
+    const PagePlacement placement = page.Place(DPI, FClipBBox);
+    platform::TBitmap::RequireSize(placement.Size.X, placement.Size.Y, platform::BitmapFormat::pf32bit);
+    FBitmap = {};
+    {
+        platform::DrawingRecord record(placement.Size);
+        {
+            DEZORoredez canvas;
+            ChooseModel(canvas, &record);
+            DrawPage(canvas, placement.ToDevice);
+        }
+        if (!record.IsOverflowing()) return PaintBands(record, bandRows, take);
+    }
+    // Too many calls to keep: the page is drawn again, whole.
+    StartRendering();
+    RenderToBitmap(page);
+    take(FBitmap, FBitmap.Height());
+}
+
+// One band and one graphics serve all bands, so that rows stay in the cache, and tiles and glyph masks are made once.
+void TPDFRenderer::PaintBands(const platform::DrawingRecord& record, int bandRows, const BandSink& take) const {
+    using platform::TBitmap;
+    const int width = record.Size().X;
+    const int height = record.Size().Y;
+    const int rows = std::clamp(bandRows, 1, std::max(height, 1));
+    const auto newBand = [&](int bandHeight) {
+        TBitmap band(width, bandHeight, platform::BitmapFormat::pf32bit, AlphaFormat::Ignored, platform::kWhite);
+        band.SetDpi({DPI, DPI});
+        return band;
+    };
+    TBitmap band = newBand(rows);
+    platform::Graphics painter(band, 0, height);
+    if (Glyphs) painter.ShareGlyphs(Glyphs);
+    for (int top = 0; top < height; top += rows) {
+        if (height - top < band.Height()) {
+            band = newBand(height - top);
+        } else if (top > 0) {
+            band.Fill(platform::kWhite);
+        }
+        painter.MoveBand(band, top);
+        record.Replay(painter);
+        take(band, height);
+    }
+}
+
 void TPDFRenderer::StartRendering() {
     if (DPI == 0) DPI = 1;
     FErrorDesc.clear();

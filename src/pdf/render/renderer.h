@@ -15,6 +15,7 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "pdf/render/page_geometry.h"
 #include "pdf/render/text_funnel.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/drawing_record.h"
 #include "platform/graphics/glyph_cache.h"
 
 namespace quorio::pdf {
@@ -38,6 +40,10 @@ class NestedRuns;
 class ResourceCache;
 struct RenderContext;
 class TPDFFontCollection;
+
+/// Takes a page a band of rows at a time, from the top: a 32-bit bitmap of the page's width, of which the fourth byte
+/// means nothing, and which is valid during the call; and the height of the whole page.
+using BandSink = std::function<void(const platform::TBitmap& band, int pageHeight)>;
 
 /// The picture of a pattern's cell.
 struct RenderedCell {
@@ -101,6 +107,13 @@ public:
     /// served (see destinations.h).
     void Render();
 
+    /// `Render`, with the page of `rdBitmap` or `rdCairoBitmap` handed over in bands of `bandRows` rows, of which the
+    /// last may have fewer,
+    /// and not kept in `Bitmap`. The content is interpreted once and kept as drawing calls, which each band replays:
+    /// the bands hold exactly the rows of the page that `Render` draws. Every other destination renders as `Render`
+    /// does, and hands over its bitmap, if it has one, as one band.
+    void RenderBands(int bandRows, const BandSink& take);
+
     /// Renders a content stream, or a reference to one, into `Bitmap` so that `box` fills it. No background is painted.
     void RenderSource(TPDFObject* source, const PageBounds& box);
 
@@ -136,6 +149,7 @@ private:
     void ChooseModel(DEZORoredez& canvas, const platform::DrawingTarget& target) const;
 
     void RenderToBitmap(const PageGeometry& page);
+    void PaintBands(const platform::DrawingRecord& record, int bandRows, const BandSink& take) const;
     void RenderToDevice(const PageGeometry& page, const DeviceTarget& target);
     void RenderToPrinter(const PageGeometry& page);
     void RenderToHTML5(const PageGeometry& page);

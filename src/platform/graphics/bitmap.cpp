@@ -27,13 +27,18 @@ TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha)
 TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, Argb colour)
     : TBitmap(width, height, format, alpha, std::optional(colour)) {}
 
-TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, std::optional<Argb> colour) {
+void TBitmap::RequireSize(int width, int height, BitmapFormat format) {
     if (width < 0 || height < 0) throw ERangeError("A bitmap cannot have a negative size");
-    FShape = {width, height, format, AlphaFormat::Ignored, {}};
-    SetAlpha(alpha);
-    if (Stride() > kMaxImageBytes / static_cast<size_t>(std::max(height, 1))) {
+    const size_t stride = (static_cast<size_t>(width) * static_cast<int>(format) + 31) / 32 * 4;
+    if (stride > kMaxImageBytes / static_cast<size_t>(std::max(height, 1))) {
         throw ELimitError("The bitmap is too large");
     }
+}
+
+TBitmap::TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, std::optional<Argb> colour) {
+    RequireSize(width, height, format);
+    FShape = {width, height, format, AlphaFormat::Ignored, {}};
+    SetAlpha(alpha);
     if (colour && format == pf32bit) {
         FBytes.reset(static_cast<uint8_t*>(AllocateBuffer(std::max<size_t>(Stride() * height, 1))));
         Fill(*colour);

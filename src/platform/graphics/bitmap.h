@@ -38,6 +38,9 @@ public:
     /// Every pixel `colour`, written once: for a bitmap that is to be drawn on.
     TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, Argb colour);
 
+    /// Throws as the constructor would for a bitmap of that size.
+    static void RequireSize(int width, int height, BitmapFormat format);
+
     TBitmap(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
     TBitmap& operator=(TBitmap other) noexcept;

@@ -317,9 +317,11 @@ std::optional<GlyphCache::PlacedMask> GlyphCache::Find(const PlacedOutline& plac
     return PlacedMask{&mask->Coverage, mask->Rows, {x.Pixel + glyph.Bounds.Left, y.Pixel + glyph.Bounds.Top}};
 }
 
-void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour) {
-    const auto [left, top] = mask.Corner;
-    const TRect area = Intersection(visible, {left, top, left + mask.Coverage->Width(), top + mask.Coverage->Height()});
+void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour, int firstRow) {
+    const int left = mask.Corner.X;
+    const int top = mask.Corner.Y - firstRow;
+    const TRect shown{visible.Left, visible.Top - firstRow, visible.Right, visible.Bottom - firstRow};
+    const TRect area = Intersection(shown, {left, top, left + mask.Coverage->Width(), top + mask.Coverage->Height()});
     if (IsEmptyHalfOpen(area)) return;
     target.LayRows(area.Top, area.Bottom);
     const MaskRows rows{

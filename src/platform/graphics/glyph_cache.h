@@ -96,8 +96,10 @@ private:
     size_t FBytes = 0;
 };
 
-/// Paints `colour` through a mask onto the part `visible` of a 32-bit bitmap. Pixels of the same rows just past the
-/// mask or outside `visible` may be read and written back as they were, so nothing else may use the bitmap meanwhile.
-void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour);
+/// Paints `colour` through a mask onto the part `visible` of a 32-bit bitmap, which holds the rows from `firstRow` on
+/// of the surface that the mask and `visible` are placed on. Pixels of the same rows just past the mask or outside
+/// `visible` may be read and written back as they were, so nothing else may use the bitmap meanwhile.
+void PaintMask(TBitmap& target, const TRect& visible, const GlyphCache::PlacedMask& mask, Argb colour,
+               int firstRow = 0);
 
 }  // namespace quorio::platform

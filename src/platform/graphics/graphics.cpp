@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/objects.h"
+#include "platform/graphics/drawing_record.h"
 #include "platform/graphics/postscript_file.h"
 #include "platform/graphics/upright_picture.h"
 
@@ -15,6 +16,9 @@ constexpr int kBandHeight = 128;
 
 /// A slanted picture that is thinner than this could miss every pixel centre, so its edges are smoothed.
 constexpr double kThinPicture = 2;
+
+/// How far beyond its outline a glyph's mask, or a picture fitted to the pixel grid, may paint.
+constexpr double kGridSlack = 4;
 
 TBitmap CopyOfDeviceSurface(const Bitmap& device) {
     TBitmap copy(device.Width(), device.Height(), BitmapFormat::pf32bit);
@@ -49,10 +53,11 @@ void ForEachBand(const TRect& area, Visitor visit) {
     }
 }
 
-void LayOver(TBitmap& target, const Ink& ink) {
+/// The target holds the rows from `firstRow` on.
+void LayOver(TBitmap& target, int firstRow, const Ink& ink) {
     const Argb* source = ink.Pixels;
     for (int y = ink.Area.Top; y < ink.Area.Bottom; ++y) {
-        for (Argb& pixel : target.Pixels(y).subspan(ink.Area.Left, HalfOpenWidth(ink.Area))) {
+        for (Argb& pixel : target.Pixels(y - firstRow).subspan(ink.Area.Left, HalfOpenWidth(ink.Area))) {
             pixel = Over(*source++, pixel);
         }
     }
@@ -67,7 +72,7 @@ Path PlacedUnitSquare(const Matrix& toDevice) {
 }  // namespace
 
 Graphics::Graphics(const DrawingTarget& target)
-    : FSurface(Attach(target)), FRasteriser(*FSurface), FClip{WholeSurface(), nullptr} {
+    : FSurface(Attach(target)), FRasteriser(*FSurface), FClip{Window(), nullptr}, FClipExtent(FClip.Bounds) {
     if (FSpool) FRasteriser.SpoolTo(*FSpool);
 }
 
@@ -75,7 +80,25 @@ Graphics::Graphics(int width, int height)
     : FOwnSurface(width, height, BitmapFormat::pf32bit, AlphaFormat::Premultiplied),
       FSurface(&FOwnSurface),
       FRasteriser(*FSurface),
-      FClip{WholeSurface(), nullptr} {}
+      FClip{Window(), nullptr},
+      FClipExtent(FClip.Bounds) {}
+
+Graphics::Graphics(TBitmap& band, int firstRow, int surfaceHeight)
+    : FSurface(&band),
+      FFirstRow(firstRow),
+      FSurfaceHeight(surfaceHeight),
+      FIsBand(true),
+      FRasteriser(band, firstRow, surfaceHeight),
+      FClip{Window(), nullptr},
+      FClipExtent(FClip.Bounds) {}
+
+void Graphics::MoveBand(TBitmap& band, int firstRow) {
+    FSurface = &band;
+    FFirstRow = firstRow;
+    FRasteriser = Rasteriser(band, firstRow, FSurfaceHeight);
+    FClip = {Window(), nullptr};
+    FClipExtent = FClip.Bounds;
+}
 
 Graphics::~Graphics() {
     try {
@@ -85,13 +108,19 @@ Graphics::~Graphics() {
     }
 }
 
-TRect Graphics::WholeSurface() const {
-    return FSpool ? FSpool->Bounds() : TRect{0, 0, FSurface->Width(), FSurface->Height()};
+TRect Graphics::Window() const {
+    if (FSpool) return FSpool->Bounds();
+    if (FRecord) return {0, 0, FRecord->Size().X, FRecord->Size().Y};
+    return {0, FFirstRow, FSurface->Width(), FFirstRow + FSurface->Height()};
 }
 
 TBitmap* Graphics::Attach(const DrawingTarget& target) {
     if (PostScriptFile* const* file = std::get_if<PostScriptFile*>(&target)) {
         FSpool = *file;
+        return &FOwnSurface;
+    }
+    if (DrawingRecord* const* record = std::get_if<DrawingRecord*>(&target)) {
+        FRecord = *record;
         return &FOwnSurface;
     }
     if (const Handle* deviceContext = std::get_if<Handle>(&target)) {
@@ -114,11 +143,29 @@ void Graphics::Flush() {
 }
 
 void Graphics::SetClip(const Clip& clip) {
-    FClip = {Intersection(clip.Bounds, WholeSurface()), clip.Paths};
+    FClipExtent = Intersection(clip.Bounds, FIsBand ? TRect{0, 0, FSurface->Width(), FSurfaceHeight} : Window());
+    FClip = {Intersection(FClipExtent, Window()), clip.Paths};
+}
+
+void Graphics::Clear(Argb colour) {
+    if (FRecord)
+        return FRecord->Add(DrawingRecord::Clear{colour}, {Quality, Blend, Compositing, FClip}, 0, FRecord->Size().Y);
+    FSurface->Fill(colour);
+}
+
+// What the call can reach is worked out as it is when it is drawn, so that no band leaves out a call that paints it.
+template <class Call>
+void Graphics::Record(Call call, const BoxF& bounds) {
+    const TRect rows = Intersection(FClip.Bounds, TouchedPixels(bounds.Widened(1)));
+    if (IsEmptyHalfOpen(rows)) return;
+    FRecord->Add(std::move(call), {Quality, Blend, Compositing, FClip}, rows.Top, rows.Bottom);
 }
 
 void Graphics::IntersectClip(const Path& path, FillRule rule) {
     FClip = FClip.Intersected(path, rule);
+    FClipExtent = IsEmptyHalfOpen(FClip.Bounds) || !path.IsFinite()
+                      ? FClip.Bounds
+                      : Intersection(FClipExtent, TouchedPixels(path.Bounds()));
 }
 
 Matrix Graphics::GridShift() const {
@@ -133,7 +180,9 @@ const Path& Graphics::OnGrid(const Path& path) {
 }
 
 Rendering Graphics::CurrentRendering() const {
-    return {FClip, Quality.AntiAliases(), Blend, Compositing};
+    Rendering rendering{FClip, Quality.AntiAliases(), Blend, Compositing};
+    if (FIsBand) rendering.Extent = FClipExtent;
+    return rendering;
 }
 
 bool Graphics::CanWriteDirectly() const {
@@ -143,6 +192,7 @@ bool Graphics::CanWriteDirectly() const {
 void Graphics::FillPath(const Path& path, FillRule rule, const Brush& brush) {
     if (path.IsEmpty() || !path.IsFinite()) return;
     const Path& placed = OnGrid(path);
+    if (FRecord) return Record(DrawingRecord::Fill{path, rule, brush}, placed.Bounds());
     UseBrush(brush, placed.Bounds(),
              [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Fill(placed, rule, ink, rendering); });
 }
@@ -151,17 +201,30 @@ void Graphics::StrokePath(const Path& path, const Pen& pen, const Brush& brush) 
     if (path.IsEmpty() || !path.IsFinite() || !(pen.Width > 0)) return;
     const Path& placed = OnGrid(path);
     const double reach = pen.Width * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
+    if (FRecord) return Record(DrawingRecord::Stroke{path, pen, brush}, placed.Bounds().Widened(reach));
     UseBrush(brush, placed.Bounds().Widened(reach),
              [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Stroke(placed, pen, ink, rendering); });
 }
 
 void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule rule, const Brush& brush) {
+    if (FRecord) {
+        if (outlines.empty()) return;
+        std::vector<PointF> corners;
+        corners.reserve(2 * outlines.size());
+        for (const PlacedOutline& glyph : outlines) {
+            const BoxF box = TransformedBounds(OutlineBounds(glyph.Outline), glyph.ToDevice);
+            corners.push_back({box.Left, box.Top});
+            corners.push_back({box.Right, box.Bottom});
+        }
+        return Record(DrawingRecord::Outlines{{outlines.begin(), outlines.end()}, rule, brush},
+                      BoundsOf(corners).Widened(kGridSlack));
+    }
     const Argb* colour = std::get_if<Argb>(&brush);
     const bool usesMasks = colour && CanWriteDirectly() && Quality.AntiAliases() && Quality.CountsFromCorners();
     Path uncached;
     for (const PlacedOutline& glyph : outlines) {
         if (const auto mask = usesMasks ? FGlyphs->Find(glyph, rule) : std::nullopt) {
-            PaintMask(*FSurface, FClip.Bounds, *mask, *colour);
+            PaintMask(*FSurface, FClip.Bounds, *mask, *colour, FFirstRow);
         } else {
             uncached.Append(*glyph.Outline, glyph.ToDevice);
         }
@@ -169,12 +232,18 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
     FillPath(uncached, rule, brush);
 }
 
+const BoxF& Graphics::OutlineBounds(const std::shared_ptr<const Path>& outline) {
+    auto [place, isNew] = FOutlineBounds.try_emplace(outline.get());
+    if (isNew) place->second = {outline, outline->Bounds()};
+    return place->second.second;
+}
+
 void Graphics::UseBrush(const Brush& brush, const BoxF& bounds, const BrushUser& draw) {
     const TRect reach = TouchedPixels(bounds.Widened(1));
     const TRect visible = Intersection(FClip.Bounds, reach);
     if (IsEmptyHalfOpen(visible)) return;
     if (const Argb* colour = std::get_if<Argb>(&brush); colour && PaintsNothing(*colour, visible)) return;
-    FSurface->LayRows(visible.Top, visible.Bottom);  // the rasteriser reaches them from its corner
+    LayRows(visible.Top, visible.Bottom);  // the rasteriser reaches them from its corner
     Rendering rendering = CurrentRendering();
     rendering.Reach = reach;
     if (const Argb* colour = std::get_if<Argb>(&brush)) return draw({*colour, nullptr, {}}, rendering);
@@ -191,7 +260,7 @@ bool Graphics::PaintsNothing(Argb colour, const TRect& area) const {
     if (AlphaOf(colour) != kOpaque || !isFull(RedOf(colour)) || !isFull(GreenOf(colour)) || !isFull(BlueOf(colour)))
         return false;
     for (int y = area.Top; y < area.Bottom; ++y) {
-        if (FSurface->WaitingFill(y) != colour) return false;
+        if (FSurface->WaitingFill(y - FFirstRow) != colour) return false;
     }
     return true;
 }
@@ -216,6 +285,10 @@ std::unique_ptr<PixelSource> Graphics::MakeTextureSource(const Texture& texture)
 
 void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
     if (picture.Bitmap->IsEmpty() || !Inverse(toDevice) || !PlacedUnitSquare(toDevice).IsFinite()) return;
+    if (FRecord) {
+        return Record(DrawingRecord::Image{DrawingRecord::Kept(picture), toDevice},
+                      PlacedUnitSquare(toDevice).Bounds().Widened(kGridSlack));
+    }
     if (const auto upright = UprightPicture::Place(picture, toDevice, Quality.FiltersImages())) {
         PaintUpright(*upright, Intersection(FClip.Bounds, upright->Bounds()));
     } else {
@@ -223,30 +296,77 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
     }
 }
 
+std::shared_ptr<Graphics> Graphics::NewLayer() const {
+    if (!FRecord) return std::make_shared<Graphics>(FSurface->Width(), FSurface->Height());
+    auto content = FRecord->NewLayer();
+    auto layer = std::make_shared<Graphics>(content.get());
+    layer->FOwnRecord = std::move(content);
+    return layer;
+}
+
+void Graphics::DrawLayer(const Graphics& layer, uint8_t opacity) {
+    if (FRecord) {
+        if (!layer.FOwnRecord) return;
+        const auto [top, bottom] = layer.FOwnRecord->Rows();
+        if (top == bottom) return;
+        const auto width = static_cast<double>(FRecord->Size().X);
+        return Record(DrawingRecord::Layer{layer.FOwnRecord, opacity}, BoxF{0, 1.0 * top, width, 1.0 * bottom});
+    }
+    Picture picture(layer.Surface());
+    picture.Opacity = opacity;
+    DrawPicture(picture, Scaling(FSurface->Width(), FSurface->Height()));
+}
+
+// The band of the layer lies over the band of the surface, pixel for pixel, as the whole layer lies over the whole.
+void Graphics::PaintLayer(const DrawingRecord& layer, uint8_t opacity) {
+    TBitmap pixels(FSurface->Width(), FSurface->Height(), BitmapFormat::pf32bit, AlphaFormat::Premultiplied);
+    {
+        Graphics painter(pixels, FFirstRow, FSurfaceHeight);
+        painter.FGlyphs = FGlyphs;
+        layer.Replay(painter);
+    }
+    Picture picture(pixels);
+    picture.Opacity = opacity;
+    DrawPicture(picture, {1.0 * FSurface->Width(), 0, 0, 1.0 * FSurface->Height(), 0, 1.0 * FFirstRow});
+}
+
 void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
     if (IsEmptyHalfOpen(bounds)) return;
-    FSurface->LayRows(bounds.Top, bounds.Bottom);
+    LayRows(bounds.Top, bounds.Bottom);
     if (!CanWriteDirectly()) {
         UseSource(source, bounds, [&](const Ink& ink) {
             FRasteriser.Fill(Path::Rectangle(ToBox(ink.Area)), FillRule::Winding, ink, CurrentRendering());
         });
     } else if (source.IsOpaque()) {
-        ForEachBand(bounds, [&](const TRect& band) {
-            source.Paint(band, &FSurface->Pixels(band.Top)[band.Left], FSurface->Width());
-        });
+        ForEachBand(bounds,
+                    [&](const TRect& band) { source.Paint(band, &Row(band.Top)[band.Left], FSurface->Width()); });
     } else {
-        UseSource(source, bounds, [&](const Ink& ink) { LayOver(*FSurface, ink); });
+        UseSource(source, bounds, [&](const Ink& ink) { LayOver(*FSurface, FFirstRow, ink); });
     }
+}
+
+std::shared_ptr<const TBitmap> Graphics::ReducedForDevice(const Picture& picture, const Matrix& toDevice,
+                                                          bool filtered) {
+    const auto same = [&](const ReducedPicture& kept) {
+        const Picture& was = kept.Source;
+        return was.Owner == picture.Owner && was.Bitmap == picture.Bitmap && was.Mask == picture.Mask &&
+               was.Palette == picture.Palette && was.Key == picture.Key && was.ReverseMask == picture.ReverseMask &&
+               was.Opacity == picture.Opacity && kept.ToDevice == toDevice && kept.Filtered == filtered;
+    };
+    if (FSlanted && same(*FSlanted)) return FSlanted->Pixels;
+    auto pixels = std::make_shared<const TBitmap>(ReduceForDevice(picture, toDevice, filtered));
+    if (picture.Owner) FSlanted = ReducedPicture{picture, toDevice, filtered, pixels};
+    return pixels;
 }
 
 void Graphics::PaintSlanted(const Picture& picture, const Matrix& toDevice) {
     const Path outline = PlacedUnitSquare(toDevice);
     const TRect bounds = Intersection(FClip.Bounds, TouchedPixels(outline.Bounds()));
     if (IsEmptyHalfOpen(bounds)) return;
-    FSurface->LayRows(bounds.Top, bounds.Bottom);
+    LayRows(bounds.Top, bounds.Bottom);
     const bool filtered = Quality.FiltersImages();
-    const auto source = MakeSampledSource(std::make_shared<TBitmap>(ReduceForDevice(picture, toDevice, filtered)),
-                                          toDevice, {.Repeats = false, .Filtered = filtered});
+    const auto source = MakeSampledSource(ReducedForDevice(picture, toDevice, filtered), toDevice,
+                                          {.Repeats = false, .Filtered = filtered});
     if (!source) return;
     Rendering rendering = CurrentRendering();
     rendering.AntiAlias =

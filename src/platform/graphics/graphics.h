@@ -5,12 +5,19 @@
 //
 // Glyphs and upright pictures under a rectangular clip, which is most of most pages, are written straight into the
 // pixels; everything else goes through the rasteriser.
+//
+// A drawing may also be kept as calls in a `DrawingRecord`, and painted later on bands of rows: a graphics then holds
+// only those rows of the surface, in the coordinates of the whole, and paints exactly the pixels that the whole would
+// have there.
 
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,11 +28,12 @@
 
 namespace quorio::platform {
 
+class DrawingRecord;
 class PixelSource;
 
-/// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, or the
-/// current page of a PostScript file.
-using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*>;
+/// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, the current page
+/// of a PostScript file, or a record, which keeps the calls.
+using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*, DrawingRecord*>;
 
 class Graphics {
 public:
@@ -36,14 +44,24 @@ public:
     /// A transparent layer of its own.
     Graphics(int width, int height);
 
+    /// Draws on a band of a surface of `surfaceHeight` rows and the band's width: the 32-bit `band`, without straight
+    /// alpha, holds the rows from `firstRow` on, and everything is given in the coordinates of the whole surface.
+    Graphics(TBitmap& band, int firstRow, int surfaceHeight);
+
+    /// Goes on to another band of the same surface; the clip becomes the whole band.
+    void MoveBand(TBitmap& band, int firstRow);
+
     ~Graphics();
 
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    /// The 32-bit pixels that are drawn on.
+    /// The 32-bit pixels that are drawn on; empty while the calls are recorded.
     const TBitmap& Surface() const { return *FSurface; }
     void Flush();
+
+    /// The part of the surface that can be painted.
+    TRect Window() const;
 
     QualityModes Quality;
     BlendMode Blend = BlendMode::bmNormal;
@@ -54,7 +72,7 @@ public:
     void IntersectClip(const Path& path, FillRule rule);
 
     /// Sets every pixel, whatever the clip.
-    void Clear(Argb colour) { FSurface->Fill(colour); }
+    void Clear(Argb colour);
 
     void FillPath(const Path& path, FillRule rule, const Brush& brush);
     void StrokePath(const Path& path, const Pen& pen, const Brush& brush);
@@ -68,6 +86,16 @@ public:
     /// `toDevice` places the unit square, with the first row at y = 0.
     void DrawPicture(const Picture& picture, const Matrix& toDevice);
 
+    /// A transparent layer of the size of the surface, to be drawn on by itself and laid over it with `DrawLayer`. The
+    /// layer of a drawing that is recorded is recorded too.
+    std::shared_ptr<Graphics> NewLayer() const;
+
+    /// Lays a layer from `NewLayer` over the whole surface, at that opacity, under the clip and in the blend mode.
+    void DrawLayer(const Graphics& layer, uint8_t opacity);
+
+    /// What `DrawLayer` paints on a band, for a layer that was recorded.
+    void PaintLayer(const DrawingRecord& layer, uint8_t opacity);
+
 private:
     using InkUser = std::function<void(const Ink&)>;
     /// Draws with the ink, as the rendering says, which knows the pixels that the drawing can reach.
@@ -79,8 +107,9 @@ private:
         std::shared_ptr<const TBitmap> Pixels;
     };
 
-    TRect WholeSurface() const;
     TBitmap* Attach(const DrawingTarget& target);
+    template <class Call>
+    void Record(Call call, const BoxF& bounds);
     Matrix GridShift() const;
     const Path& OnGrid(const Path& path);
     Rendering CurrentRendering() const;
@@ -92,15 +121,40 @@ private:
     std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
     void PaintUpright(const PixelSource& source, const TRect& bounds);
     void PaintSlanted(const Picture& picture, const Matrix& toDevice);
+    std::shared_ptr<const TBitmap> ReducedForDevice(const Picture& picture, const Matrix& toDevice, bool filtered);
+
+    /// Row `y` of the surface, which the band must hold.
+    std::span<Argb> Row(int y) { return FSurface->Pixels(y - FFirstRow); }
+    void LayRows(int top, int bottom) const { FSurface->LayRows(top - FFirstRow, bottom - FFirstRow); }
 
     TBitmap FOwnSurface;
     std::function<void()> FWriteBack;
-    PostScriptFile* FSpool = nullptr;  ///< when it is the target; the surface is empty then
+    PostScriptFile* FSpool = nullptr;           ///< when it is the target; the surface is empty then
+    DrawingRecord* FRecord = nullptr;           ///< likewise
+    std::shared_ptr<DrawingRecord> FOwnRecord;  ///< that of a recorded layer
+    /// The bounds of the glyph outlines recorded so far, which a page shows many times each. Each entry holds its
+    /// outline, so that no other takes its address.
+    std::unordered_map<const Path*, std::pair<std::shared_ptr<const Path>, BoxF>> FOutlineBounds;
     TBitmap* FSurface;
+    int FFirstRow = 0;  ///< of the surface, that the bitmap holds
+    int FSurfaceHeight = 0;
+    bool FIsBand = false;
     Rasteriser FRasteriser;
     Clip FClip;
+    TRect FClipExtent;  ///< the bounds of the clip on the whole surface, of which a band holds a part
     std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
+    const BoxF& OutlineBounds(const std::shared_ptr<const Path>& outline);
+
     PreparedTile FTile;
+    /// The slanted picture that was drawn last, reduced for the device: a band draws the part of it that it holds, and
+    /// the next band takes the rest. Its owner keeps the picture from being replaced by another at its address.
+    struct ReducedPicture {
+        Picture Source;
+        Matrix ToDevice;
+        bool Filtered = false;
+        std::shared_ptr<const TBitmap> Pixels;
+    };
+    std::optional<ReducedPicture> FSlanted;
     std::vector<Argb> FBand;
     Path FShiftedPath;
 };

@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct ColourKey {
         };
         return within(RedOf) && within(GreenOf) && within(BlueOf);
     }
+
+    bool operator==(const ColourKey&) const = default;
 };
 
 struct Picture {
@@ -41,6 +44,9 @@ struct Picture {
     const TBitmap* Mask = nullptr;  ///< a grey picture in any format: white is opaque, black transparent
     bool ReverseMask = false;
     uint8_t Opacity = kOpaque;
+    /// Keeps the bitmap and the mask alive, for a drawing that is painted later. Without it, such a drawing copies
+    /// them.
+    std::shared_ptr<const void> Owner;
 };
 
 }  // namespace quorio::platform

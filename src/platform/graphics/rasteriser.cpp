@@ -45,10 +45,19 @@ cairo_format_t FormatOf(const TBitmap& bitmap) {
     return bitmap.Alpha() == AlphaFormat::Ignored ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
 }
 
-cairo_t* NewContext(TBitmap& target, const TRect& area) {
-    uint8_t* corner = &target.ScanLine(area.Top)[static_cast<size_t>(area.Left) * target.BitsPerPixel() / 8];
-    const Surface surface(cairo_image_surface_create_for_data(corner, FormatOf(target), HalfOpenWidth(area),
-                                                              HalfOpenHeight(area), static_cast<int>(target.Stride())));
+/// A context whose origin is the corner of `area`, which is in the coordinates of a surface whose rows from `firstRow`
+/// on the target holds. The rows of the area above them are not there, and must not be drawn on.
+cairo_t* NewContext(TBitmap& target, int firstRow, const TRect& area) {
+    const int bottom = std::min(area.Bottom, firstRow + target.Height());
+    const ptrdiff_t missingRows = firstRow - area.Top;
+    // The address of the area's first row, wherever that lies: Cairo takes rows at a stride from it, and is only
+    // given rows that are there. It is computed as a number, as it may lie before the bitmap.
+    const auto corner = reinterpret_cast<uintptr_t>(target.ScanLine(0).data()) +
+                        static_cast<size_t>(area.Left) * target.BitsPerPixel() / 8 -
+                        static_cast<uintptr_t>(missingRows * static_cast<ptrdiff_t>(target.Stride()));
+    auto* const first = reinterpret_cast<uint8_t*>(corner);  // NOLINT(performance-no-int-to-ptr)
+    const Surface surface(cairo_image_surface_create_for_data(first, FormatOf(target), HalfOpenWidth(area),
+                                                              bottom - area.Top, static_cast<int>(target.Stride())));
     return cairo_create(surface.get());
 }
 
@@ -91,17 +100,20 @@ bool CanDash(const Pen& pen, const Path& path) {
 
 class Rasteriser::Pane {
 public:
-    /// `newContext` gives a context whose origin is the corner of the area.
-    Pane(std::function<cairo_t*()> newContext, const TRect& area) : FNewContext(std::move(newContext)), FArea(area) {}
+    /// `newContext` gives a context whose origin is the corner of the area. Only the rows `held` of it may be drawn on.
+    Pane(std::function<cairo_t*()> newContext, const TRect& area, const TRect& held)
+        : FNewContext(std::move(newContext)), FArea(area), FHeld(held) {}
+    Pane(std::function<cairo_t*()> newContext, const TRect& area) : Pane(std::move(newContext), area, area) {}
 
-    const TRect& Area() const { return FArea; }
+    /// The part that may be drawn on.
+    const TRect& Area() const { return FHeld; }
 
     /// Readies the pane for one drawing within `visible`; `End` must follow.
     void Begin(const TRect& visible, bool clipsToVisible, const Ink& ink, const Rendering& rendering) {
         if (!FContext || cairo_status(Context()) != CAIRO_STATUS_SUCCESS) Open();
         ApplyClipPaths(rendering.Visible.Paths);
         cairo_save(Context());
-        if (clipsToVisible && visible != FArea) {
+        if ((clipsToVisible && visible != FArea) || FHeld != FArea) {
             cairo_rectangle(Context(), visible.Left - FArea.Left, visible.Top - FArea.Top, HalfOpenWidth(visible),
                             HalfOpenHeight(visible));
             cairo_clip(Context());
@@ -196,22 +208,30 @@ private:
     }
 
     std::function<cairo_t*()> FNewContext;
-    TRect FArea;
+    TRect FArea;  ///< the same on every band, so that Cairo is given the same coordinates
+    TRect FHeld;
     std::unique_ptr<cairo_t, Release> FContext;
     std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
 };
 
-Rasteriser::Rasteriser(TBitmap& target) : FTarget(&target) {
-    for (int top = 0; top < target.Height(); top += kPaneSize) {
+// A band is divided as the whole surface is, and the panes that it crosses keep their corners there.
+Rasteriser::Rasteriser(TBitmap& target, int firstRow, int surfaceHeight) : FTarget(&target), FFirstRow(firstRow) {
+    const int end = firstRow + target.Height();
+    if (surfaceHeight < end) surfaceHeight = end;
+    for (int top = firstRow / kPaneSize * kPaneSize; top < end; top += kPaneSize) {
         for (int left = 0; left < target.Width(); left += kPaneSize) {
             const TRect area{left, top, std::min(left + kPaneSize, target.Width()),
-                             std::min(top + kPaneSize, target.Height())};
-            FPanes.push_back(std::make_unique<Pane>([&target, area] { return NewContext(target, area); }, area));
+                             std::min(top + kPaneSize, surfaceHeight)};
+            const TRect held{area.Left, std::max(area.Top, firstRow), area.Right, std::min(area.Bottom, end)};
+            FPanes.push_back(std::make_unique<Pane>(
+                [&target, firstRow, area] { return NewContext(target, firstRow, area); }, area, held));
         }
     }
 }
 
 Rasteriser::~Rasteriser() = default;
+Rasteriser::Rasteriser(Rasteriser&& other) noexcept = default;
+Rasteriser& Rasteriser::operator=(Rasteriser&& other) noexcept = default;
 
 void Rasteriser::SpoolTo(PostScriptFile& file) {
     FTarget = nullptr;
@@ -226,8 +246,10 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
     if (BlendsTranslucentColour(ink, rendering)) {
         const TRect area = Intersection(bounds, *rendering.Reach);
         if (IsEmptyHalfOpen(area)) return;
-        if (static_cast<int64_t>(HalfOpenWidth(area)) * HalfOpenHeight(area) <= kLargestScratch) {
-            return BlendCoverage(area, clips ? bounds : area, ink.Colour, rendering, draw);
+        // A band draws the coverage of the whole, where its rows are, and blends its own rows.
+        const TRect whole = rendering.Extent ? Intersection(*rendering.Extent, *rendering.Reach) : area;
+        if (static_cast<int64_t>(HalfOpenWidth(whole)) * HalfOpenHeight(whole) <= kLargestScratch) {
+            return BlendCoverage(whole, area, clips ? bounds : area, ink.Colour, rendering, draw);
         }
     }
     for (const auto& pane : FPanes) {
@@ -250,8 +272,8 @@ bool Rasteriser::BlendsTranslucentColour(const Ink& ink, const Rendering& render
 // small shape. So the coverage is drawn in opaque white on a scratch surface, in the same place relative to the pixel
 // grid and under the same clip, which gives the same coverage, and is blended here as pixman would blend it.
 template <class Drawing>
-void Rasteriser::BlendCoverage(const TRect& area, const TRect& clip, Argb colour, const Rendering& rendering,
-                               Drawing draw) {
+void Rasteriser::BlendCoverage(const TRect& area, const TRect& painted, const TRect& clip, Argb colour,
+                               const Rendering& rendering, Drawing draw) {
     const int width = HalfOpenWidth(area);
     const int height = HalfOpenHeight(area);
     FScratch.assign(static_cast<size_t>(width) * height, 0);
@@ -273,8 +295,9 @@ void Rasteriser::BlendCoverage(const TRect& area, const TRect& clip, Argb colour
     const double alpha = AlphaOf(colour) / 255.0;
     const Argb source = MakeArgb(CairoLevel(RedOf(colour) / 255.0 * alpha), CairoLevel(GreenOf(colour) / 255.0 * alpha),
                                  CairoLevel(BlueOf(colour) / 255.0 * alpha), CairoLevel(alpha));
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        BlendRow(&FScratch[static_cast<size_t>(y - area.Top) * width], &FTarget->Pixels(y)[area.Left], width, source);
+    for (int y = painted.Top; y < painted.Bottom; ++y) {
+        BlendRow(&FScratch[static_cast<size_t>(y - area.Top) * width + (painted.Left - area.Left)],
+                 &FTarget->Pixels(y - FFirstRow)[painted.Left], HalfOpenWidth(painted), source);
     }
 }
 

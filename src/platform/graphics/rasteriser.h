@@ -32,15 +32,21 @@ struct Rendering {
     CompositingMode Compositing = CompositingMode::SourceOver;
     /// The pixels that the drawing can touch, when they are known. Cairo is then spared a clip that would cut nothing.
     std::optional<TRect> Reach;
+    /// The bounds of the clip on the whole surface, when the target holds a band of it. How a translucent colour is
+    /// blended is chosen by them, so that every band blends it as the whole surface would.
+    std::optional<TRect> Extent;
 };
 
 class Rasteriser {
 public:
     static constexpr int kPaneSize = 16384;
 
-    /// The target has 32 bits without straight alpha, or 8 bits, which then receive the coverage.
-    explicit Rasteriser(TBitmap& target);
+    /// The target has 32 bits without straight alpha, or 8 bits, which then receive the coverage. It may hold a band
+    /// of a surface of `surfaceHeight` rows, from `firstRow` on; drawings are given in the coordinates of the surface.
+    explicit Rasteriser(TBitmap& target, int firstRow = 0, int surfaceHeight = 0);
     ~Rasteriser();
+    Rasteriser(Rasteriser&& other) noexcept;
+    Rasteriser& operator=(Rasteriser&& other) noexcept;
 
     /// From now on the paths go into the file, as paths.
     void SpoolTo(PostScriptFile& file);
@@ -60,9 +66,11 @@ private:
     void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
     bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
     template <class Drawing>
-    void BlendCoverage(const TRect& area, const TRect& clip, Argb colour, const Rendering& rendering, Drawing draw);
+    void BlendCoverage(const TRect& area, const TRect& painted, const TRect& clip, Argb colour,
+                       const Rendering& rendering, Drawing draw);
 
     TBitmap* FTarget;  ///< null while spooling
+    int FFirstRow = 0;
     std::vector<std::unique_ptr<Pane>> FPanes;
     std::vector<Argb> FScratch;
 };

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "pdf/images/jbig2/jbig2_decoder.h"
 #include "pdf/images/jbig2/jbig2_encoder.h"
 #include "pdf/render/kept_images.h"
@@ -217,6 +219,123 @@ TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {
         Renderer.Destination = destination;
         EXPECT_THROW(Renderer.Render(), Exception);
     }
+}
+
+/// The rows of a page that arrive in bands, gathered again.
+struct GatheredBands {
+    platform::TBitmap Page;
+    std::vector<int> Heights;
+    int Rows = 0;
+
+    void Add(const platform::TBitmap& band, int pageHeight) {
+        if (Page.IsEmpty()) Page = platform::TBitmap(band.Width(), pageHeight, platform::BitmapFormat::pf32bit);
+        ASSERT_EQ(band.Width(), Page.Width());
+        ASSERT_LE(Rows + band.Height(), pageHeight);
+        std::vector<platform::Argb> row(band.Width());
+        for (int y = 0; y < band.Height(); ++y, ++Rows) {
+            band.ReadColours(y, 0, row);
+            Page.WriteColours(Rows, row);
+        }
+        Heights.push_back(band.Height());
+    }
+};
+
+/// The first pixel that differs, for a message; none when the two are the same.
+std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const platform::TBitmap& whole) {
+    if (drawn.Width() != whole.Width() || drawn.Height() != whole.Height()) return TPoint{-1, -1};
+    for (int y = 0; y < whole.Height(); ++y) {
+        for (int x = 0; x < whole.Width(); ++x) {
+            if (platform::WithAlpha(drawn.Pixel(x, y), 0) != platform::WithAlpha(whole.Pixel(x, y), 0)) {
+                return TPoint{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class Bands : public testing::PageFixture {
+protected:
+    /// Draws the page whole and in bands of each height, and expects the same pixels; seams would show at the band
+    /// edges, which the content crosses.
+    void ExpectSameInBands(const std::string& content, std::initializer_list<int> bandHeights) {
+        Draw(content);
+        const platform::TBitmap whole = Renderer.Bitmap();
+        const std::string error = Renderer.ErrorDesc();
+        for (const int rows : bandHeights) {
+            GatheredBands bands;
+            Renderer.RenderBands(rows,
+                                 [&](const platform::TBitmap& band, int pageHeight) { bands.Add(band, pageHeight); });
+            ASSERT_EQ(bands.Rows, whole.Height()) << rows;
+            EXPECT_EQ(FirstDifference(bands.Page, whole), std::nullopt) << "bands of " << rows << " rows";
+            EXPECT_EQ(Renderer.ErrorDesc(), error);
+            const size_t expectedBands = (whole.Height() + rows - 1) / rows;
+            EXPECT_EQ(bands.Heights.size(), std::min<size_t>(expectedBands, whole.Height())) << rows;
+        }
+    }
+};
+
+TEST_F(Bands, ShapesGlyphsImagesAndClipsShowNoSeam) {
+    Width = 60;
+    Height = 50;
+    Renderer.DPI = 144;
+    Define(1, "<< /Subtype /Type1 /BaseFont /Helvetica >>");
+    Define(2,
+           "<</ShadingType 2 /Coords [0 0 60 50] /ColorSpace /DeviceRGB /Function "
+           "<</FunctionType 2 /Domain [0 1] /N 1 /C0 [1 0 0] /C1 [0 0 1]>> >>");
+    Resources = "/Font << /H 1 0 R >> /Shading << /Axial 2 0 R >> /ExtGState << /Half << /ca 0.5 /CA 0.4 >> >>";
+    const std::string image =
+        "BI /W 4 /H 3 /BPC 8 /CS /RGB /F /AHx ID "
+        "FF000000FF000000FFFFFFFF 808080102030A0B0C0000000 00FFFF FF00FF FFFF00 123456 > EI";
+    const std::map<std::string, std::string> pieces{
+        {"shape", "0 0 1 rg 30 45 m 47 45 55 30 55 25 c 55 8 47 4 30 4 c 13 4 5 12 5 25 c 5 38 13 45 30 45 c f"},
+        {"miter joins", "1 0 0 RG 3 w 0 j 5 45 m 25 5 l 45 45 l 55 10 l S [4 2] 1 d 0 g 0.7 w 2 2 m 58 48 l S"},
+        {"glyphs", "BT /H 30 Tf 2 12 Td (Ag) Tj 0.4 g 0.2 Tc -1 -2.3 Td 0.3 Tz (tilt) Tj ET"},
+        {"upright image", "q 40 30 0 0 -10 -5 cm 0 0 0 0 cm 40 0 0 30 10 10 cm " + image + " Q"},
+        {"slanted image", "q 20 12 -10 25 30 8 cm " + image + " Q"},
+        {"translucent", "/Half gs 0 0.5 0 rg 4 6 m 56 18 l 30 49 l f 1 0 1 RG 6 w 5 40 m 55 5 l S"},
+        {"clip", "q 30 47 m 58 3 l 2 3 l h W n /Axial sh 0 g 0 0 60 50 re 10 10 40 30 re f* Q"},
+        {"clipped glyphs", "q 10 8 m 50 42 l 10 42 l h W n BT /H 40 Tf 3 10 Td (WM) Tj ET Q"},
+    };
+    for (const auto& [name, content] : pieces) {
+        SCOPED_TRACE(name);
+        ExpectSameInBands(content, {1, 7, 13, 64, 99, 100, 500});
+    }
+}
+
+TEST_F(Bands, ATranslucentShapeAcrossManyBandsIsBlendedAsOnTheWholePage) {
+    Width = 700;
+    Height = 900;
+    Resources = "/ExtGState << /Half << /ca 0.45 /CA 0.6 >> >>";
+    ExpectSameInBands(
+        "/Half gs 0.2 0.4 0.9 rg 10 10 m 690 30 l 350 890 l h f 0.9 0.1 0 RG 9 w 5 5 m 695 895 l 20 880 l S",
+        {37, 128, 300, 899});
+}
+
+TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
+    Width = 60;
+    Height = 50;
+    Renderer.DPI = 144;
+    Renderer.Destination = rdCairoBitmap;
+    Renderer.SetCairoTarget("cairo.dll");
+    DefineStream(
+        1,
+        "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >> /Resources << /XObject << /Inner 2 0 R >> >>",
+        "1 0 0 rg 5 5 m 55 20 l 30 48 l f 0 0 1 rg 20 2 30 40 re f /Inner Do");
+    DefineStream(2, "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >>", "0 1 0 rg 0 20 60 8 re f");
+    Resources = "/XObject << /Group 1 0 R >> /ExtGState << /Faded << /ca 0.5 /CA 0.5 >> /Darker << /BM /Multiply >> >>";
+    ExpectSameInBands(
+        "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
+        "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
+        {1, 9, 64, 100});
+}
+
+TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {
+    Width = 20;
+    Height = 30;
+    Resources = "/XObject << /Loop 1 0 R >>";
+    DefineStream(1, "/Subtype /Form", "/Loop Do 0 0 10 30 re f");
+    ExpectSameInBands("/Loop Do 1 0 0 rg 10 0 10 30 re f", {4, 30});
+    EXPECT_EQ(Renderer.ErrorDesc(), "Rendering exception: The content draws itself\r\nToken position 1");
 }
 
 TEST(PrinterBoxes, StayApartAndMergeWithTheirNeighbours) {

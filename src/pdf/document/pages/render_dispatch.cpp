@@ -85,6 +85,16 @@ RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderS
     return {renderer.TakeBitmap(), std::move(renderError)};
 }
 
+std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSettings& settings, const BandSink& take,
+                              int bandRows) {
+    TPDFRenderer renderer(RenderFontCol(pages.Document()));
+    renderer.Glyphs = pages.Document().Feature<RenderingState>().Glyphs;
+    SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
+    renderer.PageDict = pages.GetPage(page);
+    renderer.RenderBands(bandRows, take);
+    return renderer.ErrorDesc();
+}
+
 std::string RenderPageToStream(TPDFPageTree& pages, int page, RenderFormat format, const PageRenderSettings& settings,
                                Stream& target) {
     TPDFRenderer renderer(RenderFontCol(pages.Document()));

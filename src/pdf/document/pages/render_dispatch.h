@@ -64,6 +64,16 @@ int RenderedPixelsPerMetre(double dpi);
 
 RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderSettings& settings);
 
+/// The rows of a page take less memory in bands that are handed on as they are drawn, and stay in the cache meanwhile.
+/// A band of an A4 page takes 2.5 MB at 300 dpi and 5 MB at 600; a shape that crosses bands is drawn once for each.
+/// Bands of 128 to 512 rows take the same time, and lower ones more calls.
+inline constexpr int kBandRows = 256;
+
+/// The same page as `RenderPageToBitmap` gives, handed over in bands of `bandRows` rows from the top. Gives the render
+/// error.
+std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSettings& settings, const BandSink& take,
+                              int bandRows = kBandRows);
+
 // These three give the render error.
 
 /// Writes from the stream's position on.
