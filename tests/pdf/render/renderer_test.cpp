@@ -332,10 +332,11 @@ TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
 TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {
     Width = 20;
     Height = 30;
-    Resources = "/XObject << /Loop 1 0 R >>";
-    DefineStream(1, "/Subtype /Form", "/Loop Do 0 0 10 30 re f");
-    ExpectSameInBands("/Loop Do 1 0 0 rg 10 0 10 30 re f", {4, 30});
-    EXPECT_EQ(Renderer.ErrorDesc(), "Rendering exception: The content draws itself\r\nToken position 1");
+    std::string saves;
+    for (int save = 0; save <= 200'000; ++save) saves += "q ";
+    ExpectSameInBands("1 0 0 rg 10 0 10 30 re f " + saves, {4, 30});
+    EXPECT_TRUE(Renderer.ErrorDesc().starts_with("Rendering exception: The content saves too many graphics states"))
+        << Renderer.ErrorDesc();
 }
 
 TEST(PrinterBoxes, StayApartAndMergeWithTheirNeighbours) {
