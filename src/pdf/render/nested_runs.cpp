@@ -24,15 +24,21 @@ constexpr int64_t kLeastTilePixels = int64_t{1} << 15;
 
 }  // namespace
 
-bool NestedRuns::IsOpen(const void* source) const {
-    return std::find(FOpenSources.begin(), FOpenSources.end(), source) != FOpenSources.end();
+bool NestedRuns::SkipsOpen(const void* source) {
+    if (std::find(FOpenSources.begin(), FOpenSources.end(), source) == FOpenSources.end()) return false;
+    CountRun();
+    return true;
+}
+
+void NestedRuns::CountRun() {
+    if (FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
+    ++FRunCount;
 }
 
 NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
     auto& open = runs.FOpenSources;
     if (open.size() == kDeepestNesting) throw ELimitError("The content is nested too deeply");
-    if (runs.FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
-    ++runs.FRunCount;
+    runs.CountRun();
     open.push_back(source);
 }
 

@@ -17,8 +17,10 @@ public:
     explicit NestedRuns(const jbig2::AllowanceRates& jbig2Rates = jbig2::Allowance::kRates) : FJBIG2Time(jbig2Rates) {}
 
     /// Whether the source is being run, by this run or one that it is part of. Running it again would repeat it
-    /// without end; it has been drawn once, as far as it goes, when the run that asks for it ends.
-    bool IsOpen(const void* source) const;
+    /// without end; it has been drawn once, as far as it goes, when the run that asks for it ends. A source that is
+    /// open counts as a run all the same: content that calls what is open at every level would otherwise take time
+    /// in proportion to the calls that it makes, with no allowance to stop it. Throws `ELimitError` like `Entry`.
+    bool SkipsOpen(const void* source);
 
     /// Marks a source as being run for as long as it lives. Throws `ELimitError` when the nesting is too deep, or
     /// when there have been too many runs.
@@ -44,6 +46,8 @@ public:
     jbig2::Allowance& JBIG2Time() { return FJBIG2Time; }
 
 private:
+    void CountRun();
+
     std::vector<const void*> FOpenSources;
     int FRunCount = 0;
     int FSavedStates = 0;
