@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pdf/images/jbig2/budget.h"
+#include "platform/graphics/bitmap.h"
 
 namespace quorio::pdf {
 
@@ -42,6 +44,19 @@ public:
 
     void CountRestoredState() { --FSavedStates; }
 
+    /// Shares the picture of a pattern cell. While it lives, in a cache of patterns or in a graphics state, its bytes
+    /// count among those of all the cells of the page, whichever cell or form holds it.
+    std::shared_ptr<const platform::TBitmap> KeepTile(platform::TBitmap tile);
+
+    /// Whether the cell pictures that are alive, and `room` more, take more than the page may hold.
+    bool HoldsTooManyTiles(int64_t room = 0) const;
+
+    /// The pictures of cells that are being drawn, one within another, count apart from those that are kept: they
+    /// are alive before any cache can make room for them. `StartCell` throws `ELimitError` when they would take more
+    /// than the page may hold.
+    void StartCell(int64_t bytes);
+    void EndCell(int64_t bytes) { FCellBytesDrawn -= bytes; }
+
     /// Shared by the JBIG2 images of the page, in forms, glyphs, patterns and annotations alike.
     jbig2::Allowance& JBIG2Time() { return FJBIG2Time; }
 
@@ -52,6 +67,8 @@ private:
     int FRunCount = 0;
     int FSavedStates = 0;
     int64_t FTilePixels = 0;
+    int64_t FCellBytesDrawn = 0;
+    std::shared_ptr<int64_t> FTileBytes = std::make_shared<int64_t>(0);  ///< shared with pictures that outlive the page
     jbig2::Allowance FJBIG2Time;
 };
 
