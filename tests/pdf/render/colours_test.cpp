@@ -188,19 +188,21 @@ TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     });
 }
 
-TEST_F(ContentColours, ImagesAndShadingsFadeByTheFillAlpha) {
+TEST_F(ContentColours, ImagesShadingsAndTilesFadeByTheFillAlpha) {
     DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
                  std::string(1, '\0'));
     Define(2,
            "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 8 0] /Function << /FunctionType 2 /Domain [0 1] "
            "/N 1 /C0 [0] /C1 [0] >> >>");
     Define(3, "<< /PatternType 2 /Shading 2 0 R >>");
+    DefineStream(4, "/PatternType 1 /TilingType 1 /BBox [0 0 1 1]", "0 0 1 1 re f");
+    Width = 10;
     Resources =
         "/ExtGState << /Half << /ca 0.5 /CA 1 >> >> /XObject << /Image 1 0 R >> /Shading << /Axis 2 0 R >> "
-        "/Pattern << /Axis 3 0 R >>";
+        "/Pattern << /Axis 3 0 R /Tile 4 0 R >>";
     Draw(
         "/Half gs q 2 0 0 1 0 0 cm /Image Do Q q 2 0 2 1 re W n /Axis sh Q /Pattern cs /Axis scn 4 0 2 1 re f "
-        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q");
+        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q /Tile scn 8 0 2 1 re f");
     for (int x = 0; x < Width; ++x) EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(x, 0)), 128, 2) << x;
     EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
