@@ -41,14 +41,17 @@ platform::Argb DEZORoredez::Paint::Argb() const {
     return platform::FromColorRef(Color, AlphaByte(Alpha));
 }
 
-// A shading fades with the constant alpha of its side, as a plain colour does.
+// A shading or a tiling pattern fades with the constant alpha of its side, as a plain colour does.
 platform::Brush DEZORoredez::Paint::Brush() const {
     if (!Pattern) return Argb();
     platform::Brush brush = CreatePatternBrush(*Pattern, PatternToDevice);
-    if (auto* gradient = std::get_if<platform::Gradient>(&brush); gradient && Alpha < 1) {
+    if (Alpha >= 1) return brush;
+    if (auto* gradient = std::get_if<platform::Gradient>(&brush)) {
         for (platform::Argb& stop : gradient->Stops) {
             stop = platform::WithAlpha(stop, AlphaByte(Alpha * platform::AlphaOf(stop) / platform::kOpaque));
         }
+    } else if (auto* texture = std::get_if<platform::Texture>(&brush)) {
+        texture->Opacity = AlphaByte(Alpha);
     }
     return brush;
 }

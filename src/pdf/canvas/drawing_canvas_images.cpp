@@ -104,8 +104,9 @@ void DEZORoredez::DrawAnyImagePoints(const ImageCorners& corners, Stream& stream
     }
 }
 
+// A printer is given the file as it stands, so one that should fade is drawn here.
 bool DEZORoredez::PassThrough(const ImageCorners& corners, Stream& stream, const TBitmap& image) const {
-    if (!FPassThrough || !StandsUpright(corners) || !IsJpegOrBmp(stream)) return false;
+    if (!FPassThrough || FFill.Alpha < 1 || !StandsUpright(corners) || !IsJpegOrBmp(stream)) return false;
     if (image.PixelFormat() != platform::BitmapFormat::pf24bit) return false;
     const TPDFXForm placement = PlacementOf(corners);
     const double left = std::rint(placement.eDx);

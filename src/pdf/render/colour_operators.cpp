@@ -115,7 +115,7 @@ void ContentInterpreter::PaintShading(std::string_view name) {
 }
 
 std::shared_ptr<const CanvasPattern> ContentInterpreter::FindPattern(TPDFObject* resource, const TPDFXForm& toDevice) {
-    return FContext.Cache.Patterns.FindPattern(resource, FCanvas.Graphics() ? &toDevice : nullptr);
+    return FContext.Cache.Patterns.FindPattern(resource, FCanvas.Graphics() ? &toDevice : nullptr, FContext.Runs);
 }
 
 }  // namespace quorio::pdf

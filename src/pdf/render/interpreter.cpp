@@ -120,9 +120,14 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
 }
 
 // Content that calls itself, directly or through forms, patterns or glyphs, is skipped where it would start again. It
-// is no error: the page keeps what the outer run draws, as other readers show it.
+// is no error: the page keeps what the outer run draws, as other readers show it. The call is still counted among the
+// runs of the page, whose allowance it would otherwise escape.
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
-    if (FContext.Runs.IsOpen(source)) return;
+    try {
+        if (FContext.Runs.SkipsOpen(source)) return;
+    } catch (const std::exception& error) {
+        return RecordError(error);
+    }
     const ClipScope clip(FCanvas);
     TPDFFontCollectionData* outerFont = FContext.Fonts.FoundFontData();
     try {
@@ -131,14 +136,18 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
         FInlineImages = InlineImageReader(FLexer.Text());
         RunTokens();
     } catch (const std::exception& error) {
-        FContext.ErrorDesc = "Rendering exception: " + std::string(error.what()) + "\r\nToken position " +
-                             std::to_string(FLexer.Position() + 1);
+        RecordError(error);
     }
     // A clip that is still pending belongs to the caller's next path, as it would if the content had been written out
     // where the form or glyph was called; only the unfinished path is dropped.
     FCanvas.DropPath();
     while (!FSavedStates.empty()) PopGraphicsState();
     FContext.Fonts.SelectFontData(outerFont);
+}
+
+void ContentInterpreter::RecordError(const std::exception& error) {
+    FContext.ErrorDesc = "Rendering exception: " + std::string(error.what()) + "\r\nToken position " +
+                         std::to_string(FLexer.Position() + 1);
 }
 
 // Damaged content has operators with too few operands, and words that are no operators. Neither lends its operands to

@@ -69,6 +69,7 @@ private:
     // interpreter.cpp
     void InterpretContent(const void* source, const std::function<std::string_view()>& getContentText);
     void RunTokens();
+    void RecordError(const std::exception& error);
     bool RunOperator(std::string_view token);
     void ReadArray();
     std::span<const std::string_view> PopArray();

@@ -19,26 +19,57 @@ constexpr int kMostSavedStates = 200'000;
 /// some hundred cells as large as the canvas renders them, and cells within cells at every level share it.
 constexpr int64_t kMostTilePixels = int64_t{1} << 30;
 
+/// The cell pictures that a page may keep at a time, in all its caches and graphics states together: four cells the
+/// size of a letter page at 300 dpi, or three as large as a cell is ever drawn. Hosts run under memory limits, and a
+/// page that needs more at once than this is hostile rather than rich. The cells being drawn may take as much again.
+constexpr int64_t kMostTileBytes = int64_t{128} << 20;
+
 /// Setting up the renderer of a tile and running its content costs as much as this many pixels.
 constexpr int64_t kLeastTilePixels = int64_t{1} << 15;
 
 }  // namespace
 
-bool NestedRuns::IsOpen(const void* source) const {
-    return std::find(FOpenSources.begin(), FOpenSources.end(), source) != FOpenSources.end();
+bool NestedRuns::SkipsOpen(const void* source) {
+    if (std::find(FOpenSources.begin(), FOpenSources.end(), source) == FOpenSources.end()) return false;
+    CountRun();
+    return true;
+}
+
+void NestedRuns::CountRun() {
+    if (FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
+    ++FRunCount;
 }
 
 NestedRuns::Entry::Entry(NestedRuns& runs, const void* source) : FRuns(runs) {
     auto& open = runs.FOpenSources;
     if (open.size() == kDeepestNesting) throw ELimitError("The content is nested too deeply");
-    if (runs.FRunCount == kMostRuns) throw ELimitError("The content draws too many forms and glyphs");
-    ++runs.FRunCount;
+    runs.CountRun();
     open.push_back(source);
 }
 
 void NestedRuns::CountTile(int64_t pixels) {
     FTilePixels += std::max(pixels, kLeastTilePixels);
     if (FTilePixels > kMostTilePixels) throw ELimitError("The patterns of the page are too large");
+}
+
+void NestedRuns::StartCell(int64_t bytes) {
+    if (FCellBytesDrawn + bytes > kMostTileBytes) throw ELimitError("The patterns of the page are too large");
+    FCellBytesDrawn += bytes;
+}
+
+bool NestedRuns::HoldsTooManyTiles(int64_t room) const {
+    return *FTileBytes + room > kMostTileBytes;
+}
+
+std::shared_ptr<const platform::TBitmap> NestedRuns::KeepTile(platform::TBitmap tile) {
+    const int64_t bytes = static_cast<int64_t>(tile.Stride()) * tile.Height();
+    const auto* picture = new platform::TBitmap(std::move(tile));
+    *FTileBytes += bytes;
+    // Should the share itself fail, the picture is given back at once.
+    return {picture, [account = FTileBytes, bytes](const platform::TBitmap* kept) {
+                *account -= bytes;
+                delete kept;
+            }};
 }
 
 void NestedRuns::CountSavedState() {

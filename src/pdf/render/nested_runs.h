@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pdf/images/jbig2/budget.h"
+#include "platform/graphics/bitmap.h"
 
 namespace quorio::pdf {
 
@@ -17,8 +19,10 @@ public:
     explicit NestedRuns(const jbig2::AllowanceRates& jbig2Rates = jbig2::Allowance::kRates) : FJBIG2Time(jbig2Rates) {}
 
     /// Whether the source is being run, by this run or one that it is part of. Running it again would repeat it
-    /// without end; it has been drawn once, as far as it goes, when the run that asks for it ends.
-    bool IsOpen(const void* source) const;
+    /// without end; it has been drawn once, as far as it goes, when the run that asks for it ends. A source that is
+    /// open counts as a run all the same: content that calls what is open at every level would otherwise take time
+    /// in proportion to the calls that it makes, with no allowance to stop it. Throws `ELimitError` like `Entry`.
+    bool SkipsOpen(const void* source);
 
     /// Marks a source as being run for as long as it lives. Throws `ELimitError` when the nesting is too deep, or
     /// when there have been too many runs.
@@ -40,14 +44,31 @@ public:
 
     void CountRestoredState() { --FSavedStates; }
 
+    /// Shares the picture of a pattern cell. While it lives, in a cache of patterns or in a graphics state, its bytes
+    /// count among those of all the cells of the page, whichever cell or form holds it.
+    std::shared_ptr<const platform::TBitmap> KeepTile(platform::TBitmap tile);
+
+    /// Whether the cell pictures that are alive, and `room` more, take more than the page may hold.
+    bool HoldsTooManyTiles(int64_t room = 0) const;
+
+    /// The pictures of cells that are being drawn, one within another, count apart from those that are kept: they
+    /// are alive before any cache can make room for them. `StartCell` throws `ELimitError` when they would take more
+    /// than the page may hold.
+    void StartCell(int64_t bytes);
+    void EndCell(int64_t bytes) { FCellBytesDrawn -= bytes; }
+
     /// Shared by the JBIG2 images of the page, in forms, glyphs, patterns and annotations alike.
     jbig2::Allowance& JBIG2Time() { return FJBIG2Time; }
 
 private:
+    void CountRun();
+
     std::vector<const void*> FOpenSources;
     int FRunCount = 0;
     int FSavedStates = 0;
     int64_t FTilePixels = 0;
+    int64_t FCellBytesDrawn = 0;
+    std::shared_ptr<int64_t> FTileBytes = std::make_shared<int64_t>(0);  ///< shared with pictures that outlive the page
     jbig2::Allowance FJBIG2Time;
 };
 

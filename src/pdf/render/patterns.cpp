@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/errors.h"
 #include "base/units.h"
 #include "pdf/colour/function.h"
+#include "pdf/render/nested_runs.h"
 #include "pdf/render/renderer.h"
 
 namespace quorio::pdf {
@@ -18,12 +20,9 @@ constexpr int kAxialShading = 2;
 constexpr int kFewestStops = 2;
 constexpr int kMostStops = 1024;
 
-/// About eight cells the size of a letter page at 300 dpi.
-constexpr int64_t kMostTileBytes = int64_t{256} << 20;
-
-int64_t BytesOf(const platform::TBitmap& tile) {
-    return static_cast<int64_t>(tile.Stride()) * tile.Height();
-}
+/// What the largest cell that the renderer draws takes, 3000 pixels square with four bytes each. The cache makes this
+/// much room before it draws a cell, so that a pattern within the cell finds room too.
+constexpr int64_t kRoomForACell = int64_t{3000} * 3000 * 4;
 
 /// A step of more boxes than this is how a file says "once only". Its gap would take up all the tile's pixels.
 constexpr double kWidestStep = 16;
@@ -44,38 +43,43 @@ double CellSide(std::optional<double> step, double boxSide) {
 PatternCache::PatternCache(TPDFRenderer& renderer, ColorSpaceCache& spaces, TPDFColorManager& manager)
     : FRenderer(renderer), FObjects(renderer.Objects), FSpaces(spaces), FManager(manager) {}
 
-std::shared_ptr<const CanvasPattern> PatternCache::FindPattern(TPDFObject* resource, const TPDFXForm* toDevice) {
+std::shared_ptr<const CanvasPattern> PatternCache::FindPattern(TPDFObject* resource, const TPDFXForm* toDevice,
+                                                               NestedRuns& runs) {
     const TPDFDictionary* source = DictionaryOf(resource, FObjects);
     if (!source) return nullptr;
     if (const auto known = FPatterns.find(source); known != FPatterns.end()) {
         if (const auto use = known->second.Use) FTileUses.splice(FTileUses.begin(), FTileUses, *use);
         return known->second.Pattern;
     }
-    auto pattern = std::make_shared<const CanvasPattern>(Populate(resource, *source, toDevice));
+    auto pattern = std::make_shared<const CanvasPattern>(Populate(resource, *source, toDevice, runs));
+    if (pattern->Tile) {
+        // The new picture is alive already, so it counts.
+        MakeRoom(runs, 0);
+        if (runs.HoldsTooManyTiles()) throw ELimitError("The patterns of the page are too large");
+    }
     Entry& entry = FPatterns[source];
     entry.Pattern = pattern;
-    if (pattern->Tile) HoldTile(source, entry);
+    if (pattern->Tile) entry.Use = FTileUses.insert(FTileUses.begin(), source);
     return pattern;
 }
 
-void PatternCache::HoldTile(const TPDFDictionary* source, Entry& entry) {
-    FTileBytes += BytesOf(*entry.Pattern->Tile);
-    entry.Use = FTileUses.insert(FTileUses.begin(), source);
-    while (FTileBytes > kMostTileBytes && FTileUses.size() > 1) {
-        const auto oldest = FPatterns.find(FTileUses.back());
-        FTileBytes -= BytesOf(*oldest->second.Pattern->Tile);
-        FPatterns.erase(oldest);
+// What the saved states hold cannot be forgotten here, and what the caches of the cells around this one hold cannot
+// either: the cache forgets what it can.
+void PatternCache::MakeRoom(const NestedRuns& runs, int64_t room) {
+    while (runs.HoldsTooManyTiles(room) && !FTileUses.empty()) {
+        FPatterns.erase(FTileUses.back());
         FTileUses.pop_back();
     }
 }
 
-CanvasPattern PatternCache::Populate(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm* toDevice) {
+CanvasPattern PatternCache::Populate(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm* toDevice,
+                                     NestedRuns& runs) {
     CanvasPattern pattern;
     pattern.PatternMatrix = FObjects.Matrix(source.GetRaw("Matrix"));
     const std::optional<int> type = FObjects.Integer(&source, "PatternType");
     if (!type) ReadAxialShading(&source, pattern);
     if (type == kShadingPattern) ReadAxialShading(DictionaryOf(source.GetRaw("Shading"), FObjects), pattern);
-    if (type == kTilingPattern && toDevice) RenderTile(resource, source, *toDevice, pattern);
+    if (type == kTilingPattern && toDevice) RenderTile(resource, source, *toDevice, pattern, runs);
     return pattern;
 }
 
@@ -109,7 +113,7 @@ void PatternCache::ReadAxialShading(const TPDFDictionary* shading, CanvasPattern
 }
 
 void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source, const TPDFXForm& toDevice,
-                              CanvasPattern& pattern) {
+                              CanvasPattern& pattern, NestedRuns& runs) {
     const int tilingType = FObjects.Integer(&source, "TilingType").value_or(0);
     const std::optional<BoxF> box = FObjects.Box(source.GetRaw("BBox"));
     if (tilingType < 1 || tilingType > kLastTilingType || !box || !FObjects.Get<TPDFStream>(resource)) return;
@@ -120,11 +124,12 @@ void PatternCache::RenderTile(TPDFObject* resource, const TPDFDictionary& source
     const double pixelsPerUnit =
         std::max(std::hypot(onDevice.eM11, onDevice.eM12), std::hypot(onDevice.eM21, onDevice.eM22));
     if (!std::isnormal(pixelsPerUnit)) return;
+    MakeRoom(runs, kRoomForACell);
     RenderedCell picture = FRenderer.RenderSourceToBitmap(resource, cell, pixelsPerUnit * kPointsPerInch);
     if (picture.Bitmap.IsEmpty()) return;
 
     pattern.PatternType = TEnginePatternType::ptColorTile;
-    pattern.Tile = std::make_shared<const platform::TBitmap>(std::move(picture.Bitmap));
+    pattern.Tile = runs.KeepTile(std::move(picture.Bitmap));
     pattern.CellOrigin = {cell.Left, cell.Bottom};
     pattern.CellWidth = cell.Width;
     pattern.CellHeight = cell.Height;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/scope_exit.h"
 #include "base/units.h"
 #include "pdf/colour/function_allowance.h"
 #include "pdf/fonts/font_collection.h"
@@ -24,6 +25,9 @@ constexpr double kSmallestCell = 10;
 constexpr double kLargestCell = 3000;
 constexpr double kCellEnlargement = 10;
 constexpr double kRoundingAllowance = 1e-9;  ///< keeps the largest cell from growing by a pixel
+
+/// A cell is drawn with premultiplied alpha.
+constexpr int64_t kBytesPerCellPixel = 4;
 
 /// The images and rectangular clips of an EPS file have a resolution, which is never lower than this.
 constexpr double kLowestEPSResolution = 300;
@@ -249,7 +253,11 @@ void TPDFRenderer::DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice) {
 void TPDFRenderer::RenderSource(TPDFObject* source, const PageBounds& box) {
     StartRendering();
     const TPoint size = PixelSize(box.Width, box.Height, DPI);
-    FNestedRuns->CountTile(int64_t{size.X} * size.Y);
+    const int64_t pixels = int64_t{size.X} * size.Y;
+    FNestedRuns->CountTile(pixels);
+    const int64_t bytes = pixels * kBytesPerCellPixel;
+    FNestedRuns->StartCell(bytes);
+    const ScopeExit drawn([&] { FNestedRuns->EndCell(bytes); });
     PrepareBitmap(size, AlphaFormat::Premultiplied);
     DEZORoredez canvas;
     ChooseModel(canvas, &FBitmap);

@@ -115,6 +115,7 @@ public:
     void RenderBands(int bandRows, const BandSink& take);
 
     /// Renders a content stream, or a reference to one, into `Bitmap` so that `box` fills it. No background is painted.
+    /// The picture counts among the pattern cells of the page: it throws `ELimitError` when they would take too much.
     void RenderSource(TPDFObject* source, const PageBounds& box);
 
     /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell. It may be called

@@ -276,9 +276,11 @@ void Graphics::UseSource(const PixelSource& source, const TRect& bounds, const I
 std::unique_ptr<PixelSource> Graphics::MakeTextureSource(const Texture& texture) {
     if (!texture.Tile || texture.Tile->IsEmpty() || !Inverse(texture.ToDevice)) return nullptr;
     const bool filtered = Quality.FiltersImages();
-    if (FTile.Source.Tile != texture.Tile || FTile.Source.ToDevice != texture.ToDevice) {
-        FTile = {texture,
-                 std::make_shared<TBitmap>(ReduceForDevice(Picture(*texture.Tile), texture.ToDevice, filtered))};
+    const Texture& prepared = FTile.Source;
+    if (prepared.Tile != texture.Tile || prepared.ToDevice != texture.ToDevice || prepared.Opacity != texture.Opacity) {
+        Picture tile(*texture.Tile);
+        tile.Opacity = texture.Opacity;
+        FTile = {texture, std::make_shared<TBitmap>(ReduceForDevice(tile, texture.ToDevice, filtered))};
     }
     return MakeSampledSource(FTile.Pixels, texture.ToDevice, {.Repeats = true, .Filtered = filtered});
 }

@@ -29,6 +29,7 @@ struct Gradient {
 struct Texture {
     std::shared_ptr<const TBitmap> Tile;
     Matrix ToDevice = kIdentityMatrix;  ///< places one tile: the unit square, with the first row at y = 0
+    uint8_t Opacity = kOpaque;          ///< fades every pixel of the tile
 };
 
 using Brush = std::variant<Argb, Gradient, Texture>;

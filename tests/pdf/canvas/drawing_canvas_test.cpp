@@ -241,8 +241,10 @@ TEST(DrawingCanvas, FitsImagesToABoxAndOffersUprightOnesToThePrinter) {
     });
     page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(0, 1, 2, 1), file);
     page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(2, 0, -2, 1), file);
+    page.Canvas.SetFillAlpha(0.5);  // the printer would not fade it
+    page.Canvas.DrawAnyImagePoints(ImageCorners::OfRectangle(0, 1, 2, 1), file);
     EXPECT_EQ(printed, (std::vector<TRect>{{0, 1, 2, 2}}));
-    EXPECT_EQ(page.Drawn(), (Sketch{"GR.", "...", ".G.", ".R."}));
+    EXPECT_EQ(page.Drawn(), (Sketch{"GR.", "??.", ".G.", ".R."}));
 }
 
 TEST(DrawingCanvas, PlacesDirectCharactersByTheTextMatrix) {

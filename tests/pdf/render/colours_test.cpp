@@ -133,6 +133,50 @@ TEST_F(ContentColours, ManyLargeTilesAreEachDrawn) {
     EXPECT_EQ(Renderer.ErrorDesc(), "");
 }
 
+// Three large cells fill the cache; the fourth has a fifth within it, which the cache makes room for before it draws.
+TEST_F(ContentColours, MakesRoomForALargeCellWithinACell) {
+    std::string fills;
+    for (int tile = 1; tile <= 4; ++tile) {
+        DefineStream(tile,
+                     "/PatternType 1 /TilingType 1 /BBox [0 0 3000 3000] /Resources << /Pattern << /Inner 5 0 R >> >>",
+                     tile < 4 ? "0 0 3000 3000 re f" : "/Pattern cs /Inner scn 0 0 3000 3000 re f");
+        fills += "/P" + std::to_string(tile) + " scn " + std::to_string(tile - 1) + " 0 1 1 re f ";
+    }
+    DefineStream(5, "/PatternType 1 /TilingType 1 /BBox [0 0 3000 3000]", "0 0 3000 3000 re f");
+    Resources = "/Pattern << /P1 1 0 R /P2 2 0 R /P3 3 0 R /P4 4 0 R >>";
+    EXPECT_EQ(Row("/Pattern cs " + fills), "####....");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+// Eight cells as large as the canvas renders them take more than the page may hold at once. Where saved states keep
+// them, or each is drawn within the one before, nothing can be forgotten to make room, and the cell that finds none is
+// refused rather than held with the others. Within a cell that leaves a cell without it, which shows its red beneath.
+TEST_F(ContentColours, HoldsTheLargeCellsThatItCannotForgetToTheBound) {
+    constexpr int kTiles = 8;
+    const std::string nextFill = "1 0 0 rg 0 0 3000 3000 re f /Pattern cs /Next scn 0 0 3000 3000 re f";
+    for (const bool isNested : {false, true}) {
+        std::string patterns;
+        std::string fills;
+        for (int tile = 0; tile < kTiles; ++tile) {
+            const std::string number = std::to_string(tile + 1);
+            const std::string next = std::to_string(tile + 2);
+            DefineStream(tile + 1,
+                         "/PatternType 1 /TilingType 1 /BBox [0 0 3000 3000] /Resources << /Pattern << /Next " + next +
+                             " 0 R >> >>",
+                         isNested && tile + 1 < kTiles ? nextFill : "0 0 3000 3000 re f");
+            patterns += "/P" + number + " " + number + " 0 R ";
+            fills += "q /P" + number + " scn " + std::to_string(tile) + " 0 1 1 re f ";
+        }
+        Resources = "/Pattern <<" + patterns + ">>";
+        if (isNested) {
+            EXPECT_EQ(Row("/Pattern cs /P1 scn 0 0 1 1 re f").front(), 'R');
+        } else {
+            EXPECT_EQ(Row("/Pattern cs " + fills).substr(0, 2), "##");
+            EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "patterns of the page are too large"));
+        }
+    }
+}
+
 TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     DefineStream(
         1, "/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /ASCIIHexDecode",
@@ -144,19 +188,21 @@ TEST_F(ContentColours, ImagesAndStencilsAreDrawn) {
     });
 }
 
-TEST_F(ContentColours, ImagesAndShadingsFadeByTheFillAlpha) {
+TEST_F(ContentColours, ImagesShadingsAndTilesFadeByTheFillAlpha) {
     DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceGray",
                  std::string(1, '\0'));
     Define(2,
            "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 8 0] /Function << /FunctionType 2 /Domain [0 1] "
            "/N 1 /C0 [0] /C1 [0] >> >>");
     Define(3, "<< /PatternType 2 /Shading 2 0 R >>");
+    DefineStream(4, "/PatternType 1 /TilingType 1 /BBox [0 0 1 1]", "0 0 1 1 re f");
+    Width = 10;
     Resources =
         "/ExtGState << /Half << /ca 0.5 /CA 1 >> >> /XObject << /Image 1 0 R >> /Shading << /Axis 2 0 R >> "
-        "/Pattern << /Axis 3 0 R >>";
+        "/Pattern << /Axis 3 0 R /Tile 4 0 R >>";
     Draw(
         "/Half gs q 2 0 0 1 0 0 cm /Image Do Q q 2 0 2 1 re W n /Axis sh Q /Pattern cs /Axis scn 4 0 2 1 re f "
-        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q");
+        "q 2 0 0 1 6 0 cm BI /W 1 /H 1 /IM true /F /AHx ID 00> EI Q /Tile scn 8 0 2 1 re f");
     for (int x = 0; x < Width; ++x) EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(x, 0)), 128, 2) << x;
     EXPECT_EQ(Renderer.ErrorDesc(), "");
 }

@@ -126,6 +126,20 @@ TEST_F(Interpreter, EndsFormsThatBranchAtEveryLevel) {
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many"));
 }
 
+// Half a million forms run, and each calls itself too. Those calls are skipped, but they take time all the same, and
+// the forms could as well call every open one at every level.
+TEST_F(Interpreter, CountsTheCallsThatItSkipsAmongTheRuns) {
+    for (int level = 1; level < 20; ++level) {
+        DefineStream(level,
+                     "/Subtype /Form /Resources << /XObject << /X " + std::to_string(level + 1) + " 0 R /Self " +
+                         std::to_string(level) + " 0 R >> >>",
+                     "/X Do /X Do /Self Do");
+    }
+    Resources = "/XObject << /X 1 0 R >>";
+    EXPECT_EQ(Row("/X Do 0 0 1 1 re f"), "#.......");
+    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many forms"));
+}
+
 std::string Repeated(std::string_view text, int count) {
     std::string all;
     for (int i = 0; i < count; ++i) all += text;
