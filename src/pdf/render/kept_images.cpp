@@ -6,15 +6,15 @@
 
 namespace quorio::pdf {
 
-std::shared_ptr<TPDFImageDecoder> KeptImages::Find(const TPDFStream& stream, bool ignoresProfiles) {
-    const auto found = FByImage.find({&stream, ignoresProfiles});
+std::shared_ptr<TPDFImageDecoder> KeptImages::Find(const TPDFStream& stream, Decoding decoding) {
+    const auto found = FByImage.find({&stream, decoding});
     if (found == FByImage.end()) return nullptr;
     FRecent.splice(FRecent.begin(), FRecent, found->second);
     return found->second->Decoder;
 }
 
-void KeptImages::Keep(const TPDFStream& stream, bool ignoresProfiles, std::shared_ptr<TPDFImageDecoder> decoder) {
-    const Key key{&stream, ignoresProfiles};
+void KeptImages::Keep(const TPDFStream& stream, Decoding decoding, std::shared_ptr<TPDFImageDecoder> decoder) {
+    const Key key{&stream, decoding};
     if (const auto known = FByImage.find(key); known != FByImage.end()) Drop(known->second);
     const size_t bytes = decoder->ImageDataSize() + kEntryBytes;
     if (bytes > FBudgetBytes) return;

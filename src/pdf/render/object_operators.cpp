@@ -66,9 +66,10 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
 void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stream) {
     std::shared_ptr<TPDFImageDecoder> image = FContext.Cache.Images.Find(&stream).value_or(nullptr);
     KeptImages* const kept = FContext.Renderer.Destination != rdImageList ? FContext.Renderer.Images.get() : nullptr;
-    const bool ignoresProfiles = FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles;
+    const KeptImages::Decoding decoding{FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles,
+                                        FContext.Cache.ColorManager.FixedGamma};
     if (!image && kept) {
-        image = kept->Find(stream, ignoresProfiles);
+        image = kept->Find(stream, decoding);
         if (image) FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
     }
     if (!image) {
@@ -84,7 +85,7 @@ void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stre
         FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
         if (kept) {
             image->ReleaseContext();
-            kept->Keep(stream, ignoresProfiles, image);
+            kept->Keep(stream, decoding, image);
         }
     }
     DrawImage(*image, As<TPDFIndRef>(reference));

@@ -209,6 +209,29 @@ TEST_F(Rendering, DrawsKeptImagesWithoutDecodingThemAgain) {
     EXPECT_EQ(drawAnew("FF00>"), "....####");
 }
 
+// Inks are turned into light as the settings of the page say, so an image kept from a page drawn with other settings
+// is decoded anew.
+TEST_F(Rendering, DrawsKeptImagesAsAFreshDecodingWould) {
+    DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceCMYK",
+                 std::string("\x80\x40\x20\x10", 4));
+    Resources = "/XObject <</Image 1 0 R>>";
+    const auto drawn = [&](bool gamma) {
+        Renderer.GDIPlusSettings.UseGammaCorrection = gamma;
+        Renderer.ClearCachedResources();
+        Draw("8 0 0 1 0 0 cm /Image Do");
+        return Renderer.Bitmap().Pixel(0, 0);
+    };
+    const auto fresh = [&](bool gamma) {
+        Renderer.Images = nullptr;
+        return drawn(gamma);
+    };
+    const std::array fresher{fresh(false), fresh(true)};
+    ASSERT_NE(fresher[0], fresher[1]);
+    Renderer.Images = std::make_shared<KeptImages>();
+    for (const bool gamma : {true, false, true, false}) EXPECT_EQ(drawn(gamma), fresher[gamma]) << gamma;
+    EXPECT_EQ(Renderer.Images->Count(), 2U);
+}
+
 TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {
     Renderer.Destination = rdVIZOBitmap;
     EXPECT_NO_THROW(Renderer.Render());
