@@ -9,6 +9,9 @@
 // arrays and the colour space are in the stream's own dictionary, and the decoder never reduces an image to the
 // resolution of the page, so nothing else enters the key.
 //
+// What decoding an image took of the page's JBIG2 allowance is kept with it, and charged to each page that draws it, so
+// that a page runs out of time where it would without the kept image, and nowhere else.
+//
 // The images are bounded by their bytes: when they hold more than the budget, the one drawn longest ago goes first.
 // One that a page is still drawing survives that, since pages share them. A document that is let go frees them with
 // itself. The images belong to one document, which one thread at a time renders; they are not guarded of their own.
@@ -20,6 +23,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "pdf/images/jbig2/budget.h"
 #include "pdf/objects/stream.h"
 
 namespace quorio::pdf {
@@ -42,14 +46,19 @@ public:
         bool operator==(const Decoding&) const = default;
     };
 
+    struct Image {
+        std::shared_ptr<TPDFImageDecoder> Decoder;  ///< null when none is kept
+        jbig2::AllowanceUse Time;                   ///< what its decoding used of the allowance of the page
+    };
+
     explicit KeptImages(size_t budgetBytes = kBudgetBytes) : FBudgetBytes(budgetBytes) {}
 
-    /// The image decoded from `stream` as `decoding` says, which is then the one drawn last; null if none is kept.
-    std::shared_ptr<TPDFImageDecoder> Find(const TPDFStream& stream, Decoding decoding);
+    /// The image decoded from `stream` as `decoding` says, which is then the one drawn last.
+    Image Find(const TPDFStream& stream, Decoding decoding);
 
     /// Keeps a loaded image, and lets go of those drawn longest ago until the rest fit the budget. An image larger than
     /// the whole budget is not kept. The decoder must be done with what its loading borrowed (`Context`).
-    void Keep(const TPDFStream& stream, Decoding decoding, std::shared_ptr<TPDFImageDecoder> decoder);
+    void Keep(const TPDFStream& stream, Decoding decoding, Image image);
 
     size_t Count() const { return FRecent.size(); }
     size_t Bytes() const { return FBytes; }
@@ -70,8 +79,8 @@ private:
     };
 
     struct Entry {
-        Key Image;
-        std::shared_ptr<TPDFImageDecoder> Decoder;
+        Key Stream;
+        Image Kept;
         size_t Bytes;
     };
 
