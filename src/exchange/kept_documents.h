@@ -1,6 +1,6 @@
 // A host that loads page after page of one PDF file would parse it, and load its fonts, once for every page. So the
-// documents that were rendered last are kept, with their fonts and their decoded images (as many as fit the budget of
-// pdf/render/kept_images.h), for the next call on the same file in the same state.
+// documents that were rendered last are kept, with their fonts and as many of their decoded images as a budget of
+// bytes allows, for the next call on the same file in the same state.
 //
 // A document is read whole into memory when it is opened, so one that is kept holds no file open. It is taken out
 // while it is used, so that no two threads ever share it, and put back when the page is done. One whose rendering

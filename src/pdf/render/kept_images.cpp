@@ -6,25 +6,25 @@
 
 namespace quorio::pdf {
 
-std::shared_ptr<TPDFImageDecoder> KeptImages::Find(const TPDFStream& stream, bool ignoresProfiles) {
-    const auto found = FByImage.find({&stream, ignoresProfiles});
-    if (found == FByImage.end()) return nullptr;
+KeptImages::Image KeptImages::Find(const TPDFStream& stream, Decoding decoding) {
+    const auto found = FByImage.find({&stream, decoding});
+    if (found == FByImage.end()) return {};
     FRecent.splice(FRecent.begin(), FRecent, found->second);
-    return found->second->Decoder;
+    return found->second->Kept;
 }
 
-void KeptImages::Keep(const TPDFStream& stream, bool ignoresProfiles, std::shared_ptr<TPDFImageDecoder> decoder) {
-    const Key key{&stream, ignoresProfiles};
+void KeptImages::Keep(const TPDFStream& stream, Decoding decoding, Image image) {
+    const Key key{&stream, decoding};
     if (const auto known = FByImage.find(key); known != FByImage.end()) Drop(known->second);
-    const size_t bytes = decoder->ImageDataSize() + kEntryBytes;
+    const size_t bytes = image.Decoder->ImageDataSize() + kEntryBytes;
     if (bytes > FBudgetBytes) return;
     while (FBytes + bytes > FBudgetBytes) Drop(std::prev(FRecent.end()));
     try {
-        FRecent.push_front({key, std::move(decoder), bytes});
+        FRecent.push_front({key, std::move(image), bytes});
         FByImage.emplace(key, FRecent.begin());
     } catch (const std::bad_alloc&) {
         // the page is drawn all the same; the image is decoded again when it is next needed
-        if (!FRecent.empty() && FRecent.front().Image == key) FRecent.pop_front();
+        if (!FRecent.empty() && FRecent.front().Stream == key) FRecent.pop_front();
         return;
     }
     FBytes += bytes;
@@ -32,7 +32,7 @@ void KeptImages::Keep(const TPDFStream& stream, bool ignoresProfiles, std::share
 
 void KeptImages::Drop(Recent::iterator entry) {
     FBytes -= entry->Bytes;
-    FByImage.erase(entry->Image);
+    FByImage.erase(entry->Stream);
     FRecent.erase(entry);
 }
 

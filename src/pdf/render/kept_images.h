@@ -5,8 +5,12 @@
 // of the decoder, which can be drawn again at any resolution.
 //
 // An image is known by its stream object, which does not change while the document is open, and by the settings that
-// change what its decoding gives. Masks, decode arrays and the colour space are in the stream's own dictionary, and
-// the decoder never reduces an image to the resolution of the page, so nothing else enters the key.
+// change what its decoding gives: whether colour profiles are heeded, and how inks are turned into light. Masks, decode
+// arrays and the colour space are in the stream's own dictionary, and the decoder never reduces an image to the
+// resolution of the page, so nothing else enters the key.
+//
+// What decoding an image took of the page's JBIG2 allowance is kept with it, and charged to each page that draws it, so
+// that a page runs out of time where it would without the kept image, and nowhere else.
 //
 // The images are bounded by their bytes: when they hold more than the budget, the one drawn longest ago goes first.
 // One that a page is still drawing survives that, since pages share them. A document that is let go frees them with
@@ -19,6 +23,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "pdf/images/jbig2/budget.h"
 #include "pdf/objects/stream.h"
 
 namespace quorio::pdf {
@@ -33,15 +38,27 @@ public:
     /// What an image costs besides its pixels, so that a great many small ones are bounded too.
     static constexpr size_t kEntryBytes = 512;
 
+    /// What the page's settings do to the decoding of an image.
+    struct Decoding {
+        bool IgnoresProfiles = false;
+        bool FixedGamma = true;  ///< as the colour manager takes it
+
+        bool operator==(const Decoding&) const = default;
+    };
+
+    struct Image {
+        std::shared_ptr<TPDFImageDecoder> Decoder;  ///< null when none is kept
+        jbig2::AllowanceUse Time;                   ///< what its decoding used of the allowance of the page
+    };
+
     explicit KeptImages(size_t budgetBytes = kBudgetBytes) : FBudgetBytes(budgetBytes) {}
 
-    /// The image decoded from `stream` as `ignoresProfiles` says, which is then the one drawn last; null if none is
-    /// kept.
-    std::shared_ptr<TPDFImageDecoder> Find(const TPDFStream& stream, bool ignoresProfiles);
+    /// The image decoded from `stream` as `decoding` says, which is then the one drawn last.
+    Image Find(const TPDFStream& stream, Decoding decoding);
 
     /// Keeps a loaded image, and lets go of those drawn longest ago until the rest fit the budget. An image larger than
     /// the whole budget is not kept. The decoder must be done with what its loading borrowed (`Context`).
-    void Keep(const TPDFStream& stream, bool ignoresProfiles, std::shared_ptr<TPDFImageDecoder> decoder);
+    void Keep(const TPDFStream& stream, Decoding decoding, Image image);
 
     size_t Count() const { return FRecent.size(); }
     size_t Bytes() const { return FBytes; }
@@ -49,20 +66,21 @@ public:
 private:
     struct Key {
         const TPDFStream* Stream;
-        bool IgnoresProfiles;
+        Decoding Settings;
 
         bool operator==(const Key&) const = default;
     };
 
     struct KeyHash {
         size_t operator()(const Key& key) const noexcept {
-            return std::hash<const void*>()(key.Stream) ^ static_cast<size_t>(key.IgnoresProfiles);
+            return std::hash<const void*>()(key.Stream) ^ static_cast<size_t>(key.Settings.IgnoresProfiles) ^
+                   static_cast<size_t>(key.Settings.FixedGamma) << 1;
         }
     };
 
     struct Entry {
-        Key Image;
-        std::shared_ptr<TPDFImageDecoder> Decoder;
+        Key Stream;
+        Image Kept;
         size_t Bytes;
     };
 

@@ -66,12 +66,24 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
 void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stream) {
     std::shared_ptr<TPDFImageDecoder> image = FContext.Cache.Images.Find(&stream).value_or(nullptr);
     KeptImages* const kept = FContext.Renderer.Destination != rdImageList ? FContext.Renderer.Images.get() : nullptr;
-    const bool ignoresProfiles = FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles;
+    const KeptImages::Decoding decoding{FContext.Renderer.GDIPlusSettings.IgnoreICCProfiles,
+                                        FContext.Cache.ColorManager.FixedGamma};
+    jbig2::Allowance& time = FContext.Runs.JBIG2Time();
     if (!image && kept) {
-        image = kept->Find(stream, ignoresProfiles);
-        if (image) FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
+        KeptImages::Image found = kept->Find(stream, decoding);
+        if (found.Decoder) {
+            try {
+                time.Charge(found.Time);
+            } catch (const ELimitError&) {
+                FContext.ErrorDesc = "Error rendering image";
+                return;
+            }
+            image = std::move(found.Decoder);
+            FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
+        }
     }
     if (!image) {
+        const jbig2::AllowanceUse before = time.Use();
         image = LoadImage([&](TPDFImageDecoder& decoder) {
             decoder.HorizontalSize = std::abs(FState.CTM.eM11) / FContext.Renderer.DPI;
             decoder.VerticalSize = std::abs(FState.CTM.eM22) / FContext.Renderer.DPI;
@@ -84,7 +96,7 @@ void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stre
         FContext.Cache.Images.Add(&stream, image, image->ImageDataSize());
         if (kept) {
             image->ReleaseContext();
-            kept->Keep(stream, ignoresProfiles, image);
+            kept->Keep(stream, decoding, {image, time.Use() - before});
         }
     }
     DrawImage(*image, As<TPDFIndRef>(reference));

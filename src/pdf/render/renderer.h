@@ -72,8 +72,9 @@ public:
     /// The glyph masks of the document's pages, which its pages share; null gives each page its own.
     std::shared_ptr<platform::GlyphCache> Glyphs;
 
-    /// The decoded images of a document that is drawn page after page (kept_images.h); null keeps them for the page
-    /// only. Only a renderer that draws them takes them: an image list gets files made for it.
+    /// The decoded images of a document that is drawn page after page, so that its next page need not decode them
+    /// again; null keeps them for the page only. Only a renderer that draws them takes them: an image list gets files
+    /// made for it.
     std::shared_ptr<KeptImages> Images;
 
     /// How long the JBIG2 images of one rendering may take, all together.

@@ -37,18 +37,18 @@ TEST_F(KeptImagesTest, LetsTheImagesDrawnLongestAgoGoFirst) {
     for (int number = 0; number < 3; ++number) {
         auto decoder = std::make_shared<TPDFImageDecoder>();
         made.push_back(decoder);
-        kept.Keep(StreamOf(number), false, decoder);
+        kept.Keep(StreamOf(number), {}, {decoder});
     }
-    EXPECT_NE(kept.Find(StreamOf(0), false), nullptr);  // now the one drawn last
-    kept.Keep(StreamOf(3), false, std::make_shared<TPDFImageDecoder>());
+    EXPECT_NE(kept.Find(StreamOf(0), {}).Decoder, nullptr);  // now the one drawn last
+    kept.Keep(StreamOf(3), {}, {std::make_shared<TPDFImageDecoder>()});
     EXPECT_EQ(kept.Count(), 3U);
-    EXPECT_EQ(kept.Find(StreamOf(1), false), nullptr);
+    EXPECT_EQ(kept.Find(StreamOf(1), {}).Decoder, nullptr);
     EXPECT_TRUE(made[1].expired());
-    for (const int number : {0, 2, 3}) EXPECT_NE(kept.Find(StreamOf(number), false), nullptr) << number;
+    for (const int number : {0, 2, 3}) EXPECT_NE(kept.Find(StreamOf(number), {}).Decoder, nullptr) << number;
 
     // The settings of the decoding are part of the key, and an image kept again replaces itself.
-    EXPECT_EQ(kept.Find(StreamOf(0), true), nullptr);
-    kept.Keep(StreamOf(3), false, std::make_shared<TPDFImageDecoder>());
+    EXPECT_EQ(kept.Find(StreamOf(0), {.IgnoresProfiles = true}).Decoder, nullptr);
+    kept.Keep(StreamOf(3), {}, {std::make_shared<TPDFImageDecoder>()});
     EXPECT_EQ(kept.Count(), 3U);
     EXPECT_EQ(kept.Bytes(), 3 * KeptImages::kEntryBytes);
 }
@@ -57,16 +57,16 @@ TEST_F(KeptImagesTest, CountsImagesByTheirBytes) {
     const auto large = Grey(100, 100);
     ASSERT_GE(large->ImageDataSize(), size_t{10'000});
     KeptImages kept(large->ImageDataSize() + 2 * KeptImages::kEntryBytes);
-    kept.Keep(StreamOf(0), false, std::make_shared<TPDFImageDecoder>());
-    kept.Keep(StreamOf(1), false, std::make_shared<TPDFImageDecoder>());
-    kept.Keep(StreamOf(2), false, large);  // room is made for it
+    kept.Keep(StreamOf(0), {}, {std::make_shared<TPDFImageDecoder>()});
+    kept.Keep(StreamOf(1), {}, {std::make_shared<TPDFImageDecoder>()});
+    kept.Keep(StreamOf(2), {}, {large});  // room is made for it
     EXPECT_EQ(kept.Count(), 2U);
-    EXPECT_EQ(kept.Find(StreamOf(0), false), nullptr);
+    EXPECT_EQ(kept.Find(StreamOf(0), {}).Decoder, nullptr);
     EXPECT_EQ(kept.Bytes(), large->ImageDataSize() + 2 * KeptImages::kEntryBytes);
 
     // One larger than the whole budget is never kept, and the others stay.
-    kept.Keep(StreamOf(3), false, Grey(200, 100));
-    EXPECT_EQ(kept.Find(StreamOf(3), false), nullptr);
+    kept.Keep(StreamOf(3), {}, {Grey(200, 100)});
+    EXPECT_EQ(kept.Find(StreamOf(3), {}).Decoder, nullptr);
     EXPECT_EQ(kept.Count(), 2U);
 }
 
@@ -76,7 +76,7 @@ TEST_F(KeptImagesTest, FreesTheImagesWithItself) {
         KeptImages kept;
         auto decoder = Grey(10, 10);
         image = decoder;
-        kept.Keep(StreamOf(0), false, std::move(decoder));
+        kept.Keep(StreamOf(0), {}, {std::move(decoder)});
         EXPECT_FALSE(image.expired());
     }
     EXPECT_TRUE(image.expired());

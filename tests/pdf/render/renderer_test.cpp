@@ -170,6 +170,51 @@ TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
     }
 }
 
+// A kept JBIG2 image costs the page what decoding it would, and brings the time that its data buys, so that a page
+// gives the same result whatever was drawn before it.
+TEST_F(Rendering, ChargesKeptJBIG2ImagesTheirAllowance) {
+    using jbig2::SegmentType;
+    const std::string row =
+        jbig2::RegionAt(0, 0, 8, 1) + "\1" + testing::PackBits("001 0111 10 1  000000000001 000000000001");
+    const std::string plain = jbig2::PageSegment(8, 1) + jbig2::Segment(1, SegmentType::Generic, row);
+    // The same picture from more data, which buys more time than it takes.
+    const std::string padded = plain + jbig2::Segment(2, SegmentType::Extension, std::string(400, '\0'));
+    const auto costOf = [](const std::string& data) {
+        jbig2::Allowance probe;
+        EXPECT_TRUE(TEngineJBIG2Decoder().LoadFromByteArray(data, {}, probe));
+        return probe.Spent();
+    };
+    const int64_t paddedCost = costOf(padded), plainCost = costOf(plain);
+    const auto perByte = static_cast<int64_t>((plainCost - 1) / plain.size());
+    ASSERT_GE(paddedCost, plainCost);
+    ASSERT_GE(static_cast<int64_t>(padded.size()) * perByte, paddedCost);
+
+    const std::string image = "/Subtype /Image /Width 8 /Height 1 /BitsPerComponent 1 /Filter /JBIG2Decode";
+    DefineStream(1, image, padded);
+    DefineStream(2, image, plain);
+    Resources = "/XObject << /A 1 0 R /B 2 0 R >>";
+    struct Case {
+        jbig2::AllowanceRates Rates;
+        std::string Error;  ///< of the page that shows both
+    };
+    // Time for the first image only, and time that the data of the first buys for both.
+    const Case cases[] = {{{paddedCost, 0, paddedCost}, "Error rendering image"}, {{0, perByte, 1 << 20}, ""}};
+    for (const auto& [rates, error] : cases) {
+        Renderer.JBIG2Rates = rates;
+        const auto both = [&] {
+            Renderer.ClearCachedResources();
+            EXPECT_EQ(Row("8 0 0 1 0 0 cm /A Do /B Do"), "##...###");
+            return Renderer.ErrorDesc();
+        };
+        Renderer.Images = nullptr;
+        ASSERT_EQ(both(), error) << rates.BaseSteps;
+        Renderer.Images = std::make_shared<KeptImages>();
+        Renderer.ClearCachedResources();
+        EXPECT_EQ(Row("8 0 0 1 0 0 cm /A Do"), "##...###");
+        EXPECT_EQ(both(), error) << rates.BaseSteps;
+    }
+}
+
 // A kept image is drawn as it was decoded, so a change of its data shows which images were decoded anew.
 TEST_F(Rendering, DrawsKeptImagesWithoutDecodingThemAgain) {
     const std::string image =
@@ -209,6 +254,29 @@ TEST_F(Rendering, DrawsKeptImagesWithoutDecodingThemAgain) {
     // Without them every page decodes its own.
     Renderer.Images = nullptr;
     EXPECT_EQ(drawAnew("FF00>"), "....####");
+}
+
+// Inks are turned into light as the settings of the page say, so an image kept from a page drawn with other settings
+// is decoded anew.
+TEST_F(Rendering, DrawsKeptImagesAsAFreshDecodingWould) {
+    DefineStream(1, "/Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceCMYK",
+                 std::string("\x80\x40\x20\x10", 4));
+    Resources = "/XObject <</Image 1 0 R>>";
+    const auto drawn = [&](bool gamma) {
+        Renderer.GDIPlusSettings.UseGammaCorrection = gamma;
+        Renderer.ClearCachedResources();
+        Draw("8 0 0 1 0 0 cm /Image Do");
+        return Renderer.Bitmap().Pixel(0, 0);
+    };
+    const auto fresh = [&](bool gamma) {
+        Renderer.Images = nullptr;
+        return drawn(gamma);
+    };
+    const std::array fresher{fresh(false), fresh(true)};
+    ASSERT_NE(fresher[0], fresher[1]);
+    Renderer.Images = std::make_shared<KeptImages>();
+    for (const bool gamma : {true, false, true, false}) EXPECT_EQ(drawn(gamma), fresher[gamma]) << gamma;
+    EXPECT_EQ(Renderer.Images->Count(), 2U);
 }
 
 TEST_F(Rendering, RefusesDestinationsThatDoNotExistHere) {

@@ -1,6 +1,7 @@
 // Turns the pages of a document into pictures: a bitmap, an image file in a stream, one file for each page, or a
-// drawing on a device context. Every call sets up a renderer of its own, renders, and writes. Only the fonts stay
-// loaded, with the document, from one call to the next.
+// drawing on a device context. Every call sets up a renderer of its own, renders, and writes. The fonts and their
+// glyph masks stay loaded, with the document, from one call to the next; so do its decoded images when the settings
+// keep them (`KeepsImages`).
 //
 //     const RenderedPage page = RenderPageToBitmap(document.PageTree(), 1, {.DPI = 300});
 //

@@ -10,6 +10,7 @@ Allowance::Allowance(const AllowanceRates& rates)
     : FRates(rates), FGranted(std::min(rates.BaseSteps, rates.MostSteps)) {}
 
 void Allowance::AddData(size_t bytes) {
+    FBytes += bytes;
     if (FRates.StepsPerByte <= 0) return;
     const int64_t room = FRates.MostSteps - FGranted;
     const bool fills = bytes >= static_cast<uint64_t>(room / FRates.StepsPerByte);
@@ -19,6 +20,11 @@ void Allowance::AddData(size_t bytes) {
 void Allowance::Spend(int64_t steps) {
     if (steps > FGranted - FSpent) throw ELimitError("The JBIG2 image would take too long to decode.");
     FSpent += steps;
+}
+
+void Allowance::Charge(const AllowanceUse& use) {
+    AddData(use.Bytes);
+    Spend(use.Steps);
 }
 
 Budget::Budget(Allowance& time, size_t dataSize) : FTime(time), FBytes(kMaxStreamBytes / 2) {

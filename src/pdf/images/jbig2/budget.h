@@ -29,6 +29,14 @@ struct AllowanceRates {
     int64_t MostSteps;     ///< for the whole call, however much data it has
 };
 
+/// What has been added to an allowance, and spent of it; the difference of two is what the decodes between them used.
+struct AllowanceUse {
+    size_t Bytes = 0;
+    int64_t Steps = 0;
+
+    AllowanceUse operator-(const AllowanceUse& earlier) const { return {Bytes - earlier.Bytes, Steps - earlier.Steps}; }
+};
+
 /// The time of one call, shared by all its decodes. `Spend` throws `ELimitError` when it is used up.
 class Allowance {
 public:
@@ -47,11 +55,17 @@ public:
     void Spend(int64_t steps);
 
     int64_t Spent() const { return FSpent; }
+    AllowanceUse Use() const { return {FBytes, FSpent}; }
+
+    /// Adds and spends what a decode used whose result is taken instead of decoding again, so that the decodes after
+    /// it find the allowance as they would have. Throws `ELimitError` where that decode would have run out.
+    void Charge(const AllowanceUse& use);
 
 private:
     AllowanceRates FRates;
     int64_t FGranted;
     int64_t FSpent = 0;
+    size_t FBytes = 0;
 };
 
 /// What one decode may spend: the time of its call, and memory of its own. Both operations throw `ELimitError` when

@@ -58,7 +58,7 @@ Picture Page(int width, int height, unsigned seed) {
     return picture;
 }
 
-// Widths on both sides of the word sizes, and random data as well as coded pages.
+// Widths on both sides of the word sizes, and random data as well as coded pages, whole or cut short.
 TEST(GenericRegion, DecodesWithNominalPixelsAsPixelByPixel) {
     const Offsets nominal[] = {{{3, -1}, {-3, -1}, {2, -2}, {-2, -2}}, {{3, -1}}, {{2, -1}}, {{2, -1}}};
     std::mt19937 random(7);
@@ -72,7 +72,8 @@ TEST(GenericRegion, DecodesWithNominalPixelsAsPixelByPixel) {
                 if (typical) {
                     EXPECT_EQ(DecodeRegion(coded, width, 20, number, true, false).Rows, RowsOf(page)) << width;
                 }
-                for (const std::string& data : {noise, coded}) {
+                // Data cut short goes on as zeros, which both must read alike.
+                for (const std::string& data : {noise, coded, coded.substr(0, coded.size() / 2), noise.substr(0, 2)}) {
                     const Decoded fast = DecodeRegion(data, width, 20, number, typical, false);
                     const Decoded plain = DecodeRegion(data, width, 20, number, typical, true);
                     EXPECT_EQ(fast.Rows, plain.Rows) << width << " " << number << " " << typical;
