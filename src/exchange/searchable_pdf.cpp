@@ -98,6 +98,8 @@ std::optional<Scan> CodedFaxPage(codecs::TiffReader& tiff, int index) {
                             page.SamplesPerPixel == 1 && page.Photometric == codecs::TiffPhotometric::MinIsWhite &&
                             !page.Tiled && page.RowsPerStrip >= page.Height;
     if (!isPlainFax) return std::nullopt;
+    // A page too large for an image fails here as it would when decoded, with the same words.
+    CalcImageSizes(page.Width, page.Height, pf1bit);
     std::optional<std::vector<std::string>> strips = tiff.ReadSoundCodedStrips();
     if (!strips) return std::nullopt;
 

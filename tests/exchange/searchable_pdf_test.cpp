@@ -1,9 +1,12 @@
 #include "exchange/searchable_pdf.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <tiffio.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "base/files.h"
@@ -381,6 +384,51 @@ TEST_F(SearchablePDF, PutsAFaxPageInAsItIsCodedWhereReadersShowTheSamePage) {
                 << (reader.empty() ? "pdftoppm" : "mutool");
         }
     }
+}
+
+/// `file` with the value of `tag` in its first directory replaced by one LONG.
+std::string Retagged(std::string file, uint16_t tag, uint32_t value) {
+    const auto at = [&](size_t offset, auto value) {
+        std::memcpy(&value, file.data() + offset, sizeof(value));
+        return value;
+    };
+    const uint32_t directory = at(4, uint32_t{});
+    for (size_t entry = directory + 2; entry < directory + 2 + 12 * size_t{at(directory, uint16_t{})}; entry += 12) {
+        if (at(entry, uint16_t{}) != tag) continue;
+        const std::array<uint32_t, 2> longOne{TIFF_LONG, 1};
+        file.replace(entry + 2, 2, reinterpret_cast<const char*>(&longOne[0]), 2);
+        file.replace(entry + 4, 4, reinterpret_cast<const char*>(&longOne[1]), 4);
+        file.replace(entry + 8, 4, reinterpret_cast<const char*>(&value), 4);
+        return file;
+    }
+    throw std::logic_error("no such tag");
+}
+
+long PeakKibibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The size of a page and the length of its strip are only what the file says. A page that no image can hold fails as
+// it does when it is decoded, and a strip is never taken to be longer than the file that holds it.
+TEST_F(SearchablePDF, TakesAFaxPageAsItIsCodedOnlyAsFarAsTheFileHoldsIt) {
+    FaxScan{}.Write(Scan);
+    const std::string sound = ReadFile(Scan);
+    const auto decoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr, [](TDIB&) {}); };
+    const auto asCoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr); };
+
+    std::string huge = Retagged(Retagged(sound, TIFFTAG_IMAGEWIDTH, 200000), TIFFTAG_IMAGELENGTH, 100000);
+    Folder.Write("scan.tif", Retagged(huge, TIFFTAG_ROWSPERSTRIP, 100000));
+    const std::string tooLarge = ErrorOf(decoded);
+    EXPECT_TRUE(Contains(tooLarge, "too large")) << tooLarge;
+    EXPECT_EQ(ErrorOf(asCoded), tooLarge);
+
+    Folder.Write("scan.tif", Retagged(sound, TIFFTAG_STRIPBYTECOUNTS, 0x7FFF0000));
+    const long peak = PeakKibibytes();
+    const std::string cut = ErrorOf(asCoded);
+    EXPECT_LT(PeakKibibytes() - peak, 256 * 1024) << "kibibytes more at the peak";
+    EXPECT_EQ(cut, ErrorOf(decoded));
 }
 
 }  // namespace
