@@ -169,9 +169,7 @@ void DrawScan(TVavezUZO& pdf, const Scan& scan) {
         AddPageImage(pdf, scan.Image, kJpegQuality);
     } else {
         ViewStream file(scan.FaxFile);
-        if (pdf.AddImageFromStream(file, /*options=*/0) == 0) {
-            throw EQuorvaleException("Unable to add the image to the PDF");
-        }
+        AddImageFile(pdf, file);
     }
     const double width = std::max(WholePoints(scan.Width, scan.XResolution), 1.0);
     const double height = std::max(WholePoints(scan.Height, scan.YResolution), 1.0);
