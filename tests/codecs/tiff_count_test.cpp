@@ -135,10 +135,11 @@ TEST(TiffCount, FollowsTheChainAsFarAsLibtiffReadsIt) {
     }
 }
 
-/// Fax pages in the other byte order, as libtiff writes them, each with its own set of tags.
-std::string BigEndianPages(int count) {
+/// Fax pages in the other byte order, or in either with 64-bit offsets, as libtiff writes them, each with its own set
+/// of tags.
+std::string BigEndianPages(int count, const char* mode = "wb") {
     MemoryFile file;
-    TIFF* handle = file.Open("wb");
+    TIFF* handle = file.Open(mode);
     const std::vector<uint8_t> row(8, 0x0F);
     for (int page = 0; page < count; ++page) {
         TIFFSetField(handle, TIFFTAG_IMAGEWIDTH, 64);
@@ -157,13 +158,16 @@ std::string BigEndianPages(int count) {
     return file.Data;
 }
 
-TEST(TiffCount, ReadsTheOtherByteOrder) {
-    const std::string file = BigEndianPages(7);
-    ASSERT_TRUE(file.starts_with("MM"));
-    EXPECT_EQ(CountPages(file), 7);
-    for (size_t size = 0; size < file.size(); ++size) {
-        const std::string_view cut(file.data(), size);
-        ASSERT_EQ(CountPages(cut), ReadEveryDirectory(cut)) << "cut at " << size;
+TEST(TiffCount, ReadsTheOtherByteOrderAndLargeFiles) {
+    using namespace std::string_literals;
+    for (const auto& [mode, header] : {std::pair{"wb", "MM\0*"s}, {"wb8", "MM\0+"s}, {"wl8", "II+\0"s}}) {
+        const std::string file = BigEndianPages(7, mode);
+        ASSERT_TRUE(file.starts_with(header)) << mode;
+        EXPECT_EQ(CountPages(file), 7) << mode;
+        for (size_t size = 0; size < file.size(); ++size) {
+            const std::string_view cut(file.data(), size);
+            ASSERT_EQ(CountPages(cut), ReadEveryDirectory(cut)) << mode << ", cut at " << size;
+        }
     }
 }
 
@@ -207,6 +211,8 @@ TEST(TiffCount, StopsAtLoopsAndAtDirectoriesThatEndTooSoon) {
         {"the third leads to itself", relinked(2, offsets[2]), 3},
         {"the last leads back to the first", relinked(5, offsets[0]), 6},
         {"the third leads past the end", relinked(2, static_cast<uint32_t>(sound.size() + 100)), 3},
+        {"the third leads into the header", relinked(2, 2), 3},
+        {"the third leads to an odd offset inside the fourth", relinked(2, offsets[3] + 1), 3},
         {"the fourth is cut in its entries", sound.substr(0, offsets[3] + 2 + 12 * 3), 3},
         {"the fourth is cut in its link, and the values after it", sound.substr(0, linkOf(3) + 2), 3},
     };
