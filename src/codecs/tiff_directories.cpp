@@ -183,7 +183,9 @@ private:
 
     bool IsComplete() const {
         if (!FWidth || !FLength || !FPhotometric || (FBitsCount != 0 && FBitsCount != FSamples)) return false;
-        if (*FPhotometric == PHOTOMETRIC_PALETTE && (FBits > 8 || FColourMapCount != 3u << FBits)) return false;
+        // libtiff ignores a colour map that comes without a depth, and then refuses a palette of fewer than 8 bits.
+        const bool hasColourMap = FBitsCount != 0 && FBits <= 8 && FColourMapCount == 3u << FBits;
+        if (*FPhotometric == PHOTOMETRIC_PALETTE && !hasColourMap) return false;
         const uint64_t rows = std::min(FRowsPerStrip.value_or(*FLength), *FLength);
         const uint64_t strips = (*FLength + rows - 1) / rows * (FSeparatePlanes ? FSamples : 1);
         return strips <= kMostStrips && FStripOffsets == strips && FStripByteCounts == strips;

@@ -225,10 +225,15 @@ std::optional<std::vector<std::string>> TiffReader::ReadSoundCodedStrips() {
 
     std::vector<std::string> strips(TIFFNumberOfStrips(handle));
     if (strips.size() != static_cast<size_t>(CeilDiv(FPage.Height, stripHeight))) return std::nullopt;
+    // A strip is only as long as the file lets it be, whatever its byte count says.
+    const uint64_t fileSize = std::max<int64_t>(FConnection->Source().Size() - FConnection->Origin(), 0);
     uint64_t total = 0;
     for (uint32_t index = 0; index < strips.size(); ++index) {
-        const auto size = static_cast<tmsize_t>(TIFFGetStrileByteCount(handle, index));
-        total += size;
+        const uint64_t offset = TIFFGetStrileOffset(handle, index);
+        const uint64_t count = TIFFGetStrileByteCount(handle, index);
+        if (offset > fileSize || count > fileSize - offset) return std::nullopt;
+        const auto size = static_cast<tmsize_t>(count);
+        total += count;
         if (total > kMaxImageBytes) return std::nullopt;
         std::string& strip = strips[index];
         strip.resize(size);

@@ -28,9 +28,14 @@ void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality) {
     } else {
         SaveJPEGToStream(image, file, /*progressive=*/false, static_cast<uint8_t>(jpegQuality));
     }
+    AddImageFile(pdf, file);
+}
+
+void AddImageFile(pdf::TVavezUZO& pdf, Stream& file) {
     file.Seek(0);
-    if (pdf.AddImageFromStream(file, /*options=*/0) == 0)
+    if (pdf.AddImageFromStream(file, /*options=*/0) == 0) {
         throw EQuorvaleException("Unable to add the image to the PDF");
+    }
 }
 
 void ResizePage(pdf::TVavezUZO& pdf, double width, double height) {

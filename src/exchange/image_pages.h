@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/stream.h"
 #include "base/units.h"
 #include "image/core/dib.h"
 #include "pdf/document/facade.h"
@@ -19,6 +20,9 @@ void AppendPage(pdf::TVavezUZO& pdf);
 
 /// Adds the image to the document and selects it: Group 4 for 1 bit, the bare samples for 4, else JPEG.
 void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality);
+
+/// Adds the image that `file` holds, coded already, and selects it.
+void AddImageFile(pdf::TVavezUZO& pdf, Stream& file);
 
 void ResizePage(pdf::TVavezUZO& pdf, double width, double height);
 

@@ -98,6 +98,8 @@ std::optional<Scan> CodedFaxPage(codecs::TiffReader& tiff, int index) {
                             page.SamplesPerPixel == 1 && page.Photometric == codecs::TiffPhotometric::MinIsWhite &&
                             !page.Tiled && page.RowsPerStrip >= page.Height;
     if (!isPlainFax) return std::nullopt;
+    // A page too large for an image fails here as it would when decoded, with the same words.
+    CalcImageSizes(page.Width, page.Height, pf1bit);
     std::optional<std::vector<std::string>> strips = tiff.ReadSoundCodedStrips();
     if (!strips) return std::nullopt;
 
@@ -167,9 +169,7 @@ void DrawScan(TVavezUZO& pdf, const Scan& scan) {
         AddPageImage(pdf, scan.Image, kJpegQuality);
     } else {
         ViewStream file(scan.FaxFile);
-        if (pdf.AddImageFromStream(file, /*options=*/0) == 0) {
-            throw EQuorvaleException("Unable to add the image to the PDF");
-        }
+        AddImageFile(pdf, file);
     }
     const double width = std::max(WholePoints(scan.Width, scan.XResolution), 1.0);
     const double height = std::max(WholePoints(scan.Height, scan.YResolution), 1.0);

@@ -2,6 +2,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -76,7 +77,8 @@ std::optional<int> CountPages(std::string_view data) {
     }
 }
 
-/// Pages of the kinds that a file of many pages is made of: fax pages in one strip or several, grey ones and colour.
+/// Pages of the kinds that a file of many pages is made of: fax pages in one strip or several, grey ones, colour and
+/// a palette.
 std::string MixedPages() {
     MemoryStream file;
     const auto add = [&](PixelLayout layout, int width, int height, const TiffWriteOptions& options) {
@@ -94,13 +96,29 @@ std::string MixedPages() {
     add(Bits8, 30, 20, {.Compression = TiffCompression::Lzw, .RowsPerStrip = 3});
     add(Bgr24, 20, 10, {.Compression = TiffCompression::None});
     add(Bits1, 64, 40, {.Compression = TiffCompression::Group3, .TwoDimensional = true, .RowsPerStrip = 16});
-    return file.TakeData();
+
+    // A page of two colours. Without its depth, libtiff takes it for one bit and still refuses its colour map.
+    MemoryFile appended{file.TakeData()};
+    TIFF* handle = appended.Open("a");
+    TIFFSetField(handle, TIFFTAG_IMAGEWIDTH, 16);
+    TIFFSetField(handle, TIFFTAG_IMAGELENGTH, 6);
+    TIFFSetField(handle, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(handle, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    TIFFSetField(handle, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    std::array<uint16_t, 2> red{0xFFFF, 0x2000}, green{0xFFFF, 0x4000}, blue{0xFFFF, 0x8000};
+    TIFFSetField(handle, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    for (int y = 0; y < 6; ++y) {
+        std::array<uint8_t, 2> row{static_cast<uint8_t>(0x0F << y % 4), static_cast<uint8_t>(0x33 * y)};
+        TIFFWriteScanline(handle, row.data(), y, 0);
+    }
+    TIFFClose(handle);
+    return appended.Data;
 }
 
 TEST(TiffCount, FollowsTheChainAsFarAsLibtiffReadsIt) {
     const std::string sound = MixedPages();
-    ASSERT_EQ(CountPages(sound), 5);
-    ASSERT_EQ(ReadEveryDirectory(sound), 5);
+    ASSERT_EQ(CountPages(sound), 6);
+    ASSERT_EQ(ReadEveryDirectory(sound), 6);
 
     // Every way of cutting the file short, and every byte of it spoilt in a few ways, some of which hit the
     // directories: their counts, tags, types, lengths, values and the links between them.
@@ -117,10 +135,11 @@ TEST(TiffCount, FollowsTheChainAsFarAsLibtiffReadsIt) {
     }
 }
 
-/// Fax pages in the other byte order, as libtiff writes them, each with its own set of tags.
-std::string BigEndianPages(int count) {
+/// Fax pages in the other byte order, or in either with 64-bit offsets, as libtiff writes them, each with its own set
+/// of tags.
+std::string BigEndianPages(int count, const char* mode = "wb") {
     MemoryFile file;
-    TIFF* handle = file.Open("wb");
+    TIFF* handle = file.Open(mode);
     const std::vector<uint8_t> row(8, 0x0F);
     for (int page = 0; page < count; ++page) {
         TIFFSetField(handle, TIFFTAG_IMAGEWIDTH, 64);
@@ -139,13 +158,16 @@ std::string BigEndianPages(int count) {
     return file.Data;
 }
 
-TEST(TiffCount, ReadsTheOtherByteOrder) {
-    const std::string file = BigEndianPages(7);
-    ASSERT_TRUE(file.starts_with("MM"));
-    EXPECT_EQ(CountPages(file), 7);
-    for (size_t size = 0; size < file.size(); ++size) {
-        const std::string_view cut(file.data(), size);
-        ASSERT_EQ(CountPages(cut), ReadEveryDirectory(cut)) << "cut at " << size;
+TEST(TiffCount, ReadsTheOtherByteOrderAndLargeFiles) {
+    using namespace std::string_literals;
+    for (const auto& [mode, header] : {std::pair{"wb", "MM\0*"s}, {"wb8", "MM\0+"s}, {"wl8", "II+\0"s}}) {
+        const std::string file = BigEndianPages(7, mode);
+        ASSERT_TRUE(file.starts_with(header)) << mode;
+        EXPECT_EQ(CountPages(file), 7) << mode;
+        for (size_t size = 0; size < file.size(); ++size) {
+            const std::string_view cut(file.data(), size);
+            ASSERT_EQ(CountPages(cut), ReadEveryDirectory(cut)) << mode << ", cut at " << size;
+        }
     }
 }
 
@@ -169,7 +191,7 @@ std::vector<uint32_t> DirectoryOffsets(const std::string& file) {
 TEST(TiffCount, StopsAtLoopsAndAtDirectoriesThatEndTooSoon) {
     const std::string sound = MixedPages();
     const std::vector<uint32_t> offsets = DirectoryOffsets(sound);
-    ASSERT_EQ(offsets.size(), 5U);
+    ASSERT_EQ(offsets.size(), 6U);
     const auto linkOf = [&](size_t index) {
         uint16_t entries = 0;
         std::memcpy(&entries, sound.data() + offsets[index], 2);
@@ -187,8 +209,10 @@ TEST(TiffCount, StopsAtLoopsAndAtDirectoriesThatEndTooSoon) {
     } cases[] = {
         {"the fourth leads back to the second", relinked(3, offsets[1]), 4},
         {"the third leads to itself", relinked(2, offsets[2]), 3},
-        {"the last leads back to the first", relinked(4, offsets[0]), 5},
+        {"the last leads back to the first", relinked(5, offsets[0]), 6},
         {"the third leads past the end", relinked(2, static_cast<uint32_t>(sound.size() + 100)), 3},
+        {"the third leads into the header", relinked(2, 2), 3},
+        {"the third leads to an odd offset inside the fourth", relinked(2, offsets[3] + 1), 3},
         {"the fourth is cut in its entries", sound.substr(0, offsets[3] + 2 + 12 * 3), 3},
         {"the fourth is cut in its link, and the values after it", sound.substr(0, linkOf(3) + 2), 3},
     };
@@ -213,7 +237,7 @@ TEST(TiffCount, CountsNoPageWhoseDirectoryLibtiffRefuses) {
             without.erase(entry, 12).insert(offset + 2 + 12 * size_t{entries} - 8, 12, '\0');
             ASSERT_EQ(CountPages(without), ReadEveryDirectory(without))
                 << "without entry " << index << " at " << offset;
-            refused += ReadEveryDirectory(without) < 5;
+            refused += ReadEveryDirectory(without) < 6;
 
             // One value more or less than the entry had.
             for (const int change : {-1, 1}) {

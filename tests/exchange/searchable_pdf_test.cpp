@@ -1,9 +1,12 @@
 #include "exchange/searchable_pdf.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <tiffio.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "base/files.h"
@@ -314,38 +317,85 @@ std::string InkOf(const TDIB& image) {
                [&](int x, int y) { return image.GetPixelValue(x, y) == image.GetBlackValue(); });
 }
 
-// A Group 4 page of one strip goes into the PDF as it is coded, in either fill order. One of several strips, which
-// would become one picture in the PDF all the same, one that is not black on white, and one that does not decode whole
-// are decoded and coded again. Either way every reader shows the page that it showed before.
+/// `file` with the value of `tag` in its first directory replaced by one LONG.
+std::string Retagged(std::string file, uint16_t tag, uint32_t value) {
+    const auto at = [&](size_t offset, auto value) {
+        std::memcpy(&value, file.data() + offset, sizeof(value));
+        return value;
+    };
+    const uint32_t directory = at(4, uint32_t{});
+    for (size_t entry = directory + 2; entry < directory + 2 + 12 * size_t{at(directory, uint16_t{})}; entry += 12) {
+        if (at(entry, uint16_t{}) != tag) continue;
+        const std::array<uint32_t, 2> longOne{TIFF_LONG, 1};
+        file.replace(entry + 2, 2, reinterpret_cast<const char*>(&longOne[0]), 2);
+        file.replace(entry + 4, 4, reinterpret_cast<const char*>(&longOne[1]), 4);
+        file.replace(entry + 8, 4, reinterpret_cast<const char*>(&value), 4);
+        return file;
+    }
+    throw std::logic_error("no such tag");
+}
+
+/// What becomes of the strip of a page once it is written.
+enum class StripChange {
+    None,
+    Spoilt,     ///< a run of zeros in its middle, so that it no longer decodes whole
+    Unmarked,   ///< the end mark after its last row lost, as some writers leave it out, with zeros in its place
+    Shortened,  ///< the page said to end 100 rows before its strip does
+};
+
+/// Clears the last two bits that are set in `strip`, which are those of the two codes of its end mark.
+void ClearEndMark(std::string& strip) {
+    for (int cleared = 0, bit = static_cast<int>(strip.size()) * 8 - 1; cleared < 2; --bit) {
+        const auto mask = static_cast<char>(0x80 >> bit % 8);
+        if ((strip.at(bit / 8) & mask) == 0) continue;
+        strip[bit / 8] = static_cast<char>(strip[bit / 8] & ~mask);
+        ++cleared;
+    }
+}
+
+// A Group 4 page of one strip goes into the PDF as it is coded, in either fill order, and with or without the mark that
+// ends its data. One of several strips, which would become one picture in the PDF all the same, one that is not black
+// on white, and one that does not decode whole are decoded and coded again. Either way every reader shows the page
+// that it showed before.
 TEST_F(SearchablePDF, PutsAFaxPageInAsItIsCodedWhereReadersShowTheSamePage) {
     const struct {
         const char* Name;
         FaxScan Scan;
-        bool Damaged;
+        StripChange Change;
         bool AsCoded;
     } cases[] = {
-        {"one strip", {}, false, true},
-        {"one strip in reversed fill order", {0, FILLORDER_LSB2MSB}, false, true},
-        {"four strips in reversed fill order", {80, FILLORDER_LSB2MSB}, false, false},
-        {"nineteen strips, small enough to stand in the page", {16, FILLORDER_LSB2MSB}, false, false},
-        {"black on white as zeros", {80, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK}, false, false},
-        {"a damaged strip", {}, true, false},
+        {"one strip", {}, StripChange::None, true},
+        {"one strip in reversed fill order", {0, FILLORDER_LSB2MSB}, StripChange::None, true},
+        {"one strip without its end mark", {}, StripChange::Unmarked, true},
+        {"one strip that codes more rows than the page has", {}, StripChange::Shortened, true},
+        {"four strips in reversed fill order", {80, FILLORDER_LSB2MSB}, StripChange::None, false},
+        {"nineteen strips, small enough to stand in the page", {16, FILLORDER_LSB2MSB}, StripChange::None, false},
+        {"black on white as zeros", {80, FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK}, StripChange::None, false},
+        {"a damaged strip", {}, StripChange::Spoilt, false},
     };
-    for (const auto& [name, fax, damaged, asCoded] : cases) {
+    for (const auto& [name, fax, change, asCoded] : cases) {
         SCOPED_TRACE(name);
         std::filesystem::remove(Output);
-        const std::vector<std::string> strips = fax.Write(Scan);
-        if (damaged) {
+        std::vector<std::string> strips = fax.Write(Scan);
+        if (change != StripChange::None) {
             std::string file = ReadFile(Scan);
             const size_t strip = file.find(strips[0]);
             ASSERT_NE(strip, std::string::npos);
-            std::fill_n(file.begin() + static_cast<ptrdiff_t>(strip + strips[0].size() / 2), 12, '\0');
+            if (change == StripChange::Spoilt) {
+                std::fill_n(file.begin() + static_cast<ptrdiff_t>(strip + strips[0].size() / 2), 12, '\0');
+            } else if (change == StripChange::Shortened) {
+                file = Retagged(file, TIFFTAG_IMAGELENGTH, FaxScan::kHeight - 100);
+            } else {
+                ClearEndMark(strips[0]);
+                file.replace(strip, strips[0].size(), strips[0]);
+            }
             Folder.Write("scan.tif", file);
         }
         TDIB expected;
         LoadFromFile(expected, Scan);
-        if (!damaged) {
-            ASSERT_EQ(InkOf(expected), Ink(FaxScan::kWidth, FaxScan::kHeight, FaxScan::IsBlack));
+        if (change != StripChange::Spoilt) {
+            const int height = change == StripChange::Shortened ? FaxScan::kHeight - 100 : FaxScan::kHeight;
+            ASSERT_EQ(InkOf(expected), Ink(FaxScan::kWidth, height, FaxScan::IsBlack));
         }
 
         // A page's event may change the image, so with one the page is always decoded and coded again.
@@ -381,6 +431,33 @@ TEST_F(SearchablePDF, PutsAFaxPageInAsItIsCodedWhereReadersShowTheSamePage) {
                 << (reader.empty() ? "pdftoppm" : "mutool");
         }
     }
+}
+
+long PeakKibibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The size of a page and the length of its strip are only what the file says. A page that no image can hold fails as
+// it does when it is decoded, and a strip is never taken to be longer than the file that holds it.
+TEST_F(SearchablePDF, TakesAFaxPageAsItIsCodedOnlyAsFarAsTheFileHoldsIt) {
+    FaxScan{}.Write(Scan);
+    const std::string sound = ReadFile(Scan);
+    const auto decoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr, [](TDIB&) {}); };
+    const auto asCoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr); };
+
+    std::string huge = Retagged(Retagged(sound, TIFFTAG_IMAGEWIDTH, 200000), TIFFTAG_IMAGELENGTH, 100000);
+    Folder.Write("scan.tif", Retagged(huge, TIFFTAG_ROWSPERSTRIP, 100000));
+    const std::string tooLarge = ErrorOf(decoded);
+    EXPECT_TRUE(Contains(tooLarge, "too large")) << tooLarge;
+    EXPECT_EQ(ErrorOf(asCoded), tooLarge);
+
+    Folder.Write("scan.tif", Retagged(sound, TIFFTAG_STRIPBYTECOUNTS, 0x7FFF0000));
+    const long peak = PeakKibibytes();
+    const std::string cut = ErrorOf(asCoded);
+    EXPECT_LT(PeakKibibytes() - peak, 256 * 1024) << "kibibytes more at the peak";
+    EXPECT_EQ(cut, ErrorOf(decoded));
 }
 
 }  // namespace
