@@ -65,12 +65,14 @@ TEST_P(Transforms, FlipAndTurn) {
               }));
 }
 
-// The turns go by blocks and tiles; these sizes leave every kind of remainder, and one is too narrow for a block.
-// Pages that are mostly paper, of either value, with noise in their padding, turn the same.
+// The turns go by blocks and tiles; these sizes leave every kind of remainder, and one is too narrow for a block. A
+// single row or column is a band or a column of tiles that are all edge. Pages that are mostly paper, of either value,
+// with noise in their padding, turn the same.
 TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
-    for (const auto& size : {std::pair(1, 1), {5, 3}, {7, 9}, {8, 4}, {17, 130}, {40, 263}, {67, 257}, {200, 131}}) {
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 130},  {130, 1},  {5, 3},    {7, 9},
+                                         {8, 4}, {17, 130}, {40, 263}, {67, 257}, {200, 131}};
+    for (const auto& [width, height] : sizes) {
         for (const int paper : {1, 0, -1}) {  // none, the lowest value, all bits set
-            const int width = size.first, height = size.second;
             TDIB image = RandomImage(width, height, GetParam(), width * height);
             for (int y = 0; paper != 1 && y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
