@@ -7,13 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "base/byte_reader.h"
 #include "pdf/document/document.h"
+#include "pdf/fonts/type1/type1_font.h"
 #include "quorio/quorio.h"
 #include "support/installed_fonts.h"
 #include "support/pdf_text.h"
@@ -25,23 +24,14 @@ constexpr int kDpi = 300;
 
 enum class Program { TrueType, Type1 };
 
-/// A Type 1 font as a PDF embeds it: the segments of the PFB file joined, with the lengths of the clear text, the
-/// encrypted part and the trailer.
+/// A Type 1 font as a PDF embeds it: the portions of the PFB file joined, with their lengths.
 std::string Type1Stream(const std::string& pfb) {
-    ByteReader reader(pfb);
-    std::string joined;
-    std::vector<size_t> lengths;
-    while (reader.Remaining() >= 6 && reader.U8() == 0x80) {
-        const uint8_t kind = reader.U8();
-        if (kind == 3) break;
-        const uint32_t length = reader.U32LE();
-        joined += reader.Take(length);
-        lengths.push_back(length);
-    }
-    if (lengths.size() < 2) throw std::runtime_error("not a PFB file");
-    const size_t trailer = lengths.size() > 2 ? lengths[2] : 0;
-    return testing::StreamText(joined, "/Length1 " + std::to_string(lengths[0]) + "/Length2 " +
-                                           std::to_string(lengths[1]) + "/Length3 " + std::to_string(trailer));
+    pdf::Type1Portions portions;
+    if (!pdf::ReadPFBSegments(pfb, portions)) throw std::runtime_error("not a PFB file");
+    return testing::StreamText(portions.ClearText + portions.Encrypted + portions.FixedContent,
+                               "/Length1 " + std::to_string(portions.ClearText.size()) + "/Length2 " +
+                                   std::to_string(portions.Encrypted.size()) + "/Length3 " +
+                                   std::to_string(portions.FixedContent.size()));
 }
 
 /// An A4 page of sixty lines of text in an embedded font, at `size` points.

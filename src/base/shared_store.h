@@ -8,7 +8,9 @@
 // Values never change once kept, so threads share them without a lock. The store itself is guarded; a value is made
 // outside the lock, so that threads working on different documents do not wait for each other, and two threads that
 // make the same value at once make equal ones, of which the first kept is used. When the store holds more than its
-// bound, it forgets the values used least lately; whoever still holds one keeps it.
+// bound, it forgets the values used least lately; whoever still holds one keeps it. A value larger than the whole
+// bound is handed out without being kept, and so is one that memory runs out while keeping: either is as good to its
+// maker, and a store is never worth more than the page that is being drawn.
 
 #pragma once
 
@@ -16,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,15 +26,27 @@
 
 namespace quorio {
 
+/// Every store forgets what it keeps, for memory that is needed elsewhere or that nobody will use again.
+void ForgetSharedValues();
+
+/// Every store is listed while it lives, so that `ForgetSharedValues` reaches it.
+class ForgettingStore {
+public:
+    ForgettingStore();
+    virtual ~ForgettingStore();
+    ForgettingStore(const ForgettingStore&) = delete;
+    ForgettingStore& operator=(const ForgettingStore&) = delete;
+
+    virtual void ForgetAll() = 0;
+};
+
 template <class T>
-class SharedStore {
+class SharedStore final : public ForgettingStore {
 public:
     using Pointer = std::shared_ptr<const T>;
 
     /// `mostBytes` bounds the keys and the values' own estimates of their size.
     explicit SharedStore(size_t mostBytes) : FMostBytes(mostBytes) {}
-    SharedStore(const SharedStore&) = delete;
-    SharedStore& operator=(const SharedStore&) = delete;
 
     /// The value kept by this key, or `make()` kept now. `make` gives a value and the bytes that it holds, and may
     /// throw, which keeps nothing.
@@ -54,17 +69,36 @@ public:
     Pointer Keep(std::string_view key, Pointer made, size_t bytes) {
         const std::scoped_lock lock(FLock);
         if (const auto found = FByKey.find(key); found != FByKey.end()) return found->second->Kept;
-        FEntries.push_front({std::string(key), std::move(made), key.size() + bytes});
-        Entry& entry = FEntries.front();
-        FByKey.emplace(entry.Key, FEntries.begin());
-        FBytes += entry.Bytes;
-        Pointer kept = entry.Kept;
-        while (FBytes > FMostBytes && FEntries.size() > 1) {
+        if (bytes > FMostBytes || key.size() > FMostBytes - bytes) return made;
+        try {
+            FEntries.push_front({std::string(key), made, key.size() + bytes});
+            try {
+                FByKey.emplace(FEntries.front().Key, FEntries.begin());
+            } catch (...) {
+                FEntries.pop_front();
+                throw;
+            }
+        } catch (const std::bad_alloc&) {
+            return made;
+        }
+        FBytes += FEntries.front().Bytes;
+        while (FBytes > FMostBytes) {
             FBytes -= FEntries.back().Bytes;
             FByKey.erase(FEntries.back().Key);
             FEntries.pop_back();
         }
-        return kept;
+        return made;
+    }
+
+    void ForgetAll() override {
+        Entries forgotten;
+        {
+            const std::scoped_lock lock(FLock);
+            FByKey.clear();
+            forgotten.swap(FEntries);
+            FBytes = 0;
+        }
+        // The values go outside the lock: a value's destructor may be long, and the store is free meanwhile.
     }
 
 private:

@@ -1,5 +1,6 @@
 // The exports that make and free instances, and the error text.
 
+#include "base/shared_store.h"
 #include "exchange/kept_documents.h"
 #include "export/frame.h"
 
@@ -17,7 +18,10 @@ void IO_Done(quorio_instance io) {
     Guarded([&] {
         if (!io) return;
         RemoveInstance(io)->Shutdown();
-        // The documents kept for the next load of a page serve nobody once the host has let every instance go.
-        if (!HasInstances()) ForgetKeptDocuments();
+        // The documents kept for the next load of a page, and what documents share, serve nobody once the host has let
+        // every instance go.
+        if (HasInstances()) return;
+        ForgetKeptDocuments();
+        ForgetSharedValues();
     });
 }

@@ -2,9 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+namespace {
+
+/// How many more allocations of this thread succeed before one fails; none fails while it is negative.
+thread_local int allocationsLeft = -1;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    if (allocationsLeft == 0) {
+        allocationsLeft = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsLeft > 0) --allocationsLeft;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+// The replaced operators hand out the C library's blocks, which the compiler cannot see across them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, size_t /*size*/) noexcept {
+    std::free(block);
+}
 
 namespace quorio {
 namespace {
@@ -49,14 +79,58 @@ TEST(SharedStore, ForgetsWhatWasUsedLeastLatelyAndLeavesItToItsHolders) {
     EXPECT_EQ(store.Find("b"), nullptr);
     EXPECT_EQ(*store.Find("a"), "A");
     EXPECT_EQ(*store.Find("c"), "C");
-    // A value larger than the whole bound is kept alone, and its holder keeps it after it is forgotten.
-    const auto large = store.FindOrMake("large", Maker("L", 500, calls));
+    // A value larger than the whole bound, alone or with its key, is handed out and neither kept nor allowed to push
+    // the others out.
+    for (const size_t bytes : {size_t{500}, size_t{100}, ~size_t{0}}) {
+        EXPECT_EQ(*store.FindOrMake("large", Maker("L", bytes, calls)), "L") << bytes;
+        EXPECT_EQ(store.Find("large"), nullptr) << bytes;
+        EXPECT_EQ(*store.Find("a"), "A") << bytes;
+        EXPECT_EQ(*store.Find("c"), "C") << bytes;
+    }
+    // What is forgotten stays with whoever holds it.
+    store.FindOrMake("d", Maker("D", 40, calls));
     EXPECT_EQ(store.Find("a"), nullptr);
-    EXPECT_EQ(store.Find("large"), large);
-    store.FindOrMake("d", Maker("D", 10, calls));
-    EXPECT_EQ(store.Find("large"), nullptr);
-    EXPECT_EQ(*large, "L");
     EXPECT_EQ(*a, "A");
+}
+
+TEST(SharedStore, HandsOutWhatItCouldNotKeepForWantOfMemoryAndStaysWithinItsBound) {
+    // Each allocation that keeping takes fails in turn: the key's text, the entry, the index and its buckets.
+    for (int allocations = 0; allocations < 6; ++allocations) {
+        Store store(100);
+        const auto made = std::make_shared<const std::string>("made");
+        std::shared_ptr<const std::string> kept;
+        allocationsLeft = allocations;
+        try {
+            kept = store.Keep("a key longer than any kept in place", made, 50);
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the value is lost, allocation " << allocations;
+        }
+        allocationsLeft = -1;
+        EXPECT_EQ(kept, made) << allocations;
+        // Whether or not it was kept, the store counts what it holds: two values of 40 fit, a third pushes out the
+        // one used least lately, and every value is found by its own key.
+        int calls = 0;
+        for (const char* key : {"x", "y", "z"}) store.FindOrMake(key, Maker(key, 40, calls));
+        const auto again = store.FindOrMake("a key longer than any kept in place", Maker("again", 10, calls));
+        EXPECT_EQ(store.Find("x"), nullptr) << allocations;
+        EXPECT_EQ(store.Find("y"), nullptr) << allocations;
+        EXPECT_EQ(*store.Find("z"), "z") << allocations;
+        EXPECT_EQ(store.Find("a key longer than any kept in place"), again) << allocations;
+    }
+}
+
+TEST(SharedStore, ForgetsEverythingWhenTheProcessNeedsTheMemory) {
+    Store first(1000), second(1000);
+    int calls = 0;
+    const auto held = first.FindOrMake("a", Maker("A", 10, calls));
+    second.FindOrMake("b", Maker("B", 10, calls));
+    ForgetSharedValues();
+    EXPECT_EQ(first.Find("a"), nullptr);
+    EXPECT_EQ(second.Find("b"), nullptr);
+    EXPECT_EQ(*held, "A");
+    const auto anew = first.FindOrMake("a", Maker("anew", 10, calls));
+    EXPECT_EQ(first.Find("a"), anew);
+    EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/scope_exit.h"
+#include "base/shared_store.h"
 #include "exchange/kept_documents.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
@@ -39,8 +40,12 @@ protected:
     const TDIB image = RandomImage(9, 5, pf24bit);
 };
 
-// A host that has let every instance go gets back the memory of the documents kept for the next load of a page.
-TEST(Instances, TheLastDoneLetsTheKeptDocumentsGo) {
+// A host that has let every instance go gets back the memory of the documents kept for the next load of a page, and of
+// what documents share, such as glyph masks and font programs.
+TEST(Instances, TheLastDoneLetsTheKeptDocumentsAndTheSharedValuesGo) {
+    SharedStore<int> shared(100);
+    const auto isShared = [&] { return shared.Find("value") != nullptr; };
+    shared.Keep("value", std::make_shared<const int>(1), sizeof(int));
     const ScratchFolder folder;
     const std::string name =
         folder.Write("page.pdf", PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
@@ -57,9 +62,11 @@ TEST(Instances, TheLastDoneLetsTheKeptDocumentsGo) {
     loadPage(first);
     IO_Done(first);
     EXPECT_TRUE(isKept()) << "another instance may still load the next page";
+    EXPECT_TRUE(isShared());
     loadPage(second);
     IO_Done(second);
     EXPECT_FALSE(isKept());
+    EXPECT_FALSE(isShared());
 }
 
 TEST_F(FileExports, SaveLoadAndMakePDFs) {

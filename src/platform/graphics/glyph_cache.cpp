@@ -274,7 +274,8 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
     const auto [entry, isNew] = FGlyphs.try_emplace({glyph.Outline, linear, rule});
     if (isNew) {
         entry->second = Measure(entry->first);
-        FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() + entry->second.Masks.size() * sizeof(Mask);
+        FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() +
+                  entry->second.Masks.size() * sizeof(entry->second.Masks[0]);
     }
     recent = &*entry;
     return entry->second;

@@ -20,6 +20,8 @@ struct FontDictionary {
 
     /// Takes the numbers of a FontMatrix array, which leads to whole ems. Those beyond six are ignored.
     void SetFontMatrix(const std::vector<double>& numbers);
+
+    bool operator==(const FontDictionary&) const = default;
 };
 
 class CharstringFont {

@@ -76,12 +76,6 @@ SharedStore<SharedGlyphs>& TheSharedGlyphs() {
 /// A font's charstrings and subroutines take about as much room as the bytes that they are read from.
 constexpr size_t kGlyphBytesPerByte = 2;
 
-bool IsUntouched(const FontDictionary& fontDict) {
-    return fontDict.FontBBox.empty() && fontDict.FontMatrix == kIdentityXForm &&
-           std::all_of(fontDict.Encoding.begin(), fontDict.Encoding.end(),
-                       [](const std::string& name) { return name.empty(); });
-}
-
 }  // namespace
 
 bool TPDFType1Decoder::LoadPFBFromFile(const std::string& fileName) {
@@ -132,7 +126,7 @@ bool TPDFType1Decoder::LoadCFFFromString(std::string_view source) {
     }
     // What the program sets in the dictionary depends on what is there before, which is nothing but for a program
     // loaded in place of another.
-    if (!IsUntouched(FFontDict)) {
+    if (FFontDict != FontDictionary{}) {
         FFont = std::make_unique<CffFont>(std::string(source), FFontDict, FForceCIDFont);
         return true;
     }
