@@ -86,7 +86,6 @@ TPDFObject* TPDFIndObj::Parse() {
         return text.empty() ? nullptr : store.Decode(std::string(text) + '\n');
     }
     const TPDFObjectId id{ObjNum(), GenNum()};
-    FGenNumInFile = GenNum();
     if (FRecoded) {
         const std::string recoded = Source();
         const auto body = AfterObjectHeader(recoded, 0, id);
@@ -94,7 +93,8 @@ TPDFObject* TPDFIndObj::Parse() {
     }
     const auto found = FTable.FindBody(id, FPlace.ObjPos);
     if (!found) return nullptr;
-    FGenNumInFile = found->second;
+    // The header tells the generation that the references use and that the object was enciphered with.
+    FPlace.GenNum = found->second;
     return ParseObjectWithStream(store, found->first);
 }
 
@@ -108,7 +108,7 @@ void TPDFIndObj::Decrypt() {
     if (handler == nullptr) return;
     const bool hadChanged = HasChanged();
     FDecrypted = true;
-    handler->DecryptObject(FObj, ObjNum(), FGenNumInFile);
+    handler->DecryptObject(FObj, ObjNum(), GenNum());
     SetHasChanged(hadChanged);
 }
 

@@ -44,6 +44,7 @@ public:
     TPDFIndObj& operator=(const TPDFIndObj&) = delete;
 
     int ObjNum() const { return FPlace.ObjNum; }
+    /// That of the cross-reference entry until the object is decoded, then that of the header it was found under.
     int GenNum() const { return FPlace.GenNum; }
     const TPDFXRefEntry& Place() const { return FPlace; }
     bool IsFromFile() const;
@@ -88,8 +89,6 @@ private:
     bool FRecoded = false;
     bool FChangedBeforeRecoding = false;
     bool FDecodeError = false;
-    /// The generation in the header that the object was read after, which the key of its cipher is made from.
-    int FGenNumInFile = 0;
 };
 
 class ObjectTable {

@@ -313,11 +313,16 @@ private:
 TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
     // Objects 6 to 13, so that the header of object 13 ends like that of object 3.
     const std::string sound = SampleFile(std::vector<std::string>(8, "null"));
-    TPDFDocument document;
-    ASSERT_EQ(document.LoadFromString(sound), lrOkay);
-    ASSERT_TRUE(document.Security().Encrypt({u"owner", u"", es128Bit}));
+    std::vector<std::string> files{sound};
     // The key of each object is made from its number and generation.
-    for (const std::string& file : {sound, SaveToString(document)}) {
+    for (const TPDFEncryptionStrength strength : {es128Bit, esAES128Bit}) {
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(sound), lrOkay);
+        ASSERT_TRUE(document.Security().Encrypt({u"owner", u"", strength}));
+        files.push_back(SaveToString(document));
+    }
+    TPDFDocument document;
+    for (const std::string& file : files) {
         const EntryDamage damage(file);
         const size_t page = file.find("\n3 0 obj") + 1;
         const std::pair<const char*, std::string> cases[] = {
@@ -329,8 +334,11 @@ TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
         for (const auto& [name, damaged] : cases) {
             SCOPED_TRACE(name);
             ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            // Other readers find the objects under the generation that the references give.
+            const std::string saved = SaveToString(document);
             ExpectSample(document);
             for (const int objNum : {3, 4}) EXPECT_FALSE(GetObjectDecodeError(document, objNum));
+            ExpectSample(ThroughQpdf(saved));
         }
     }
 }
