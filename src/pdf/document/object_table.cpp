@@ -270,24 +270,21 @@ std::optional<std::pair<std::string_view, int>> ObjectTable::FindBody(TPDFObject
         if (const auto body = AfterObjectHeader(FFile, static_cast<size_t>(position), id)) return {{*body, id.GenNum}};
     }
     if (!FHeaders) {
+        // Only the numbers of the table are kept, two headers at most each: a hostile file may hold millions.
         FHeaders.emplace();
-        for (const TPDFXRefEntry& header : TEngineRawAnalyser(FFile).Objects()) {
-            (*FHeaders)[header.ObjNum].push_back(header);
-        }
+        TEngineRawAnalyser(FFile).VisitObjects([&](const TPDFXRefEntry& header) {
+            const TPDFIndObj* entry = FindObj(header.ObjNum);
+            if (entry == nullptr || !entry->IsFromFile() || entry->Place().Compact()) return;
+            NewestHeaders& newest = (*FHeaders)[header.ObjNum];
+            newest.Any = header;
+            if (header.GenNum == entry->GenNum()) newest.OfEntryGeneration = header;
+        });
     }
     const auto found = FHeaders->find(id.ObjNum);
     if (found == FHeaders->end()) return std::nullopt;
-    const TPDFXRefEntry* other = nullptr;
-    for (const TPDFXRefEntry& header : found->second) {
-        if (header.GenNum == id.GenNum) {
-            other = &header;
-            break;
-        }
-        if (other == nullptr) other = &header;
-    }
-    if (other == nullptr) return std::nullopt;
-    const auto body = AfterObjectHeader(FFile, static_cast<size_t>(other->ObjPos), {id.ObjNum, other->GenNum});
-    return body ? std::optional(std::pair(*body, other->GenNum)) : std::nullopt;
+    const TPDFXRefEntry& header = found->second.OfEntryGeneration.value_or(found->second.Any);
+    const auto body = AfterObjectHeader(FFile, static_cast<size_t>(header.ObjPos), {id.ObjNum, header.GenNum});
+    return body ? std::optional(std::pair(*body, header.GenNum)) : std::nullopt;
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {

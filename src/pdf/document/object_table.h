@@ -146,8 +146,13 @@ private:
     int FMaxObjNum = 0;
     int FLowestUnused = 1;
     std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
-    /// Every object header of the file by number, the last first, once an entry has led to the wrong one.
-    std::optional<std::unordered_map<int, std::vector<TPDFXRefEntry>>> FHeaders;
+    /// The last header of a number in the file, and the last of the generation that its entry gives.
+    struct NewestHeaders {
+        TPDFXRefEntry Any;
+        std::optional<TPDFXRefEntry> OfEntryGeneration;
+    };
+    /// By number, once an entry has led to the wrong object.
+    std::optional<std::unordered_map<int, NewestHeaders>> FHeaders;
     int FDecodingDepth = 0;
     DataStore FStore;
 };

@@ -343,6 +343,19 @@ TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
     }
 }
 
+TEST(DocumentLoader, FindsTheNewestRevisionOfAnObjectThatItsEntryMisses) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(SampleFile()), lrOkay);
+    SetRawInfo(document, "Title", "Newer title");
+    const std::string updated = AppendToString(document, AppendMode::SourceAndUpdate);
+    const size_t newer = updated.rfind("\n5 0 obj") + 1;
+    ASSERT_GT(newer, updated.find("\n5 0 obj") + 1);
+    // The entry of the update leads to another object; the file holds two revisions of the one it names.
+    const std::string damaged = ReplaceAll(updated, XRefLine(newer), XRefLine(updated.find("\n3 0 obj") + 1));
+    ASSERT_NE(damaged, updated);
+    ExpectSample(damaged, {}, u"Newer title");
+}
+
 TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
     const std::string sound = SampleFile({"null"});
     const auto withTrailer = [&](const std::string& entries) {
