@@ -366,6 +366,7 @@ TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
         {"a negative link to older sections", withTrailer("/Prev -1234")},
         {"encryption by a null object", withTrailer("/Encrypt 6 0 R")},
         {"encryption by a missing object", withTrailer("/Encrypt 9 0 R")},
+        {"encryption by a number", withTrailer("/Encrypt 6")},
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
