@@ -363,6 +363,8 @@ TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
     };
     const std::pair<const char*, std::string> cases[] = {
         {"a header without its version", ReplaceAll(sound, "%PDF-1.7", std::string("%PDF-\x01.7"))},
+        {"a version without its point", ReplaceAll(sound, "%PDF-1.7", "%PDF-1,7")},
+        {"a version without its second number", ReplaceAll(sound, "%PDF-1.7", "%PDF-1.")},
         {"a negative link to older sections", withTrailer("/Prev -1234")},
         {"encryption by a null object", withTrailer("/Encrypt 6 0 R")},
         {"encryption by a missing object", withTrailer("/Encrypt 9 0 R")},
