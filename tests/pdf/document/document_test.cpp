@@ -564,11 +564,19 @@ TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
         ASSERT_EQ(document.LoadFromString(SampleFile(objects)), lrOkay);
         EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
     }
-    // A stream that lost its "endstream" ends with its object.
-    for (const std::string length : {"10", "99999", "-1", "(x)"}) {
+    // A stream that lost its "endstream" ends with its object; one whose keyword was damaged ends by its length.
+    const std::pair<std::string, std::string> lost[] = {{"10", ""},
+                                                        {"99999", ""},
+                                                        {"-1", ""},
+                                                        {"(x)", ""},
+                                                        {"7", ""},
+                                                        {"10", "\nendstrem"},
+                                                        {"10", "\ne\x07dstream  "}};
+    for (const auto& [length, end] : lost) {
         TPDFDocument document;
-        ASSERT_EQ(document.LoadFromString(SampleFile({"<< /Length " + length + " >>\nstream\n0123456789"})), lrOkay);
-        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
+        const std::string object = "<< /Length " + length + " >>\nstream\n0123456789" + end;
+        ASSERT_EQ(document.LoadFromString(SampleFile({object})), lrOkay);
+        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length << end;
     }
 }
 
