@@ -24,6 +24,13 @@ namespace {
 constexpr std::string_view kMark = "%PDF-";
 constexpr std::string_view kVersionOfDamagedHeader = "1.7";
 
+/// Two numbers and a point between them, as in 1.4.
+bool IsSoundVersion(std::string_view version) {
+    const size_t point = version.find('.');
+    const auto isNumber = [](std::string_view text) { return !text.empty() && std::ranges::all_of(text, IsDigit); };
+    return point != std::string_view::npos && isNumber(version.substr(0, point)) && isNumber(version.substr(point + 1));
+}
+
 /// Mends a table that was numbered from 1 although it begins with the head of the free list.
 void RenumberFromZero(std::vector<TPDFXRefEntry>& places, std::string_view file, const TPDFDictionary& trailer) {
     if (places.empty() || places[0].ObjNum != 2 || trailer.IntValue("Size") != std::ssize(places) + 1) return;
@@ -105,9 +112,11 @@ private:
             start = std::min(source.find(kMark), source.size());
             header = ParseFileHeader(source.substr(start));
         }
-        // A mark whose version was damaged still tells where the offsets count from. What such a file holds may be
-        // of any version, so it is taken as the newest before the format changed hands.
-        if (!header && start < source.size()) header = FileHeader{std::string(kVersionOfDamagedHeader), 0};
+        // A mark whose version was damaged still tells where the offsets count from. A save writes the version
+        // again, so it must be one that other readers take; 1.7 admits all that such a file is likely to hold.
+        if (start < source.size() && !(header && IsSoundVersion(header->Version))) {
+            header = FileHeader{std::string(kVersionOfDamagedHeader), header ? header->Position : 0};
+        }
         if (!header) return std::nullopt;
         FDocument.SetVersion(header->Version);
         return start + std::max(header->Position, 0);

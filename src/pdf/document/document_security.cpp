@@ -42,13 +42,13 @@ std::string DocumentSecurity::PinFileID() {
 
 bool DocumentSecurity::Open(std::u16string_view password) {
     TPDFObject* entry = FDocument.Trailer()->GetRaw("Encrypt");
-    const auto* reference = As<TPDFIndRef>(entry);
-    if (reference == nullptr && !Is<TPDFDictionary>(entry)) return true;
-    if (reference != nullptr) FState.DictionaryObjNum = reference->ObjNum;
+    if (entry == nullptr) return true;
+    if (const auto* reference = As<TPDFIndRef>(entry)) FState.DictionaryObjNum = reference->ObjNum;
 
     const auto* dictionary = ResolveAs<TPDFDictionary>(entry);
     if (dictionary == nullptr) {
-        // A reference to nothing, or to no dictionary, leaves the file as plain as other readers take it.
+        // Encryption that names no dictionary, directly or by a reference, leaves the file as plain as other readers
+        // take it, and a save writes it so.
         FState.DictionaryObjNum = 0;
         FDocument.Trailer()->DeleteEntryByKeyName("Encrypt");
         return true;

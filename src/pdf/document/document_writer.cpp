@@ -71,9 +71,11 @@ private:
     }
 
     void WriteObject(TPDFIndObj& entry) {
-        FWritten.push_back({.ObjNum = entry.ObjNum(), .GenNum = entry.GenNum(), .ObjPos = Offset()});
         const StandardSecurityHandler* handler = FDocument.Security().HandlerFor(entry.ObjNum());
-        Write(handler != nullptr ? EncryptedOutput(entry, *handler) : entry.Output());
+        // Decoding may correct the generation of a damaged entry.
+        const std::string text = handler != nullptr ? EncryptedOutput(entry, *handler) : entry.Output();
+        FWritten.push_back({.ObjNum = entry.ObjNum(), .GenNum = entry.GenNum(), .ObjPos = Offset()});
+        Write(text);
     }
 
     /// Enciphers a copy, so that the document stays plain whatever becomes of the save.

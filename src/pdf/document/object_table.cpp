@@ -86,7 +86,6 @@ TPDFObject* TPDFIndObj::Parse() {
         return text.empty() ? nullptr : store.Decode(std::string(text) + '\n');
     }
     const TPDFObjectId id{ObjNum(), GenNum()};
-    FGenNumInFile = GenNum();
     if (FRecoded) {
         const std::string recoded = Source();
         const auto body = AfterObjectHeader(recoded, 0, id);
@@ -94,7 +93,8 @@ TPDFObject* TPDFIndObj::Parse() {
     }
     const auto found = FTable.FindBody(id, FPlace.ObjPos);
     if (!found) return nullptr;
-    FGenNumInFile = found->second;
+    // The header tells the generation that the references use and that the object was enciphered with.
+    FPlace.GenNum = found->second;
     return ParseObjectWithStream(store, found->first);
 }
 
@@ -108,7 +108,7 @@ void TPDFIndObj::Decrypt() {
     if (handler == nullptr) return;
     const bool hadChanged = HasChanged();
     FDecrypted = true;
-    handler->DecryptObject(FObj, ObjNum(), FGenNumInFile);
+    handler->DecryptObject(FObj, ObjNum(), GenNum());
     SetHasChanged(hadChanged);
 }
 
@@ -270,24 +270,21 @@ std::optional<std::pair<std::string_view, int>> ObjectTable::FindBody(TPDFObject
         if (const auto body = AfterObjectHeader(FFile, static_cast<size_t>(position), id)) return {{*body, id.GenNum}};
     }
     if (!FHeaders) {
+        // Only the numbers of the table are kept, two headers at most each: a hostile file may hold millions.
         FHeaders.emplace();
-        for (const TPDFXRefEntry& header : TEngineRawAnalyser(FFile).Objects()) {
-            (*FHeaders)[header.ObjNum].push_back(header);
-        }
+        TEngineRawAnalyser(FFile).VisitObjects([&](const TPDFXRefEntry& header) {
+            const TPDFIndObj* entry = FindObj(header.ObjNum);
+            if (entry == nullptr || !entry->IsFromFile() || entry->Place().Compact()) return;
+            NewestHeaders& newest = (*FHeaders)[header.ObjNum];
+            newest.Any = header;
+            if (header.GenNum == entry->GenNum()) newest.OfEntryGeneration = header;
+        });
     }
     const auto found = FHeaders->find(id.ObjNum);
     if (found == FHeaders->end()) return std::nullopt;
-    const TPDFXRefEntry* other = nullptr;
-    for (const TPDFXRefEntry& header : found->second) {
-        if (header.GenNum == id.GenNum) {
-            other = &header;
-            break;
-        }
-        if (other == nullptr) other = &header;
-    }
-    if (other == nullptr) return std::nullopt;
-    const auto body = AfterObjectHeader(FFile, static_cast<size_t>(other->ObjPos), {id.ObjNum, other->GenNum});
-    return body ? std::optional(std::pair(*body, other->GenNum)) : std::nullopt;
+    const TPDFXRefEntry& header = found->second.OfEntryGeneration.value_or(found->second.Any);
+    const auto body = AfterObjectHeader(FFile, static_cast<size_t>(header.ObjPos), {id.ObjNum, header.GenNum});
+    return body ? std::optional(std::pair(*body, header.GenNum)) : std::nullopt;
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {

@@ -44,6 +44,7 @@ public:
     TPDFIndObj& operator=(const TPDFIndObj&) = delete;
 
     int ObjNum() const { return FPlace.ObjNum; }
+    /// That of the cross-reference entry until the object is decoded, then that of the header it was found under.
     int GenNum() const { return FPlace.GenNum; }
     const TPDFXRefEntry& Place() const { return FPlace; }
     bool IsFromFile() const;
@@ -88,8 +89,6 @@ private:
     bool FRecoded = false;
     bool FChangedBeforeRecoding = false;
     bool FDecodeError = false;
-    /// The generation in the header that the object was read after, which the key of its cipher is made from.
-    int FGenNumInFile = 0;
 };
 
 class ObjectTable {
@@ -147,8 +146,13 @@ private:
     int FMaxObjNum = 0;
     int FLowestUnused = 1;
     std::unordered_map<int, std::optional<ObjectStream>> FObjectStreams;
-    /// Every object header of the file by number, the last first, once an entry has led to the wrong one.
-    std::optional<std::unordered_map<int, std::vector<TPDFXRefEntry>>> FHeaders;
+    /// The last header of a number in the file, and the last of the generation that its entry gives.
+    struct NewestHeaders {
+        TPDFXRefEntry Any;
+        std::optional<TPDFXRefEntry> OfEntryGeneration;
+    };
+    /// By number, once an entry has led to the wrong object.
+    std::optional<std::unordered_map<int, NewestHeaders>> FHeaders;
     int FDecodingDepth = 0;
     DataStore FStore;
 };

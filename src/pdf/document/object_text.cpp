@@ -1,6 +1,9 @@
 #include "pdf/document/object_text.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "pdf/objects/stream_extent.h"
@@ -54,11 +57,30 @@ bool EndsAt(std::string_view text, int64_t length) {
     return text.starts_with(kEndStream);
 }
 
-/// Whether the object ends a little after `length` bytes, as one whose "endstream" was damaged does.
-bool EndsNear(std::string_view text, int64_t length) {
-    constexpr size_t kReach = 32;
-    if (length < 0 || length > std::ssize(text)) return false;
-    return Contains(text.substr(length, kReach), "endobj");
+/// How many bytes must change, go or come to turn one text into the other.
+size_t EditDistance(std::string_view left, std::string_view right) {
+    std::vector<size_t> row(right.size() + 1);
+    std::iota(row.begin(), row.end(), size_t{0});
+    for (size_t i = 1; i <= left.size(); ++i) {
+        size_t diagonal = std::exchange(row[0], i);
+        for (size_t j = 1; j <= right.size(); ++j) {
+            const size_t changed = diagonal + (left[i - 1] != right[j - 1] ? 1 : 0);
+            diagonal = std::exchange(row[j], std::min({row[j] + 1, row[j - 1] + 1, changed}));
+        }
+    }
+    return row.back();
+}
+
+/// Whether the data ends after `length` bytes with an "endstream" that was damaged or lost. When more stands before
+/// "endobj" than such a keyword, the length is what is wrong, and the data runs on.
+bool EndsNear(std::string_view text, int64_t length, size_t objectEnd) {
+    constexpr size_t kMaxDamage = 4;
+    if (length < 0 || objectEnd == kNotFound || static_cast<size_t>(length) > objectEnd) return false;
+    std::string_view between = text.substr(length, objectEnd - length);
+    SkipWhiteSpace(between);
+    while (!between.empty() && IsPDFWhiteSpace(between.back())) between.remove_suffix(1);
+    return between.empty() ||
+           (between.size() <= kEndStream.size() + kMaxDamage && EditDistance(between, kEndStream) <= kMaxDamage);
 }
 
 /// The data before `end`, without the line end and the indentation of the keyword there.
@@ -79,7 +101,7 @@ std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary,
     if (const size_t keyword = text->substr(0, objectEnd).find(kEndStream); keyword != kNotFound) {
         return DataBefore(*text, keyword);
     }
-    if (length != nullptr && EndsNear(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
+    if (length != nullptr && EndsNear(*text, length->AsInt64(), objectEnd)) return text->substr(0, length->AsInt64());
     // A stream that lost its "endstream" ends with its object, whatever its length says.
     return objectEnd != kNotFound ? std::optional(DataBefore(*text, objectEnd)) : std::nullopt;
 }

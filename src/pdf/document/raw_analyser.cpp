@@ -35,13 +35,17 @@ std::optional<TPDFXRefEntry> HeaderAtEnd(std::string_view text) {
 }  // namespace
 
 std::vector<TPDFXRefEntry> TEngineRawAnalyser::Objects() const {
-    constexpr std::string_view kKeyword = "obj";
     std::vector<TPDFXRefEntry> headers;
-    for (size_t at = FFile.find(kKeyword); at != kNotFound; at = FFile.find(kKeyword, at + 1)) {
-        if (const auto header = HeaderAtEnd(FFile.substr(0, at))) headers.push_back(*header);
-    }
+    VisitObjects([&](const TPDFXRefEntry& header) { headers.push_back(header); });
     std::reverse(headers.begin(), headers.end());
     return headers;
+}
+
+void TEngineRawAnalyser::VisitObjects(const std::function<void(const TPDFXRefEntry&)>& visit) const {
+    constexpr std::string_view kKeyword = "obj";
+    for (size_t at = FFile.find(kKeyword); at != kNotFound; at = FFile.find(kKeyword, at + 1)) {
+        if (const auto header = HeaderAtEnd(FFile.substr(0, at))) visit(*header);
+    }
 }
 
 std::vector<TScannedTrailer> TEngineRawAnalyser::Trailers(TPDFStructure& store) const {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
 
     /// Every object header, the last of the file first: a number that occurs twice belongs to several revisions.
     std::vector<TPDFXRefEntry> Objects() const;
+    /// Shows every object header to `visit`, in the order of the file, without keeping them all.
+    void VisitObjects(const std::function<void(const TPDFXRefEntry&)>& visit) const;
     /// Every trailer dictionary, the last of the file first. In a linearized file the last is not the newest.
     std::vector<TScannedTrailer> Trailers(TPDFStructure& store) const;
 

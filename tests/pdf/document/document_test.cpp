@@ -313,11 +313,16 @@ private:
 TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
     // Objects 6 to 13, so that the header of object 13 ends like that of object 3.
     const std::string sound = SampleFile(std::vector<std::string>(8, "null"));
-    TPDFDocument document;
-    ASSERT_EQ(document.LoadFromString(sound), lrOkay);
-    ASSERT_TRUE(document.Security().Encrypt({u"owner", u"", es128Bit}));
+    std::vector<std::string> files{sound};
     // The key of each object is made from its number and generation.
-    for (const std::string& file : {sound, SaveToString(document)}) {
+    for (const TPDFEncryptionStrength strength : {es128Bit, esAES128Bit}) {
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(sound), lrOkay);
+        ASSERT_TRUE(document.Security().Encrypt({u"owner", u"", strength}));
+        files.push_back(SaveToString(document));
+    }
+    TPDFDocument document;
+    for (const std::string& file : files) {
         const EntryDamage damage(file);
         const size_t page = file.find("\n3 0 obj") + 1;
         const std::pair<const char*, std::string> cases[] = {
@@ -329,10 +334,26 @@ TEST(DocumentLoader, FindsTheObjectsThatDamagedEntriesMiss) {
         for (const auto& [name, damaged] : cases) {
             SCOPED_TRACE(name);
             ASSERT_EQ(document.LoadFromString(damaged), lrOkay);
+            // Other readers find the objects under the generation that the references give.
+            const std::string saved = SaveToString(document);
             ExpectSample(document);
             for (const int objNum : {3, 4}) EXPECT_FALSE(GetObjectDecodeError(document, objNum));
+            ExpectSample(ThroughQpdf(saved));
         }
     }
+}
+
+TEST(DocumentLoader, FindsTheNewestRevisionOfAnObjectThatItsEntryMisses) {
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(SampleFile()), lrOkay);
+    SetRawInfo(document, "Title", "Newer title");
+    const std::string updated = AppendToString(document, AppendMode::SourceAndUpdate);
+    const size_t newer = updated.rfind("\n5 0 obj") + 1;
+    ASSERT_GT(newer, updated.find("\n5 0 obj") + 1);
+    // The entry of the update leads to another object; the file holds two revisions of the one it names.
+    const std::string damaged = ReplaceAll(updated, XRefLine(newer), XRefLine(updated.find("\n3 0 obj") + 1));
+    ASSERT_NE(damaged, updated);
+    ExpectSample(damaged, {}, u"Newer title");
 }
 
 TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
@@ -342,9 +363,12 @@ TEST(DocumentLoader, OpensDamagedFilesThatOtherReadersOpen) {
     };
     const std::pair<const char*, std::string> cases[] = {
         {"a header without its version", ReplaceAll(sound, "%PDF-1.7", std::string("%PDF-\x01.7"))},
+        {"a version without its point", ReplaceAll(sound, "%PDF-1.7", "%PDF-1,7")},
+        {"a version without its second number", ReplaceAll(sound, "%PDF-1.7", "%PDF-1.")},
         {"a negative link to older sections", withTrailer("/Prev -1234")},
         {"encryption by a null object", withTrailer("/Encrypt 6 0 R")},
         {"encryption by a missing object", withTrailer("/Encrypt 9 0 R")},
+        {"encryption by a number", withTrailer("/Encrypt 6")},
     };
     for (const auto& [name, file] : cases) {
         SCOPED_TRACE(name);
@@ -540,11 +564,19 @@ TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
         ASSERT_EQ(document.LoadFromString(SampleFile(objects)), lrOkay);
         EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
     }
-    // A stream that lost its "endstream" ends with its object.
-    for (const std::string length : {"10", "99999", "-1", "(x)"}) {
+    // A stream that lost its "endstream" ends with its object; one whose keyword was damaged ends by its length.
+    const std::pair<std::string, std::string> lost[] = {{"10", ""},
+                                                        {"99999", ""},
+                                                        {"-1", ""},
+                                                        {"(x)", ""},
+                                                        {"7", ""},
+                                                        {"10", "\nendstrem"},
+                                                        {"10", "\ne\x07dstream  "}};
+    for (const auto& [length, end] : lost) {
         TPDFDocument document;
-        ASSERT_EQ(document.LoadFromString(SampleFile({"<< /Length " + length + " >>\nstream\n0123456789"})), lrOkay);
-        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length;
+        const std::string object = "<< /Length " + length + " >>\nstream\n0123456789" + end;
+        ASSERT_EQ(document.LoadFromString(SampleFile({object})), lrOkay);
+        EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length << end;
     }
 }
 
