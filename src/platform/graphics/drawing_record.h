@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -121,12 +122,15 @@ private:
         size_t Bytes = 0;
         size_t Limit = 0;
         bool Overflowing = false;
+        /// The pictures and tiles counted so far: a page shows a logo or fills with a pattern many times, and the
+        /// record holds one of each, which its calls keep alive, so that no other is found at the same address.
+        std::unordered_set<const TBitmap*> Counted;
     };
 
     DrawingRecord(TPoint size, std::shared_ptr<Budget> budget) : FSize(size), FBudget(std::move(budget)) {}
 
-    /// Roughly the memory that a call holds.
-    static size_t BytesOf(const Call& call);
+    /// Roughly the memory that a call adds to what the record holds.
+    size_t BytesOf(const Call& call) const;
 
     TPoint FSize;
     std::shared_ptr<Budget> FBudget;
