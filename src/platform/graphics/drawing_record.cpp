@@ -119,7 +119,9 @@ void DrawingRecord::Replay(Graphics& band) const {
             band.SetClip(state.Visible);
             applied = entry.State;
         }
-        // The calls were once answered with a status, which the canvas does not look at.
+        // A page drawn whole through the drawing interface has each failed call answered with a status, which its
+        // canvas ignores, and goes on with the next: a band does the same. A canvas that calls the graphics directly
+        // would have stopped its content at the failure instead, which a band cannot do.
         try {
             std::visit(Overloaded{
                            [&](const Fill& fill) { band.FillPath(fill.Outline, fill.Rule, fill.Paint); },

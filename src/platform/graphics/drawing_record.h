@@ -60,8 +60,8 @@ public:
     /// The rows that the calls can paint; empty when there are none.
     std::pair<int, int> Rows() const;
 
-    /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws nothing,
-    /// as it would have drawn nothing on the whole surface, and the others are still made.
+    /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws no more
+    /// than it drew, as through the drawing interface on the whole surface, and the others are still made.
     void Replay(Graphics& band) const;
 
 private:
