@@ -15,7 +15,7 @@
 //     DrawingRecord record({width, height});
 //     Graphics(&record).FillPath(path, FillRule::Winding, kBlack);       // or any canvas on &record
 //     TBitmap band(width, rows, BitmapFormat::pf32bit, AlphaFormat::Ignored, kWhite);
-//     Graphics painter(band, top);
+//     Graphics painter(band, top, height);                               // the band's first row, the page's rows
 //     record.Replay(painter);                                            // rows [top, top + rows) of the page
 
 #pragma once
