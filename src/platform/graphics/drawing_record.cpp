@@ -42,14 +42,14 @@ std::shared_ptr<DrawingRecord> DrawingRecord::NewLayer() const {
 }
 
 size_t DrawingRecord::BytesOf(const Call& call) const {
-    const auto once = [&](const TBitmap* bitmap) {
-        return bitmap && FBudget->Counted.insert(bitmap).second ? platform::BytesOf(bitmap) : 0;
+    const auto once = [&](const TBitmap* bitmap, const std::shared_ptr<const void>& owner) {
+        return bitmap && FBudget->Counted.try_emplace(bitmap, owner).second ? platform::BytesOf(bitmap) : 0;
     };
     const auto paint = [&](const Brush& brush) {
         return std::visit(Overloaded{
                               [](const Argb&) { return size_t{0}; },
                               [](const Gradient& gradient) { return gradient.Stops.size() * sizeof(Argb); },
-                              [&](const Texture& texture) { return once(texture.Tile.get()); },
+                              [&](const Texture& texture) { return once(texture.Tile.get(), texture.Tile); },
                           },
                           brush);
     };
@@ -63,7 +63,7 @@ size_t DrawingRecord::BytesOf(const Call& call) const {
                    },
                    [&](const Outlines& run) { return run.Glyphs.size() * sizeof(PlacedOutline) + paint(run.Paint); },
                    [&](const Image& image) {
-                       return once(image.Kept.Bitmap) + once(image.Kept.Mask) +
+                       return once(image.Kept.Bitmap, image.Kept.Owner) + once(image.Kept.Mask, image.Kept.Owner) +
                               image.Kept.Palette.size() * sizeof(Argb);
                    },
                    [](const Clear&) { return size_t{0}; },

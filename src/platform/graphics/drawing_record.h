@@ -21,7 +21,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -122,9 +122,10 @@ private:
         size_t Bytes = 0;
         size_t Limit = 0;
         bool Overflowing = false;
-        /// The pictures and tiles counted so far: a page shows a logo or fills with a pattern many times, and the
-        /// record holds one of each, which its calls keep alive, so that no other is found at the same address.
-        std::unordered_set<const TBitmap*> Counted;
+        /// The pictures and tiles counted so far, with what keeps each alive: a page shows a logo or fills with a
+        /// pattern many times, and the record holds one of each. They are held here too, so that no other is found at
+        /// the same address while the record lasts, even when the layer that drew one is dropped.
+        std::unordered_map<const TBitmap*, std::shared_ptr<const void>> Counted;
     };
 
     DrawingRecord(TPoint size, std::shared_ptr<Budget> budget) : FSize(size), FBudget(std::move(budget)) {}

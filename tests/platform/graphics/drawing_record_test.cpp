@@ -157,7 +157,7 @@ TEST(DrawingRecord, CountsEachSharedPictureAndTileOnce) {
         std::function<void(Graphics&)> Draw;
         bool Overflows;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"a picture shown five times",
          [&](Graphics& recording) {
              Picture shown(*picture);
@@ -176,6 +176,12 @@ TEST(DrawingRecord, CountsEachSharedPictureAndTileOnce) {
          },
          true},
     };
+    cases.push_back({"a copy made after the layer that drew another was dropped",
+                     [&](Graphics& recording) {
+                         recording.NewLayer()->DrawPicture(Picture(*picture), Scaling(10, 10));
+                         recording.DrawPicture(Picture(*picture), Scaling(10, 10));
+                     },
+                     true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         DrawingRecord record({10, 10}, 3000);
