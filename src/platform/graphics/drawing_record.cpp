@@ -41,21 +41,35 @@ std::shared_ptr<DrawingRecord> DrawingRecord::NewLayer() const {
     return std::shared_ptr<DrawingRecord>(new DrawingRecord(FSize, FBudget));
 }
 
-size_t DrawingRecord::BytesOf(const Call& call) {
+size_t DrawingRecord::BytesOf(const Call& call) const {
+    const auto once = [&](const TBitmap* bitmap, const std::shared_ptr<const void>& owner) {
+        return bitmap && FBudget->Counted.try_emplace(bitmap, owner).second ? platform::BytesOf(bitmap) : 0;
+    };
+    const auto paint = [&](const Brush& brush) {
+        return std::visit(Overloaded{
+                              [](const Argb&) { return size_t{0}; },
+                              [](const Gradient& gradient) { return gradient.Stops.size() * sizeof(Argb); },
+                              [&](const Texture& texture) { return once(texture.Tile.get(), texture.Tile); },
+                          },
+                          brush);
+    };
     return sizeof(Entry) +
-           std::visit(Overloaded{
-                          [](const Fill& fill) { return platform::BytesOf(fill.Outline); },
-                          [](const Stroke& stroke) {
-                              return platform::BytesOf(stroke.Outline) + stroke.Line.Dashes.size() * sizeof(double);
-                          },
-                          [](const Outlines& run) { return run.Glyphs.size() * sizeof(PlacedOutline); },
-                          [](const Image& image) {
-                              return platform::BytesOf(image.Kept.Bitmap) + platform::BytesOf(image.Kept.Mask);
-                          },
-                          [](const Clear&) { return size_t{0}; },
-                          [](const Layer&) { return size_t{0}; },
-                      },
-                      call);
+           std::visit(
+               Overloaded{
+                   [&](const Fill& fill) { return platform::BytesOf(fill.Outline) + paint(fill.Paint); },
+                   [&](const Stroke& stroke) {
+                       return platform::BytesOf(stroke.Outline) + stroke.Line.Dashes.size() * sizeof(double) +
+                              paint(stroke.Paint);
+                   },
+                   [&](const Outlines& run) { return run.Glyphs.size() * sizeof(PlacedOutline) + paint(run.Paint); },
+                   [&](const Image& image) {
+                       return once(image.Kept.Bitmap, image.Kept.Owner) + once(image.Kept.Mask, image.Kept.Owner) +
+                              image.Kept.Palette.size() * sizeof(Argb);
+                   },
+                   [](const Clear&) { return size_t{0}; },
+                   [](const Layer&) { return size_t{0}; },
+               },
+               call);
 }
 
 std::pair<int, int> DrawingRecord::Rows() const {
@@ -73,6 +87,7 @@ void DrawingRecord::Add(Call call, const State& state, int top, int bottom) {
         budget.Overflowing = true;
         FEntries = {};
         FStates = {};
+        budget.Counted = {};
         return;
     }
     if (FStates.empty() || FStates.back() != state) FStates.push_back(state);
@@ -104,7 +119,9 @@ void DrawingRecord::Replay(Graphics& band) const {
             band.SetClip(state.Visible);
             applied = entry.State;
         }
-        // The calls were once answered with a status, which the canvas does not look at.
+        // A page drawn whole through the drawing interface has each failed call answered with a status, which its
+        // canvas ignores, and goes on with the next: a band does the same. A canvas that calls the graphics directly
+        // would have stopped its content at the failure instead, which a band cannot do.
         try {
             std::visit(Overloaded{
                            [&](const Fill& fill) { band.FillPath(fill.Outline, fill.Rule, fill.Paint); },

@@ -15,12 +15,13 @@
 //     DrawingRecord record({width, height});
 //     Graphics(&record).FillPath(path, FillRule::Winding, kBlack);       // or any canvas on &record
 //     TBitmap band(width, rows, BitmapFormat::pf32bit, AlphaFormat::Ignored, kWhite);
-//     Graphics painter(band, top);
+//     Graphics painter(band, top, height);                               // the band's first row, the page's rows
 //     record.Replay(painter);                                            // rows [top, top + rows) of the page
 
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -59,8 +60,8 @@ public:
     /// The rows that the calls can paint; empty when there are none.
     std::pair<int, int> Rows() const;
 
-    /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws nothing,
-    /// as it would have drawn nothing on the whole surface, and the others are still made.
+    /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws no more
+    /// than it drew, as through the drawing interface on the whole surface, and the others are still made.
     void Replay(Graphics& band) const;
 
 private:
@@ -121,12 +122,16 @@ private:
         size_t Bytes = 0;
         size_t Limit = 0;
         bool Overflowing = false;
+        /// The pictures and tiles counted so far, with what keeps each alive: a page shows a logo or fills with a
+        /// pattern many times, and the record holds one of each. They are held here too, so that no other is found at
+        /// the same address while the record lasts, even when the layer that drew one is dropped.
+        std::unordered_map<const TBitmap*, std::shared_ptr<const void>> Counted;
     };
 
     DrawingRecord(TPoint size, std::shared_ptr<Budget> budget) : FSize(size), FBudget(std::move(budget)) {}
 
-    /// Roughly the memory that a call holds.
-    static size_t BytesOf(const Call& call);
+    /// Roughly the memory that a call adds to what the record holds.
+    size_t BytesOf(const Call& call) const;
 
     TPoint FSize;
     std::shared_ptr<Budget> FBudget;

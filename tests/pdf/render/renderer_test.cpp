@@ -325,8 +325,9 @@ class Bands : public testing::PageFixture {
 protected:
     /// Draws the page whole and in bands of each height, and expects the same pixels; seams would show at the band
     /// edges, which the content crosses.
-    void ExpectSameInBands(const std::string& content, std::initializer_list<int> bandHeights) {
-        Draw(content);
+    void ExpectSameInBands(const std::string& content, std::initializer_list<int> bandHeights,
+                           const std::string& entries = "") {
+        Draw(content, entries);
         const platform::TBitmap whole = Renderer.Bitmap();
         const std::string error = Renderer.ErrorDesc();
         for (const int rows : bandHeights) {
@@ -405,6 +406,83 @@ TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {
     ExpectSameInBands("1 0 0 rg 10 0 10 30 re f " + saves, {4, 30});
     EXPECT_TRUE(Renderer.ErrorDesc().starts_with("Rendering exception: The content saves too many graphics states"))
         << Renderer.ErrorDesc();
+}
+
+TEST_F(Bands, PatternsMasksBlendsFormsAndAnnotationsShowNoSeamInEitherModel) {
+    Width = 60;
+    Height = 50;
+    Renderer.DPI = 144;
+    DefineStream(3, "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 7 5] /XStep 7 /YStep 5 /Resources <<>>",
+                 "1 0 0 rg 0 0 4 3 re f 0 0 1 rg 3 2 4 3 re f");
+    DefineStream(4, "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency /CS /DeviceGray >>",
+                 "1 g 5 5 50 40 re f 0.3 g 20 10 20 30 re f");
+    DefineStream(5, "/Subtype /Image /Width 4 /Height 3 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                 std::string("\x00\x40\x80\xff\xff\x80\x40\x00\x20\x60\xa0\xe0", 12));
+    DefineStream(6, "/Subtype /Image /Width 4 /Height 3 /BitsPerComponent 8 /ColorSpace /DeviceRGB /SMask 5 0 R",
+                 std::string(36, '\x30'));
+    DefineStream(7, "/Subtype /Form /BBox [0 0 20 20]", "0 1 0 rg 0 0 20 20 re f 1 0 0 RG 3 w 0 0 m 20 20 l S");
+    Define(8, "<< /Type /Annot /Subtype /Square /Rect [10 5 40 45] /AP << /N 7 0 R >> >>");
+    Define(1, "<< /Subtype /Type1 /BaseFont /Helvetica >>");
+    Define(2,
+           "<</ShadingType 2 /Coords [0 0 60 50] /ColorSpace /DeviceRGB /Function "
+           "<</FunctionType 2 /Domain [0 1] /N 1 /C0 [1 0 0] /C1 [0 0 1]>> >>");
+    Resources =
+        "/Font << /H 1 0 R >> /Shading << /Axial 2 0 R >> /Pattern << /P 3 0 R >> /XObject << /Masked 6 0 R "
+        "/Form 4 0 R >> /ExtGState << /SM << /SMask << /S /Luminosity /G 4 0 R >> >> /Mul << /BM /Multiply "
+        "/ca 0.7 >> /Scr << /BM /Screen >> >>";
+    const std::map<std::string, std::string> pieces{
+        {"tiling", "/Pattern cs /P scn 2 3 56 44 re f q 0.3 0.2 -0.2 0.3 0 0 cm /Pattern cs /P scn 0 0 200 200 re f Q"},
+        {"soft mask", "/SM gs 1 0 0 rg 0 0 60 50 re f /Axial sh"},
+        {"blend", "0 0 1 rg 0 0 60 25 re f /Mul gs 1 0 0 rg 10 5 40 40 re f /Scr gs 0 1 0 rg 0 20 60 10 re f"},
+        {"masked image", "q 50 40 0 0 5 5 cm /Masked Do Q q 20 30 -10 25 30 8 cm /Masked Do Q"},
+        {"stencil", "0 0 1 rg q 50 40 0 0 5 5 cm BI /IM true /W 8 /H 4 /BPC 1 /F /AHx ID F0A5C30F > EI Q"},
+        {"text clip", "BT 7 Tr /H 40 Tf 3 10 Td (WM) Tj ET /Axial sh"},
+        {"shading", "/Axial sh"},
+        {"form", "/Form Do"},
+    };
+    for (const bool cairo : {false, true}) {
+        Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+        Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+        for (const auto& [name, content] : pieces) {
+            SCOPED_TRACE(name + (cairo ? " cairo" : ""));
+            ExpectSameInBands(content, {1, 7, 13, 64, 100});
+        }
+        SCOPED_TRACE(cairo ? "annotation cairo" : "annotation");
+        ExpectSameInBands("0.5 g 0 0 60 50 re f", {1, 9, 100}, "/Annots [8 0 R]");
+    }
+}
+
+TEST_F(Bands, PagesOfARowOrAColumnOrBeyondAPaneShowNoSeam) {
+    struct Case {
+        int Width, Height, Dpi;
+        std::initializer_list<int> Bands;
+    };
+    for (const Case& c : {Case{17000, 3, 72, {1, 2, 3}}, Case{3, 17000, 72, {1000, 16384, 16385}}, Case{1, 1, 72, {1}},
+                          Case{1, 9, 72, {1, 4}}, Case{9, 1, 72, {1}}, Case{700, 500, 1, {1}}}) {
+        Width = c.Width;
+        Height = c.Height;
+        Renderer.DPI = c.Dpi;
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+        ExpectSameInBands("0.2 0.4 0.9 rg 0 0 m " + std::to_string(c.Width) + " " + std::to_string(c.Height) + " l 0 " +
+                              std::to_string(c.Height) + " l h f 0 g 1 w 0 0 m " + std::to_string(c.Width) + " " +
+                              std::to_string(c.Height) + " l S",
+                          c.Bands);
+    }
+}
+
+// More calls than the least that a record may hold: the page is drawn whole, and given as one band.
+TEST_F(Bands, APageThatOutgrowsItsRecordIsDrawnWholeAgain) {
+    Width = 40;
+    Height = 40;
+    std::string content = "0.3 g ";
+    for (int i = 0; i < 250'000; ++i)
+        content += std::to_string(i % 39) + " " + std::to_string(i / 39 % 39) + " 1 1 re f ";
+    Draw(content);
+    const platform::TBitmap whole = Renderer.Bitmap();
+    GatheredBands bands;
+    Renderer.RenderBands(7, [&](const platform::TBitmap& band, int pageHeight) { bands.Add(band, pageHeight); });
+    EXPECT_EQ(bands.Heights, std::vector<int>{whole.Height()});
+    EXPECT_EQ(FirstDifference(bands.Page, whole), std::nullopt);
 }
 
 TEST(PrinterBoxes, StayApartAndMergeWithTheirNeighbours) {

@@ -149,5 +149,47 @@ TEST(DrawingRecord, GivesUpPastItsBudgetWithItsLayers) {
     EXPECT_EQ(SketchOf(band)[0], "..........");
 }
 
+TEST(DrawingRecord, CountsEachSharedPictureAndTileOnce) {
+    const auto tile = std::make_shared<const TBitmap>(60, 60, pf32bit);
+    const auto picture = std::make_shared<const TBitmap>(40, 40, pf8bit);
+    struct Case {
+        const char* Name;
+        std::function<void(Graphics&)> Draw;
+        bool Overflows;
+    };
+    std::vector<Case> cases{
+        {"a picture shown five times",
+         [&](Graphics& recording) {
+             Picture shown(*picture);
+             shown.Owner = picture;
+             for (int i = 0; i < 5; ++i) recording.DrawPicture(shown, Scaling(10, 1.0 + i));
+         },
+         false},
+        {"five copies of a picture",
+         [&](Graphics& recording) {
+             for (int i = 0; i < 5; ++i) recording.DrawPicture(Picture(*picture), Scaling(10, 1.0 + i));
+         },
+         true},
+        {"a tile larger than the budget",
+         [&](Graphics& recording) {
+             recording.FillPath(Path::Rectangle({0, 0, 10, 10}), FillRule::Winding, Texture{tile, Scaling(3, 3)});
+         },
+         true},
+    };
+    cases.push_back({"a copy made after the layer that drew another was dropped",
+                     [&](Graphics& recording) {
+                         recording.NewLayer()->DrawPicture(Picture(*picture), Scaling(10, 10));
+                         recording.DrawPicture(Picture(*picture), Scaling(10, 10));
+                     },
+                     true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DrawingRecord record({10, 10}, 3000);
+        Graphics recording(&record);
+        c.Draw(recording);
+        EXPECT_EQ(record.IsOverflowing(), c.Overflows);
+    }
+}
+
 }  // namespace
 }  // namespace quorio::platform
