@@ -34,6 +34,10 @@ AxisPlacement FitToGrid(double start, double extent, int sourceSize, bool filter
     return {first, std::max(std::ceil(high - kSlack) - first, 1.0), extent < 0, filtered};
 }
 
+constexpr Argb GreyRampColour(uint8_t level) {
+    return 0xFF000000U | level * 0x010101U;
+}
+
 Argb PreparedColour(Argb colour, const std::optional<ColourKey>& key) {
     return key && key->Matches(colour) ? kTransparent : Premultiplied(colour);
 }
@@ -67,6 +71,14 @@ public:
                      FHasLevels ? 1 : sizeof(Argb), AxisFilter(FBitmap.Width(), across, window.Left, window.Right),
                      AxisFilter(FBitmap.Height(), down, window.Top, window.Bottom)) {
         FColours = LevelColours(picture);
+        const auto isRamp = [&](uint8_t flip) {
+            for (size_t level = 0; level < FColours.size(); ++level) {
+                if (FColours[level] != GreyRampColour(static_cast<uint8_t>(level ^ flip))) return false;
+            }
+            return true;
+        };
+        if (FHasLevels && isRamp(0)) FRamp = 0;
+        if (FHasLevels && isRamp(255)) FRamp = 255;
     }
 
     ScaledRows(const ScaledRows&) = delete;
@@ -74,7 +86,12 @@ public:
 
     void Get(int index, std::span<Argb> row) {
         const uint8_t* samples = FResampler.Row(index);
-        if (FHasLevels) {
+        if (FRamp) {
+            // The usual black and white or grey picture: its colours are worked out, which vectorises, not looked up.
+            const uint8_t flip = *FRamp;
+            std::transform(samples, samples + row.size(), row.begin(),
+                           [flip](uint8_t level) { return GreyRampColour(level ^ flip); });
+        } else if (FHasLevels) {
             std::transform(samples, samples + row.size(), row.begin(), [&](uint8_t level) { return FColours[level]; });
         } else {
             std::memcpy(row.data(), samples, row.size_bytes());
@@ -121,6 +138,7 @@ private:
     const TBitmap& FBitmap;
     std::optional<ColourKey> FKey;
     bool FHasLevels;
+    std::optional<uint8_t> FRamp;      ///< when each level is an opaque grey: what turns the level into that grey's
     std::array<Argb, 256> FColours{};  ///< of the levels, or else of the palette entries
     Resampler FResampler;
 };

@@ -95,10 +95,14 @@ TEST(Graphics, KeepsAScanAtDeviceResolutionSharpAndEnlargesSmoothly) {
         }
     }
 
-    Page enlarged(4, 1);
-    enlarged.Draw.DrawPicture(Picture(BitmapOf({"#."})), Scaling(4, 1));
-    EXPECT_EQ(SketchOf(enlarged.Bitmap), Sketch{"#??."});
-    EXPECT_EQ(enlarged.Bitmap.Pixel(1, 0), MakeGrey(64));
+    // In colour, or in bits whose first colour is white, as a fax's are.
+    for (const BitmapFormat format : {pf24bit, pf1bit}) {
+        Page enlarged(4, 1);
+        enlarged.Draw.DrawPicture(Picture(BitmapOf({"#."}, format)), Scaling(4, 1));
+        EXPECT_EQ(SketchOf(enlarged.Bitmap), Sketch{"#??."});
+        EXPECT_EQ(enlarged.Bitmap.Pixel(1, 0), MakeGrey(64));
+        EXPECT_EQ(enlarged.Bitmap.Pixel(2, 0), MakeGrey(191));
+    }
 }
 
 TEST(Graphics, LetsThePageShowThroughStencilsKeysAndMasks) {
