@@ -98,5 +98,23 @@ void DrawText(benchmark::State& state) {
 }
 BENCHMARK(DrawText)->Name("graphics/text")->ArgName("alpha")->Arg(255)->Arg(160)->Unit(benchmark::kMillisecond);
 
+/// A black and white scan of the whole page at the resolution of the device, drawn band by band as a page is.
+void DrawScan(benchmark::State& state) {
+    constexpr int kBandRows = 256;
+    TBitmap scan(kWidth, kHeight, BitmapFormat::pf1bit);
+    for (size_t i = 0; i < scan.Bytes().size(); ++i) scan.Bytes()[i] = static_cast<uint8_t>(i % 61 < 50 ? 0xFF : i);
+    TBitmap band(kWidth, kBandRows, BitmapFormat::pf32bit, AlphaFormat::Ignored, kWhite);
+    Graphics draw(band, 0, kHeight);
+    draw.Quality = {SmoothingMode::AntiAlias, InterpolationMode::Bilinear, PixelOffsetMode::Half};
+    for ([[maybe_unused]] auto run : state) {
+        for (int top = 0; top < kHeight; top += kBandRows) {
+            draw.MoveBand(band, top);
+            draw.DrawPicture(Picture(scan), Scaling(kWidth, kHeight));
+            benchmark::DoNotOptimize(band.Pixels(0).data());
+        }
+    }
+}
+BENCHMARK(DrawScan)->Name("graphics/bilevel_scan")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quorio::platform

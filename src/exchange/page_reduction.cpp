@@ -80,11 +80,17 @@ public:
 
     /// A row of one colour, which is laid out once for all the rows of that colour that follow one another.
     void WriteFill(Argb fill, uint8_t* to) {
-        if (FLaid != fill) Lay(fill);
         if (!FPastCaches) {
+            // A grey is one byte over and over, which a fill lays faster than a copy.
+            if (const auto level = static_cast<uint8_t>(fill); (fill & 0xFFFFFF) == level * 0x010101U) {
+                std::memset(to, level, FRow.size());
+                return;
+            }
+            if (FLaid != fill) Lay(fill);
             std::memcpy(to, FRow.data(), FRow.size());
             return;
         }
+        if (FLaid != fill) Lay(fill);
 #if defined(__SSE2__)
         // The laid row repeats every 48 bytes, so three registers hold it from wherever the stores start.
         constexpr size_t kChunk = sizeof(__m128i);

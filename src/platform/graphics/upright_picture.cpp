@@ -34,6 +34,30 @@ AxisPlacement FitToGrid(double start, double extent, int sourceSize, bool filter
     return {first, std::max(std::ceil(high - kSlack) - first, 1.0), extent < 0, filtered};
 }
 
+constexpr Argb GreyRampColour(uint8_t level) {
+    return 0xFF000000U | level * 0x010101U;
+}
+
+Argb PreparedColour(Argb colour, const std::optional<ColourKey>& key) {
+    return key && key->Matches(colour) ? kTransparent : Premultiplied(colour);
+}
+
+/// The premultiplied colours of the palette entries of a picture; those of its levels of grey when it has two colours,
+/// as its bits become samples of 0 or 255 that are scaled and coloured afterwards.
+std::array<Argb, 256> LevelColours(const Picture& picture) {
+    std::array<Argb, 256> colours{};
+    const auto palette = picture.Bitmap->Palette();
+    const std::span<const Argb> replacements = picture.Palette;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        colours[i] = PreparedColour(i < replacements.size() ? replacements[i] : palette[i], picture.Key);
+    }
+    if (picture.Bitmap->BitsPerPixel() != 1) return colours;
+    const Argb zero = colours[0];
+    const Argb one = colours[1];
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = Mixed(zero, one, ShareOf(static_cast<uint8_t>(i)));
+    return colours;
+}
+
 /// The premultiplied rows of one bitmap at the size of the destination.
 ///
 /// A picture of two colours, or of greys, is scaled as one sample a pixel and coloured afterwards.
@@ -46,7 +70,15 @@ public:
           FResampler([this](int y, int firstX, int count, Argb* scratch) { return Read(y, firstX, count, scratch); },
                      FHasLevels ? 1 : sizeof(Argb), AxisFilter(FBitmap.Width(), across, window.Left, window.Right),
                      AxisFilter(FBitmap.Height(), down, window.Top, window.Bottom)) {
-        MakeColours(picture.Palette);
+        FColours = LevelColours(picture);
+        const auto isRamp = [&](uint8_t flip) {
+            for (size_t level = 0; level < FColours.size(); ++level) {
+                if (FColours[level] != GreyRampColour(static_cast<uint8_t>(level ^ flip))) return false;
+            }
+            return true;
+        };
+        if (FHasLevels && isRamp(0)) FRamp = 0;
+        if (FHasLevels && isRamp(255)) FRamp = 255;
     }
 
     ScaledRows(const ScaledRows&) = delete;
@@ -54,7 +86,12 @@ public:
 
     void Get(int index, std::span<Argb> row) {
         const uint8_t* samples = FResampler.Row(index);
-        if (FHasLevels) {
+        if (FRamp) {
+            // The usual black and white or grey picture: its colours are worked out, which vectorises, not looked up.
+            const uint8_t flip = *FRamp;
+            std::transform(samples, samples + row.size(), row.begin(),
+                           [flip](uint8_t level) { return GreyRampColour(level ^ flip); });
+        } else if (FHasLevels) {
             std::transform(samples, samples + row.size(), row.begin(), [&](uint8_t level) { return FColours[level]; });
         } else {
             std::memcpy(row.data(), samples, row.size_bytes());
@@ -62,18 +99,7 @@ public:
     }
 
 private:
-    Argb Prepared(Argb colour) const { return FKey && FKey->Matches(colour) ? kTransparent : Premultiplied(colour); }
-
-    void MakeColours(std::span<const Argb> replacements) {
-        const auto palette = FBitmap.Palette();
-        for (size_t i = 0; i < palette.size(); ++i) {
-            FColours[i] = Prepared(i < replacements.size() ? replacements[i] : palette[i]);
-        }
-        if (FBitmap.BitsPerPixel() != 1) return;
-        const Argb zero = FColours[0];
-        const Argb one = FColours[1];
-        for (size_t i = 0; i < FColours.size(); ++i) FColours[i] = Mixed(zero, one, ShareOf(static_cast<uint8_t>(i)));
-    }
+    Argb Prepared(Argb colour) const { return PreparedColour(colour, FKey); }
 
     const uint8_t* Read(int y, int firstX, int count, Argb* scratch) const {
         auto* const bytes = reinterpret_cast<uint8_t*>(scratch);
@@ -112,6 +138,7 @@ private:
     const TBitmap& FBitmap;
     std::optional<ColourKey> FKey;
     bool FHasLevels;
+    std::optional<uint8_t> FRamp;      ///< when each level is an opaque grey: what turns the level into that grey's
     std::array<Argb, 256> FColours{};  ///< of the levels, or else of the palette entries
     Resampler FResampler;
 };
@@ -149,7 +176,40 @@ bool UprightPicture::IsOpaque() const {
            std::all_of(palette.begin(), palette.end(), [](Argb colour) { return AlphaOf(colour) == kOpaque; });
 }
 
+// A black and white scan at the resolution of the device takes each of its pixels as it stands, so its bits are
+// coloured straight away, eight at a time, with none of the scaling.
+bool UprightPicture::CopiesBits(const TRect& area, Argb* pixels, ptrdiff_t stride) const {
+    const TBitmap& bitmap = *FPicture->Bitmap;
+    const bool asItStands = bitmap.BitsPerPixel() == 1 && !FTurned && !(FPicture->Mask && !FPicture->Mask->IsEmpty()) &&
+                            FPicture->Opacity == kOpaque && !FAcross.Filtered && !FDown.Filtered && !FAcross.Reversed &&
+                            FAcross.Extent == bitmap.Width() && FDown.Extent == bitmap.Height();
+    if (!asItStands) return false;
+    const auto left = static_cast<int64_t>(area.Left) - static_cast<int64_t>(FAcross.Start);
+    const auto top = static_cast<int64_t>(area.Top) - static_cast<int64_t>(FDown.Start);
+    const int width = HalfOpenWidth(area);
+    const int height = HalfOpenHeight(area);
+    if (left < 0 || top < 0 || left + width > bitmap.Width() || top + height > bitmap.Height()) return false;
+
+    const std::array<Argb, 256> levels = LevelColours(*FPicture);
+    std::array<std::array<Argb, 8>, 256> spread;
+    for (size_t byte = 0; byte < spread.size(); ++byte) {
+        for (size_t bit = 0; bit < 8; ++bit) spread[byte][bit] = levels[kBitSamples[byte][bit]];
+    }
+    for (int index = 0; index < height; ++index) {
+        const int64_t y = FDown.Reversed ? bitmap.Height() - 1 - (top + index) : top + index;
+        const ByteSpan bits = bitmap.ScanLine(static_cast<int>(y));
+        Argb* next = pixels + index * stride;
+        size_t x = static_cast<size_t>(left);
+        const size_t end = x + static_cast<size_t>(width);
+        for (; x < end && x % 8 != 0; ++x) *next++ = spread[bits[x / 8]][x % 8];
+        for (; x + 8 <= end; x += 8, next += 8) std::memcpy(next, spread[bits[x / 8]].data(), sizeof(spread[0]));
+        if (x < end) std::memcpy(next, spread[bits[x / 8]].data(), (end - x) * sizeof(Argb));
+    }
+    return true;
+}
+
 void UprightPicture::Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) const {
+    if (CopiesBits(area, pixels, stride)) return;
     const TRect window = FTurned ? TRect{area.Top, area.Left, area.Bottom, area.Right} : area;
     const size_t width = HalfOpenWidth(window);
     ScaledRows colours(*FPicture, FAcross, FDown, window);

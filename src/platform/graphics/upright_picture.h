@@ -31,6 +31,9 @@ private:
     UprightPicture(const Picture& picture, const AxisPlacement& across, const AxisPlacement& down, bool turned)
         : FPicture(&picture), FAcross(across), FDown(down), FTurned(turned) {}
 
+    /// Paints a 1-bit picture that is neither scaled nor turned, and says whether it did.
+    bool CopiesBits(const TRect& area, Argb* pixels, ptrdiff_t stride) const;
+
     const Picture* FPicture;
     AxisPlacement FAcross;  ///< of the picture's rows
     AxisPlacement FDown;

@@ -67,16 +67,42 @@ TEST(Graphics, ReducesByAveragingEverySourcePixel) {
 TEST(Graphics, KeepsAScanAtDeviceResolutionSharpAndEnlargesSmoothly) {
     TBitmap scan(300, 300, pf1bit);
     for (size_t i = 0; i < scan.Bytes().size(); ++i) scan.Bytes()[i] = static_cast<uint8_t>(i * i / 7);
-    Page page(290, 300);
-    page.Draw.DrawPicture(Picture(scan), {300.3, 0, 0, 299.9, -3.2, 0.2});
-    for (int y = 0; y < 300; ++y) {
-        for (int x = 0; x < 290; ++x) ASSERT_EQ(page.Bitmap.Pixel(x, y), scan.Pixel(x + 3, y));
+    // Upright or upside down, in its own colours or others, and from any pixel of the scan onwards.
+    struct Case {
+        Matrix Placement;
+        std::vector<Argb> Palette;
+        int Left;
+        bool Flipped;
+    };
+    const Case cases[] = {
+        {{300.3, 0, 0, 299.9, -3.2, 0.2}, {}, 3, false},
+        {{300, 0, 0, -300, -8, 299.6}, {kRed, kBlue}, 8, true},
+        {{300.4, 0, 0, 300, -13.4, 0}, {kGreen}, 13, false},
+    };
+    for (const auto& [placement, palette, left, flipped] : cases) {
+        Page page(290, 300);
+        Picture picture(scan);
+        picture.Palette = palette;
+        page.Draw.DrawPicture(picture, placement);
+        const auto colour = [&](int x, int y) {
+            const int bit = scan.ScanLine(y)[x / 8] >> (7 - x % 8) & 1;
+            return bit < std::ssize(palette) ? palette[bit] : scan.Pixel(x, y);
+        };
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 290 && x + left < 300; ++x) {
+                ASSERT_EQ(page.Bitmap.Pixel(x, y), colour(x + left, flipped ? 299 - y : y)) << x << ", " << y;
+            }
+        }
     }
 
-    Page enlarged(4, 1);
-    enlarged.Draw.DrawPicture(Picture(BitmapOf({"#."})), Scaling(4, 1));
-    EXPECT_EQ(SketchOf(enlarged.Bitmap), Sketch{"#??."});
-    EXPECT_EQ(enlarged.Bitmap.Pixel(1, 0), MakeGrey(64));
+    // In colour, or in bits whose first colour is white, as a fax's are.
+    for (const BitmapFormat format : {pf24bit, pf1bit}) {
+        Page enlarged(4, 1);
+        enlarged.Draw.DrawPicture(Picture(BitmapOf({"#."}, format)), Scaling(4, 1));
+        EXPECT_EQ(SketchOf(enlarged.Bitmap), Sketch{"#??."});
+        EXPECT_EQ(enlarged.Bitmap.Pixel(1, 0), MakeGrey(64));
+        EXPECT_EQ(enlarged.Bitmap.Pixel(2, 0), MakeGrey(191));
+    }
 }
 
 TEST(Graphics, LetsThePageShowThroughStencilsKeysAndMasks) {

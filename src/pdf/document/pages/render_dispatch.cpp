@@ -88,7 +88,9 @@ RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderS
 std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSettings& settings, const BandSink& take,
                               int bandRows) {
     TPDFRenderer renderer(RenderFontCol(pages.Document()));
-    renderer.Glyphs = pages.Document().Feature<RenderingState>().Glyphs;
+    auto& state = pages.Document().Feature<RenderingState>();
+    renderer.Glyphs = state.Glyphs;
+    if (settings.KeepsImages) renderer.Images = state.Images;
     SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
     renderer.PageDict = pages.GetPage(page);
     renderer.RenderBands(bandRows, take);

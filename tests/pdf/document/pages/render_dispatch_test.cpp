@@ -98,6 +98,31 @@ TEST_F(RenderDispatch, FilesAreNumberedAndTheFirstErrorIsKept) {
     EXPECT_EQ(platform::DecodeImage(ReadFile(folder.Path("a1.png"))).Pixel(0, 0), kRed);
 }
 
+// A kept image is drawn as it was first decoded, so a change of its data shows whether a page decoded it anew.
+TEST(RenderDispatchImages, AreKeptAlikeForPagesDrawnWholeAndInBands) {
+    LoadedDocument document("", "/MediaBox[0 0 2 1]/Resources<</XObject<</I 5 0 R>>>>/Contents 4 0 R",
+                            {StreamText("2 0 0 1 0 0 cm /I Do"),
+                             "<</Subtype/Image/Width 2/Height 1/BitsPerComponent 8/ColorSpace/DeviceGray"
+                             "/Filter/ASCIIHexDecode/Length 5>>stream\n00FF>\nendstream"});
+    const auto drawn = [&](bool inBands, bool keeps, const std::string& samples) {
+        ResolveAs<TPDFStream>(document.Ref(5))->SetStream(samples);
+        const PageRenderSettings settings{.KeepsImages = keeps};
+        if (!inBands) return SketchOf(RenderPageToBitmap(document.PageTree(), 1, settings).Bitmap);
+        Sketch rows;
+        RenderPageInBands(document.PageTree(), 1, settings, [&](const platform::TBitmap& band, int) {
+            const Sketch more = SketchOf(band.Converted(platform::BitmapFormat::pf24bit));
+            rows.insert(rows.end(), more.begin(), more.end());
+        });
+        return rows;
+    };
+    EXPECT_EQ(drawn(true, false, "00FF>"), Sketch(1, "#."));
+    EXPECT_EQ(drawn(true, true, "FF00>"), Sketch(1, ".#"));  // decoded and kept
+    EXPECT_EQ(drawn(true, true, "00FF>"), Sketch(1, ".#"));
+    EXPECT_EQ(drawn(false, true, "00FF>"), Sketch(1, ".#"));
+    EXPECT_EQ(drawn(false, false, "00FF>"), Sketch(1, "#."));  // without them every page decodes its own
+    EXPECT_EQ(drawn(true, false, "00FF>"), Sketch(1, "#."));
+}
+
 TEST_F(RenderDispatch, ListsTheImagesOfTheSelectedPage) {
     Pages.SetPage(2);
     const TPDFImageList& list = GetImageList(Pages);
