@@ -8,7 +8,8 @@
 // Values never change once kept, so threads share them without a lock. The store itself is guarded; a value is made
 // outside the lock, so that threads working on different documents do not wait for each other, and two threads that
 // make the same value at once make equal ones, of which the first kept is used. When the store holds more than its
-// bound, it forgets the values used least lately; whoever still holds one keeps it.
+// bound, it forgets the values used least lately; whoever still holds one keeps it. When memory runs out, it forgets
+// them all.
 
 #pragma once
 
@@ -21,17 +22,17 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/spare_memory.h"
+
 namespace quorio {
 
 template <class T>
-class SharedStore {
+class SharedStore final : public SpareMemory {
 public:
     using Pointer = std::shared_ptr<const T>;
 
     /// `mostBytes` bounds the keys and the values' own estimates of their size.
     explicit SharedStore(size_t mostBytes) : FMostBytes(mostBytes) {}
-    SharedStore(const SharedStore&) = delete;
-    SharedStore& operator=(const SharedStore&) = delete;
 
     /// The value kept by this key, or `make()` kept now. `make` gives a value and the bytes that it holds, and may
     /// throw, which keeps nothing.
@@ -65,6 +66,16 @@ public:
             FEntries.pop_back();
         }
         return kept;
+    }
+
+    void GiveBack() noexcept override {
+        Entries forgotten;
+        {
+            const std::scoped_lock lock(FLock);
+            FByKey.clear();
+            forgotten.swap(FEntries);
+            FBytes = 0;
+        }
     }
 
 private:

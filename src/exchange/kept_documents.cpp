@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/spare_memory.h"
+
 namespace quorio {
 namespace {
 
@@ -21,9 +23,12 @@ struct KeptDocument {
     std::unique_ptr<pdf::TVavezUZO> Document;
 };
 
-/// Documents are destroyed outside the lock, which guards only the list.
-class Shelf {
+/// Documents are destroyed outside the lock, which guards only the list. None of them is in use, so all can go when
+/// memory runs out.
+class Shelf final : public SpareMemory {
 public:
+    void GiveBack() noexcept override { ForgetAll(); }
+
     std::unique_ptr<pdf::TVavezUZO> Take(const FileIdentity& file) {
         const std::lock_guard lock(FMutex);
         const auto found =
