@@ -16,6 +16,13 @@
 #include "base/shared_store.h"
 #include "base/spare_memory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// A request larger than any system gives must be refused as the C library refuses it, not end the tests.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace quorio {
 namespace {
 
