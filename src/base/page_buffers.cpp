@@ -12,6 +12,8 @@
 #include <new>
 #include <utility>
 
+#include "base/spare_memory.h"
+
 namespace quorio {
 namespace {
 
@@ -102,6 +104,11 @@ public:
         FBytes += capacity;
     }
 
+    void ReleaseSpares() noexcept {
+        const std::lock_guard lock(FMutex);
+        while (FCount > 0) Release(Remove(FCount - 1));
+    }
+
 private:
     static bool IsOnHugePage(void* buffer) { return reinterpret_cast<uintptr_t>(buffer) % kHugePage == 0; }
 
@@ -151,22 +158,34 @@ void* Fresh(void* buffer, size_t size) {
     return buffer;
 }
 
-}  // namespace
-
-void* AllocateBuffer(size_t size) {
+void* Allocate(size_t size) {
     if (void* used = shelf.Take(size)) return used;
     if (void* mapped = shelf.Map(size)) return mapped;
     return Fresh(std::malloc(std::max<size_t>(size, 1)), size);
 }
 
-void* AllocateZeroedBuffer(size_t size) {
+void* AllocateZeroed(size_t size) {
     if (void* used = shelf.Take(size)) return std::memset(used, 0, size);
     if (void* mapped = shelf.Map(size)) return mapped;
     return Fresh(std::calloc(std::max<size_t>(size, 1), 1), size);
 }
 
+}  // namespace
+
+void* AllocateBuffer(size_t size) {
+    return GivingBackOnFailure([&] { return Allocate(size); });
+}
+
+void* AllocateZeroedBuffer(size_t size) {
+    return GivingBackOnFailure([&] { return AllocateZeroed(size); });
+}
+
 void FreeBuffer(void* buffer) noexcept {
     shelf.KeepOrFree(buffer);
+}
+
+void ReleaseSpareBuffers() noexcept {
+    shelf.ReleaseSpares();
 }
 
 }  // namespace quorio

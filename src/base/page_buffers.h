@@ -3,7 +3,8 @@
 // Touching fresh memory costs ten times more than refilling used memory, and the C library hands large blocks straight
 // back to the system. A batch of pages asks for the same few sizes again and again, so the last few large buffers are
 // kept for the next request, up to a fixed total. Buffers of about a huge page or more are mapped on their own in huge
-// pages; small requests simply go to the C library.
+// pages; small requests simply go to the C library. A request that the system refuses gives back all spare memory
+// (base/spare_memory.h) and is tried once more before it fails.
 
 #pragma once
 
@@ -17,6 +18,9 @@ void* AllocateBuffer(size_t size);
 void* AllocateZeroedBuffer(size_t size);
 
 void FreeBuffer(void* buffer) noexcept;
+
+/// Gives every spare buffer back to the system.
+void ReleaseSpareBuffers() noexcept;
 
 template <class T>
 struct BufferAllocator {

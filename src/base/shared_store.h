@@ -10,7 +10,8 @@
 // make the same value at once make equal ones, of which the first kept is used. When the store holds more than its
 // bound, it forgets the values used least lately; whoever still holds one keeps it. A value larger than the whole
 // bound is handed out without being kept, and so is one that memory runs out while keeping: either is as good to its
-// maker, and a store is never worth more than the page that is being drawn.
+// maker, and a store is never worth more than the page that is being drawn. When memory runs out elsewhere, or the
+// host lets its last instance go, it forgets them all.
 
 #pragma once
 
@@ -24,24 +25,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/spare_memory.h"
+
 namespace quorio {
 
-/// Every store forgets what it keeps, for memory that is needed elsewhere or that nobody will use again.
-void ForgetSharedValues();
-
-/// Every store is listed while it lives, so that `ForgetSharedValues` reaches it.
-class ForgettingStore {
-public:
-    ForgettingStore();
-    virtual ~ForgettingStore();
-    ForgettingStore(const ForgettingStore&) = delete;
-    ForgettingStore& operator=(const ForgettingStore&) = delete;
-
-    virtual void ForgetAll() = 0;
-};
-
 template <class T>
-class SharedStore final : public ForgettingStore {
+class SharedStore final : public SpareMemory {
 public:
     using Pointer = std::shared_ptr<const T>;
 
@@ -90,7 +79,7 @@ public:
         return made;
     }
 
-    void ForgetAll() override {
+    void GiveBack() noexcept override {
         Entries forgotten;
         {
             const std::scoped_lock lock(FLock);

@@ -1,12 +1,17 @@
 #include "exchange/kept_documents.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "base/content_digest.h"
+#include "base/spare_memory.h"
 
 namespace quorio {
 namespace {
@@ -15,21 +20,55 @@ namespace {
 constexpr size_t kMostDocuments = 2;
 constexpr int64_t kLargestFile = int64_t{64} << 20;
 
+/// Longer than the coarsest stamps of a common file system, two seconds, with room for a clock that steps.
+constexpr int64_t kStampsSettleNs = int64_t{3'000'000'000};
+
+constexpr size_t kReadPiece = size_t{1} << 20;
+
 struct KeptDocument {
     FileIdentity File;
     std::string FileName;
     std::unique_ptr<pdf::TVavezUZO> Document;
+    std::optional<uint64_t> Digest;  ///< of the bytes the document was read from, when the stamps prove nothing
 };
 
-/// Documents are destroyed outside the lock, which guards only the list.
-class Shelf {
+/// A read that begins this long after the last change that the stamps show would have moved them with any change.
+bool StampsProve(const FileState& state) {
+    const int64_t latest = std::max(state.Identity.ModifiedNs, state.Identity.ChangedNs);
+    return state.SeenNs - latest >= kStampsSettleNs;
+}
+
+/// Whether the file holds exactly the bytes that give `digest`. A file that cannot be read holds none.
+bool Holds(FileStream& file, int64_t size, uint64_t digest) noexcept {
+    try {
+        const int64_t position = file.Position();
+        file.Seek(0);
+        ContentDigest read;
+        std::string piece(kReadPiece, '\0');
+        int64_t total = 0;
+        for (size_t count; (count = file.Read(AsMutableBytes(piece))) > 0 && total <= size;) {
+            read.Add(AsBytes(piece).first(count));
+            total += static_cast<int64_t>(count);
+        }
+        file.Seek(position);
+        return total == size && read.Value() == digest;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Documents are destroyed outside the lock, which guards only the list. None of them is in use, so all can go when
+/// memory runs out.
+class Shelf final : public SpareMemory {
 public:
-    std::unique_ptr<pdf::TVavezUZO> Take(const FileIdentity& file) {
+    void GiveBack() noexcept override { ForgetAll(); }
+
+    std::optional<KeptDocument> Take(const FileIdentity& file) {
         const std::lock_guard lock(FMutex);
         const auto found =
             std::find_if(FKept.begin(), FKept.end(), [&](const KeptDocument& kept) { return kept.File == file; });
-        if (found == FKept.end()) return nullptr;
-        std::unique_ptr<pdf::TVavezUZO> document = std::move(found->Document);
+        if (found == FKept.end()) return std::nullopt;
+        KeptDocument document = std::move(*found);
         FKept.erase(found);
         return document;
     }
@@ -96,16 +135,30 @@ void ForgetSaved(const std::string& fileName) noexcept {
 
 }  // namespace
 
-std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(const FileIdentity& file) {
-    return TheShelf().Take(file);
+FileState StateOf(const FileStream& file) {
+    FileState state{.Identity = file.Identity()};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);  // the clock of the stamps
+    constexpr int64_t kNsPerSecond = 1'000'000'000;
+    state.SeenNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
+    return state;
 }
 
-void KeepDocument(const FileIdentity& file, const std::string& fileName, std::unique_ptr<pdf::TVavezUZO> document) {
-    if (file.Size > kLargestFile) return;
+std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(FileStream& file, const FileState& state) {
+    std::optional<KeptDocument> kept = TheShelf().Take(state.Identity);
+    if (!kept) return nullptr;
+    if (kept->Digest && !Holds(file, state.Identity.Size, *kept->Digest)) return nullptr;
+    return std::move(kept->Document);
+}
+
+void KeepDocument(const FileState& state, const std::string& fileName, std::unique_ptr<pdf::TVavezUZO> document) {
+    if (state.Identity.Size > kLargestFile) return;
     static const bool observing = (ObserveSaves(ForgetSaved), true);
     (void)observing;
+    std::optional<uint64_t> digest;
+    if (!StampsProve(state)) digest = DigestOf(AsBytes(document->Source()));
     try {
-        TheShelf().Keep({file, fileName, std::move(document)});
+        TheShelf().Keep({state.Identity, fileName, std::move(document), digest});
     } catch (const std::bad_alloc&) {
         // the page has been rendered all the same
     }

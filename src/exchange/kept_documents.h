@@ -6,6 +6,12 @@
 // while it is used, so that no two threads ever share it, and put back when the page is done. One whose rendering
 // failed is not put back.
 //
+// The file's device, inode, size and time stamps tell its state only when they are older than what they can tell
+// apart: a file system may keep whole seconds, or two, and a change written through a shared mapping may leave them
+// as they were. So a document that was read while its file's stamps were that recent is also known by a digest of its
+// bytes, and is served only to a call that reads the same bytes again. One read later than that is known by its
+// stamps alone, since any change after them would have moved them.
+//
 // The state of the file is the whole key: no password is part of it. So only a document that was opened without a
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.
 
@@ -19,12 +25,22 @@
 
 namespace quorio {
 
-/// The document kept for this state of the file, which is no longer kept; null if there is none.
-std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(const FileIdentity& file);
+/// The state of a file, taken before its bytes are read.
+struct FileState {
+    FileIdentity Identity;
+    int64_t SeenNs = 0;  ///< the time at which it was taken, after the identity and before any byte
+};
+
+FileState StateOf(const FileStream& file);
+
+/// The document kept for this state of the file, which is no longer kept; null if there is none, or if the file's
+/// bytes, which are read when the stamps alone prove nothing, are no longer those of the document. The file is read
+/// from its start and left where it was.
+std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(FileStream& file, const FileState& state);
 
 /// Keeps the document for the next call on the same state of the file, and lets the oldest go. Never fails the call
 /// that made the document: without the memory to keep it, it is let go.
-void KeepDocument(const FileIdentity& file, const std::string& fileName, std::unique_ptr<pdf::TVavezUZO> document);
+void KeepDocument(const FileState& state, const std::string& fileName, std::unique_ptr<pdf::TVavezUZO> document);
 
 /// Lets every kept document go.
 void ForgetKeptDocuments();

@@ -108,21 +108,21 @@ int PDFCountImagesFromStream(Stream& inStream) {
 int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo,
                           int renderingResolution, bool autoColorReduction) {
     // The state of the file is taken before it is read: a change while it is read makes the next call read it again.
-    const auto* file = dynamic_cast<const FileStream*>(&inStream);
-    const std::optional<FileIdentity> identity = file ? std::optional(file->Identity()) : std::nullopt;
-    std::unique_ptr<TVavezUZO> pdf = identity ? TakeKeptDocument(*identity) : nullptr;
-    bool keeps = identity.has_value();
+    auto* file = dynamic_cast<FileStream*>(&inStream);
+    const std::optional<FileState> state = file ? std::optional(StateOf(*file)) : std::nullopt;
+    std::unique_ptr<TVavezUZO> pdf = state ? TakeKeptDocument(*file, *state) : nullptr;
+    bool keeps = state.has_value();
     if (pdf) {
         TellInformation(*pdf, pdfInfo);
     } else {
         pdf = Opened(inStream, pdfInfo);
         // What was read during a change may mix two states of the file, and be larger than the size it was kept for.
-        keeps = keeps && IsStill(*file, *identity);
+        keeps = keeps && IsStill(*file, state->Identity);
     }
     pdf->Settings.Rendering.KeepsImages = keeps;
     image.ReplaceContent(RenderPDFPage(*pdf, page, renderingResolution, autoColorReduction));
     const int pages = pdf->PageCount();
-    if (keeps) KeepDocument(*identity, file->FileName(), std::move(pdf));
+    if (keeps) KeepDocument(*state, file->FileName(), std::move(pdf));
     return pages;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/spare_memory.h"
 #include "platform/handle_table.h"
 
 namespace quorio {
@@ -37,6 +38,8 @@ std::string TextOfCurrentException() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
+        // An allocation that failed without asking for spare memory first leaves it all to the host's next call.
+        GiveBackSpareMemory();
         return "Out of memory";
     } catch (const std::exception& error) {
         if (*error.what() != '\0') return error.what();

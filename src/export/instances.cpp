@@ -1,6 +1,6 @@
 // The exports that make and free instances, and the error text.
 
-#include "base/shared_store.h"
+#include "base/spare_memory.h"
 #include "exchange/kept_documents.h"
 #include "export/frame.h"
 
@@ -22,6 +22,6 @@ void IO_Done(quorio_instance io) {
         // every instance go.
         if (HasInstances()) return;
         ForgetKeptDocuments();
-        ForgetSharedValues();
+        GiveBackSpareMemory();
     });
 }

@@ -1,9 +1,27 @@
 #include "base/page_buffers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+
+#include "base/shared_store.h"
+#include "base/spare_memory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// A request larger than any system gives must be refused as the C library refuses it, not end the tests.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
 
 namespace quorio {
 namespace {
@@ -33,6 +51,62 @@ TEST(PageBuffers, ManyLargeBuffersAtOnceKeepTheirOwnBytes) {
         EXPECT_EQ(buffers[i][kSize - 1], static_cast<unsigned char>(i));
         FreeBuffer(buffers[i]);
     }
+}
+
+struct CountingHolder final : SpareMemory {
+    void GiveBack() noexcept override { ++Calls; }
+    int Calls = 0;
+};
+
+// A request that cannot be met asks every holder once, empties the shared stores without taking a value from whoever
+// holds it, and then fails as it would have.
+TEST(PageBuffers, ARefusedRequestFirstTakesBackAllSpareMemory) {
+    CountingHolder holder;
+    SharedStore<std::string> store(1 << 20);
+    const auto held = store.FindOrMake("key", [] { return std::pair(std::make_unique<std::string>("value"), 5); });
+    EXPECT_THROW(AllocateBuffer(SIZE_MAX / 2), std::bad_alloc);
+    EXPECT_EQ(holder.Calls, 1);
+    EXPECT_EQ(store.Find("key"), nullptr);
+    EXPECT_EQ(*held, "value");
+    EXPECT_THROW(AllocateZeroedBuffer(SIZE_MAX / 2), std::bad_alloc);
+    EXPECT_EQ(holder.Calls, 2);
+}
+
+size_t MappedBytes() {
+    size_t pages = 0;
+    FILE* status = std::fopen("/proc/self/statm", "r");
+    if (status == nullptr) return 0;
+    if (std::fscanf(status, "%zu", &pages) != 1) pages = 0;
+    std::fclose(status);
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit on the address space, buffers kept from smaller pages must not stand in the way of a larger one that
+// fits once they are gone.
+TEST(PageBuffers, SpareBuffersMakeRoomForALargerPageUnderALimit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
+#endif
+    constexpr size_t kMiB = size_t{1} << 20;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{MappedBytes() + 160 * kMiB, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        for (const size_t size : {20 * kMiB, 30 * kMiB, 40 * kMiB}) FreeBuffer(AllocateZeroedBuffer(size));
+        try {
+            void* large = AllocateZeroedBuffer(120 * kMiB);
+            std::memset(large, 1, 120 * kMiB);
+            FreeBuffer(large);
+        } catch (const std::bad_alloc&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: out of memory, 2: no limit";
 }
 
 }  // namespace

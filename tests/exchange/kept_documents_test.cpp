@@ -2,7 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include "exchange/image_files.h"
 #include "support/images.h"
@@ -32,6 +38,32 @@ FileIdentity IdentityOf(const std::string& fileName) {
     return FileStream(fileName).Identity();
 }
 
+/// The kept document, taken as a call takes it that finds the file in the state `identity` says, or as it is.
+std::unique_ptr<pdf::TVavezUZO> Taken(const std::string& fileName, std::optional<FileIdentity> identity = {}) {
+    FileStream file(fileName);
+    FileState state = StateOf(file);
+    if (identity) state.Identity = *identity;
+    return TakeKeptDocument(file, state);
+}
+
+/// Writes `to` over the first `from` of the file through a shared mapping, as another process may.
+void ChangeThroughMapping(const std::string& fileName, const std::string& from, const std::string& to) {
+    const int descriptor = open(fileName.c_str(), O_RDWR);
+    ASSERT_GE(descriptor, 0);
+    struct stat status {};
+    ASSERT_EQ(fstat(descriptor, &status), 0);
+    const auto size = static_cast<size_t>(status.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    close(descriptor);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const bytes = static_cast<char*>(mapped);
+    char* const found = std::search(bytes, bytes + size, from.begin(), from.end());
+    ASSERT_NE(found, bytes + size);
+    std::memcpy(found, to.data(), to.size());
+    EXPECT_EQ(msync(mapped, size, MS_SYNC), 0);
+    munmap(mapped, size);
+}
+
 class KeptDocuments : public ::testing::Test {
 protected:
     void SetUp() override { ForgetKeptDocuments(); }
@@ -47,8 +79,8 @@ TEST_F(KeptDocuments, ServePageAfterPageOfTheSameFile) {
         EXPECT_EQ(TopLeftValue(Name, 0), 51);
         EXPECT_EQ(TopLeftValue(Name, 1), 204);
     }
-    EXPECT_NE(TakeKeptDocument(IdentityOf(Name)), nullptr);
-    EXPECT_EQ(TakeKeptDocument(IdentityOf(Name)), nullptr) << "a document is lent to one caller at a time";
+    EXPECT_NE(Taken(Name), nullptr);
+    EXPECT_EQ(Taken(Name), nullptr) << "a document is lent to one caller at a time";
 }
 
 // A writer other than the library may change the file in place, keep its size and set its time back.
@@ -63,12 +95,37 @@ TEST_F(KeptDocuments, AreNotServedForAFileChangedInPlace) {
     EXPECT_EQ(TopLeftValue(Name, 0), 153);
 }
 
+// Where stamps keep whole seconds, a change within the second leaves the file's state as it was; so does a change
+// through a shared mapping. The stamps of a file just written prove nothing, and its bytes tell instead.
+TEST_F(KeptDocuments, AreNotServedForAChangeThatLeavesTheStampsAsTheyWere) {
+    const struct {
+        const char* Change;
+        std::function<void(const std::string&)> Make;
+    } cases[] = {
+        {"a rewrite of the same size",
+         [](const std::string& name) { FileStream(name, FileMode::Update).Write(TwoPages('6', '8')); }},
+        {"a change through a shared mapping",
+         [](const std::string& name) { ChangeThroughMapping(name, "0.2 g", "0.6 g"); }},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.Change);
+        ReplaceFile(Name, TwoPages('2', '8'));
+        EXPECT_EQ(TopLeftValue(Name, 0), 51);
+        const FileIdentity before = IdentityOf(Name);
+        EXPECT_NE(Taken(Name, before), nullptr) << "the same bytes are served";
+        EXPECT_EQ(TopLeftValue(Name, 0), 51);
+        change.Make(Name);
+        EXPECT_EQ(Taken(Name, before), nullptr);
+        for (int round = 0; round < 3; ++round) EXPECT_EQ(TopLeftValue(Name, round % 2), round % 2 ? 204 : 153);
+    }
+}
+
 TEST_F(KeptDocuments, AreLetGoWhenTheLibrarySavesTheFile) {
     ReplaceFile(Name, TwoPages('2', '8'));
     EXPECT_EQ(TopLeftValue(Name, 1), 204);
     const FileIdentity kept = IdentityOf(Name);
     { const SaveLock lock(Name, FileMode::Update); }  // a save in place that ends, even one that wrote nothing
-    EXPECT_EQ(TakeKeptDocument(kept), nullptr);
+    EXPECT_EQ(Taken(Name, kept), nullptr);
     ReplaceFile(Name, TwoPages('2', '4'));
     EXPECT_EQ(TopLeftValue(Name, 1), 102);
 }
@@ -80,9 +137,9 @@ TEST_F(KeptDocuments, AreFewAndGoOldestFirst) {
         ReplaceFile(names.back(), TwoPages(level, level));
         TopLeftValue(names.back(), 0);
     }
-    EXPECT_EQ(TakeKeptDocument(IdentityOf(names[0])), nullptr);
-    EXPECT_NE(TakeKeptDocument(IdentityOf(names[1])), nullptr);
-    EXPECT_NE(TakeKeptDocument(IdentityOf(names[2])), nullptr);
+    EXPECT_EQ(Taken(names[0]), nullptr);
+    EXPECT_NE(Taken(names[1]), nullptr);
+    EXPECT_NE(Taken(names[2]), nullptr);
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ TEST(Instances, TheLastDoneLetsTheKeptDocumentsAndTheSharedValuesGo) {
         ASSERT_NE(page, 0) << quorio_last_error();
         IO_FreeImage(io, page);
     };
-    const auto isKept = [&] { return TakeKeptDocument(FileStream(name).Identity()) != nullptr; };
+    const auto isKept = [&] {
+        FileStream file(name);
+        return TakeKeptDocument(file, StateOf(file)) != nullptr;
+    };
 
     const quorio_instance first = IO_Init("", "");
     const quorio_instance second = IO_Init("", "");

@@ -146,6 +146,8 @@ public:
     void SetOrigin(PageCorner origin);
     /// For rendering to JPEG; kept within 1 to 100.
     void SetJPEGQuality(int quality);
+    /// The bytes that the selected document was read from; empty for one made anew.
+    std::string_view Source() const { return FSelDoc->Source(); }
 
     // Pages
 

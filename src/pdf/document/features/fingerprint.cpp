@@ -6,8 +6,10 @@
 
 #include "base/text.h"
 #include "pdf/document/document.h"
+#include "pdf/objects/security/aes256_keys.h"
 #include "pdf/objects/security/ciphers.h"
 #include "pdf/objects/security/encryption_dictionary.h"
+#include "pdf/objects/security/md5_keys.h"
 #include "pdf/objects/syntax.h"
 
 namespace quorio::pdf {
@@ -106,6 +108,15 @@ TPDFDictionary* NewCheckedDictionary(TPDFStructure& store, const TPDFEncryption&
     return agrees ? dictionary : nullptr;
 }
 
+/// Whether the file key is the one that the passwords of the fingerprint lead to.
+bool KeyFitsPasswords(const Fingerprint& fingerprint, std::string_view fileID) {
+    const TPDFEncryption& encryption = fingerprint.Encryption;
+    if (encryption.Algorithm == TPDFEncryptionAlgorithm::eaAES256) {
+        return aes256_keys::SealedPermissions(encryption, fingerprint.FileKey) == encryption.P;
+    }
+    return md5_keys::KeyFits(encryption, fileID, fingerprint.FileKey);
+}
+
 }  // namespace
 
 std::string EncryptionFingerprint(TPDFDocument& document) {
@@ -133,7 +144,7 @@ bool EncryptWithFingerprint(TPDFDocument& document, std::string_view fingerprint
     TPDFStructure& store = document.Structure();
     auto* id = As<TPDFArray>(store.Decode(fields->IDText));
     TPDFDictionary* dictionary = NewCheckedDictionary(store, fields->Encryption);
-    if (id == nullptr || dictionary == nullptr) return false;
+    if (id == nullptr || dictionary == nullptr || !KeyFitsPasswords(*fields, ReadFileID(id))) return false;
     // Every object still enciphered under the old key is read with it before the new key takes over.
     if (isEncrypted) security.Decrypt();
 

@@ -3,8 +3,16 @@
 // although whoever does so is not told them.
 //
 // A FINGERPRINT IS AS SECRET AS THE PASSWORD: the file key in it deciphers the document. It is wrapped with RC4 under
-// the document's setting FingerprintKey, which both sides must share (all documents share one by default), but that is
-// no strong protection.
+// the document's setting FingerprintKey, which both sides must share (all documents share one by default), and that
+// wrapping protects nothing. Every fingerprint is enciphered with the same key stream, since RC4 takes no nonce, and
+// much of the text is known or stands in the file it came from (its tag, O, U, P, the identifier). So whoever holds
+// one fingerprint and that file learns the key stream, and with it reads the file key of every other fingerprint made
+// under the same FingerprintKey, and can forge new ones. A host's own FingerprintKey changes that only for
+// fingerprints made under other keys. Keep fingerprints as secret as the passwords of all their documents.
+//
+// A fingerprint is applied only when its file key fits the passwords it carries: below AES-256, U made again from the
+// key and the first part of the identifier; with AES-256, Perms opened with the key. Otherwise the saved document
+// would open with its password and give nothing but garbage, or not open at all.
 
 #pragma once
 
@@ -20,7 +28,8 @@ std::string EncryptionFingerprint(TPDFDocument& document);
 
 /// Characters that are no hexadecimal digits are passed over. An encrypted document takes the new encryption in place
 /// of its own when it was opened with the owner password. False, and nothing changes, when the text is no sound
-/// fingerprint under the document's FingerprintKey, or the document is encrypted in a way that may not be lifted.
+/// fingerprint under the document's FingerprintKey, when its file key does not fit its passwords, or the document is
+/// encrypted in a way that may not be lifted.
 bool EncryptWithFingerprint(TPDFDocument& document, std::string_view fingerprint);
 
 }  // namespace quorio::pdf

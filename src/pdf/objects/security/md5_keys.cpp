@@ -118,6 +118,11 @@ std::optional<std::string> OpenAsOwner(const TPDFEncryption& encryption, std::st
     return std::nullopt;
 }
 
+bool KeyFits(const TPDFEncryption& encryption, std::string_view fileID, std::string_view fileKey) {
+    if (fileKey.empty() || encryption.O.size() < kPasswordSize) return false;
+    return encryption.U.starts_with(KeyMaker(encryption, fileID, fileKey.size()).UserEntry(fileKey));
+}
+
 std::string SetPasswords(TPDFEncryption& encryption, std::string_view fileID, std::string_view ownerPassword,
                          std::string_view userPassword) {
     const KeyMaker maker(encryption, fileID, KeySize(encryption));

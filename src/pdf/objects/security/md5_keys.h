@@ -21,6 +21,9 @@ std::optional<std::string> OpenAsUser(const TPDFEncryption& encryption, std::str
 std::optional<std::string> OpenAsOwner(const TPDFEncryption& encryption, std::string_view fileID,
                                        std::string_view password);
 
+/// Whether `fileKey` is the key that these passwords lead to: whether it reproduces U.
+bool KeyFits(const TPDFEncryption& encryption, std::string_view fileID, std::string_view fileKey);
+
 /// Fills in O and U, and returns the file key.
 std::string SetPasswords(TPDFEncryption& encryption, std::string_view fileID, std::string_view ownerPassword,
                          std::string_view userPassword);

@@ -1,5 +1,10 @@
 #include "pdf/document/features/merging.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
 #include "pdf/document/features/fingerprint.h"
 #include "pdf/document/features/form.h"
 #include "pdf/document/features/page_capture.h"
@@ -9,6 +14,8 @@
 #include "pdf/document/pages/page_stepping.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/pages/shared_layers.h"
+#include "pdf/objects/security/ciphers.h"
+#include "pdf/objects/syntax.h"
 #include "support/judged_document.h"
 #include "support/loaded_document.h"
 
@@ -194,6 +201,71 @@ TEST(Fingerprint, EncryptsAnotherDocumentForTheSamePasswords) {
         EXPECT_TRUE(Contains(GetObjectAsStream(second, 6), "(one)"));
         EXPECT_EQ(JudgedDocument(second, "user").Text(), "one|two|three|");
         EXPECT_EQ(second.LoadFromString(SaveToString(second), u""), TEngineLoadResult::lrWrongPassword);
+    }
+}
+
+/// The fingerprint with its plain text changed by `edit`, which is told where the identifier and the file key start.
+std::string Altered(const std::string& fingerprint, const std::string& key,
+                    const std::function<void(std::string& plain, size_t id, size_t fileKey)>& edit) {
+    std::string plain = RC4Crypt(key, DecodeHexDigits(fingerprint));
+    size_t at = std::string_view("QuorioFingerprint01").size();
+    const auto bytesField = [&] {
+        const size_t start = at + 8;
+        at = start + std::stoul(plain.substr(at, 8), nullptr, 16);
+        return start;
+    };
+    bytesField();  // O
+    bytesField();  // U
+    at += 4 * 8;   // Length, P, V, R
+    const size_t id = bytesField();
+    edit(plain, id, bytesField());
+    std::string digits;
+    for (const unsigned char byte : RC4Crypt(key, plain)) digits += IntToHex(byte, 2);
+    return digits;
+}
+
+// A key that does not fit the passwords would give a file that opens and shows garbage, or one that never opens.
+// At revisions 3 and 4 the first part of the identifier is in U too. At AES-256 it is in nothing, and a change to it
+// harms nothing. At revision 2 (40 bits) U is made from the key alone: the identifier enters only the way from the
+// password to the key, so a changed one cannot be told without the password.
+TEST(Fingerprint, IsRefusedWhenItsKeyDoesNotFitItsPasswords) {
+    using enum TPDFEncryptionStrength;
+    enum Outcome { Refused, Applied, Untold };
+    const struct {
+        const char* Change;
+        std::function<void(std::string&, size_t, size_t)> Edit;
+        std::vector<Outcome> ByStrength;  // 40 and 128 bits, AES-128, AES-256 and its later revision
+    } changes[] = {
+        {"a bit of the file key",
+         [](std::string& plain, size_t, size_t key) { plain[key] ^= 1; },
+         {Refused, Refused, Refused, Refused, Refused}},
+        {"a digit of the identifier",
+         [](std::string& plain, size_t id, size_t) {
+             const size_t digit = plain.find('<', id) + 1;
+             plain[digit] = plain[digit] == '0' ? '1' : '0';
+         },
+         {Untold, Refused, Refused, Applied, Applied}},
+    };
+    const TPDFEncryptionStrength strengths[] = {esStd, es128Bit, esAES128Bit, esAES256Bit, esAES256BitAcroX};
+    for (size_t s = 0; s < std::size(strengths); ++s) {
+        LoadedDocument first("", "", {});
+        EncryptAndReload(first, strengths[s]);
+        const std::string fingerprint = EncryptionFingerprint(first);
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.Change) + " at strength " + std::to_string(s));
+            if (change.ByStrength[s] == Untold) continue;
+            LoadedDocument second(ThreePages());
+            const std::string before = SaveToString(second);
+            const std::string altered = Altered(fingerprint, first.Settings.FingerprintKey, change.Edit);
+            ASSERT_NE(altered, fingerprint);
+            EXPECT_EQ(EncryptWithFingerprint(second, altered), change.ByStrength[s] == Applied);
+            if (change.ByStrength[s] == Refused) {
+                EXPECT_EQ(second.Security().Encrypted(), TPDFEncrypted::peDecrypted);
+                EXPECT_EQ(SaveToString(second), before);
+            } else {
+                EXPECT_EQ(JudgedDocument(second, "user").Text(), "one|two|three|");
+            }
+        }
     }
 }
 
