@@ -124,7 +124,7 @@ TEST(SharedStore, ForgetsEverythingWhenTheProcessNeedsTheMemory) {
     int calls = 0;
     const auto held = first.FindOrMake("a", Maker("A", 10, calls));
     second.FindOrMake("b", Maker("B", 10, calls));
-    ForgetSharedValues();
+    GiveBackSpareMemory();
     EXPECT_EQ(first.Find("a"), nullptr);
     EXPECT_EQ(second.Find("b"), nullptr);
     EXPECT_EQ(*held, "A");
