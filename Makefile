@@ -23,7 +23,8 @@ test: all  ## every test, in the release build and under AddressSanitizer and Un
 test-threads: packages  ## the test of eight threads at once, under ThreadSanitizer
 	cmake --preset threads
 	cmake --build build-threads -j $(JOBS) --target export_test
-	build-threads/tests/export_test --gtest_filter='Threads.*'
+	TSAN_OPTIONS="$$TSAN_OPTIONS suppressions=$(CURDIR)/tests/thread_sanitizer.supp" \
+	    build-threads/tests/export_test --gtest_filter='Threads.*'
 
 fuzz: demo  ## every fuzz target for FUZZ_SECONDS, with further seeds from the folders in FUZZ_SEEDS
 	@scripts/install_packages clang-14 libclang-rt-14-dev

@@ -49,9 +49,24 @@ std::filesystem::path FollowLinks(const std::string& fileName) {
     Fail("create", fileName, ELOOP);
 }
 
-std::string UnusedNameBeside(const std::filesystem::path& target) {
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+/// Every draft of one target begins alike, so that a later save of it finds the drafts of saves that were killed. The
+/// target's own name could be too long to carry, so it goes in as a digest.
+std::string DraftPrefix(const std::filesystem::path& target) {
+    uint64_t digest = 14695981039346656037U;  // FNV-1a
+    for (const char c : target.filename().string()) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211U;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return ".quorio-" + std::string(hex) + "-";
+}
+
+std::string UnusedDraftName(const std::filesystem::path& target) {
     std::random_device random;
-    return target.parent_path() / (".quorio-" + std::to_string(random()) + std::to_string(random()));
+    return FolderOf(target) / (DraftPrefix(target) + std::to_string(random()) + std::to_string(random()));
 }
 
 /// Renaming asks only the folder's permission, so the file's own say has to be heard here.
@@ -70,10 +85,6 @@ int OpenToLock(const std::string& fileName, FileMode mode) {
     const int descriptor = open(fileName.c_str(), (mode == FileMode::Read ? O_RDONLY : O_RDWR) | kLockFlags);
     if (descriptor >= 0 || errno != EACCES || mode != FileMode::Read) return descriptor;
     return open(fileName.c_str(), O_WRONLY | kLockFlags);
-}
-
-int MakeToLock(const std::string& fileName) {
-    return open(fileName.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFlags, kNewFileMode);
 }
 
 /// Whether the name still leads to the open file.
@@ -112,11 +123,68 @@ void CopyOwnerAndMode(const struct stat& status, int descriptor) {
 /// cannot be taken back, so a folder that cannot be opened or synced is no failure of the save: reporting one would
 /// make a caller that tries again add its page twice.
 void SyncFolderOf(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path();
-    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     fsync(descriptor);
     close(descriptor);
+}
+
+/// A save holds its draft locked until the draft is in place, so a draft that can be locked is that of a save that
+/// died. It is called only under the target's own lock: then no other save of the target can be between making its
+/// draft and locking it.
+void RemoveDeadDrafts(const std::filesystem::path& target) {
+    const std::string prefix = DraftPrefix(target);
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), unreadable)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const int descriptor = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) continue;
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            IsNamed(descriptor, entry.path().string())) {
+            unlink(entry.path().c_str());
+        }
+        close(descriptor);
+    }
+}
+
+/// A draft without a name, where the file system can make one: then a killed save leaves nothing behind.
+int OpenNamelessDraft(const std::filesystem::path& target, mode_t mode) {
+    return open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+/// A link cannot take the place of a name that exists, so the draft gets a name of its own first, and the rename
+/// follows at once. Only a kill between the two leaves a draft, and the next save removes it.
+/// Where neither way of linking is allowed, the finished draft is copied to a named one, which is locked at once.
+int NameDraft(int descriptor, const std::string& draftName, const std::string& fileName, mode_t mode) {
+    const std::string byNumber = "/proc/self/fd/" + std::to_string(descriptor);
+    if (linkat(AT_FDCWD, byNumber.c_str(), AT_FDCWD, draftName.c_str(), AT_SYMLINK_FOLLOW) == 0) return descriptor;
+    if (linkat(descriptor, "", AT_FDCWD, draftName.c_str(), AT_EMPTY_PATH) == 0) return descriptor;
+    const int copy = open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (copy < 0) Fail("create", fileName);
+    flock(copy, LOCK_EX | LOCK_NB);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) Fail("read", fileName);
+    fchmod(copy, status.st_mode & kPermissionBits);
+    loff_t from = 0;
+    while (from < status.st_size) {
+        const ssize_t count = copy_file_range(descriptor, &from, copy, nullptr, status.st_size - from, 0);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : EIO;
+            close(copy);
+            unlink(draftName.c_str());
+            Fail("write", fileName, error);
+        }
+    }
+    if (fdatasync(copy) != 0) {
+        const int error = errno;
+        close(copy);
+        unlink(draftName.c_str());
+        Fail("write", fileName, error);
+    }
+    return copy;
 }
 
 }  // namespace
@@ -210,36 +278,69 @@ SaveLock::SaveLock(const std::string& fileName, FileMode mode, std::chrono::mill
     for (;;) {
         const std::optional<struct stat> existing = StatusOf(fileName);
         if (existing && !S_ISREG(existing->st_mode)) return;
-        const std::string madeName = existing ? "" : FollowLinks(fileName).string();
-        const int descriptor = existing ? OpenToLock(fileName, mode) : MakeToLock(madeName);
+        if (!existing) {
+            if (LockFolderFor(fileName, deadline)) return;
+            continue;
+        }
+        const int descriptor = OpenToLock(fileName, mode);
         if (descriptor < 0) {
-            // Between the look and the opening, another save may have put a file in place or taken its own away.
+            // Between the look and the opening, another process may have taken the file away.
             const int error = errno;
-            const bool wasOvertaken = error == (existing ? ENOENT : EEXIST);
-            if (wasOvertaken && Clock::now() < deadline) continue;
-            Fail(existing ? "open" : "create", fileName, error);
+            if (error == ENOENT && Clock::now() < deadline) continue;
+            Fail("open", fileName, error);
         }
         FileStream file(descriptor, fileName);
-        if (!WaitForLock(descriptor, fileName, deadline) || IsNamed(descriptor, fileName)) {
+        const bool isHeld = WaitForLock(descriptor, fileName, deadline);
+        if (!isHeld || IsNamed(descriptor, fileName)) {
             FFile = std::move(file);
-            FMadeName = madeName;
+            FIsHeld = isHeld;
             return;
         }
         if (Clock::now() >= deadline) Fail("lock", fileName, EWOULDBLOCK);
     }
 }
 
-// Whoever opened a file that was made for the lock waits for the lock, so removing the file before unlocking it takes
-// nothing from anyone. A file that a save has put in its place has another number, and stays. The lock is let go of in
-// so many words: a child forked meanwhile shares the open file, and closing ours alone would leave it held by the
-// child.
+// A file that does not exist yet cannot be locked, and making an empty one to lock would leave it behind if the save
+// were killed. So the folder that will hold it is locked instead, for as long as the name is missing: every save of a
+// new file in one folder waits for the others. A folder that cannot be read cannot be locked, which is no reason to
+// refuse the save either.
+bool SaveLock::LockFolderFor(const std::string& fileName, Clock::time_point deadline) {
+    const std::filesystem::path target = FollowLinks(fileName);
+    const int descriptor = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) Fail("create", fileName);
+        FNewName = target.string();
+        return true;
+    }
+    bool isHeld = false;
+    try {
+        isHeld = WaitForLock(descriptor, fileName, deadline);
+    } catch (...) {
+        close(descriptor);
+        throw;
+    }
+    if (!isHeld || !StatusOf(fileName)) {
+        FFolder = descriptor;
+        FIsHeld = isHeld;
+        FNewName = target.string();
+        return true;
+    }
+    // Another save has put the file in place meanwhile: it is the file that is to be locked now.
+    flock(descriptor, LOCK_UN);
+    close(descriptor);
+    if (Clock::now() >= deadline) Fail("lock", fileName, EWOULDBLOCK);
+    return false;
+}
+
+// The lock is let go of in so many words: a child forked meanwhile shares the open file, and closing ours alone would
+// leave it held by the child.
 SaveLock::~SaveLock() {
     if (const SaveObserver observer = saveObserver.load()) observer(FFileName);
-    if (!FFile) return;
-    struct stat held {};
-    const bool isEmpty = fstat(FFile->FDescriptor, &held) == 0 && held.st_size == 0;
-    if (IsNew() && isEmpty && IsNamed(FFile->FDescriptor, FMadeName)) unlink(FMadeName.c_str());
-    flock(FFile->FDescriptor, LOCK_UN);
+    if (FFile) flock(FFile->FDescriptor, LOCK_UN);
+    if (FFolder >= 0) {
+        flock(FFolder, LOCK_UN);
+        close(FFolder);
+    }
 }
 
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write) {
@@ -249,20 +350,37 @@ void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>
 void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write) {
     const std::string& fileName = lock.FileName();
     const std::optional<struct stat> existing = StatusOf(fileName);
-    // The empty file that the lock made is ours, whatever the umask left of its rights.
-    if (existing && !lock.IsNew()) RequireReplaceable(fileName, *existing);
+    if (existing) RequireReplaceable(fileName, *existing);
 
     const std::filesystem::path target = FollowLinks(fileName);
-    const std::string draftName = UnusedNameBeside(target);
+    if (lock.IsHeld()) RemoveDeadDrafts(target);
+    const std::string draftName = UnusedDraftName(target);
     const mode_t mode = existing ? S_IRUSR | S_IWUSR : kNewFileMode;
-    const int descriptor = open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int descriptor = OpenNamelessDraft(target, mode);
+    const bool isNameless = descriptor >= 0;
+    if (!isNameless) descriptor = open(draftName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor < 0) Fail("create", fileName);
-    ScopeExit discardDraft([&] { unlink(draftName.c_str()); });
     FileStream draft(descriptor, fileName);
+    bool isNamed = !isNameless;
+    ScopeExit discardDraft([&] {
+        if (isNamed) unlink(draftName.c_str());
+    });
+    // Held until the draft is in place; a later save takes a draft that it can lock for that of a killed one.
+    flock(descriptor, LOCK_EX | LOCK_NB);
 
     write(draft);
     if (existing) CopyOwnerAndMode(*existing, descriptor);
     draft.Sync();
+    // The copy, if it comes to one, stays open and locked until the rename.
+    std::optional<FileStream> copy;
+    if (isNameless) {
+        const int named = NameDraft(descriptor, draftName, fileName, mode);
+        if (named != descriptor) {
+            copy = FileStream(named, fileName);
+            if (existing) CopyOwnerAndMode(*existing, named);
+        }
+        isNamed = true;
+    }
     if (std::rename(draftName.c_str(), target.c_str()) != 0) Fail("create", fileName);
     discardDraft.Dismiss();
     SyncFolderOf(target);

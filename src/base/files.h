@@ -85,8 +85,8 @@ inline constexpr std::chrono::milliseconds kSavePatience{60'000};
 ///
 /// The lock is on the file and not on its name, and a save that writes a whole file renames a new file over the old
 /// one. So a lock is kept only when the name still leads to the file that it locks; else it is taken again on the file
-/// that the name leads to now. A missing file is made, empty, to hold the lock, and goes again with the lock unless a
-/// save has put a file in its place. A file system without locks is no reason to refuse a save.
+/// that the name leads to now. For a missing file, the folder that is to hold it is locked, so that nothing appears
+/// under the name before a save has put a whole file there. A file system without locks is no reason to refuse a save.
 class SaveLock {
 public:
     /// Waits up to `patience` for the saves that came first, then throws. `Update` opens the file for writing too.
@@ -99,17 +99,24 @@ public:
 
     const std::string& FileName() const { return FFileName; }
 
-    /// The file that is locked; none when the name is that of something other than a regular file, which is no place
-    /// to save in.
+    /// The file that is locked; none when the file is missing, or when the name is that of something other than a
+    /// regular file, which is no place to save in.
     FileStream* File() { return FFile ? &*FFile : nullptr; }
 
-    /// Whether the file was missing and has been made for the lock.
-    bool IsNew() const { return !FMadeName.empty(); }
+    /// Whether the file was missing when the lock was taken.
+    bool IsNew() const { return !FNewName.empty(); }
+
+    /// Whether the lock is really held: not on a file system without locks.
+    bool IsHeld() const { return FIsHeld; }
 
 private:
+    bool LockFolderFor(const std::string& fileName, std::chrono::steady_clock::time_point deadline);
+
     std::string FFileName;
     std::optional<FileStream> FFile;
-    std::string FMadeName;  ///< the name at the end of the links, of a file made for the lock
+    int FFolder = -1;      ///< the folder that is locked for a missing file
+    std::string FNewName;  ///< the name at the end of the links, of a missing file
+    bool FIsHeld = false;
 };
 
 /// Creates or replaces a file with what `write` puts into the stream, or throws and changes nothing.

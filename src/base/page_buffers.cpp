@@ -14,6 +14,15 @@
 
 #include "base/spare_memory.h"
 
+#ifndef __has_feature  // clang's way to tell of a sanitizer
+#define __has_feature(feature) 0
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define QUORIO_WATCHES_ADDRESSES 1
+#endif
+
 namespace quorio {
 namespace {
 
@@ -23,17 +32,31 @@ constexpr size_t kSmallestForHugePages = size_t{4} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uintptr_t kSystemPageSize = 4096;
 
-#ifndef __has_feature  // clang's way to tell of a sanitizer
-#define __has_feature(feature) 0
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-constexpr size_t kMostBytesKept = 0;  // a kept buffer would hide a use after free
-constexpr size_t kMostMapped = 0;     // the sanitizer watches only the C library's blocks for overflows
-#else
 constexpr size_t kMostBytesKept = size_t{96} << 20;
 constexpr size_t kMostMapped = 128;
+
+// The sanitizer knows nothing of a kept or mapped buffer's bounds, so it is told: a buffer on the shelf may not be
+// touched at all, and one in use only as far as it was asked for. The room beyond is what a kept buffer has to spare,
+// and a mapped one has to the end of its huge page.
+#ifdef QUORIO_WATCHES_ADDRESSES
+void Forbid(void* start, size_t size) {
+    ASAN_POISON_MEMORY_REGION(start, size);
+}
+
+void Allow(void* start, size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(start, size);
+}
+#else
+void Forbid(void* /*start*/, size_t /*size*/) {}
+void Allow(void* /*start*/, size_t /*size*/) {}
 #endif
+
+/// Lets a buffer of `capacity` bytes be used for `size` of them.
+void* HandOut(void* buffer, size_t size, size_t capacity) {
+    Allow(buffer, size);
+    Forbid(static_cast<char*>(buffer) + size, capacity - size);
+    return buffer;
+}
 
 constexpr size_t RoundUp(size_t size, size_t unit) {
     return (size + unit - 1) / unit * unit;
@@ -70,7 +93,7 @@ public:
         const std::lock_guard lock(FMutex);
         for (size_t i = FCount; i-- > 0;) {
             const size_t capacity = FSpares[i].Capacity;
-            if (capacity >= size && capacity - size <= size / 4) return Remove(i);
+            if (capacity >= size && capacity - size <= size / 4) return HandOut(Remove(i), size, capacity);
         }
         return nullptr;
     }
@@ -90,7 +113,7 @@ public:
         if (first + kHugePage > start) munmap(start + mapped, first + kHugePage - start);
         madvise(start, mapped, MADV_HUGEPAGE);
         FMapped[FMappedCount++] = {start, mapped};
-        return start;
+        return HandOut(start, size, mapped);
     }
 
     void KeepOrFree(void* buffer) {
@@ -100,6 +123,7 @@ public:
         const size_t capacity = CapacityOf(buffer);
         if (capacity < kSmallestKept || capacity > kMostBytesKept) return Release(buffer);
         while (FCount == FSpares.size() || FBytes + capacity > kMostBytesKept) Release(Remove(0));
+        Forbid(buffer, capacity);
         FSpares[FCount++] = {buffer, capacity};
         FBytes += capacity;
     }
@@ -124,9 +148,14 @@ private:
         return mapping ? mapping->Size : malloc_usable_size(buffer);
     }
 
+    /// A buffer goes back as a whole, and whatever the system maps there next starts out allowed.
     void Release(void* buffer) {
         Mapping* mapping = MappingOf(buffer);
-        if (!mapping) return std::free(buffer);
+        if (!mapping) {
+            Allow(buffer, malloc_usable_size(buffer));
+            return std::free(buffer);
+        }
+        Allow(mapping->Start, mapping->Size);
         munmap(mapping->Start, mapping->Size);
         *mapping = FMapped[--FMappedCount];
     }

@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,35 @@ TEST(ReplaceFile, KeepsPermissionsAndFollowsLinks) {
     EXPECT_EQ(ReadFile(folder.Path("missing")), "made");
 }
 
+// Killed while it writes, a save leaves the old file, or none where there was none, and nothing else.
+TEST(ReplaceFile, KilledWhileWritingLeavesNothingBehind) {
+    const testing::ScratchFolder folder;
+    for (const std::string& name : {folder.Write("page", "old"), folder.Path("new")}) {
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ReplaceFile(name, [&](Stream& file) {
+                file.Write(std::string(1 << 20, 'x'));
+                [[maybe_unused]] const ssize_t sent = write(written[1], "w", 1);
+                pause();
+            });
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        char ignored = 0;
+        ASSERT_EQ(read(written[0], &ignored, 1), 1);
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        close(written[0]);
+        close(written[1]);
+        EXPECT_THAT(folder.Names(), ElementsAre("page")) << name;
+    }
+    EXPECT_EQ(ReadFile(folder.Path("page")), "old");
+    ReplaceFile(folder.Path("new"), "new");
+    EXPECT_THAT(folder.Names(), ElementsAre("new", "page"));
+}
+
 // A save that replaces a file renames a new one over it, so whoever waited for the lock on the old one must see that.
 TEST(SaveLock, AWaitingSaveGoesOnWithTheFileThatTheFirstPutInPlace) {
     const testing::ScratchFolder folder;
@@ -91,7 +121,7 @@ TEST(SaveLock, AWaitingSaveGoesOnWithTheFileThatTheFirstPutInPlace) {
     }
 }
 
-TEST(SaveLock, GivesUpAfterItsPatienceAndTakesAwayOnlyTheFileThatItMade) {
+TEST(SaveLock, GivesUpAfterItsPatienceAndPutsNothingInPlaceOfAMissingFile) {
     constexpr std::chrono::milliseconds kPatience{50};
     const testing::ScratchFolder folder;
     const std::string page = folder.Write("page", "old");
@@ -101,7 +131,7 @@ TEST(SaveLock, GivesUpAfterItsPatienceAndTakesAwayOnlyTheFileThatItMade) {
         const SaveLock madeLock(made);
         EXPECT_FALSE(pageLock.IsNew());
         EXPECT_TRUE(madeLock.IsNew());
-        EXPECT_THAT(folder.Names(), ElementsAre("made", "page"));
+        EXPECT_THAT(folder.Names(), ElementsAre("page"));
         for (const std::string& name : {page, made}) {
             EXPECT_THAT(testing::ErrorOf([&] { SaveLock(name, FileMode::Update, kPatience); }),
                         HasSubstr("Cannot lock file \"" + name + "\""));

@@ -16,6 +16,10 @@
 #include "base/shared_store.h"
 #include "base/spare_memory.h"
 
+#ifndef __has_feature
+#define __has_feature(feature) 0
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 // A request larger than any system gives must be refused as the C library refuses it, not end the tests.
 extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
@@ -108,6 +112,59 @@ TEST(PageBuffers, SpareBuffersMakeRoomForALargerPageUnderALimit) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: out of memory, 2: no limit";
 }
+
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+/// How a buffer of each size comes about: mapped fresh on a huge page, or taken from the shelf where a larger one was
+/// put back.
+struct Origin {
+    const char* Kind;
+    size_t Size;
+    size_t EarlierSize;  ///< of a buffer freed just before; none when zero
+};
+
+// Larger than any buffer that the other tests leave on the shelf, so that the first is mapped afresh.
+constexpr Origin kOrigins[] = {
+    {"mapped", 3 * kHugePage - 100'000, 0},
+    {"kept from the C library", 900'000, 1'000'000},
+    {"kept from a mapping", 3 * kHugePage - 300'000, 3 * kHugePage - 100'000},
+};
+
+char* BufferFrom(const Origin& origin) {
+    if (origin.EarlierSize == 0) return static_cast<char*>(AllocateBuffer(origin.Size));
+    void* earlier = AllocateBuffer(origin.EarlierSize);
+    FreeBuffer(earlier);
+    void* buffer = AllocateBuffer(origin.Size);
+    EXPECT_EQ(buffer, earlier) << origin.Kind;
+    return static_cast<char*>(buffer);
+}
+
+// The sanitizers must see the same buffers as a release build does, or they would never see these paths at all.
+TEST(PageBuffers, LargeBuffersAreKeptAndMappedInEveryBuild) {
+    for (const Origin& origin : kOrigins) {
+        char* buffer = BufferFrom(origin);
+        if (origin.EarlierSize == 0) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer) % kHugePage, 0u) << origin.Kind;
+        }
+        std::fill_n(buffer, origin.Size, 'x');
+        FreeBuffer(buffer);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+// The room that a buffer has beyond what was asked for, and the whole of a buffer that has been given back, are out of
+// bounds for the sanitizer as they are for the caller.
+TEST(PageBuffersDeathTest, TouchingSpareRoomOrAGivenBackBufferIsReported) {
+    for (const Origin& origin : kOrigins) {
+        volatile char* buffer = BufferFrom(origin);
+        buffer[origin.Size - 1] = 1;
+        EXPECT_DEATH(buffer[origin.Size] = 1, "use-after-poison") << origin.Kind;
+        FreeBuffer(const_cast<char*>(buffer));
+        EXPECT_DEATH(buffer[0] = 1, "use-after-poison") << origin.Kind;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace quorio

@@ -2,12 +2,14 @@
 // save waits for the others, and the file ends up with every page.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 #include <latch>
+#include <random>
 #include <thread>
 
 #include "base/files.h"
@@ -140,6 +142,48 @@ TEST(Threads, SavingToOneFileAtOnceKeepsEveryPage) {
 
 TEST(Processes, SavingToOneFileAtOnceKeepsEveryPage) {
     ExpectEveryPage(SaveFromProcesses);
+}
+
+// A save killed at any moment leaves the file as some save left it, with every page, and no empty file under its name.
+// Its draft has no name while it is written; only a kill in the instant between naming the finished draft and renaming
+// it over the file can leave one, and the next save of the file takes that away.
+TEST(Processes, ASaveKilledAtAnyMomentLeavesTheLastWholeFileAndNothingElse) {
+    constexpr int kKills = 10;
+    std::mt19937 random(38);
+    for (const SharedFile& shared : {kSharedFiles[2], kSharedFiles[3]}) {
+        const ScratchFolder folder;
+        const std::string file = folder.Path("pages");
+        if (shared.Exists) {
+            ASSERT_EQ(SaveFrom(kCallers, shared, file), "");
+        }
+        int leastPages = shared.Exists ? 1 : 0;
+        int leftBehind = 0;
+        for (int kill = 0; kill < kKills; ++kill) {
+            const pid_t child = fork();
+            if (child == 0) {
+                for (int caller = 0;; ++caller) SaveFrom(caller % kCallers, shared, file);
+            }
+            ASSERT_GT(child, 0);
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 200'000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+
+            const std::vector<std::string> names = folder.Names();
+            leftBehind += std::ssize(names) - (std::count(names.begin(), names.end(), "pages"));
+            if (leastPages > 0 || std::count(names.begin(), names.end(), "pages")) {
+                const std::vector<Pixels> pages = PagesOf(file);
+                EXPECT_GE(std::ssize(pages), std::max(leastPages, 1)) << shared.Kind << ", kill " << kill;
+                for (const Pixels& page : pages) EXPECT_FALSE(page.empty()) << shared.Kind << ", kill " << kill;
+                leastPages = std::max<int>(leastPages, std::ssize(pages));
+            }
+            ASSERT_EQ(SaveFrom(kCallers, shared, file), "");
+            ++leastPages;
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"pages"}) << shared.Kind << ", kill " << kill;
+        }
+        EXPECT_LE(leftBehind, kKills / 2) << shared.Kind;
+        RecordProperty(std::string(shared.Kind) + " drafts left by kills", leftBehind);
+    }
 }
 
 }  // namespace

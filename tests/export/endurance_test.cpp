@@ -108,11 +108,16 @@ std::vector<Pixels> RoundTrips(int resolution) {
     return pictures;
 }
 
-TEST(Threads, EightAtOnceGetTheResultsOfOne) {
+/// Eight threads at once give what one gives alone. The main thread renders first or last: first, it leaves the
+/// graphics library's pools of freed objects filled for the threads to take from.
+void ExpectEightLikeOne(bool mainFirst) {
     constexpr int kThreads = 8;
     const auto resolutionOf = [](int thread) { return 72 + 20 * thread; };
 
-    // The threads come first, so that they also race to fill the tables that are built on first use.
+    std::array<std::vector<Pixels>, kThreads> expected;
+    if (mainFirst) {
+        for (int i = 0; i < kThreads; ++i) expected[i] = RoundTrips(resolutionOf(i));
+    }
     std::array<std::vector<Pixels>, kThreads> results;
     {
         std::latch start(kThreads);
@@ -124,7 +129,19 @@ TEST(Threads, EightAtOnceGetTheResultsOfOne) {
             });
         }
     }
-    for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(results[i] == RoundTrips(resolutionOf(i))) << i;
+    for (int i = 0; i < kThreads; ++i) {
+        if (!mainFirst) expected[i] = RoundTrips(resolutionOf(i));
+        EXPECT_TRUE(results[i] == expected[i]) << i;
+    }
+}
+
+// The threads come first, so that they also race to fill the tables that are built on first use.
+TEST(Threads, EightAtOnceGetTheResultsOfOne) {
+    ExpectEightLikeOne(/*mainFirst=*/false);
+}
+
+TEST(Threads, EightAtOnceAfterTheMainThreadGetItsResults) {
+    ExpectEightLikeOne(/*mainFirst=*/true);
 }
 
 /// Two pages of text in a face of their own each, so that their fonts and glyph masks are kept with the document, and
