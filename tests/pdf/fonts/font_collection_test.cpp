@@ -242,8 +242,15 @@ TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
     EXPECT_EQ(Fonts.GetWideMap('A'), u"€");
     EXPECT_TRUE(RasterizerAs<TPDFType1Decoder>(Select("/Subtype /TrueType /FontDescriptor << /FontFile2 2 0 R >>")));
     EXPECT_NEAR(AdvanceOf(Select("/Subtype /Type1 /FontDescriptor << /FontFile3 2 0 R >>"), "at"), 921, 1);
-    const auto& damaged = Select("/Subtype /Type1 /FontDescriptor << /FontFile 3 0 R >>");
-    EXPECT_TRUE(damaged.Embedded && damaged.Substituted);
+    // A program that keeps some of its glyphs only is refused as one that keeps none: a face stands in for all.
+    const std::string program = testing::InstalledFontFile("C059-Roman.t1");
+    AddStream(4, program.substr(0, program.size() / 2));
+    for (const int cut : {3, 4}) {
+        const auto& damaged =
+            Select("/Subtype /Type1 /BaseFont /Foo /FontDescriptor << /FontFile " + std::to_string(cut) + " 0 R >>");
+        EXPECT_TRUE(damaged.Embedded && damaged.Substituted) << cut;
+        EXPECT_FALSE(testing::Drawn(*damaged.Rasterizer, "zero").empty()) << cut;
+    }
 
     Fonts.Options.UsingTextFunnel = true;
     EXPECT_EQ(Select(symbolic).Encoding['A'], "Euro");
