@@ -53,10 +53,12 @@ struct FontAnalysis {
         if (Options.InstallFonts && !Data.Rasterizer) MakeFallbackRasterizer();
         FillWidthsByGlyphName(MetricsFont(), Data.Encoding, Data.Widths);
         IsCIDFont() ? ReadCIDMetrics() : ReadSimpleWidths();
+        if (IsMeasuredByItsProgram()) MeasureByOutlines(*dynamic_cast<OutlineRasterizer*>(Data.Rasterizer.get()));
         ReadUnicodeTables();
         if (StandardFont == StandardFontIndex::Symbol) NameSymbolsByCharacter();
     }
 
+    bool HasWidths() const { return Objects.Get<TPDFArray>(&Font, "Widths") != nullptr; }
     bool IsCIDFont() const { return Data.SubType == "CIDFontType0" || Data.SubType == "CIDFontType2"; }
     TPDFObject* FontEntry(std::string_view key) const { return Font.GetRaw(key); }
     TPDFObject* DescriptorEntry(std::string_view key) const { return FontObjectReader::Entry(Descriptor, key); }
@@ -271,8 +273,7 @@ struct FontAnalysis {
         Substitute(MakeInstalledRasterizer(face));
         if (const auto* trueType = dynamic_cast<const TPDFTrueTypeRasterizer2*>(Data.Rasterizer.get())) {
             trueType->GetWidths(Data.Encoding, Data.Widths);
-        } else if (auto* outlines = dynamic_cast<OutlineRasterizer*>(Data.Rasterizer.get());
-                   outlines && !Objects.Get<TPDFArray>(&Font, "Widths")) {
+        } else if (auto* outlines = dynamic_cast<OutlineRasterizer*>(Data.Rasterizer.get()); outlines && !HasWidths()) {
             MeasureByOutlines(*outlines);
         }
     }
@@ -298,11 +299,18 @@ struct FontAnalysis {
     /// The standard font whose built-in widths measure this one: one drawn with its face, or a simple font of a
     /// standard name that embeds its program but gives no widths. One that is not embedded is measured by its face.
     StandardFontIndex MetricsFont() const {
-        const bool hasOwnWidths = IsCIDFont() || Data.SubType == "Type3" || Objects.Get<TPDFArray>(&Font, "Widths");
+        const bool hasOwnWidths = IsCIDFont() || Data.SubType == "Type3" || HasWidths();
         if (StandardFont != StandardFontIndex::None || hasOwnWidths || !Data.Embedded) {
             return StandardFont;
         }
         return MatchStandardFontAlias(WithoutSubsetTag(Data.FontName));
+    }
+
+    /// A simple font that embeds its program but gives no widths, and has no built-in metrics, is as wide as the
+    /// program draws it.
+    bool IsMeasuredByItsProgram() const {
+        return Data.Embedded && !Data.Substituted && !IsCIDFont() && Data.SubType != "Type3" && !HasWidths() &&
+               MetricsFont() == StandardFontIndex::None && dynamic_cast<OutlineRasterizer*>(Data.Rasterizer.get());
     }
 
     void ReadSimpleWidths() {

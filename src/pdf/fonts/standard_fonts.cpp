@@ -1,6 +1,7 @@
 #include "pdf/fonts/standard_fonts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/errors.h"
 
@@ -33,13 +34,13 @@ constexpr std::u16string_view kIsoAdobeCharacters =
     u"¹¬µ™Ð½±Þ¼÷¦°þ¾²®−ð×³©ÁÂÄÀÅÃÇÉÊËÈÍÎÏÌÑÓÔÖÒÕŠÚÛÜÙÝŸŽáâäàåãçéêëèíîïìñóôöòõšúûüùýÿž";
 constexpr std::array kIdsWithoutCharacter = {99, 106, 109, 110, 129, 130, 132, 134, 135, 136, 140, 145, 146, 166};
 
-int WidthByName(StandardFontIndex font, std::string_view name) {
+std::optional<int> KnownWidth(StandardFontIndex font, std::string_view name) {
     if (font == StandardFontIndex::Symbol) {
         const SymbolicGlyph* glyph = FindSymbolGlyph(name);
-        return glyph ? glyph->Width : kUnknownGlyphWidth;
+        return glyph ? std::optional<int>(glyph->Width) : std::nullopt;
     }
     const LatinGlyph* glyph = FindLatinGlyph(name);
-    return glyph ? glyph->Widths[static_cast<int>(font) - 1] : kUnknownGlyphWidth;
+    return glyph ? std::optional<int>(glyph->Widths[static_cast<int>(font) - 1]) : std::nullopt;
 }
 
 bool IsFont(StandardFontIndex font) {
@@ -65,7 +66,12 @@ void FillWidthsByGlyphName(StandardFontIndex font, const TPDFCharsetNames& names
         std::fill(widths.begin() + ' ', widths.end() - 1, 0);
         for (const SymbolicGlyph& glyph : DingbatsCharacterSet()) widths[glyph.Code] = glyph.Width;
     } else if (IsFont(font)) {
-        for (int code = 0; code < kSimpleCodeCount; ++code) widths[code] = WidthByName(font, names[code]);
+        for (int code = 0; code < kSimpleCodeCount; ++code) {
+            widths[code] = KnownWidth(font, names[code]).value_or(kUnknownGlyphWidth);
+        }
+        // Writers that name no glyph for the space still mean one: it keeps the width of a space, not of a glyph
+        // that the metrics lack, or the words of a line run far apart.
+        if (!KnownWidth(font, names[' '])) widths[' '] = KnownWidth(font, "space").value_or(kUnknownGlyphWidth);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "pdf/fonts/truetype/simple_rasterizer.h"
 #include "pdf/fonts/type1/decoder.h"
 #include "platform/fonts/installed_face.h"
+#include "support/installed_fonts.h"
 
 namespace quorio::pdf {
 namespace {
@@ -103,6 +104,21 @@ TEST_F(FontCollection, DrawsAndMeasuresStandardFonts) {
     }
 }
 
+// Code 32 that names no glyph of the metrics stays as wide as the space; any other such code is 750 wide.
+TEST_F(FontCollection, KeepsTheSpaceOfAStandardFontWhoseCodeNamesNoGlyph) {
+    const std::tuple<std::string, double, double> cases[] = {
+        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", 250, 750},
+        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", 278, 722},
+        {"/Courier /Encoding << /Differences [32 /.notdef] >>", 600, 600},
+        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", 250, 722},
+        {"/Times-Roman /Encoding << /Differences [32 /A] >>", 722, 722},
+    };
+    for (const auto& [entries, space, a] : cases) {
+        const auto& font = Select("/Subtype /Type1 /BaseFont " + entries);
+        EXPECT_EQ(std::pair(font.Widths[' '], font.Widths['A']), std::pair(space, a)) << entries;
+    }
+}
+
 TEST_F(FontCollection, DrawsEveryGlyphOfSymbol) {
     const auto& symbol = Select("/Subtype /Type1 /BaseFont /Symbol");
     TPDFType1Decoder face;
@@ -182,6 +198,30 @@ TEST_F(FontCollection, MeasuresAnEmbeddedStandardFontWithoutWidthsByItsMetrics) 
     for (const auto& [entries, width] : cases) EXPECT_EQ(Select(entries).Widths['a'], width) << entries;
 }
 
+// Without widths of its own or built-in metrics, a font is as wide as its program draws it, whatever its kind: the
+// widths are those of the glyphs that the codes name, scaled by the program's own matrix.
+TEST_F(FontCollection, MeasuresAnEmbeddedFontWithoutWidthsByItsProgram) {
+    AddStream(1, ProgramOf("DejaVu Sans"));
+    AddStream(2, testing::InstalledFontFile("C059-Roman.t1"));
+    AddStream(3, testing::InstalledFontFile("C059-Roman.otf"));
+    const struct {
+        std::string Entries;
+        double WidthOfI, WidthOfW;
+    } cases[] = {
+        {"/Subtype /TrueType /FontDescriptor << /Flags 32 /FontFile2 1 0 R >>", 278, 988},
+        {"/Subtype /TrueType /FontDescriptor << /Flags 4 /FontFile2 1 0 R >>", 278, 988},
+        {"/Subtype /Type1 /FontDescriptor << /Flags 32 /FontFile 2 0 R >>", 315, 981},
+        {"/Subtype /Type1 /FontDescriptor << /Flags 32 /FontFile3 3 0 R >>", 315, 981},
+        {"/Subtype /Type1 /FirstChar 105 /Widths [7] /FontDescriptor << /FontFile 2 0 R /MissingWidth 5 >>", 7, 5},
+    };
+    for (const auto& test : cases) {
+        const auto& font = Select("/BaseFont /ABCDEF+Foo /Encoding /WinAnsiEncoding " + test.Entries);
+        EXPECT_TRUE(font.Embedded && !font.Substituted) << test.Entries;
+        EXPECT_NEAR(font.Widths['i'], test.WidthOfI, 1) << test.Entries;
+        EXPECT_NEAR(font.Widths['W'], test.WidthOfW, 1) << test.Entries;
+    }
+}
+
 TEST_F(FontCollection, DrawsNarrowFontsThatAreNotEmbeddedWithANarrowFace) {
     const std::pair<std::string, double> cases[] = {
         {"/Subtype /TrueType /BaseFont /ArialNarrow /FontDescriptor << /Flags 32 >>", 456},
@@ -202,8 +242,15 @@ TEST_F(FontCollection, ChoosesTheRasteriserByTheProgram) {
     EXPECT_EQ(Fonts.GetWideMap('A'), u"€");
     EXPECT_TRUE(RasterizerAs<TPDFType1Decoder>(Select("/Subtype /TrueType /FontDescriptor << /FontFile2 2 0 R >>")));
     EXPECT_NEAR(AdvanceOf(Select("/Subtype /Type1 /FontDescriptor << /FontFile3 2 0 R >>"), "at"), 921, 1);
-    const auto& damaged = Select("/Subtype /Type1 /FontDescriptor << /FontFile 3 0 R >>");
-    EXPECT_TRUE(damaged.Embedded && damaged.Substituted);
+    // A program that keeps some of its glyphs only is refused as one that keeps none: a face stands in for all.
+    const std::string program = testing::InstalledFontFile("C059-Roman.t1");
+    AddStream(4, program.substr(0, program.size() / 2));
+    for (const int cut : {3, 4}) {
+        const auto& damaged =
+            Select("/Subtype /Type1 /BaseFont /Foo /FontDescriptor << /FontFile " + std::to_string(cut) + " 0 R >>");
+        EXPECT_TRUE(damaged.Embedded && damaged.Substituted) << cut;
+        EXPECT_FALSE(testing::Drawn(*damaged.Rasterizer, "zero").empty()) << cut;
+    }
 
     Fonts.Options.UsingTextFunnel = true;
     EXPECT_EQ(Select(symbolic).Encoding['A'], "Euro");

@@ -66,6 +66,7 @@ Type1Portions SplitProgram(std::string_view program, int64_t length1, int64_t le
 struct SharedGlyphs {
     std::unique_ptr<const CharstringFont> Font;
     FontDictionary FontDict;
+    bool Complete = true;
 };
 
 SharedStore<SharedGlyphs>& TheSharedGlyphs() {
@@ -109,11 +110,13 @@ bool TPDFType1Decoder::DecodeEncryptedPortion() {
     const std::string key = "Type 1\n" + FPortions.Encrypted;
     const auto shared = TheSharedGlyphs().FindOrMake(key, [&] {
         auto glyphs = std::make_unique<SharedGlyphs>();
-        glyphs->Font = Type1Font::Read(DecryptPrivatePortion(FPortions.Encrypted));
+        auto font = Type1Font::Read(DecryptPrivatePortion(FPortions.Encrypted));
+        glyphs->Complete = font && font->IsComplete();
+        glyphs->Font = std::move(font);
         return std::pair(std::move(glyphs), key.size() * kGlyphBytesPerByte);
     });
     FFont = shared->Font ? std::shared_ptr<const CharstringFont>(shared, shared->Font.get()) : nullptr;
-    return FFont != nullptr;
+    return shared->Complete;
 }
 
 bool TPDFType1Decoder::LoadCFFFromString(std::string_view source) {

@@ -30,7 +30,8 @@ public:
 
     /// Reads the encoding, box and matrix. Without a dictionary it is false, and StandardEncoding applies.
     bool DecodeFontDict();
-    /// Reads the glyphs; false when the portion does not decrypt to a font.
+    /// Reads the glyphs; false when the portion does not decrypt to a font, or when its glyphs break off before the
+    /// program's own count of them. Those that could be read are kept.
     bool DecodeEncryptedPortion();
 
     /// Loads a bare CFF program or an OpenType file; false for a file without a CFF table.

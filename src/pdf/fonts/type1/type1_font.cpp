@@ -136,7 +136,9 @@ std::unique_ptr<Type1Font> Type1Font::Read(std::string_view privateText) {
         }
         key = std::exchange(length, token);
     }
-    return declaredGlyphs ? std::move(font) : nullptr;
+    if (!declaredGlyphs) return nullptr;
+    font->FComplete = font->GlyphCount() >= *declaredGlyphs;
+    return font;
 }
 
 void Type1Font::AddCode(std::string_view key, std::string code) {

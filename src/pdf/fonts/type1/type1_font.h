@@ -39,6 +39,10 @@ public:
     /// Reads the decrypted private portion; null when that has no CharStrings entry.
     static std::unique_ptr<Type1Font> Read(std::string_view privateText);
 
+    /// False when the charstrings break off before as many glyphs as the program declares: what is left of a
+    /// damaged program.
+    bool IsComplete() const { return FComplete; }
+
     int GlyphCount() const override { return static_cast<int>(FGlyphs.size()); }
     std::optional<int> FindGlyph(std::string_view name) const override;
     std::string GlyphName(int glyph) const override { return FGlyphs[glyph].Name; }
@@ -60,6 +64,7 @@ private:
     std::vector<Glyph> FGlyphs;
     std::unordered_map<std::string, int> FGlyphsByName;
     std::unordered_map<int, std::string> FSubrs;
+    bool FComplete = true;
 };
 
 }  // namespace quorio::pdf

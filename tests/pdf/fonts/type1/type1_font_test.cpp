@@ -221,6 +221,23 @@ TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
         EXPECT_FALSE(TPDFType1Decoder().LoadPFBFromString(file));
     }
     EXPECT_FALSE(TPDFType1Decoder().DecodeEncryptedPortion());
+
+    // A program whose charstrings break off before their count is refused, though what was read stays readable.
+    TinyType1 twoGlyphs;
+    twoGlyphs.Glyphs["B"] = twoGlyphs.Glyphs["A"];
+    const std::string encrypted = twoGlyphs.Encrypted();
+    for (const size_t lost : {size_t{0}, std::string_view(" ND\nend end").size() + 1}) {
+        TPDFStructure store;
+        TPDFType1Decoder font;
+        const std::string clear = "9 dict begin currentfile eexec\n";
+        TPDFStream* stream = store.NewStream(clear + encrypted.substr(0, encrypted.size() - lost), true);
+        stream->Dictionary()->AddNumber("Length1", static_cast<double>(clear.size()));
+        ASSERT_TRUE(font.LoadPFBFromPDFStream(*stream));
+        EXPECT_EQ(font.DecodeEncryptedPortion(), lost == 0) << lost;
+        EXPECT_TRUE(font.GetGlyph("A").Served) << lost;
+        EXPECT_EQ(font.GetGlyph("B").Served, lost == 0) << lost;
+    }
+
     ForEachDamagedCopy(sound, [](const std::string& file) {
         TPDFType1Decoder font;
         font.LoadPFBFromString(file);
