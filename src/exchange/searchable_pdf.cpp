@@ -19,6 +19,7 @@
 #include "image/formats/signatures.h"
 #include "image/formats/tiff.h"
 #include "pdf/document/features/metadata.h"
+#include "pdf/images/image_type.h"
 #include "platform/fonts/installed_face.h"
 
 namespace quorio {
@@ -119,7 +120,8 @@ std::optional<Scan> CodedFaxPage(codecs::TiffReader& tiff, int index) {
 /// A JPEG file goes into the PDF as it is, the way PDF's DCT filter takes it: decoded and coded again, it would lose
 /// detail. That holds for Huffman-coded grey and colour, and for inks where Adobe's marker says that they are stored
 /// inverted, which is how readers take them. It is decoded once all the same, so that a damaged file fails as it
-/// would have and no page goes in with rows missing.
+/// would have and no page goes in with rows missing; and a file whose header the PDF's writer reads otherwise than the
+/// decoder does is decoded too, as readers of the PDF might read it otherwise as well.
 std::optional<Scan> CodedJpegPage(Stream& input) {
     input.Seek(0);
     std::string file = input.ReadToEnd();
@@ -129,7 +131,10 @@ std::optional<Scan> CodedJpegPage(Stream& input) {
         const bool isInks = info.Colours == codecs::JpegColours::Cmyk && info.Components == 4 && info.HasAdobeMarker;
         const bool isPlain = (info.Colours == codecs::JpegColours::Grey && info.Components == 1) ||
                              (info.Colours == codecs::JpegColours::Rgb && info.Components == 3) || isInks;
-        if (!isPlain || info.Arithmetic) return std::nullopt;
+        const pdf::TJPEGInfo header = pdf::ReadJPEGInfo(file);
+        const bool readsAlike =
+            header.Width == info.Width && header.Height == info.Height && header.Components == info.Components;
+        if (!isPlain || info.Arithmetic || !readsAlike) return std::nullopt;
         using enum codecs::PixelLayout;
         CalcImageSizes(info.Width, info.Height, info.Components == 1 ? pf8bit : pf24bit);
         codecs::PixelBuffer check(info.Width, info.Height, info.Components == 1 ? Bits8 : isInks ? Cmyk32 : Bgr24);
