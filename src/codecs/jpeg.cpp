@@ -165,6 +165,7 @@ JpegDecoder::JpegDecoder(std::string_view data) : FLibrary(std::make_unique<Libr
              .Components = codec.num_components,
              .Colours = ColoursOf(codec.jpeg_color_space),
              .HasAdobeMarker = codec.saw_Adobe_marker != 0,
+             .Arithmetic = codec.arith_code != 0,
              .Resolution = ResolutionOf(codec),
              .IccProfile = std::string(AsText({profile, profileSize}))};
 }

@@ -24,6 +24,7 @@ struct JpegInfo {
     int Components = 0;
     JpegColours Colours = JpegColours::Unknown;
     bool HasAdobeMarker = false;  ///< by custom, the CMYK samples of such a file are inverted: 0 is full ink
+    bool Arithmetic = false;      ///< coded arithmetically rather than by Huffman tables, which few readers of PDF take
     Dpi Resolution;
     std::string IccProfile;
 };

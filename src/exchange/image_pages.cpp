@@ -3,8 +3,8 @@
 #include "base/files.h"
 #include "exchange/image_files.h"
 #include "exchange/pdf_errors.h"
-#include "image/formats/bmp.h"
 #include "image/formats/jpeg.h"
+#include "image/formats/png.h"
 
 namespace quorio {
 
@@ -24,7 +24,8 @@ void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality) {
     if (image.PixelFormat() == pf1bit) {
         SaveTIFFToStream(image, file, SaveMode::Replace, {.Compression = tcGroup4, .Author = kLibraryAuthor});
     } else if (image.PixelFormat() == pf4bit) {
-        SaveBMPToStream(image, file);
+        // PNG's data goes into the PDF as it is: four bits a pixel against its palette, compressed without loss.
+        SavePNGToStream(image, file);
     } else {
         SaveJPEGToStream(image, file, /*progressive=*/false, static_cast<uint8_t>(jpegQuality));
     }

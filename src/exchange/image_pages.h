@@ -18,7 +18,8 @@ bool LoadForAppending(pdf::TVavezUZO& pdf, const std::string& fileName);
 /// Adds a last page and selects it.
 void AppendPage(pdf::TVavezUZO& pdf);
 
-/// Adds the image to the document and selects it: Group 4 for 1 bit, the bare samples for 4, else JPEG.
+/// Adds the image to the document and selects it: Group 4 for 1 bit, the palette's indices compressed without loss for
+/// 4, else JPEG.
 void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality);
 
 /// Adds the image that `file` holds, coded already, and selects it.

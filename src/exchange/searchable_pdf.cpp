@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "codecs/jpeg.h"
 #include "codecs/tiff.h"
 #include "exchange/image_files.h"
 #include "exchange/image_pages.h"
@@ -18,6 +19,7 @@
 #include "image/formats/signatures.h"
 #include "image/formats/tiff.h"
 #include "pdf/document/features/metadata.h"
+#include "pdf/images/image_type.h"
 #include "platform/fonts/installed_face.h"
 
 namespace quorio {
@@ -72,10 +74,10 @@ std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
     return SameText(xml->Root().Name(), "document") ? xml->Root().Children() : std::vector{xml->Root()};
 }
 
-/// What the page of the PDF is made of: the scan's image, or the file of its own fax strips.
+/// What the page of the PDF is made of: the scan's image, or a file of it as it is coded already.
 struct Scan {
     TDIB Image;
-    std::string FaxFile;  ///< a TIFF file of one page, or empty
+    std::string CodedFile;  ///< a TIFF file of one fax page, a JPEG file, or empty
     int Width = 0;
     int Height = 0;
     int XResolution = 0;
@@ -111,8 +113,39 @@ std::optional<Scan> CodedFaxPage(codecs::TiffReader& tiff, int index) {
                                .RowsPerStrip = page.Height,
                                .Resolution = {scan.XResolution, scan.YResolution},
                                .Software = kLibraryAuthor});
-    scan.FaxFile = file.TakeData();
+    scan.CodedFile = file.TakeData();
     return scan;
+}
+
+/// A JPEG file goes into the PDF as it is, the way PDF's DCT filter takes it: decoded and coded again, it would lose
+/// detail. That holds for Huffman-coded grey and colour, and for inks where Adobe's marker says that they are stored
+/// inverted, which is how readers take them. It is decoded once all the same, so that a damaged file fails as it
+/// would have and no page goes in with rows missing; and a file whose header the PDF's writer reads otherwise than the
+/// decoder does is decoded too, as readers of the PDF might read it otherwise as well.
+std::optional<Scan> CodedJpegPage(Stream& input) {
+    input.Seek(0);
+    std::string file = input.ReadToEnd();
+    try {
+        codecs::JpegDecoder decoder(file);
+        const codecs::JpegInfo& info = decoder.Info();
+        const bool isInks = info.Colours == codecs::JpegColours::Cmyk && info.Components == 4 && info.HasAdobeMarker;
+        const bool isPlain = (info.Colours == codecs::JpegColours::Grey && info.Components == 1) ||
+                             (info.Colours == codecs::JpegColours::Rgb && info.Components == 3) || isInks;
+        const pdf::TJPEGInfo header = pdf::ReadJPEGInfo(file);
+        const bool readsAlike =
+            header.Width == info.Width && header.Height == info.Height && header.Components == info.Components;
+        if (!isPlain || info.Arithmetic || !readsAlike) return std::nullopt;
+        using enum codecs::PixelLayout;
+        CalcImageSizes(info.Width, info.Height, info.Components == 1 ? pf8bit : pf24bit);
+        codecs::PixelBuffer check(info.Width, info.Height, info.Components == 1 ? Bits8 : isInks ? Cmyk32 : Bgr24);
+        decoder.Decode(check.Rows());
+        Scan scan{.Width = info.Width, .Height = info.Height};
+        CompleteResolution(scan, info.Resolution.X, info.Resolution.Y);
+        scan.CodedFile = std::move(file);
+        return scan;
+    } catch (const codecs::ECodecError&) {
+        return std::nullopt;
+    }
 }
 
 /// The pages of the input file, with a resolution each.
@@ -126,10 +159,13 @@ public:
 
     int Count() const { return FCount; }
 
-    /// `asCoded`: the page may be its fax strips, where it has any.
+    /// `asCoded`: the page may be its fax strips or its JPEG data, where it has any.
     Scan Load(int page, bool asCoded) {
-        if (FTiff && asCoded) {
-            if (std::optional<Scan> coded = CodedFaxPage(*FTiff, page)) return std::move(*coded);
+        if (asCoded) {
+            std::optional<Scan> coded = FTiff                 ? CodedFaxPage(*FTiff, page)
+                                        : IsJPEGStream(FFile) ? CodedJpegPage(FFile)
+                                                              : std::nullopt;
+            if (coded) return std::move(*coded);
         }
         Scan scan;
         if (!FTiff) {
@@ -153,7 +189,7 @@ private:
 
 /// The size and resolution of the page's image, once the page's event has had it.
 void Measure(Scan& scan) {
-    if (!scan.FaxFile.empty()) return;
+    if (!scan.CodedFile.empty()) return;
     scan.Width = scan.Image.Width();
     scan.Height = scan.Image.Height();
     scan.XResolution = scan.Image.XResolution();
@@ -165,10 +201,10 @@ double WholePoints(double pixels, int dpi) {
 }
 
 void DrawScan(TVavezUZO& pdf, const Scan& scan) {
-    if (scan.FaxFile.empty()) {
+    if (scan.CodedFile.empty()) {
         AddPageImage(pdf, scan.Image, kJpegQuality);
     } else {
-        ViewStream file(scan.FaxFile);
+        ViewStream file(scan.CodedFile);
         AddImageFile(pdf, file);
     }
     const double width = std::max(WholePoints(scan.Width, scan.XResolution), 1.0);

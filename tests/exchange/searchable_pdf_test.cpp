@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "base/files.h"
 #include "base/text.h"
 #include "exchange/image_files.h"
+#include "image/formats/jpeg.h"
+#include "image/formats/png.h"
 #include "platform/graphics/image_file.h"
 #include "support/failures.h"
 #include "support/images.h"
@@ -458,6 +461,81 @@ TEST_F(SearchablePDF, TakesAFaxPageAsItIsCodedOnlyAsFarAsTheFileHoldsIt) {
     const std::string cut = ErrorOf(asCoded);
     EXPECT_LT(PeakKibibytes() - peak, 256 * 1024) << "kibibytes more at the peak";
     EXPECT_EQ(cut, ErrorOf(decoded));
+}
+
+/// The colour of every `step`th pixel, from the middle of the first square of `step` pixels, row by row, as a file of
+/// any image format decodes.
+std::vector<platform::Argb> ColoursOf(std::string_view file, int step = 1) {
+    const platform::TBitmap picture = platform::DecodeImage(file);
+    std::vector<platform::Argb> row(static_cast<size_t>(picture.Width()));
+    std::vector<platform::Argb> colours;
+    for (int y = step / 2; y < picture.Height(); y += step) {
+        picture.ReadColours(y, 0, row);
+        for (int x = step / 2; x < picture.Width(); x += step) colours.push_back(row[static_cast<size_t>(x)]);
+    }
+    return colours;
+}
+
+/// The colours of the first page of a PDF of 72 dpi as each reader draws it, one a pixel of the page's image.
+/// Poppler smooths a picture drawn at less than four times its size, so it draws at four times and is sampled.
+std::map<std::string, std::vector<platform::Argb>> Drawings(ScratchFolder& folder, const std::string& pdf) {
+    const std::string poppler = folder.Path("poppler");
+    const std::string mupdf = folder.Path("mupdf.png");
+    EXPECT_EQ(RunTool({"pdftoppm", "-r", "288", "-png", "-singlefile", pdf, poppler}).ExitCode, 0);
+    EXPECT_EQ(RunTool({"mutool", "draw", "-r", "72", "-o", mupdf, pdf, "1"}).ExitCode, 0);
+    TDIB ours;
+    LoadFromFile(ours, pdf, {.RenderingResolution = 72});
+    MemoryStream png;
+    SavePNGToStream(ours, png);
+    return {{"pdftoppm", ColoursOf(ReadFile(poppler + ".png"), 4)},
+            {"mutool", ColoursOf(ReadFile(mupdf))},
+            {"our reader", ColoursOf(png.Data())}};
+}
+
+TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
+    TDIB grey = ImageOf(160, 120, pf8bit, [](int x, int y) { return (x * 7 + y * y * 3) % 256; });
+    TDIB colour =
+        ImageOf(160, 120, pf24bit, [](int x, int y) { return ((x * 5) % 256) << 16 | ((y * 9) % 256) << 8 | (x ^ y); });
+    const struct {
+        const char* Name;
+        const TDIB& Image;
+        bool Progressive;
+    } cases[] = {{"grey", grey, false}, {"colour", colour, false}, {"progressive colour", colour, true}};
+    for (TDIB* image : {&grey, &colour}) {
+        image->SetXResolution(72);
+        image->SetYResolution(72);
+    }
+    for (const auto& [name, image, progressive] : cases) {
+        SCOPED_TRACE(name);
+        const std::string jpeg = Folder.Path("scan.jpg");
+        SaveJPEGToFile(image, jpeg, progressive, 50);
+        std::filesystem::remove(Output);
+        CreateSearchablePDF(Output, jpeg, &Words, nullptr);
+        EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        EXPECT_TRUE(Contains(ReadFile(Output), ReadFile(jpeg)));
+        const std::vector<platform::Argb> expected = ColoursOf(ReadFile(jpeg));
+        for (const auto& [reader, drawing] : Drawings(Folder, Output)) {
+            EXPECT_TRUE(drawing == expected) << reader;
+        }
+    }
+}
+
+TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
+    TDIB scan = ImageOf(1200, 900, pf4bit, [](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16; });
+    for (int level = 0; level < 16; ++level) {
+        const auto value = static_cast<uint8_t>(level * 17);
+        scan.SetPaletteEntry(level, {value, value, value, 0});
+    }
+    scan.SetXResolution(72);
+    scan.SetYResolution(72);
+    const std::string png = Folder.Path("scan.png");
+    SavePNGToFile(scan, png);
+    CreateSearchablePDF(Output, png, &Words, nullptr);
+    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+    // The PNG's own compressed data, and a little for the page, its words and their font.
+    EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
+    const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
+    for (const auto& [reader, drawing] : Drawings(Folder, Output)) EXPECT_TRUE(drawing == expected) << reader;
 }
 
 }  // namespace
