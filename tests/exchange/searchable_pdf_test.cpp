@@ -250,6 +250,65 @@ TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the images: " + Scan + ")"));
 }
 
+/// A words file that cannot be meant as it reads fails, names the words file and the page, and leaves the target as it
+/// was; the scan's pages are 300 dpi here, where a pixel is 0.24 points.
+TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
+    Build({});
+    const std::string before = ReadFile(Output);
+    const std::string wordsFile = Folder.Path("words.xml");
+    const auto onPage2 = [](const std::string& word) {
+        return "<document><page/><page>" + word + "</page></document>";
+    };
+    const struct {
+        std::string Words;
+        bool PDFA;
+        std::string Error;
+    } cases[] = {
+        {onPage2("<w x='1' y='1' h='40'>a</w>"), false, "Word 1 (\"a\") of page 2 has no w"},
+        {onPage2("<w/><w x='1' w='9' h='40'>b</w>"), true, "Word 2 (\"b\") of page 2 has no y"},
+        {onPage2("<w x='1' y='1' w='1e9' h='40'>a</w>"), false,
+         "Word 1 (\"a\") of page 2 has w=\"1e9\", which is out of range"},
+        {onPage2("<w x='1' y='1' w='100' h='-40'>a</w>"), false,
+         "Word 1 (\"a\") of page 2 has h=\"-40\", which is negative"},
+        {onPage2("<w x='1' y='1' w='-100' h='40'>a</w>"), true,
+         "Word 1 (\"a\") of page 2 has w=\"-100\", which is negative"},
+        // 60,000 points over a text a tenth of a point wide would be a scaling of 60,000,000 percent.
+        {onPage2("<w x='1' y='1' w='2400' h='1'>ii</w>"), true, "Word 1 (\"ii\") of page 2 is too wide for its height"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>a&nbsp;b</w>"), false, "Invalid XML: the entity &nbsp; is not defined"},
+        {"<!DOCTYPE d [<!ENTITY e 'x'>]><document><page w='&e;'/></document>", false,
+         "Invalid XML: the entity &e; is not defined"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>Gr\xF6\xDF"
+                 "e</w>"),
+         false, "Invalid XML: the text is not UTF-8"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>a</x>"), false, "Invalid XML: Start-end tags mismatch"},
+        {"<page><!-- <document><a> --><w x='1' y='1' w='100' h='40'>a</w></pag>", false,
+         "Invalid XML: Start-end tags mismatch"},
+        {"", false, "Invalid XML: No document element found"},
+    };
+    for (const auto& bad : cases) {
+        Folder.Write("words.xml", bad.Words);
+        const bool isXml = bad.Error.starts_with("Invalid XML");
+        const int page = Contains(bad.Words, "<page/><page>") ? 2 : 1;
+        const std::string named = isXml ? " (page " + std::to_string(page) + " of the words: " + wordsFile + ")"
+                                        : " (the words: " + wordsFile + ")";
+        EXPECT_EQ(ErrorOf([&] {
+                      const platform::XmlDocument words = ReadWordsFile(wordsFile);
+                      const TPDFInfo info{.FullPDFA = bad.PDFA};
+                      CreateSearchablePDF(Output, Scan, &words, &info, {}, wordsFile);
+                  }),
+                  bad.Error + named)
+            << bad.Words;
+        EXPECT_EQ(ReadFile(Output), before) << bad.Words;
+    }
+    // What is well said is read as it was meant: XML's own entities, characters, and a code page that is declared.
+    Folder.Write("words.xml",
+                 "<?xml version='1.0' encoding='windows-1252'?><document><page>"
+                 "<w x='50' y='50' w='300' h='50'>&lt;Gr\xF6"
+                 "&#xDF;e&amp;&gt;</w></page></document>");
+    const platform::XmlDocument words = ReadWordsFile(wordsFile);
+    EXPECT_EQ(words.Root().Children()[0].Children()[0].Text(), "<Größe&>");
+}
+
 /// A fax page drawn by libtiff's own coder: diagonals and blocks, 640 x 300 pixels at 72 dpi, so that a page of the
 /// PDF at 72 dpi shows it pixel for pixel.
 struct FaxScan {
