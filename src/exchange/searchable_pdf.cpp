@@ -265,10 +265,13 @@ public:
         FSelected = FMain;
     }
 
-    /// Selects the font for the word.
-    void SelectFor(std::u16string_view text) {
+    /// Selects the font for the word; `needsOwnLines`: the standard font will not do, since the word needs the lines
+    /// of a font program that the file holds.
+    void SelectFor(std::u16string_view text, bool needsOwnLines) {
         Select(FMain);
-        if (FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text) : FPdf.CanShowText(text)) return;
+        const bool mainShows = FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text)
+                                                    : !needsOwnLines && FPdf.CanShowText(text);
+        if (mainShows) return;
         if (const platform::InstalledFace* face = FaceFor(text)) {
             if (const int font = SubsetOf(*face)) Select(font);
         }
@@ -341,7 +344,11 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        fonts.SelectFor(word.Text);
+        // A reader measures a standard font by the face that stands in for it, whose lines may reach above the box by
+        // near a third of its height, and drops a character that reaches beyond the top of the page. So near the top a
+        // word is written in an embedded face, whose lines the file gives to fit the box.
+        constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
+        fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
         pdf.SetTextSize(std::abs(word.Height));
         const double wordWidth = naturalWidth(word.Text);
         const double wanted =

@@ -197,6 +197,29 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
     EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
 }
 
+// MuPDF's readers drop a character whose lines reach beyond the top of the page.
+TEST_P(WordsInAnyScript, AtTheTopEdgeStayOnThePage) {
+    Build(
+        "<w x='20' y='0' w='100' h='30'>Top</w><w x='140' y='3' w='100' h='30'>Edge</w>"
+        "<w x='20' y='100' w='100' h='30'>Low</w>");
+    const auto found = FoundWords();
+    ASSERT_EQ(found.size(), 3u);
+    for (const auto& [word, left, bottom] : {std::tuple("Top", 20, 30), {"Edge", 140, 33}, {"Low", 20, 130}}) {
+        const auto at = std::ranges::find(found, std::string(word), [](const auto& entry) { return entry.first; });
+        ASSERT_NE(at, found.end()) << word;
+        EXPECT_NEAR(at->second[0], left * 0.72, 1) << word;
+        EXPECT_NEAR(at->second[2], bottom * 0.72, 1) << word;
+    }
+    int characters = 0;
+    const std::string stext = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    for (const std::string_view line : SplitLines(stext)) {
+        if (!Contains(line, "<char quad=")) continue;
+        ++characters;
+        EXPECT_GE(*ParseDouble(Split(Split(line, '"')[1], ' ')[1]), 0) << line;
+    }
+    EXPECT_EQ(characters, 11);  // with the space between the first two
+}
+
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
     std::string xml;
     for (int i = 0; i < 600; ++i) {
@@ -227,13 +250,13 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
     for (int page = 0; page < 2; ++page) SaveToFile(ImageOf(300, 100, pf1bit, [](int, int) { return 1; }), scan);
     const auto build = [&](std::string_view x) {
         const auto xml = platform::XmlDocument::Parse("<document><page/><page><w x='" + std::string(x) +
-                                                      "' y='10.4' w='100.5' h='30'>Word</w></page></document>");
+                                                      "' y='50.4' w='100.5' h='30'>Word</w></page></document>");
         CreateSearchablePDF(output, scan, &xml, nullptr);
     };
     build(" 100.5 ");
-    // At 300 dpi: x 24.12, y 2.496, width 24.12 and height 7.2 points.
+    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points.
     EXPECT_TRUE(Contains(RunTool({"pdftotext", "-bbox", output, "-"}).Output,
-                         "<word xMin=\"24.000000\" yMin=\"2.525000\" xMax=\"47.999997\" yMax=\"9.000000\">Word"));
+                         "<word xMin=\"24.000000\" yMin=\"12.525000\" xMax=\"47.999997\" yMax=\"19.000000\">Word"));
 
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
