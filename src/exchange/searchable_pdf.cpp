@@ -225,28 +225,41 @@ struct Word {
     double Bottom() const { return Y + Height; }
 };
 
+/// The largest page that a PDF can hold is 200 inches wide and high; a box beyond that is no box of a page.
+constexpr double kLargestCoordinate = 14'400;  // points
+/// PDF/A-1 allows no larger number in a file.
+constexpr double kLargestPDFANumber = 32'767;
+
 /// OCR programs give boxes in whole pixels or, when converted from other formats, with fractions; both are rounded to
-/// whole points alike. A value that is no number at all would put the word somewhere, so it fails the call instead, and
-/// so does one too large for whole points.
+/// whole points alike. A word that is drawn needs the whole of its box: a value that is missing or no number would put
+/// it somewhere, and one too large for any page or a negative size would draw it where no reader looks for it, so
+/// each fails the call instead. A word without text draws nothing, and needs no box.
 Word ReadWord(const XmlElement& element, const Scan& scan, int pageIndex, int wordIndex) {
     Word word{.Text = Utf8ToUtf16(element.Text())};
-    const auto read = [&](std::string_view attribute, int dpi) -> double {
+    const auto fail = [&](std::string_view attribute, const std::string& what) {
+        throw EQuorvaleException("Word " + std::to_string(wordIndex + 1) + " (\"" + element.Text() + "\") of page " +
+                                 std::to_string(pageIndex + 1) + " has " + std::string(attribute) + what);
+    };
+    const auto read = [&](std::string_view attribute, int dpi, bool isSize) -> double {
         const std::optional<std::string_view> value = element.Attribute(attribute);
-        if (!value) return 0;
+        if (!value) {
+            if (!word.Text.empty()) fail("", "no " + std::string(attribute));
+            return 0;
+        }
         const std::optional<double> pixels = ParseDouble(Trim(*value));
         const double points = pixels ? PixelsToPoints(*pixels, dpi) : 0;
-        if (!pixels || std::abs(points) > std::numeric_limits<int>::max()) {
-            throw EQuorvaleException("Word " + std::to_string(wordIndex + 1) + " (\"" + element.Text() +
-                                     "\") of page " + std::to_string(pageIndex + 1) + " has " + std::string(attribute) +
-                                     "=\"" + std::string(*value) + "\", which is " +
-                                     (pixels ? "out of range" : "not a number"));
-        }
+        const auto have = [&](std::string_view what) {
+            fail(attribute, "=\"" + std::string(*value) + "\", " + std::string(what));
+        };
+        if (!pixels) have("which is not a number");
+        if (std::abs(points) > kLargestCoordinate) have("which is out of range");
+        if (isSize && points < 0) have("which is negative");
         return Round(points);
     };
-    word.X = read("x", scan.XResolution);
-    word.Y = read("y", scan.YResolution);
-    word.Width = read("w", scan.XResolution);
-    word.Height = read("h", scan.YResolution);
+    word.X = read("x", scan.XResolution, false);
+    word.Y = read("y", scan.YResolution, false);
+    word.Width = read("w", scan.XResolution, true);
+    word.Height = read("h", scan.YResolution, true);
     return word;
 }
 
@@ -288,10 +301,13 @@ public:
         FSelected = FMain;
     }
 
-    /// Selects the font for the word.
-    void SelectFor(std::u16string_view text) {
+    /// Selects the font for the word; `needsOwnLines`: the standard font will not do, since the word needs the lines
+    /// of a font program that the file holds.
+    void SelectFor(std::u16string_view text, bool needsOwnLines) {
         Select(FMain);
-        if (FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text) : FPdf.CanShowText(text)) return;
+        const bool mainShows = FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text)
+                                                    : !needsOwnLines && FPdf.CanShowText(text);
+        if (mainShows) return;
         if (const platform::InstalledFace* face = FaceFor(text)) {
             if (const int font = SubsetOf(*face)) Select(font);
         }
@@ -347,8 +363,10 @@ private:
 };
 
 /// Draws the words invisibly, each stretched over its box. Readers find words by the spaces between them, so a space
-/// fills the gap to the next word of a line; where the boxes touch or overlap it is made very narrow.
-void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words) {
+/// fills the gap to the next word of a line; where the boxes touch or overlap it is made very narrow. A word that would
+/// need a scaling beyond `largestScaling` fails the call.
+void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words, int pageIndex,
+               double largestScaling) {
     constexpr double kNarrowestSpace = 1;  // percent of its natural width
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
@@ -362,10 +380,20 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        fonts.SelectFor(word.Text);
+        // A reader measures a standard font by the face that stands in for it, whose lines may reach above the box by
+        // near a third of its height, and drops a character that reaches beyond the top of the page. So near the top a
+        // word is written in an embedded face, whose lines the file gives to fit the box.
+        constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
+        fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
         pdf.SetTextSize(std::abs(word.Height));
         const double wordWidth = naturalWidth(word.Text);
-        setScaling(word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling);
+        const double wanted =
+            word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling;
+        if (wanted > largestScaling) {
+            throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + Utf16ToUtf8(word.Text) +
+                                     "\") of page " + std::to_string(pageIndex + 1) + " is too wide for its height");
+        }
+        setScaling(wanted);
         const double baseline = word.Bottom() + pdf.GetTextDescent();
         pdf.DrawText(word.X, baseline, word.Text);
 
@@ -375,7 +403,8 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         }
         const double spaceWidth = naturalWidth(u" ");
         if (spaceWidth <= 0) continue;
-        setScaling(std::max((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace));
+        setScaling(std::clamp((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace,
+                              largestScaling));
         pdf.AppendSpace();
     }
 }
@@ -405,8 +434,21 @@ SaveLock LockOutput(const std::string& fileName) {
 
 }  // namespace
 
+platform::XmlDocument ReadWordsFile(const std::string& fileName) {
+    const std::string bytes = About("the words: " + fileName, [&] { return ReadFile(fileName); });
+    try {
+        return platform::XmlDocument::ParseStrictly(bytes);
+    } catch (const platform::EXmlError& error) {
+        // Each child of a root named "document" holds a page; any other root is the first page.
+        const int page = SameText(error.RootName, "document") ? std::max(error.ChildOfRoot, 1) : 1;
+        throw EQuorvaleException(std::string(error.what()) + " (page " + std::to_string(page) +
+                                 " of the words: " + fileName + ")");
+    }
+}
+
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
-                         const platform::XmlDocument* xml, const TPDFInfo* info, const TPageImageEvent& onPageImage) {
+                         const platform::XmlDocument* xml, const TPDFInfo* info, const TPageImageEvent& onPageImage,
+                         const std::string& wordsFileName) {
     const bool isPDFA = info != nullptr && info->FullPDFA;
     const SaveLock lock = LockOutput(outputFileName);
     TVavezUZO pdf;
@@ -423,6 +465,11 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
 
     InputPages input = About("the images: " + inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
+    // The words' own failures say which word and page they are about.
+    const auto AboutWords = [&](auto step) {
+        if (wordsFileName.empty()) return step();
+        return About("the words: " + wordsFileName, step);
+    };
     for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
         const std::string subject = "page " + std::to_string(page + 1) + " of " + inputFileName;
@@ -431,7 +478,12 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         if (onPageImage) onPageImage(scan.Image);
         Measure(scan);
         About(subject, [&] { DrawScan(pdf, scan); });
-        if (page < std::ssize(wordPages)) DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page));
+        if (page < std::ssize(wordPages)) {
+            AboutWords([&] {
+                DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,
+                          isPDFA ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
+            });
+        }
         pdf.CompressPage();
     }
 

@@ -49,9 +49,13 @@ struct TPDFInfo {
 /// May change a page's image before it is stored.
 using TPageImageEvent = std::function<void(TDIB& image)>;
 
-/// Builds the output file, or appends to it. `xml` and `info` may be null. A failure throws, and changes no file.
+/// The words file, read strictly: its failures name the file and the page that they are about.
+platform::XmlDocument ReadWordsFile(const std::string& fileName);
+
+/// Builds the output file, or appends to it. `xml` and `info` may be null. A failure throws, and changes no file; one
+/// about the words names `wordsFileName`, where that is given.
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
                          const platform::XmlDocument* xml, const TPDFInfo* info,
-                         const TPageImageEvent& onPageImage = {});
+                         const TPageImageEvent& onPageImage = {}, const std::string& wordsFileName = {});
 
 }  // namespace quorio

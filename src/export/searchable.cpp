@@ -34,7 +34,8 @@ void IO_MakeSearchablePDF(quorio_instance io, const char* imageFile, const char*
                           const char* infoText) {
     WithInstance(io, [&] {
         const TPDFInfo info = ParseInfo(HostText(infoText));
-        const auto words = platform::XmlDocument::Parse(ReadFile(HostText(wordsFile)));
-        CreateSearchablePDF(HostText(pdfFile), HostText(imageFile), &words, &info);
+        const std::string wordsFileName = HostText(wordsFile);
+        const auto words = ReadWordsFile(wordsFileName);
+        CreateSearchablePDF(HostText(pdfFile), HostText(imageFile), &words, &info, {}, wordsFileName);
     });
 }

@@ -200,6 +200,29 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
     EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
 }
 
+// MuPDF's readers drop a character whose lines reach beyond the top of the page.
+TEST_P(WordsInAnyScript, AtTheTopEdgeStayOnThePage) {
+    Build(
+        "<w x='20' y='0' w='100' h='30'>Top</w><w x='140' y='3' w='100' h='30'>Edge</w>"
+        "<w x='20' y='100' w='100' h='30'>Low</w>");
+    const auto found = FoundWords();
+    ASSERT_EQ(found.size(), 3u);
+    for (const auto& [word, left, bottom] : {std::tuple("Top", 20, 30), {"Edge", 140, 33}, {"Low", 20, 130}}) {
+        const auto at = std::ranges::find(found, std::string(word), [](const auto& entry) { return entry.first; });
+        ASSERT_NE(at, found.end()) << word;
+        EXPECT_NEAR(at->second[0], left * 0.72, 1) << word;
+        EXPECT_NEAR(at->second[2], bottom * 0.72, 1) << word;
+    }
+    int characters = 0;
+    const std::string stext = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    for (const std::string_view line : SplitLines(stext)) {
+        if (!Contains(line, "<char quad=")) continue;
+        ++characters;
+        EXPECT_GE(*ParseDouble(Split(Split(line, '"')[1], ' ')[1]), 0) << line;
+    }
+    EXPECT_EQ(characters, 11);  // with the space between the first two
+}
+
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
     std::string xml;
     for (int i = 0; i < 600; ++i) {
@@ -230,13 +253,13 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
     for (int page = 0; page < 2; ++page) SaveToFile(ImageOf(300, 100, pf1bit, [](int, int) { return 1; }), scan);
     const auto build = [&](std::string_view x) {
         const auto xml = platform::XmlDocument::Parse("<document><page/><page><w x='" + std::string(x) +
-                                                      "' y='10.4' w='100.5' h='30'>Word</w></page></document>");
+                                                      "' y='50.4' w='100.5' h='30'>Word</w></page></document>");
         CreateSearchablePDF(output, scan, &xml, nullptr);
     };
     build(" 100.5 ");
-    // At 300 dpi: x 24.12, y 2.496, width 24.12 and height 7.2 points.
+    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points.
     EXPECT_TRUE(Contains(RunTool({"pdftotext", "-bbox", output, "-"}).Output,
-                         "<word xMin=\"24.000000\" yMin=\"2.525000\" xMax=\"47.999997\" yMax=\"9.000000\">Word"));
+                         "<word xMin=\"24.000000\" yMin=\"12.525000\" xMax=\"47.999997\" yMax=\"19.000000\">Word"));
 
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
@@ -251,6 +274,65 @@ TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     Folder.Write("out.pdf", "");
     Folder.Write("scan.tif", "Not an image");
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the images: " + Scan + ")"));
+}
+
+/// A words file that cannot be meant as it reads fails, names the words file and the page, and leaves the target as it
+/// was; the scan's pages are 300 dpi here, where a pixel is 0.24 points.
+TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
+    Build({});
+    const std::string before = ReadFile(Output);
+    const std::string wordsFile = Folder.Path("words.xml");
+    const auto onPage2 = [](const std::string& word) {
+        return "<document><page/><page>" + word + "</page></document>";
+    };
+    const struct {
+        std::string Words;
+        bool PDFA;
+        std::string Error;
+    } cases[] = {
+        {onPage2("<w x='1' y='1' h='40'>a</w>"), false, "Word 1 (\"a\") of page 2 has no w"},
+        {onPage2("<w/><w x='1' w='9' h='40'>b</w>"), true, "Word 2 (\"b\") of page 2 has no y"},
+        {onPage2("<w x='1' y='1' w='1e9' h='40'>a</w>"), false,
+         "Word 1 (\"a\") of page 2 has w=\"1e9\", which is out of range"},
+        {onPage2("<w x='1' y='1' w='100' h='-40'>a</w>"), false,
+         "Word 1 (\"a\") of page 2 has h=\"-40\", which is negative"},
+        {onPage2("<w x='1' y='1' w='-100' h='40'>a</w>"), true,
+         "Word 1 (\"a\") of page 2 has w=\"-100\", which is negative"},
+        // 60,000 points over a text a tenth of a point wide would be a scaling of 60,000,000 percent.
+        {onPage2("<w x='1' y='1' w='2400' h='1'>ii</w>"), true, "Word 1 (\"ii\") of page 2 is too wide for its height"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>a&nbsp;b</w>"), false, "Invalid XML: the entity &nbsp; is not defined"},
+        {"<!DOCTYPE d [<!ENTITY e 'x'>]><document><page w='&e;'/></document>", false,
+         "Invalid XML: the entity &e; is not defined"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>Gr\xF6\xDF"
+                 "e</w>"),
+         false, "Invalid XML: the text is not UTF-8"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>a</x>"), false, "Invalid XML: Start-end tags mismatch"},
+        {"<page><!-- <document><a> --><w x='1' y='1' w='100' h='40'>a</w></pag>", false,
+         "Invalid XML: Start-end tags mismatch"},
+        {"", false, "Invalid XML: No document element found"},
+    };
+    for (const auto& bad : cases) {
+        Folder.Write("words.xml", bad.Words);
+        const bool isXml = bad.Error.starts_with("Invalid XML");
+        const int page = Contains(bad.Words, "<page/><page>") ? 2 : 1;
+        const std::string named = isXml ? " (page " + std::to_string(page) + " of the words: " + wordsFile + ")"
+                                        : " (the words: " + wordsFile + ")";
+        EXPECT_EQ(ErrorOf([&] {
+                      const platform::XmlDocument words = ReadWordsFile(wordsFile);
+                      const TPDFInfo info{.FullPDFA = bad.PDFA};
+                      CreateSearchablePDF(Output, Scan, &words, &info, {}, wordsFile);
+                  }),
+                  bad.Error + named)
+            << bad.Words;
+        EXPECT_EQ(ReadFile(Output), before) << bad.Words;
+    }
+    // What is well said is read as it was meant: XML's own entities, characters, and a code page that is declared.
+    Folder.Write("words.xml",
+                 "<?xml version='1.0' encoding='windows-1252'?><document><page>"
+                 "<w x='50' y='50' w='300' h='50'>&lt;Gr\xF6"
+                 "&#xDF;e&amp;&gt;</w></page></document>");
+    const platform::XmlDocument words = ReadWordsFile(wordsFile);
+    EXPECT_EQ(words.Root().Children()[0].Children()[0].Text(), "<Größe&>");
 }
 
 /// A fax page drawn by libtiff's own coder: diagonals and blocks, 640 x 300 pixels at 72 dpi, so that a page of the

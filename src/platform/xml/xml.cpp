@@ -2,6 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "base/errors.h"
 #include "base/limits.h"
 #include "base/text.h"
@@ -108,6 +112,87 @@ std::optional<int> DetectCodePage(std::string_view bytes) {
     if (bytes.substr(0, kWidestUnit).find('\0') != std::string_view::npos) return std::nullopt;
     if (const auto declared = DeclaredCodePage(bytes)) return declared;
     return Utf16ToUtf8(Utf8ToUtf16(bytes)) == bytes ? std::nullopt : std::optional(kSystemCodePage);
+}
+
+/// Where the markup stands at `offset`: the root's name and the child of the root begun last. Comments, CDATA,
+/// declarations and quoted values are passed over, so that what they hold is not taken for tags.
+std::pair<std::string, int> OpenElementsAt(std::string_view bytes, size_t offset) {
+    bytes = bytes.substr(0, std::min(offset, bytes.size()));
+    std::string root;
+    int child = 0;
+    int depth = 0;
+    const auto skipPast = [&](size_t from, std::string_view end) {
+        const size_t found = bytes.find(end, from);
+        return found == std::string_view::npos ? bytes.size() : found + end.size();
+    };
+    for (size_t i = bytes.find('<'); i < bytes.size(); i = bytes.find('<', i)) {
+        const std::string_view rest = bytes.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i, "]]>");
+        } else if (rest.starts_with("<!")) {
+            const size_t subset = bytes.find('[', i);
+            i = subset < bytes.find('>', i) ? skipPast(skipPast(subset, "]"), ">") : skipPast(i, ">");
+        } else if (rest.starts_with("<?")) {
+            i = skipPast(i, "?>");
+        } else if (rest.starts_with("</")) {
+            --depth;
+            i = skipPast(i, ">");
+        } else {
+            size_t end = i + 1;
+            while (end < bytes.size() && std::string_view(" \t\r\n/>").find(bytes[end]) == std::string_view::npos)
+                ++end;
+            if (depth == 0 && root.empty()) root = bytes.substr(i + 1, end - i - 1);
+            if (depth == 1) ++child;
+            char quote = 0;
+            while (end < bytes.size() && (quote != 0 || bytes[end] != '>')) {
+                if (quote == 0 && (bytes[end] == '"' || bytes[end] == '\'')) {
+                    quote = bytes[end];
+                } else if (bytes[end] == quote) {
+                    quote = 0;
+                }
+                ++end;
+            }
+            if (end >= bytes.size() || bytes[end - 1] != '/') ++depth;
+            i = end;
+        }
+    }
+    return {root, child};
+}
+
+/// Whether every '&' of the raw text or value begins a reference to one of XML's own entities or to a character.
+bool KnowsEveryEntity(std::string_view raw) {
+    for (size_t i = raw.find('&'); i != std::string_view::npos; i = raw.find('&', i + 1)) {
+        const size_t end = raw.find(';', i);
+        if (end == std::string_view::npos) return false;
+        const std::string_view name = raw.substr(i + 1, end - i - 1);
+        const bool isOwn = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+        const bool isCharacter = name.size() > 1 && name[0] == '#';
+        if (!isOwn && !isCharacter) return false;
+    }
+    return true;
+}
+
+/// The first reference to an unknown entity in the raw tree, with where it is written, or nothing.
+std::optional<std::pair<std::string, ptrdiff_t>> UnknownEntity(pugi::xml_node node) {
+    const auto found = [](std::string_view raw, pugi::xml_node at) -> std::optional<std::pair<std::string, ptrdiff_t>> {
+        if (KnowsEveryEntity(raw)) return std::nullopt;
+        const size_t start = raw.find('&');
+        const size_t end = std::min(raw.find(';', start), raw.size() - 1);
+        return std::pair(std::string(raw.substr(start, end - start + 1)), at.offset_debug() + 1);
+    };
+    for (const auto attribute : node.attributes()) {
+        if (auto entity = found(attribute.value(), node)) return entity;
+    }
+    for (const auto child : node.children()) {
+        if (child.type() == pugi::node_pcdata) {
+            if (auto entity = found(child.value(), child)) return entity;
+        } else if (child.type() == pugi::node_element) {
+            if (auto entity = UnknownEntity(child)) return entity;
+        }
+    }
+    return std::nullopt;
 }
 
 struct DepthCheck final : pugi::xml_tree_walker {
@@ -230,6 +315,39 @@ XmlDocument XmlDocument::Parse(std::string_view bytes) {
     if (!result) throw EConvertError(std::string("Invalid XML: ") + result.description());
     if (DepthCheck check; !document.FTree->traverse(check)) throw ELimitError("The XML is nested too deeply");
     return document;
+}
+
+XmlDocument XmlDocument::ParseStrictly(std::string_view bytes) {
+    const auto fail = [&](const std::string& text, size_t offset) -> XmlDocument {
+        auto [root, child] = OpenElementsAt(bytes, offset);
+        throw EXmlError(text, std::move(root), child);
+    };
+    const bool isOneByteText = bytes.substr(0, 4).find('\0') == std::string_view::npos;
+    if (isOneByteText && !DeclaredCodePage(bytes) && Utf16ToUtf8(Utf8ToUtf16(bytes)) != bytes) {
+        size_t valid = 0;
+        for (std::string_view rest = bytes; !rest.empty();) {
+            const std::string_view before = rest;
+            const char32_t character = TakeCodePoint(rest);
+            std::string again;
+            AppendUtf8(again, character);
+            if (!before.starts_with(again)) break;
+            valid = bytes.size() - rest.size();
+        }
+        return fail("Invalid XML: the text is not UTF-8", valid);
+    }
+    // The tree as it is written, references and all, tells a known entity from an unknown one.
+    pugi::xml_document raw;
+    constexpr unsigned kRawOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_escapes;
+    const auto result = raw.load_buffer(bytes.data(), bytes.size(), kRawOptions, pugi::encoding_auto);
+    if (!result) {
+        const bool isUtf8 = isOneByteText && !DeclaredCodePage(bytes);
+        return fail(std::string("Invalid XML: ") + result.description(), isUtf8 ? result.offset : 0);
+    }
+    if (const auto entity = UnknownEntity(raw.document_element())) {
+        return fail("Invalid XML: the entity " + entity->first + " is not defined",
+                    static_cast<size_t>(std::max<ptrdiff_t>(entity->second, 0)));
+    }
+    return Parse(bytes);
 }
 
 XmlElement XmlDocument::Root() const {

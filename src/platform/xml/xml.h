@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
+
 namespace quorio::platform {
 
 struct XmlNamespace {
@@ -71,6 +73,18 @@ private:
     void* FNode = nullptr;
 };
 
+/// A document that cannot be read, with where the reading stopped.
+class EXmlError : public EConvertError {
+public:
+    EXmlError(const std::string& text, std::string rootName, int childOfRoot)
+        : EConvertError(text), RootName(std::move(rootName)), ChildOfRoot(childOfRoot) {}
+
+    /// The name of the root element, where it had begun.
+    std::string RootName;
+    /// The child of the root, counted from 1, that had begun last; 0 for none.
+    int ChildOfRoot = 0;
+};
+
 class XmlDocument {
 public:
     /// A document of one empty element.
@@ -82,6 +96,10 @@ public:
     /// Reads UTF-8, UTF-16, UTF-32, or a Windows code page: the one declared, else Windows-1252 for bytes that are
     /// not UTF-8. Throws `EConvertError` for what is not XML, and `ELimitError` for excessive nesting.
     static XmlDocument Parse(std::string_view bytes);
+    /// As `Parse`, for text that must be read as it was meant or not at all: one-byte text must be UTF-8 unless it
+    /// declares its code page, and a reference to an entity other than XML's own fails where `Parse` keeps it as
+    /// text. Its failures are `EXmlError`.
+    static XmlDocument ParseStrictly(std::string_view bytes);
 
     XmlElement Root() const;
     /// The elements as indented UTF-8 that ends with a line feed, without a declaration.
