@@ -4,6 +4,8 @@ SOURCES = $(shell find include src tests bench examples $(wildcard fuzz) -name '
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_SEEDS ?=
+# The tree's own path as a regular expression, so that lint's patterns hold wherever the clone lives.
+TREE = $(shell printf '%s' '$(CURDIR)' | sed 's/[][\\.*^$$+?(){}|]/\\&/g')
 
 .PHONY: all packages test test-threads fuzz demo check lint format clean
 
@@ -44,7 +46,8 @@ check: packages  ## formatting and layering
 lint: packages  ## clang-tidy over every source, as clang sees them; any finding fails
 	@scripts/install_packages clang-14 clang-tidy-14
 	cmake --preset lint >/dev/null
-	run-clang-tidy-14 -p build-lint -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz|examples)/' >build-lint/findings.txt 2>&1 \
+	run-clang-tidy-14 -p build-lint -j $(JOBS) -quiet -header-filter='^$(TREE)/src/' '^$(TREE)/(src|tests|bench|fuzz|examples)/' \
+	    >build-lint/findings.txt 2>&1 \
 	    || { grep -E -A3 '(warning|error): ' build-lint/findings.txt; exit 1; }
 
 format: packages

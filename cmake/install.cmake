@@ -15,3 +15,6 @@ install(FILES ${PROJECT_BINARY_DIR}/quorio-config-version.cmake DESTINATION ${pa
 file(RELATIVE_PATH headers_from_library ${CMAKE_INSTALL_FULL_LIBDIR} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
 configure_file(cmake/quorio.pc.in quorio.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/quorio.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Last, once the library is in place.
+install(SCRIPT cmake/refresh_linker_cache.cmake)

@@ -73,9 +73,11 @@ private:
 inline std::string PixelsAround(const Picture& picture, int x, int y, const Offsets& offsets) {
     std::string pixels;
     for (const AdaptivePixel& offset : offsets) {
-        const auto row = static_cast<size_t>(y + offset.Y);
-        const auto column = static_cast<size_t>(x + offset.X);
-        pixels += row < picture.size() && column < picture[row].size() ? picture[row][column] : '.';
+        const int row = y + offset.Y;
+        const int column = x + offset.X;
+        const bool inside = row >= 0 && column >= 0 && static_cast<size_t>(row) < picture.size() &&
+                            static_cast<size_t>(column) < picture[static_cast<size_t>(row)].size();
+        pixels += inside ? picture[static_cast<size_t>(row)][static_cast<size_t>(column)] : '.';
     }
     return pixels;
 }
