@@ -85,7 +85,7 @@ struct Spare {
 
 /// The spare buffers, oldest first, and the mapped blocks that are in use or spare. It has no destructor, so it still
 /// serves a host's exit handlers.
-class Shelf {
+class BufferStore {
 public:
     /// The newest buffer that fits without much waste, or null.
     void* Take(size_t size) {
@@ -117,7 +117,8 @@ public:
     }
 
     void KeepOrFree(void* buffer) {
-        // Only a mapped block starts on a huge page; a small buffer from the C library goes straight back.
+        // Every mapped block starts on a huge page, so a buffer that does not came from the C library, and a small one
+        // goes straight back. One that does may still be the C library's: it is looked up among the mapped blocks.
         if (!IsOnHugePage(buffer) && malloc_usable_size(buffer) < kSmallestKept) return std::free(buffer);
         const std::lock_guard lock(FMutex);
         const size_t capacity = CapacityOf(buffer);
@@ -175,7 +176,7 @@ private:
     size_t FMappedCount = 0;
 };
 
-constinit Shelf shelf;
+constinit BufferStore store;
 
 /// In huge pages, fresh memory takes a five-hundredth of the page faults.
 void* Fresh(void* buffer, size_t size) {
@@ -188,14 +189,14 @@ void* Fresh(void* buffer, size_t size) {
 }
 
 void* Allocate(size_t size) {
-    if (void* used = shelf.Take(size)) return used;
-    if (void* mapped = shelf.Map(size)) return mapped;
+    if (void* used = store.Take(size)) return used;
+    if (void* mapped = store.Map(size)) return mapped;
     return Fresh(std::malloc(std::max<size_t>(size, 1)), size);
 }
 
 void* AllocateZeroed(size_t size) {
-    if (void* used = shelf.Take(size)) return std::memset(used, 0, size);
-    if (void* mapped = shelf.Map(size)) return mapped;
+    if (void* used = store.Take(size)) return std::memset(used, 0, size);
+    if (void* mapped = store.Map(size)) return mapped;
     return Fresh(std::calloc(std::max<size_t>(size, 1), 1), size);
 }
 
@@ -210,11 +211,11 @@ void* AllocateZeroedBuffer(size_t size) {
 }
 
 void FreeBuffer(void* buffer) noexcept {
-    shelf.KeepOrFree(buffer);
+    store.KeepOrFree(buffer);
 }
 
 void ReleaseSpareBuffers() noexcept {
-    shelf.ReleaseSpares();
+    store.ReleaseSpares();
 }
 
 }  // namespace quorio

@@ -16,8 +16,10 @@
 #include "base/numbers.h"
 #include "base/page_buffers.h"
 #include "image/core/bin_counter.h"
+#include "image/core/conversion.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
+#include "image/core/requirements.h"
 #include "image/measure/histogram.h"
 #include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
@@ -40,8 +42,18 @@ size_t WordsOf(size_t width) {
     return (width + kWord - 1) / kWord;
 }
 
+/// Red against green and green against blue: the low two bytes are 0 for a grey pixel, and the "or" of many such tells
+/// of a row.
+Argb ChannelDifferences(Argb pixel) {
+    return pixel ^ pixel >> 8;
+}
+
+bool IsGrayDifference(Argb differences) {
+    return (differences & 0xFFFF) == 0;
+}
+
 bool IsGrayPixel(Argb pixel) {
-    return ((pixel ^ pixel >> 8) & 0xFFFF) == 0;
+    return IsGrayDifference(ChannelDifferences(pixel));
 }
 
 Argb GrayPixel(uint8_t level) {
@@ -162,9 +174,9 @@ private:
 
 /// Whether no pixel of the row has a tint.
 QUORIO_FAST_LOOP bool IsGrayRow(std::span<const Argb> pixels) {
-    uint32_t differences = 0;
-    for (const Argb pixel : pixels) differences |= pixel ^ pixel >> 8;
-    return (differences & 0xFFFF) == 0;
+    Argb differences = 0;
+    for (const Argb pixel : pixels) differences |= ChannelDifferences(pixel);
+    return IsGrayDifference(differences);
 }
 
 /// Whether a few rows spread over the band show a tint: a page in colour is then not kept in grey first, down to its
@@ -261,8 +273,10 @@ void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8
     PackMarks({marks, width - x}, bits + x / 8);
 }
 
-/// The grey image in black and white, as thresholding it and packing it into bits would give it.
+/// The grey image in black and white, as thresholding it and packing it into bits would give it. Its bytes are read
+/// as grey levels, so any depth but 8 bits throws.
 TDIB MonochromeImage(const TDIB& gray, uint8_t lightestInk) {
+    RequireFormat(gray, pf8bit);
     TDIB image = TDIB::ForWriting(gray.Width(), gray.Height(), pf1bit);
     const auto width = static_cast<size_t>(gray.Width());
     std::vector<uint8_t> marks(width);
@@ -663,7 +677,8 @@ public:
         const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
         const TPageType type = GetPageType(*FColors, area, kMinColorSaturation, kMinColorCoverage);
         if (type == ptMonochrome) {
-            const uint8_t lightestInk = CalcAutoThreshold(FImage, tmOtsuSafe);  // which leaves it in grey
+            SetPixelFormat(FImage, pf8bit);
+            const uint8_t lightestInk = CalcAutoThreshold(FImage, tmOtsuSafe);
             return MonochromeImage(FImage, lightestInk);
         }
         if (type == ptGrayscale) TrueColorToGray256(FImage, gcAverage);

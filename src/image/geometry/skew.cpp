@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
 #include <vector>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "base/fast_loop.h"
 #include "base/numbers.h"
@@ -55,64 +50,6 @@ bool HasSetPixel(const BitPlane& plane, const TRect& area) {
     return false;
 }
 
-std::atomic<bool> gVectorBitCountAllowed{true};
-
-#if defined(__x86_64__)
-bool HasVectorBitCount() {
-    static const bool has = __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl");
-    return has && gVectorBitCountAllowed.load(std::memory_order_relaxed);
-}
-
-#define QUORIO_VECTOR_BIT_COUNT gnu::target("avx2,avx512f,avx512vl,avx512vpopcntdq")
-
-[[QUORIO_VECTOR_BIT_COUNT, gnu::always_inline]] inline __m256i LoadLanes(const void* from) {
-    return _mm256_loadu_si256(static_cast<const __m256i*>(from));
-}
-
-[[QUORIO_VECTOR_BIT_COUNT, gnu::always_inline]] inline void StoreLanes(int32_t* to, __m256i lanes) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), lanes);
-}
-
-/// The vector part of `RunningCounts::AddRuns` for processors that count the bits of eight words in one instruction.
-/// Returns how many sums it did, a multiple of eight.
-[[QUORIO_VECTOR_BIT_COUNT]] size_t AddRunsCountingByVector(const uint32_t* leftBits, const uint32_t* endBits,
-                                                           const uint32_t* leftCounts, const uint32_t* endCounts,
-                                                           int32_t* sums, size_t count, uint32_t leftMask,
-                                                           uint32_t endMask, bool oneCell) {
-    constexpr size_t kLanes = 8;
-    size_t i = 0;
-    if (oneCell) {
-        const __m256i run = _mm256_set1_epi32(static_cast<int>(endMask & ~leftMask));
-        for (; i + kLanes <= count; i += kLanes) {
-            const __m256i bits = _mm256_popcnt_epi32(_mm256_and_si256(LoadLanes(endBits + i), run));
-            StoreLanes(sums + i, _mm256_add_epi32(LoadLanes(sums + i), bits));
-        }
-        return i;
-    }
-    const __m256i ends = _mm256_set1_epi32(static_cast<int>(endMask));
-    const __m256i lefts = _mm256_set1_epi32(static_cast<int>(leftMask));
-    const __m256i before = _mm256_set1_epi32(std::popcount(leftMask));
-    for (; i + kLanes <= count; i += kLanes) {
-        // As in the plain loop: the pixels before `left` are those of its mask less the clear ones.
-        __m256i sum = _mm256_add_epi32(LoadLanes(sums + i), _mm256_sub_epi32(LoadLanes(endCounts + i), before));
-        sum = _mm256_sub_epi32(sum, LoadLanes(leftCounts + i));
-        sum = _mm256_add_epi32(sum, _mm256_popcnt_epi32(_mm256_and_si256(LoadLanes(endBits + i), ends)));
-        sum = _mm256_add_epi32(sum, _mm256_popcnt_epi32(_mm256_andnot_si256(LoadLanes(leftBits + i), lefts)));
-        StoreLanes(sums + i, sum);
-    }
-    return i;
-}
-#else
-bool HasVectorBitCount() {
-    return false;
-}
-
-size_t AddRunsCountingByVector(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, int32_t*, size_t,
-                               uint32_t, uint32_t, bool) {
-    return 0;
-}
-#endif
-
 /// Tells in one look-up how many pixels of a row lie before a column, for the rows and columns of the area. A line
 /// samples every `step`th row, so the rows of a column are kept by their remainder after division by the step: those of
 /// one line lie side by side, as one step of all the staircases is counted at a time, many at once.
@@ -137,10 +74,9 @@ public:
         const size_t ends = IndexOf(end, top);
         const uint32_t leftMask = MaskBefore(left);
         const uint32_t endMask = MaskBefore(end);
-        // Without the vector bit count, counted by halves, nibbles and bytes, as AVX2 has no bit-count instruction for
-        // many words at once. The two counts are added up together; the pixels before `left` are those of the mask
-        // less the clear ones.
-        // The vectors go by reference: passed by value, they would need a calling convention that only AVX has.
+        // Counted by halves, nibbles and bytes, as AVX2 has no bit-count instruction for many words at once. The two
+        // counts are added up together; the pixels before `left` are those of the mask less the clear ones. The vectors
+        // go by reference: passed by value, they would need a calling convention that only AVX has.
         const auto addBoth = [](Lanes& sum, const Lanes& firstBits, const Lanes& secondBits) {
             Lanes first = firstBits;
             Lanes second = secondBits;
@@ -155,10 +91,7 @@ public:
         };
         const auto before = static_cast<uint32_t>(std::popcount(leftMask));
         size_t i = 0;
-        if (HasVectorBitCount()) {
-            i = AddRunsCountingByVector(&FBits[lefts], &FBits[ends], &FEarlierCounts[lefts], &FEarlierCounts[ends],
-                                        sums.data(), sums.size(), leftMask, endMask, lefts == ends);
-        } else if (lefts == ends) {  // a short run inside one cell
+        if (lefts == ends) {  // a short run inside one cell
             for (; i + kLanes <= sums.size(); i += kLanes) {
                 Lanes bits, sum;
                 std::memcpy(&bits, &FBits[ends + i], sizeof(Lanes));
@@ -336,10 +269,6 @@ int64_t SumSquaredDeviations(std::span<const int32_t> values) {
     int64_t sum = 0;
     for (const int32_t value : values) sum = CheckedAdd(sum, CheckedMul(value - mean, value - mean));
     return sum;
-}
-
-void detail::AllowVectorBitCount(bool allow) {
-    gVectorBitCountAllowed.store(allow, std::memory_order_relaxed);
 }
 
 }  // namespace quorio

@@ -39,12 +39,4 @@ double DetectSkewNew(const TDIB& page, int maxAngle, const TRect& detectionArea,
 /// How uneven the values are: the sum of their squared distances from their truncated mean.
 int64_t SumSquaredDeviations(std::span<const int32_t> values);
 
-namespace detail {
-
-/// Where the processor has a vector bit count, the projection counts with it; turning it off here makes the plain
-/// loop count instead, so that both can be checked on one processor. It holds for all threads.
-void AllowVectorBitCount(bool allow);
-
-}  // namespace detail
-
 }  // namespace quorio

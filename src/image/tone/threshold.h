@@ -24,7 +24,8 @@ void ThresholdRGB(TDIB& image, uint8_t value, bool convert1Bit = true, uint8_t l
 /// Changes only the colour table, and the other way round: an entry whose blue is above `value` becomes grey `loVal`.
 void ThresholdPalette(TDIB& image, uint8_t value, uint8_t loVal, uint8_t hiVal);
 
-/// The method's threshold, kept between `minT` and `maxT` (`minT` is tested first); 127 for a 1-bit image.
+/// The method's threshold, kept between `minT` and `maxT` (`minT` is tested first); 127 for a 1-bit image. To measure,
+/// it makes an image of any other depth 8-bit grey in place, as `SetPixelFormat` does, and leaves it so.
 uint8_t CalcAutoThreshold(TDIB& image, TThresholdMethod method, uint8_t minT = 0, uint8_t maxT = 255);
 
 /// The same for an area of an 8-bit image.

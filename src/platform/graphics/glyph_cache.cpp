@@ -238,7 +238,7 @@ QUORIO_FAST_LOOP void PaintRows(const MaskRows& rows, Argb solid, uint32_t alpha
 }  // namespace
 
 size_t GlyphCache::KeyHash::operator()(const Key& key) const {
-    return MixtureOf(key.Outline.get(), key.Linear, key.Rule);
+    return key.Mixture;
 }
 
 GlyphCache::Glyph GlyphCache::Measure(const Key& key) {
@@ -271,7 +271,7 @@ GlyphCache::Glyph& GlyphCache::GlyphOf(const PlacedOutline& glyph, FillRule rule
         return recent->second;
     }
 
-    const auto [entry, isNew] = FGlyphs.try_emplace({glyph.Outline, linear, rule});
+    const auto [entry, isNew] = FGlyphs.try_emplace({glyph.Outline, linear, rule, mixture});
     if (isNew) {
         entry->second = Measure(entry->first);
         FBytes += sizeof *entry + glyph.Outline->Points().size_bytes() +

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,11 +63,13 @@ public:
     };
 
 private:
-    /// The matrix has no translation. Holding the outline keeps its address from being reused.
+    /// The matrix has no translation. Holding the outline keeps its address from being reused. `Mixture` is the other
+    /// fields mixed, worked out once for the table of recent glyphs and the map alike.
     struct Key {
         std::shared_ptr<const Path> Outline;
         Matrix Linear;
         FillRule Rule;
+        uint64_t Mixture;
 
         bool operator==(const Key&) const = default;
     };
@@ -90,8 +93,8 @@ private:
 
     using Glyphs = std::unordered_map<Key, Glyph, KeyHash>;
     Glyphs FGlyphs;
-    /// The glyphs asked for lately, by a quick hash of their key. Most lookups end here, which spares them hashing the
-    /// key's numbers and copying its owner of the outline.
+    /// The glyphs asked for lately, by the mixture of their key. Most lookups end here, which spares them the map's
+    /// search and copying the key's owner of the outline.
     std::array<Glyphs::value_type*, 1024> FRecent{};
     size_t FBytes = 0;
 };

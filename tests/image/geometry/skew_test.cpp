@@ -105,15 +105,9 @@ TEST(Skew, InNoiseEveryPixelCounts) {
             for (int rows = 1; rows <= most; ++rows) {
                 for (const int offset : {-rows, rows}) best = score(offset) > score(best) ? offset : best;
             }
-            // Counted by the processor's vector bit count where it has one, and by the plain loop.
-            for (const bool byVector : {true, false}) {
-                detail::AllowVectorBitCount(byVector);
-                EXPECT_DOUBLE_EQ(DetectSkew(noise, 5, 0.1, sampling.Step, sampling.Margin),
-                                 RadToDeg(std::asin(1.0 * best / width)))
-                    << sampling.Width << " wide, step " << sampling.Step << ", margin " << sampling.Margin
-                    << (byVector ? "" : ", plain count");
-            }
-            detail::AllowVectorBitCount(true);
+            EXPECT_DOUBLE_EQ(DetectSkew(noise, 5, 0.1, sampling.Step, sampling.Margin),
+                             RadToDeg(std::asin(1.0 * best / width)))
+                << sampling.Width << " wide, step " << sampling.Step << ", margin " << sampling.Margin;
         }
     }
 }

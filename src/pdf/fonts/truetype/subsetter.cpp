@@ -198,7 +198,7 @@ std::string GenerateCmap(std::vector<CodeAndGlyph> characters) {
 
 }  // namespace
 
-TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view characters) {
+TrueTypeSubset SubsetByCharacters(const TPDFTrueTypeParser& source, std::u32string_view characters) {
     return SubsetByGlyphs(source, MapCharacters(source, characters));
 }
 
@@ -208,9 +208,9 @@ TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<Code
 
     const GlyphList list = BuildGlyphList(source, mapped);
     for (CodeAndGlyph& character : mapped) {
-        subset.widths.push_back(character.glyph == 0 ? 0 : source.GetWidth(character.glyph));
+        subset.Widths.push_back(character.glyph == 0 ? 0 : source.GetWidth(character.glyph));
         character.glyph = static_cast<uint16_t>(list.newIndexes[character.glyph]);
-        subset.glyphs.push_back(character.glyph);
+        subset.Glyphs.push_back(character.glyph);
     }
 
     TPDFTrueTypeWriter writer;
@@ -222,7 +222,7 @@ TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<Code
     writer.AddTable("maxp", std::move(maxp));
     for (const char* tag : {"cvt ", "prep", "fpgm", "name"})
         writer.AddTable(tag, std::string(source.ReadTableRaw(tag)));
-    subset.font = writer.SaveToString();
+    subset.Font = writer.SaveToString();
     return subset;
 }
 

@@ -16,16 +16,16 @@ namespace quorio::pdf {
 
 struct TrueTypeSubset {
     /// The font file; empty when the source is no font with TrueType outlines.
-    std::string font;
+    std::string Font;
     /// For each character asked for, its advance in thousandths of the em; 0 when it has no glyph.
-    std::vector<int> widths;
+    std::vector<int> Widths;
     /// For each character asked for, its glyph in the subset; 0 when it has none.
-    std::vector<int> glyphs;
+    std::vector<int> Glyphs;
 };
 
 /// The subset's character map is one of platform 3, encoding 1. Only when that cannot hold all the
 /// characters (beyond U+FFFF, or more than 8,188) does a complete one of encoding 10 join it.
-TrueTypeSubset doSubset(const TPDFTrueTypeParser& source, std::u32string_view characters);
+TrueTypeSubset SubsetByCharacters(const TPDFTrueTypeParser& source, std::u32string_view characters);
 
 /// The same for characters whose glyphs the caller has found; each must be below the source's glyph count. With
 /// `emLines`, the subset's lines span one em from the typographic descender of the source's OS/2 table, where it has

@@ -76,14 +76,14 @@ void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& width
     std::string glyphMap;
     for (const auto& [code, width] : widths) {
         glyphMap.resize(sizeof(uint16_t) * code);
-        AppendU16BE(glyphMap, subset.glyphs[texts.size()]);
+        AppendU16BE(glyphMap, subset.Glyphs[texts.size()]);
         texts.push_back({static_cast<uint16_t>(code), static_cast<uint16_t>(code)});
         AppendUtf16(texts.back().ResultCodes, codes.CharacterOf(code));
     }
     objects.ToUnicode->SetTo(ToUnicodeText(ToUnicodeKind::Subset, texts), false);
     objects.CIDToGIDMap->SetTo(std::move(glyphMap), true);
     objects.CIDFont->Add("W", NewWArray(*objects.CIDFont->Owner(), widths));
-    if (objects.Program) SetTrueTypeProgram(*objects.Program, subset.font, true);
+    if (objects.Program) SetTrueTypeProgram(*objects.Program, subset.Font, true);
     if (objects.CIDSet) objects.CIDSet->SetTo(CIDSetOf(widths), true);
 }
 
@@ -104,8 +104,8 @@ TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& wi
     std::vector<CodeAndGlyph> characters;
     for (const auto& [code, width] : widths) {
         const char32_t character = codes.CharacterOf(code);
-        whole.glyphs.push_back(face.GlyphIndex(character));
-        characters.push_back({character, static_cast<uint16_t>(whole.glyphs.back())});
+        whole.Glyphs.push_back(face.GlyphIndex(character));
+        characters.push_back({character, static_cast<uint16_t>(whole.Glyphs.back())});
     }
     // Text is set on the face's typographic descent, and readers that measure it by the program's lines find it in the
     // em above that.
@@ -174,7 +174,7 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     SupplementaryCodes codes;
     AddCharacters(*face, grows ? codes.CodesOf(characters, true) : std::u16string(characters), font.WidthLookup, codes);
     const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed, codes);
-    if (options.Embed && subset.font.empty()) return std::nullopt;
+    if (options.Embed && subset.Font.empty()) return std::nullopt;
 
     font.Metrics = MetricsOf(*face);
     font.GIDToCID = CharactersOfGlyphs(*face);
@@ -196,9 +196,9 @@ std::optional<FontRecord> MakeFileSubset(TPDFStructure& store, std::string_view 
     std::u32string ascending;
     for (const auto& [character, width] : font.WidthLookup) ascending += static_cast<char32_t>(character);
 
-    const TrueTypeSubset subset = doSubset(parser, ascending);
-    if (subset.font.empty()) return std::nullopt;
-    for (size_t i = 0; i < ascending.size(); ++i) font.WidthLookup[static_cast<int>(ascending[i])] = subset.widths[i];
+    const TrueTypeSubset subset = SubsetByCharacters(parser, ascending);
+    if (subset.Font.empty()) return std::nullopt;
+    for (size_t i = 0; i < ascending.size(); ++i) font.WidthLookup[static_cast<int>(ascending[i])] = subset.Widths[i];
 
     const TPDFTTMetrics metrics = parser.GetMetrics();
     font.Metrics = MetricsOf(metrics);

@@ -141,15 +141,17 @@ TEST(TrueTypeRasterizer, TakesWidthsFromAnInstalledFace) {
 
 TEST(TrueTypeRasterizer, SurvivesDamagedFonts) {
     const std::u32string text = U"Ag8\u00E9\u01D5";
-    ForEachDamagedCopy(doSubset(Parsed(InstalledFontFile("DejaVuSans.ttf")), text).font, [&](const std::string& file) {
-        TPDFTrueTypeRasterizer2 font;
-        font.Parser().LoadFromString(file);
-        for (const char* name : {"A", "g", "eight", "eacute", "uni01D5", "GID:2", "unknown"}) font.GetGlyph(name);
-        font.Parser().GetMetrics();
-        font.Parser().ReadNameTable();
-        font.Parser().GetUnicodeChars();
-        doSubset(font.Parser(), text);
-    });
+    ForEachDamagedCopy(SubsetByCharacters(Parsed(InstalledFontFile("DejaVuSans.ttf")), text).Font,
+                       [&](const std::string& file) {
+                           TPDFTrueTypeRasterizer2 font;
+                           font.Parser().LoadFromString(file);
+                           for (const char* name : {"A", "g", "eight", "eacute", "uni01D5", "GID:2", "unknown"})
+                               font.GetGlyph(name);
+                           font.Parser().GetMetrics();
+                           font.Parser().ReadNameTable();
+                           font.Parser().GetUnicodeChars();
+                           SubsetByCharacters(font.Parser(), text);
+                       });
 }
 
 TEST(InstalledOutlines, ConverterCollectsGlyphsUntilCleared) {

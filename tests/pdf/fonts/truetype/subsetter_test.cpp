@@ -12,30 +12,30 @@ using namespace quorio::testing;
 /// FreeType must find every character in the subset, looking as it does in the source.
 TrueTypeSubset CheckedSubset(const char* file, const std::u32string& characters) {
     const TPDFTrueTypeParser source = Parsed(InstalledFontFile(file));
-    TrueTypeSubset subset = doSubset(source, characters);
+    TrueTypeSubset subset = SubsetByCharacters(source, characters);
     const ReferenceFont whole{std::string(source.Data())};
-    const ReferenceFont part(subset.font);
+    const ReferenceFont part(subset.Font);
     for (size_t i = 0; i < characters.size(); ++i) {
         const int glyph = whole.GlyphOf(characters[i]);
-        EXPECT_EQ(part.GlyphOf(characters[i]), subset.glyphs[i]);
-        EXPECT_TRUE(SameOutline(part.Outline(subset.glyphs[i]), whole.Outline(glyph))) << uint32_t{characters[i]};
-        EXPECT_EQ(subset.widths[i], glyph == 0 ? 0 : static_cast<int>(whole.Outline(glyph).Advance));
+        EXPECT_EQ(part.GlyphOf(characters[i]), subset.Glyphs[i]);
+        EXPECT_TRUE(SameOutline(part.Outline(subset.Glyphs[i]), whole.Outline(glyph))) << uint32_t{characters[i]};
+        EXPECT_EQ(subset.Widths[i], glyph == 0 ? 0 : static_cast<int>(whole.Outline(glyph).Advance));
     }
-    EXPECT_EQ(TableChecksum(subset.font), 0xB1B0AFBA);
+    EXPECT_EQ(TableChecksum(subset.Font), 0xB1B0AFBA);
     return subset;
 }
 
 TEST(TrueTypeSubsetter, KeepsOnlyTheGlyphsNeeded) {
     const TrueTypeSubset letters = CheckedSubset("LiberationSans-Regular.ttf", U"BA\u4E00B");
-    EXPECT_EQ(letters.glyphs, (std::vector{2, 1, 0, 2}));
-    EXPECT_EQ(letters.font.substr(0, 12), Words({1, 0, 11, 128, 3, 48}));
-    const TPDFTrueTypeParser parsed = Parsed(letters.font);
+    EXPECT_EQ(letters.Glyphs, (std::vector{2, 1, 0, 2}));
+    EXPECT_EQ(letters.Font.substr(0, 12), Words({1, 0, 11, 128, 3, 48}));
+    const TPDFTrueTypeParser parsed = Parsed(letters.Font);
     EXPECT_EQ(parsed.GlyphCount(), 3);
     EXPECT_EQ(parsed.GetHheaTable().numberOfHMetrics, 2);  // A and B are equally wide
     EXPECT_EQ(parsed.GetHeadTable().indexToLocFormat, kShortGlyphOffsets);
 
     // The letter and its accent come before the glyph that is made of them.
-    EXPECT_EQ(CheckedSubset("DejaVuSans.ttf", U"\u00E9").glyphs, std::vector{3});
+    EXPECT_EQ(CheckedSubset("DejaVuSans.ttf", U"\u00E9").Glyphs, std::vector{3});
     CheckedSubset("DejaVuSans.ttf", U"\u01D5 x\U0001F600");
 }
 
@@ -43,21 +43,21 @@ TEST(TrueTypeSubsetter, HoldsMoreCharactersThanShortOffsetsAndOneSegmentTableCan
     std::u32string ideographs;
     for (char32_t code = 0x4E00; ideographs.size() < 8300; code += 2) ideographs += code;
     const TrueTypeSubset subset = CheckedSubset("DroidSansFallbackFull.ttf", ideographs);
-    EXPECT_EQ(Parsed(subset.font).GetHeadTable().indexToLocFormat, kLongGlyphOffsets);
+    EXPECT_EQ(Parsed(subset.Font).GetHeadTable().indexToLocFormat, kLongGlyphOffsets);
 }
 
 TEST(TrueTypeSubsetter, CharactersMayShareAGlyph) {
     const auto source =
         Parsed(TinyFont({"", "", Triangle(9)}, {{"cmap", Cmap(kUnicodeBmpCmap, CodeRun('A', {2, 2}))}}));
-    const TrueTypeSubset subset = doSubset(source, U"AB");
-    EXPECT_EQ(subset.widths, (std::vector{600, 600}));
-    EXPECT_EQ(Parsed(subset.font).GetUnicodeChars().UnicodeToGlyph, (std::vector<CodeAndGlyph>{{'A', 1}, {'B', 1}}));
+    const TrueTypeSubset subset = SubsetByCharacters(source, U"AB");
+    EXPECT_EQ(subset.Widths, (std::vector{600, 600}));
+    EXPECT_EQ(Parsed(subset.Font).GetUnicodeChars().UnicodeToGlyph, (std::vector<CodeAndGlyph>{{'A', 1}, {'B', 1}}));
 }
 
 TEST(TrueTypeSubsetter, RefusesWhatHasNoTrueTypeOutlines) {
     for (const std::string& source : {std::string("no font"), InstalledFontFile("NimbusRoman-Regular.otf"),
                                       TinyFont({""}, {{"hhea", ""}}), TinyFont({""}, {{"hmtx", ""}})}) {
-        EXPECT_EQ(doSubset(Parsed(source), U"A").font, "");
+        EXPECT_EQ(SubsetByCharacters(Parsed(source), U"A").Font, "");
     }
 }
 
