@@ -23,6 +23,16 @@ constexpr auto kBitSamples = [] {
     return table;
 }();
 
+/// Writes what `table` gives for each of `count` bits of `row` from bit `x` on, a byte of them at a time.
+template <typename Sample>
+void SpreadBits(ByteSpan row, size_t x, size_t count, const std::array<std::array<Sample, 8>, 256>& table,
+                Sample* next) {
+    const size_t end = x + count;
+    for (; x < end && x % 8 != 0; ++x) *next++ = table[row[x / 8]][x % 8];
+    for (; x + 8 <= end; x += 8, next += 8) std::memcpy(next, table[row[x / 8]].data(), sizeof(table[0]));
+    if (x < end) std::memcpy(next, table[row[x / 8]].data(), (end - x) * sizeof(Sample));
+}
+
 AxisPlacement FitToGrid(double start, double extent, int sourceSize, bool filtered) {
     const double low = std::min(start, start + extent);
     const double high = std::max(start, start + extent);
@@ -114,11 +124,7 @@ private:
     }
 
     static void ExpandBits(ByteSpan row, size_t x, MutableByteSpan samples) {
-        uint8_t* next = samples.data();
-        const size_t end = x + samples.size();
-        for (; x < end && x % 8 != 0; ++x) *next++ = kBitSamples[row[x / 8]][x % 8];
-        for (; x + 8 <= end; x += 8, next += 8) std::memcpy(next, kBitSamples[row[x / 8]].data(), 8);
-        if (x < end) std::memcpy(next, kBitSamples[row[x / 8]].data(), end - x);
+        SpreadBits(row, x, samples.size(), kBitSamples, samples.data());
     }
 
     void ReadColours(int y, int firstX, std::span<Argb> colours) const {
@@ -198,12 +204,7 @@ bool UprightPicture::CopiesBits(const TRect& area, Argb* pixels, ptrdiff_t strid
     for (int index = 0; index < height; ++index) {
         const int64_t y = FDown.Reversed ? bitmap.Height() - 1 - (top + index) : top + index;
         const ByteSpan bits = bitmap.ScanLine(static_cast<int>(y));
-        Argb* next = pixels + index * stride;
-        size_t x = static_cast<size_t>(left);
-        const size_t end = x + static_cast<size_t>(width);
-        for (; x < end && x % 8 != 0; ++x) *next++ = spread[bits[x / 8]][x % 8];
-        for (; x + 8 <= end; x += 8, next += 8) std::memcpy(next, spread[bits[x / 8]].data(), sizeof(spread[0]));
-        if (x < end) std::memcpy(next, spread[bits[x / 8]].data(), (end - x) * sizeof(Argb));
+        SpreadBits(bits, static_cast<size_t>(left), static_cast<size_t>(width), spread, pixels + index * stride);
     }
     return true;
 }

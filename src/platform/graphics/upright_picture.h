@@ -31,7 +31,8 @@ private:
     UprightPicture(const Picture& picture, const AxisPlacement& across, const AxisPlacement& down, bool turned)
         : FPicture(&picture), FAcross(across), FDown(down), FTurned(turned) {}
 
-    /// Paints a 1-bit picture that is neither scaled nor turned, and says whether it did.
+    /// Paints a 1-bit picture that is neither scaled, turned nor mirrored across, with no mask and no opacity of its
+    /// own, over an area that it covers whole; says whether it did.
     bool CopiesBits(const TRect& area, Argb* pixels, ptrdiff_t stride) const;
 
     const Picture* FPicture;

@@ -105,6 +105,62 @@ TEST(Graphics, KeepsAScanAtDeviceResolutionSharpAndEnlargesSmoothly) {
     }
 }
 
+// A scan at the resolution of the device is coloured pixel for pixel, whatever its palette, keys, mask, opacity, clip,
+// orientation and position, and the bits that pad its rows never show.
+TEST(Graphics, ColoursEveryPixelOfAScanAtDeviceResolutionFromItsPalette) {
+    TBitmap scan(13, 7, pf1bit);
+    for (size_t i = 0; i < scan.Bytes().size(); ++i) scan.Bytes()[i] = static_cast<uint8_t>(i * 37 + 0x5B);
+    const auto bitAt = [&](int column, int row) { return scan.ScanLine(row)[column / 8] >> (7 - column % 8) & 1; };
+    constexpr TRect kAll{0, 0, 20, 9};
+    struct Case {
+        std::vector<Argb> Palette;
+        int Left = 0, Top = 0;
+        bool Flipped = false, Mirrored = false, Masked = false;
+        std::optional<ColourKey> Key;
+        TRect Clip = kAll;
+        uint8_t Opacity = kOpaque;
+    };
+    const Case cases[] = {
+        {.Palette = {kBlack, kWhite}},
+        {.Palette = {kWhite, kBlack}, .Left = 3, .Top = 1, .Flipped = true},
+        {.Palette = {kRed, 0x800000FF}, .Left = 5, .Top = 2},
+        {.Palette = {kRed, kBlue}, .Left = 1, .Key = ColourKey{kBlue, kBlue}},
+        {.Palette = {kGreen, kBlack}, .Left = 2, .Top = 1, .Flipped = true, .Clip = {4, 2, 11, 6}},
+        {.Palette = {kBlack, kWhite}, .Left = -6, .Top = -3},  // partly off the page
+        {.Palette = {kBlue, kRed}, .Left = 9, .Top = 4, .Flipped = true},
+        {.Palette = {kBlack, kWhite}, .Left = 2, .Top = 1, .Mirrored = true},
+        {.Palette = {kRed, kBlack}, .Left = 4, .Top = 1, .Masked = true},
+        {.Palette = {kBlack, kWhite}, .Left = 3, .Opacity = 128},
+    };
+    for (const Case& test : cases) {
+        Page page(20, 9);
+        page.Draw.IntersectClip(Path::Rectangle(ToBox(test.Clip)), FillRule::Winding);
+        Picture picture(scan);
+        picture.Palette = test.Palette;
+        picture.Key = test.Key;
+        picture.Mask = test.Masked ? &scan : nullptr;
+        picture.Opacity = test.Opacity;
+        page.Draw.DrawPicture(picture, {test.Mirrored ? -13.0 : 13.0, 0, 0, test.Flipped ? -7.0 : 7.0,
+                                        test.Left + (test.Mirrored ? 13.0 : 0), test.Top + (test.Flipped ? 7.0 : 0)});
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const int column = test.Mirrored ? 12 - (x - test.Left) : x - test.Left;
+                const int row = test.Flipped ? 6 - (y - test.Top) : y - test.Top;
+                const TRect& clip = test.Clip;
+                Argb expected = kWhite;
+                if (column >= 0 && column < 13 && row >= 0 && row < 7 && x >= clip.Left && x < clip.Right &&
+                    y >= clip.Top && y < clip.Bottom && !(test.Masked && bitAt(column, row) == 0)) {
+                    const Argb colour = test.Palette[bitAt(column, row)];
+                    if (!test.Key || !test.Key->Matches(colour)) {
+                        expected = Over(Scaled(Premultiplied(colour), test.Opacity), kWhite);
+                    }
+                }
+                ASSERT_EQ(page.Bitmap.Pixel(x, y), expected) << x << ", " << y << " left " << test.Left;
+            }
+        }
+    }
+}
+
 TEST(Graphics, LetsThePageShowThroughStencilsKeysAndMasks) {
     const TBitmap bits = BitmapOf({"#.#."}, pf1bit);
     const TBitmap colours = BitmapOf({"RBRB"});
