@@ -9,10 +9,10 @@ TGDIPlusStatus TEngineGDIPlus::GDIPlusLoad(std::string_view fileName, bool allow
     if (fileName.empty()) fileName = platform::kGraphicsLibraryName;
     if (const platform::Module* loaded = allowPiggyBack ? platform::FindLoadedModule(fileName) : nullptr) {
         FPiggyBack = true;
-        return Resolve(*loaded);
+        return ResolveKept(*loaded);
     }
     FModule = platform::LoadModule(fileName);
-    FStatus = FModule ? Resolve(*FModule) : gpMissing;
+    FStatus = FModule ? ResolveKept(*FModule) : gpMissing;
     return FStatus;
 }
 
@@ -26,6 +26,21 @@ TGDIPlusStatus TEngineGDIPlus::Resolve(const platform::Module& module) {
 #define QUORIO_RESOLVE(name) resolve(name, #name);
     QUORIO_GRAPHICS_ENTRY_POINTS(QUORIO_RESOLVE, QUORIO_RESOLVE)
 #undef QUORIO_RESOLVE
+    return FStatus;
+}
+
+TGDIPlusStatus TEngineGDIPlus::ResolveKept(const platform::Module& module) {
+    static const platform::Module* const kKept = &module;
+    if (&module != kKept) return Resolve(module);
+    static const TEngineGDIPlus kResolved = [&] {
+        TEngineGDIPlus engine;
+        engine.Resolve(module);
+        return engine;
+    }();
+#define QUORIO_COPY(name) name = kResolved.name;
+    QUORIO_GRAPHICS_ENTRY_POINTS(QUORIO_COPY, QUORIO_COPY)
+#undef QUORIO_COPY
+    FStatus = kResolved.FStatus;
     return FStatus;
 }
 

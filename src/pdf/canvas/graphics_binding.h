@@ -50,6 +50,10 @@ public:
     // NOLINTEND(bugprone-macro-parentheses)
 
 private:
+    /// As `Resolve`, for a module that the platform keeps for the life of the process: every engine of every page
+    /// binds it, so its names are looked up once and the entry points copied from then on.
+    TGDIPlusStatus ResolveKept(const platform::Module& module);
+
     std::shared_ptr<const platform::Module> FModule;
     TGDIPlusStatus FStatus = TGDIPlusStatus::gpUndefined;
     bool FPiggyBack = false;

@@ -346,6 +346,11 @@ TEST(GraphicsBinding, ReportsHowLoadingWent) {
     TEngineGDIPlus second;
     EXPECT_EQ(second.GDIPlusLoad("GdiPlus.dll", true), gpReady);
     EXPECT_TRUE(second.PiggyBack());
+    TEngineGDIPlus byName;  // a later engine binds what a look-up of every name gives
+    ASSERT_EQ(byName.Resolve(*FindLoadedModule("gdiplus.dll")), gpReady);
+#define QUORIO_SAME(name) EXPECT_EQ(second.name, byName.name) << #name;
+    QUORIO_GRAPHICS_ENTRY_POINTS(QUORIO_SAME, QUORIO_SAME)
+#undef QUORIO_SAME
     second.GDIPlusFree();
     Module lacking = *FindLoadedModule("gdiplus.dll");
     lacking.erase("GdipFillPath");
