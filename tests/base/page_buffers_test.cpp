@@ -113,7 +113,6 @@ TEST(PageBuffers, SpareBuffersMakeRoomForALargerPageUnderALimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: out of memory, 2: no limit";
 }
 
-
 constexpr size_t kHugePage = size_t{2} << 20;
 
 /// How a buffer of each size comes about: mapped fresh on a huge page, or taken from the shelf where a larger one was
