@@ -32,7 +32,8 @@ namespace quorio {
 /// The state of a file, taken before its bytes are read.
 struct FileState {
     FileIdentity Identity;
-    int64_t SeenNs = 0;  ///< the time at which it was taken, after the identity and before any byte
+    int64_t SeenNs = 0;         ///< the time at which it was taken, after the identity and before any byte
+    int64_t ClockOffsetNs = 0;  ///< the wall clock less a clock that is never set, which moves when the first is set
 };
 
 FileState StateOf(const FileStream& file);
