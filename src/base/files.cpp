@@ -54,8 +54,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? "." : folder;
 }
 
-/// Every draft of one target begins alike, so that a later save of it finds the drafts of saves that were killed. The
-/// target's own name could be too long to carry, so it goes in as a digest.
+}  // namespace
+
+// The target's own name could be too long to carry, so it goes in as a digest.
 std::string DraftPrefix(const std::filesystem::path& target) {
     uint64_t digest = 14695981039346656037U;  // FNV-1a
     for (const char c : target.filename().string()) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211U;
@@ -63,6 +64,8 @@ std::string DraftPrefix(const std::filesystem::path& target) {
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     return ".quorio-" + std::string(hex) + "-";
 }
+
+namespace {
 
 std::string UnusedDraftName(const std::filesystem::path& target) {
     std::random_device random;
@@ -141,8 +144,10 @@ void RemoveDeadDrafts(const std::filesystem::path& target) {
         const int descriptor = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0) continue;
         struct stat status {};
-        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-            IsNamed(descriptor, entry.path().string())) {
+        // A draft has one name and is ours; anything else under such a name is someone's file, which stays.
+        const bool isDraft = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+                             status.st_uid == geteuid();
+        if (isDraft && flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, entry.path().string())) {
             unlink(entry.path().c_str());
         }
         close(descriptor);

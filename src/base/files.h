@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -121,6 +122,10 @@ private:
 
 /// Creates or replaces a file with what `write` puts into the stream, or throws and changes nothing.
 /// An existing file keeps its permissions; a symbolic link stays, and the file it names is replaced.
+/// How the name of every draft of a save onto `target` begins, so that a later save finds the drafts of saves that were
+/// killed, and no other file.
+std::string DraftPrefix(const std::filesystem::path& target);
+
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
 void ReplaceFile(const std::string& fileName, std::string_view content);
 

@@ -20,7 +20,10 @@ namespace {
 constexpr size_t kMostDocuments = 2;
 constexpr int64_t kLargestFile = int64_t{64} << 20;
 
-/// Longer than the coarsest stamps of a common file system, two seconds, with room for a clock that steps.
+/// The coarsest stamps of a common file system.
+constexpr int64_t kCoarsestStampsNs = int64_t{2'000'000'000};
+
+/// Longer than the coarsest stamps, with room for a clock that steps.
 constexpr int64_t kStampsSettleNs = int64_t{3'000'000'000};
 
 constexpr size_t kReadPiece = size_t{1} << 20;
@@ -30,12 +33,24 @@ struct KeptDocument {
     std::string FileName;
     std::unique_ptr<pdf::TVavezUZO> Document;
     std::optional<uint64_t> Digest;  ///< of the bytes the document was read from, when the stamps prove nothing
+    int64_t ClockOffsetNs = 0;       ///< when the stamps prove, by how much the wall clock led the one never set
+    int64_t ProvenByNs = 0;          ///< and by how long the stamps were older than the read
 };
+
+/// How long before the read the file's last change that the stamps show was made.
+int64_t StampsAgeNs(const FileState& state) {
+    return state.SeenNs - std::max(state.Identity.ModifiedNs, state.Identity.ChangedNs);
+}
 
 /// A read that begins this long after the last change that the stamps show would have moved them with any change.
 bool StampsProve(const FileState& state) {
-    const int64_t latest = std::max(state.Identity.ModifiedNs, state.Identity.ChangedNs);
-    return state.SeenNs - latest >= kStampsSettleNs;
+    return StampsAgeNs(state) >= kStampsSettleNs;
+}
+
+/// Stamps prove a state only against changes made by the clock that they were seen by. Set back by nearly as much as
+/// they were old, the wall clock may give a change made later the stamps of the kept state.
+bool ClockWentBack(const KeptDocument& kept, const FileState& state) {
+    return kept.ClockOffsetNs - state.ClockOffsetNs > kept.ProvenByNs - kCoarsestStampsNs;
 }
 
 /// Whether the file holds exactly the bytes that give `digest`. A file that cannot be read holds none.
@@ -137,17 +152,21 @@ void ForgetSaved(const std::string& fileName) noexcept {
 
 FileState StateOf(const FileStream& file) {
     FileState state{.Identity = file.Identity()};
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);  // the clock of the stamps
-    constexpr int64_t kNsPerSecond = 1'000'000'000;
-    state.SeenNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
+    const auto read = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        constexpr int64_t kNsPerSecond = 1'000'000'000;
+        return now.tv_sec * kNsPerSecond + now.tv_nsec;
+    };
+    state.SeenNs = read(CLOCK_REALTIME);  // the clock of the stamps
+    state.ClockOffsetNs = state.SeenNs - read(CLOCK_BOOTTIME);
     return state;
 }
 
 std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(FileStream& file, const FileState& state) {
     std::optional<KeptDocument> kept = TheShelf().Take(state.Identity);
     if (!kept) return nullptr;
-    if (kept->Digest && !Holds(file, state.Identity.Size, *kept->Digest)) return nullptr;
+    if (kept->Digest ? !Holds(file, state.Identity.Size, *kept->Digest) : ClockWentBack(*kept, state)) return nullptr;
     return std::move(kept->Document);
 }
 
@@ -158,7 +177,8 @@ void KeepDocument(const FileState& state, const std::string& fileName, std::uniq
     std::optional<uint64_t> digest;
     if (!StampsProve(state)) digest = DigestOf(AsBytes(document->Source()));
     try {
-        TheShelf().Keep({state.Identity, fileName, std::move(document), digest});
+        TheShelf().Keep(
+            {state.Identity, fileName, std::move(document), digest, state.ClockOffsetNs, StampsAgeNs(state)});
     } catch (const std::bad_alloc&) {
         // the page has been rendered all the same
     }

@@ -10,7 +10,11 @@
 // apart: a file system may keep whole seconds, or two, and a change written through a shared mapping may leave them
 // as they were. So a document that was read while its file's stamps were that recent is also known by a digest of its
 // bytes, and is served only to a call that reads the same bytes again. One read later than that is known by its
-// stamps alone, since any change after them would have moved them.
+// stamps alone, so that a call on a file kept long ago reads none of its bytes: any change written through a file
+// descriptor after them moves them. A change written later through a shared mapping may not: a page of the mapping
+// that was written before and not yet written back takes further changes without a word to the file system. Then the
+// kept document is served for the changed bytes, and a host that changes a PDF in place through a mapping must move
+// the file's stamps before its next call on it.
 //
 // The state of the file is the whole key: no password is part of it. So only a document that was opened without a
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.
@@ -28,7 +32,8 @@ namespace quorio {
 /// The state of a file, taken before its bytes are read.
 struct FileState {
     FileIdentity Identity;
-    int64_t SeenNs = 0;  ///< the time at which it was taken, after the identity and before any byte
+    int64_t SeenNs = 0;         ///< the time at which it was taken, after the identity and before any byte
+    int64_t ClockOffsetNs = 0;  ///< the wall clock less a clock that is never set, which moves when the first is set
 };
 
 FileState StateOf(const FileStream& file);

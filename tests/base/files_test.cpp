@@ -1,7 +1,9 @@
 #include "base/files.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
 
 TEST(Streams, MemoryAndFilesBehaveAlike) {
     MemoryStream memory;
@@ -101,6 +104,27 @@ TEST(ReplaceFile, KilledWhileWritingLeavesNothingBehind) {
     EXPECT_EQ(ReadFile(folder.Path("page")), "old");
     ReplaceFile(folder.Path("new"), "new");
     EXPECT_THAT(folder.Names(), ElementsAre("new", "page"));
+}
+
+// A kill between naming a draft and putting it in place leaves the draft; the next save of that file clears it, and
+// nothing else: not a draft that a live save holds, not another file's, not a name that also leads to a user's file.
+TEST(ReplaceFile, ClearsOnlyTheDeadDraftsOfItsOwnFile) {
+    const testing::ScratchFolder folder;
+    const std::string page = folder.Write("page", "old");
+    const std::string prefix = DraftPrefix(page);
+    const std::string dead = folder.Write(prefix + "1", "dead");
+    const std::string held = folder.Write(prefix + "2", "held");
+    const std::string other = folder.Write(DraftPrefix(folder.Path("other")) + "3", "other");
+    const std::string users = folder.Write("letter", "user's");
+    ASSERT_EQ(link(users.c_str(), (folder.Path(prefix + "4")).c_str()), 0);
+    const int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    ReplaceFile(page, "new");
+    EXPECT_THAT(folder.Names(), UnorderedElementsAre(std::filesystem::path(other).filename(), prefix + "2",
+                                                     prefix + "4", "letter", "page"));
+    EXPECT_EQ(ReadFile(page), "new");
+    close(holder);
 }
 
 // A save that replaces a file renames a new one over it, so whoever waited for the lock on the old one must see that.

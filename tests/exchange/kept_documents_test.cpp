@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "exchange/image_files.h"
 #include "support/images.h"
@@ -117,6 +119,30 @@ TEST_F(KeptDocuments, AreNotServedForAChangeThatLeavesTheStampsAsTheyWere) {
         change.Make(Name);
         EXPECT_EQ(Taken(Name, before), nullptr);
         for (int round = 0; round < 3; ++round) EXPECT_EQ(TopLeftValue(Name, round % 2), round % 2 ? 204 : 153);
+    }
+}
+
+// Stamps long settled prove the state without a byte read, but only while the wall clock is not set back by about as
+// much as they were old: then a change made later can be given the same stamps.
+TEST_F(KeptDocuments, AreNotServedByTheirStampsAfterTheClockWasSetBack) {
+    ReplaceFile(Name, TwoPages('2', '8'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_EQ(TopLeftValue(Name, 0), 51);
+    FileStream file(Name);
+    FileState state = StateOf(file);
+    const int64_t age = state.SeenNs - std::max(state.Identity.ModifiedNs, state.Identity.ChangedNs);
+    struct {
+        int64_t BackNs;
+        bool IsServed;
+    } const steps[] = {{0, true}, {int64_t{500'000'000}, true}, {age, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.BackNs);
+        FileState stepped = state;
+        stepped.ClockOffsetNs -= step.BackNs;
+        stepped.SeenNs -= step.BackNs;
+        std::unique_ptr<pdf::TVavezUZO> taken = TakeKeptDocument(file, stepped);
+        EXPECT_EQ(taken != nullptr, step.IsServed);
+        if (taken) KeepDocument(state, Name, std::move(taken));
     }
 }
 

@@ -10,9 +10,13 @@
 // under the same FingerprintKey, and can forge new ones. A host's own FingerprintKey changes that only for
 // fingerprints made under other keys. Keep fingerprints as secret as the passwords of all their documents.
 //
-// A fingerprint is applied only when its file key fits the passwords it carries: below AES-256, U made again from the
-// key and the first part of the identifier; with AES-256, Perms opened with the key. Otherwise the saved document
-// would open with its password and give nothing but garbage, or not open at all.
+// A fingerprint is applied only when its file key fits the passwords it carries: at revisions 3 and 4, U made again
+// from the key and the first part of the identifier; at revision 2, U made again from the key alone; with AES-256,
+// Perms opened with the key. Otherwise the saved document would open with its password and give nothing but garbage,
+// or not open at all. At revision 2 (40-bit RC4) the identifier enters only the way from the password to the key, so
+// a fingerprint whose identifier was changed cannot be told from a sound one without the password: it is applied,
+// and the saved document refuses its password. With AES-256 the identifier enters nothing, and a changed one harms
+// nothing.
 
 #pragma once
 
