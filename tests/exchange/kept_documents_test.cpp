@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -61,7 +60,7 @@ void ChangeThroughMapping(const std::string& fileName, const std::string& from, 
     char* const bytes = static_cast<char*>(mapped);
     char* const found = std::search(bytes, bytes + size, from.begin(), from.end());
     ASSERT_NE(found, bytes + size);
-    std::memcpy(found, to.data(), to.size());
+    std::copy(to.begin(), to.end(), found);
     EXPECT_EQ(msync(mapped, size, MS_SYNC), 0);
     munmap(mapped, size);
 }

@@ -80,7 +80,7 @@ TEST_P(Transforms, QuarterTurnsAtAwkwardSizes) {
                 }
             }
             const Values values = ValuesOf(image);
-            const auto turned = [&](int x, int y, bool clockwise) {
+            const auto turned = [&values, width = width, height = height](int x, int y, bool clockwise) {
                 return clockwise ? values[height - 1 - x][y] : values[x][width - 1 - y];
             };
             for (const bool clockwise : {true, false}) {

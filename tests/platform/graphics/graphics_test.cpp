@@ -84,7 +84,7 @@ TEST(Graphics, KeepsAScanAtDeviceResolutionSharpAndEnlargesSmoothly) {
         Picture picture(scan);
         picture.Palette = palette;
         page.Draw.DrawPicture(picture, placement);
-        const auto colour = [&](int x, int y) {
+        const auto colour = [&, &palette = palette](int x, int y) {
             const int bit = scan.ScanLine(y)[x / 8] >> (7 - x % 8) & 1;
             return bit < std::ssize(palette) ? palette[bit] : scan.Pixel(x, y);
         };
@@ -111,7 +111,7 @@ TEST(Graphics, ColoursEveryPixelOfAScanAtDeviceResolutionFromItsPalette) {
     TBitmap scan(13, 7, pf1bit);
     for (size_t i = 0; i < scan.Bytes().size(); ++i) scan.Bytes()[i] = static_cast<uint8_t>(i * 37 + 0x5B);
     const auto bitAt = [&](int column, int row) { return scan.ScanLine(row)[column / 8] >> (7 - column % 8) & 1; };
-    constexpr TRect kAll{0, 0, 20, 9};
+    static constexpr TRect kAll{0, 0, 20, 9};
     struct Case {
         std::vector<Argb> Palette;
         int Left = 0, Top = 0;

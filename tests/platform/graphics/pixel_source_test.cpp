@@ -69,7 +69,7 @@ std::vector<Argb> PlainlySampled(const TBitmap& bitmap, const Matrix& toDevice, 
         for (int x = area.Left; x < area.Right; ++x) {
             const auto [left, right, acrossShare] = across.Next();
             const auto [top, bottom, downShare] = down.Next();
-            const auto along = [&](int row) {
+            const auto along = [&, left = left, right = right, acrossShare = acrossShare](int row) {
                 return PlainMixed(bitmap.Pixels(row)[left], bitmap.Pixels(row)[right], acrossShare);
             };
             pixels.push_back(PlainMixed(along(top), along(bottom), downShare));
