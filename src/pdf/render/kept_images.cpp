@@ -23,8 +23,8 @@ void KeptImages::Keep(const TPDFStream& stream, Decoding decoding, Image image) 
         FRecent.push_front({key, std::move(image), bytes});
         FByImage.emplace(key, FRecent.begin());
     } catch (const std::bad_alloc&) {
-        // the page is drawn all the same; the image is decoded again when it is next needed
-        if (!FRecent.empty() && FRecent.front().Stream == key) FRecent.pop_front();
+        // The page is drawn all the same; the image is decoded again when it is next needed.
+        if (!FRecent.empty() && FRecent.front().Identity == key) FRecent.pop_front();
         return;
     }
     FBytes += bytes;
@@ -32,7 +32,7 @@ void KeptImages::Keep(const TPDFStream& stream, Decoding decoding, Image image) 
 
 void KeptImages::Drop(Recent::iterator entry) {
     FBytes -= entry->Bytes;
-    FByImage.erase(entry->Stream);
+    FByImage.erase(entry->Identity);
     FRecent.erase(entry);
 }
 

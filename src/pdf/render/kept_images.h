@@ -79,7 +79,7 @@ private:
     };
 
     struct Entry {
-        Key Stream;
+        Key Identity;
         Image Kept;
         size_t Bytes;
     };
