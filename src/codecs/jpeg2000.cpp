@@ -75,16 +75,40 @@ CodecStream Bind(Stream& stream, Direction direction) {
 /// decoder follows only the code-block style of a COD or COC segment, which a tile-part header may carry as well. So
 /// the headers are walked as OpenJPEG walks them: from one tile-part to the next by their lengths, and over bytes
 /// that are no marker, or a marker that OpenJPEG does not know, two at a time, until a marker turns up.
+///
+/// The walk follows OpenJPEG 2.5: the header procedures of its j2k.c (reading the main header, then each tile-part
+/// header) and its table of marker handlers, which lists the markers below. The build accepts only the versions this
+/// was checked against (cmake/dependencies.cmake); docs/dependencies.md says how to check a new one.
 namespace high_throughput {
 
-constexpr uint16_t kStartOfCodestream = 0xFF4F;
-constexpr uint16_t kCapabilities = 0xFF50;
-constexpr uint16_t kImageSize = 0xFF51;
-constexpr uint16_t kCodingStyle = 0xFF52;
-constexpr uint16_t kComponentCodingStyle = 0xFF53;
-constexpr uint16_t kStartOfTile = 0xFF90;
-constexpr uint16_t kStartOfData = 0xFF93;
-constexpr uint16_t kEndOfCodestream = 0xFFD9;
+// Delimiting markers (ISO/IEC 15444-1, table A.2).
+constexpr uint16_t kStartOfCodestream = 0xFF4F;  ///< SOC
+constexpr uint16_t kStartOfTile = 0xFF90;        ///< SOT
+constexpr uint16_t kStartOfData = 0xFF93;        ///< SOD
+constexpr uint16_t kEndOfCodestream = 0xFFD9;    ///< EOC
+
+// Marker segments, each with a length.
+constexpr uint16_t kCapabilities = 0xFF50;           ///< CAP, ISO/IEC 15444-15
+constexpr uint16_t kImageSize = 0xFF51;              ///< SIZ
+constexpr uint16_t kCodingStyle = 0xFF52;            ///< COD
+constexpr uint16_t kComponentCodingStyle = 0xFF53;   ///< COC
+constexpr uint16_t kTilePartLengths = 0xFF55;        ///< TLM
+constexpr uint16_t kPacketLengthsMain = 0xFF57;      ///< PLM
+constexpr uint16_t kPacketLengthsTile = 0xFF58;      ///< PLT
+constexpr uint16_t kCorrespondingProfile = 0xFF59;   ///< CPF, ISO/IEC 15444-15
+constexpr uint16_t kQuantization = 0xFF5C;           ///< QCD
+constexpr uint16_t kComponentQuantization = 0xFF5D;  ///< QCC
+constexpr uint16_t kRegionOfInterest = 0xFF5E;       ///< RGN
+constexpr uint16_t kProgressionOrder = 0xFF5F;       ///< POC
+constexpr uint16_t kPackedHeadersMain = 0xFF60;      ///< PPM
+constexpr uint16_t kPackedHeadersTile = 0xFF61;      ///< PPT
+constexpr uint16_t kComponentRegistration = 0xFF63;  ///< CRG
+constexpr uint16_t kComment = 0xFF64;                ///< COM
+constexpr uint16_t kComponentTransform = 0xFF74;     ///< MCT, ISO/IEC 15444-2
+constexpr uint16_t kComponentCollection = 0xFF75;    ///< MCC, ISO/IEC 15444-2
+constexpr uint16_t kComponentOrdering = 0xFF77;      ///< MCO, ISO/IEC 15444-2
+constexpr uint16_t kComponentBitDepth = 0xFF78;      ///< CBD, ISO/IEC 15444-2
+
 constexpr uint16_t kHighThroughputProfile = 0x4000;
 constexpr uint8_t kHighThroughputBlocks = 0x40;
 constexpr size_t kCodingStyleBlockStyle = 8;     ///< in a COD segment, after its length
@@ -153,9 +177,16 @@ private:
 
     /// The segments of the headers that OpenJPEG passes over by their lengths.
     static bool SkipsByLength(uint16_t marker) {
-        constexpr std::array<uint16_t, 20> kKnown{0xFF50, 0xFF51, 0xFF52, 0xFF53, 0xFF55, 0xFF57, 0xFF58,
-                                                  0xFF59, 0xFF5C, 0xFF5D, 0xFF5E, 0xFF5F, 0xFF60, 0xFF61,
-                                                  0xFF63, 0xFF64, 0xFF74, 0xFF75, 0xFF77, 0xFF78};
+        constexpr std::array<uint16_t, 20> kKnown{kCapabilities,          kImageSize,
+                                                  kCodingStyle,           kComponentCodingStyle,
+                                                  kTilePartLengths,       kPacketLengthsMain,
+                                                  kPacketLengthsTile,     kCorrespondingProfile,
+                                                  kQuantization,          kComponentQuantization,
+                                                  kRegionOfInterest,      kProgressionOrder,
+                                                  kPackedHeadersMain,     kPackedHeadersTile,
+                                                  kComponentRegistration, kComment,
+                                                  kComponentTransform,    kComponentCollection,
+                                                  kComponentOrdering,     kComponentBitDepth};
         return std::ranges::find(kKnown, marker) != kKnown.end();
     }
 
