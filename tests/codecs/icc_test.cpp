@@ -23,6 +23,30 @@ std::string RgbProfile(double gamma) {
     return bytes;
 }
 
+/// A printer's profile of a made-up ink: every ink darkens and tints the page, black the most.
+std::string CmykProfile() {
+    const auto ink = [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> int {
+        const auto share = [&](int i) { return in[i] / 65535.0; };
+        const cmsCIELab lab{(1 - share(3)) * (100 - 35 * share(0) - 45 * share(1) - 10 * share(2)),
+                            50 * share(1) - 40 * share(0), 60 * share(2) - 30 * share(0)};
+        cmsFloat2LabEncoded(out, &lab);
+        return TRUE;
+    };
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);  // which stores a bare table of colours
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* toLab = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, 5, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(table, ink, nullptr, 0);
+    cmsPipelineInsertStage(toLab, cmsAT_END, table);
+    cmsWriteTag(profile, cmsSigAToB0Tag, toLab);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipelineFree(toLab);
+    return BytesOf(profile);
+}
+
 /// Three levels of grey, converted by Little CMS itself as the reader means to.
 std::vector<uint8_t> Expected(const std::string& profile) {
     const cmsHPROFILE source = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
@@ -72,20 +96,23 @@ TEST(IccTransform, EveryProfileGetsItsOwnTransformEachTimeItComes) {
 }
 
 // Rows of long runs are converted run by run; every pixel must still come out as it does alone, in place or not, in
-// grey and in colour, with runs that begin and end the row and single pixels between them.
+// grey, colour and ink, with runs that begin and end the row and single pixels between them.
 TEST(IccTransform, ConvertsRowsOfRunsAsItConvertsEachPixel) {
     cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
     const std::string grey = BytesOf(cmsCreateGrayProfile(cmsD50_xyY(), curve));
     cmsFreeToneCurve(curve);
-    for (const std::string& profile : {RgbProfile(1.3), grey}) {
+    for (const auto& [profile, layout] :
+         {std::pair{RgbProfile(1.3), PixelLayout::Bgr24}, std::pair{grey, PixelLayout::Bits8},
+          std::pair{CmykProfile(), PixelLayout::Cmyk32}}) {
         const auto transform = IccTransform::ToSrgb(profile);
         ASSERT_TRUE(transform);
-        const size_t size = transform->SourceLayout() == PixelLayout::Bits8 ? 1 : 3;
+        ASSERT_EQ(transform->SourceLayout(), layout);
+        const size_t size = RowBytes(1, layout);
         std::vector<uint8_t> row;
         for (const auto& [level, length] : std::initializer_list<std::pair<int, int>>{
                  {10, 40}, {200, 1}, {90, 1}, {90, 30}, {250, 2}, {40, 60}, {41, 1}, {40, 25}})
             for (int i = 0; i < length * static_cast<int>(size); ++i)
-                row.push_back(static_cast<uint8_t>(level + (size == 3 ? i % 3 * 7 : 0)));
+                row.push_back(static_cast<uint8_t>(level + static_cast<int>(i % size) * 7));
         const size_t count = row.size() / size;
         std::vector<uint8_t> alone(3 * count);
         for (size_t i = 0; i < count; ++i) {
@@ -94,6 +121,9 @@ TEST(IccTransform, ConvertsRowsOfRunsAsItConvertsEachPixel) {
         std::vector<uint8_t> whole(3 * count);
         transform->Convert(row, whole);
         EXPECT_EQ(whole, alone);
+        if (layout == PixelLayout::Cmyk32) {  // inks that differ come out as colours that differ
+            EXPECT_NE(std::vector(whole.begin(), whole.begin() + 3), std::vector(whole.end() - 3, whole.end()));
+        }
         if (size == 3) {
             transform->Convert(row, row);
             EXPECT_EQ(row, alone);
