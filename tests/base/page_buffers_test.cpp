@@ -40,19 +40,21 @@ TEST(PageBuffers, AUsedBufferShowsNothingOfItsLastPage) {
 }
 
 // Large buffers come from the system one by one, and more of them may be alive than it can keep track of; each must
-// still start as zeros, keep its own bytes and go back the way it came.
+// still start as zeros, keep its own bytes and go back the way it came. Every byte is written and read, so that two
+// buffers that overlapped anywhere would show it.
 TEST(PageBuffers, ManyLargeBuffersAtOnceKeepTheirOwnBytes) {
     constexpr size_t kSize = (size_t{2} << 20) + 300'000;
     std::vector<unsigned char*> buffers;
     for (int i = 0; i < 300; ++i) {
         buffers.push_back(static_cast<unsigned char*>(i % 2 ? AllocateZeroedBuffer(kSize) : AllocateBuffer(kSize)));
         if (i % 2) {
-            EXPECT_EQ(buffers.back()[kSize - 1], 0) << i;
+            EXPECT_EQ(std::count(buffers.back(), buffers.back() + kSize, 0), static_cast<ptrdiff_t>(kSize)) << i;
         }
-        buffers.back()[kSize - 1] = static_cast<unsigned char>(i);
+        std::fill_n(buffers.back(), kSize, static_cast<unsigned char>(i));
     }
     for (size_t i = 0; i < buffers.size(); ++i) {
-        EXPECT_EQ(buffers[i][kSize - 1], static_cast<unsigned char>(i));
+        const auto own = static_cast<unsigned char>(i);
+        EXPECT_EQ(std::count(buffers[i], buffers[i] + kSize, own), static_cast<ptrdiff_t>(kSize)) << i;
         FreeBuffer(buffers[i]);
     }
 }
