@@ -139,19 +139,27 @@ TEST(TrueTypeRasterizer, TakesWidthsFromAnInstalledFace) {
     EXPECT_EQ(widths['i'], 222);
 }
 
+// Damage must be survived, and must cost no more than it breaks: of copies with a few bytes changed, many still draw
+// a glyph as the whole font does.
 TEST(TrueTypeRasterizer, SurvivesDamagedFonts) {
     const std::u32string text = U"Ag8\u00E9\u01D5";
-    ForEachDamagedCopy(SubsetByCharacters(Parsed(InstalledFontFile("DejaVuSans.ttf")), text).Font,
-                       [&](const std::string& file) {
-                           TPDFTrueTypeRasterizer2 font;
-                           font.Parser().LoadFromString(file);
-                           for (const char* name : {"A", "g", "eight", "eacute", "uni01D5", "GID:2", "unknown"})
-                               font.GetGlyph(name);
-                           font.Parser().GetMetrics();
-                           font.Parser().ReadNameTable();
-                           font.Parser().GetUnicodeChars();
-                           SubsetByCharacters(font.Parser(), text);
-                       });
+    const std::string sound = SubsetByCharacters(Parsed(InstalledFontFile("DejaVuSans.ttf")), text).Font;
+    TPDFTrueTypeRasterizer2 whole;
+    whole.Parser().LoadFromString(sound);
+    const std::string a = Drawn(whole, "A");
+    ASSERT_NE(a, "");
+    int drawn = 0;
+    ForEachDamagedCopy(sound, [&](const std::string& file) {
+        TPDFTrueTypeRasterizer2 font;
+        font.Parser().LoadFromString(file);
+        for (const char* name : {"A", "g", "eight", "eacute", "uni01D5", "GID:2", "unknown"}) font.GetGlyph(name);
+        drawn += Drawn(font, "A") == a;
+        font.Parser().GetMetrics();
+        font.Parser().ReadNameTable();
+        font.Parser().GetUnicodeChars();
+        SubsetByCharacters(font.Parser(), text);
+    });
+    EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
 }
 
 TEST(InstalledOutlines, ConverterCollectsGlyphsUntilCleared) {

@@ -191,12 +191,22 @@ TEST(CffFont, FindsItsTableInAnyWrapper) {
     EXPECT_FALSE(TPDFType1Decoder().LoadCFFFromString("OTTO" + Words({0, 0, 0, 0})));
 }
 
+// Damage must be survived, and must cost no more than it breaks: of copies with a few bytes changed, many still draw
+// a glyph as the whole font does.
 TEST(CffFont, SurvivesDamagedFonts) {
     for (const std::string& sound : {BareCff("StandardSymbolsPS.otf"), CidFont("\0\0\0\1\1"s, "")}) {
-        ForEachDamagedCopy(sound, [](const std::string& file) {
+        const auto whole = Load(sound);
+        int glyph = 1;
+        while (Drawn(*whole, "GID:" + std::to_string(glyph)).empty()) ++glyph;
+        const std::string name = "GID:" + std::to_string(glyph);
+        const std::string first = Drawn(*whole, name);
+        int drawn = 0;
+        ForEachDamagedCopy(sound, [&](const std::string& file) {
             const auto font = Load(file);
             for (int glyph = 0; glyph < 200; ++glyph) font->GetGlyph("GID:" + std::to_string(glyph));
+            drawn += Drawn(*font, name) == first;
         });
+        EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
     }
 }
 

@@ -238,13 +238,20 @@ TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
         EXPECT_EQ(font.GetGlyph("B").Served, lost == 0) << lost;
     }
 
-    ForEachDamagedCopy(sound, [](const std::string& file) {
+    // Damage must be survived, and must cost no more than it breaks: of copies with a few bytes changed, many still
+    // draw a glyph as the whole font does.
+    const std::string a = Drawn(*Load(sound), "A");
+    ASSERT_NE(a, "");
+    int drawn = 0;
+    ForEachDamagedCopy(sound, [&](const std::string& file) {
         TPDFType1Decoder font;
         font.LoadPFBFromString(file);
         font.DecodeFontDict();
         font.DecodeEncryptedPortion();
         font.GetGlyph("GID:0");
+        drawn += Drawn(font, "A") == a;
     });
+    EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
 }
 
 }  // namespace
