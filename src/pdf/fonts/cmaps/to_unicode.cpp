@@ -12,36 +12,6 @@ namespace {
 constexpr uint32_t kLastCode = 0xFFFF;
 constexpr int kDigitsPerUnit = 4;
 
-constexpr std::string_view kCMapHead = R"(%!PS-Adobe-3.0 Resource-CMap
-%%DocumentNeededResources: ProcSet (CIDInit)
-%%IncludeResource: ProcSet (CIDInit)
-%%BeginResource: CMap (Quorio-Unicode-000)
-%%Title: (Quorio-Unicode-000 Quorio Unicode 0)
-%%EndComments
-/CIDInit /ProcSet findresource begin
-12 dict begin
-begincmap
-/CIDSystemInfo 3 dict dup begin
-  /Registry (Quorio) def
-  /Ordering (Unicode) def
-  /Supplement 0 def
-end def
-/CMapName /Quorio-Unicode-000 def
-/CMapType 2 def
-/WMode 0 def
-1 begincodespacerange
-<0000> <FFFF>
-endcodespacerange
-)";
-
-constexpr std::string_view kCMapTail = R"(endcmap
-CMapName currentdict /CMap defineresource pop
-end
-end
-%%EndResource
-%%EOF
-)";
-
 /// Empty for a token that is no hexadecimal string.
 std::u16string DisplayText(std::string_view target) {
     if (!IsHexToken(target)) return {};
@@ -133,14 +103,80 @@ std::string FormatToUnicodeBlocks(std::span<const TPDFCMapEntry> entries, const 
     return text;
 }
 
+std::string WriteToUnicodeCMap(const ToUnicodeFrame& frame, std::string_view blocks) {
+    std::string text;
+    const auto line = [&](std::string_view words) { text.append(words).append("\n"); };
+    const auto gap = [&] {
+        if (frame.Spaced) line("");
+    };
+    const std::string name(frame.Name);
+    const std::string registry(frame.Registry);
+    const std::string ordering(frame.Ordering);
+    const std::string indent(frame.SystemInfoIndent);
+    constexpr std::string_view kResource = "%!PS-Adobe-3.0 Resource-CMap";
+    if (frame.Start == ToUnicodeFrame::Opening::Line) text.append(kResource).append("\r");
+    if (frame.Start == ToUnicodeFrame::Opening::Comments) {
+        line(kResource);
+        line("%%DocumentNeededResources: ProcSet (CIDInit)");
+        line("%%IncludeResource: ProcSet (CIDInit)");
+        line("%%BeginResource: CMap (" + name + ")");
+        line("%%Title: (" + name + " " + registry + " " + ordering + " 0)");
+        line("%%EndComments");
+    }
+    line("/CIDInit /ProcSet findresource begin");
+    line("12 dict begin");
+    gap();
+    line("begincmap");
+    if (frame.SystemInfoInline) {
+        line("/CIDSystemInfo");
+        line("<< /Registry (" + registry + ")");
+        line("/Ordering (" + ordering + ")");
+        line("/Supplement 0");
+        line(">> def");
+    } else {
+        line("/CIDSystemInfo 3 dict dup begin");
+        line(indent + "/Registry (" + registry + ") def");
+        line(indent + "/Ordering (" + ordering + ") def");
+        line(indent + "/Supplement 0 def");
+        line("end def");
+    }
+    gap();
+    line("/CMapName /" + name + " def");
+    if (frame.Versioned) line("/CMapVersion 1.000 def");
+    line("/CMapType 2 def");
+    gap();
+    if (frame.WritingMode) line("/WMode 0 def");
+    gap();
+    line("1 begincodespacerange");
+    line(frame.CodeSpace);
+    line("endcodespacerange");
+    text += blocks;
+    if (frame.GapAfterBlocks) line("");
+    line("endcmap");
+    line(frame.Spaced ? "CMapName currentdict /CMap\ndefineresource pop"
+                      : "CMapName currentdict /CMap defineresource pop");
+    line("end");
+    line("end");
+    if (frame.Closed) text += "%%EndResource\n%%EOF\n";
+    if (frame.Crlf) return ReplaceAll(text, "\n", "\r\n");
+    text.pop_back();
+    return text;
+}
+
 std::string BuildToUnicodeCMap(std::span<const uint16_t> glyphs, std::span<const char32_t> codePoints) {
     std::vector<TPDFCMapEntry> entries(std::min(glyphs.size(), codePoints.size()));
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].StartCode = entries[i].EndCode = glyphs[i];
         AppendUtf16(entries[i].ResultCodes, codePoints[i]);
     }
-    const std::string text = std::string(kCMapHead).append(FormatToUnicodeBlocks(entries, {})).append(kCMapTail);
-    return ReplaceAll(text, "\n", "\r\n");
+    const ToUnicodeFrame frame{.Registry = "Quorio",
+                               .Ordering = "Unicode",
+                               .Name = "Quorio-Unicode-000",
+                               .SystemInfoIndent = "  ",
+                               .GapAfterBlocks = false,
+                               .Closed = true,
+                               .Crlf = true};
+    return WriteToUnicodeCMap(frame, FormatToUnicodeBlocks(entries, {}));
 }
 
 }  // namespace quorio::pdf

@@ -58,6 +58,32 @@ struct ToUnicodeLayout {
 /// The blocks that make up the body of a ToUnicode CMap, every line ended; nothing for no entries.
 std::string FormatToUnicodeBlocks(std::span<const TPDFCMapEntry> entries, const ToUnicodeLayout& layout);
 
+/// The frame of a written ToUnicode CMap, around its blocks. Each kind of font that is written keeps the frame it has
+/// always had; they differ only in comments, empty lines and line ends, which readers pass over alike.
+struct ToUnicodeFrame {
+    enum class Opening {
+        None,     ///< straight into the procedure set
+        Line,     ///< "%!PS-Adobe-3.0 Resource-CMap", ended by CR alone
+        Comments  ///< that line and the comments naming the resource, its title and its needs
+    };
+    std::string_view Registry = "Adobe";
+    std::string_view Ordering;
+    std::string_view Name;  ///< of the CMap
+    std::string_view CodeSpace = "<0000> <FFFF>";
+    Opening Start = Opening::Comments;
+    bool SystemInfoInline = false;  ///< as a dictionary in "<< >>", each entry on a line, instead of built by "dict"
+    std::string_view SystemInfoIndent;
+    bool Spaced = false;         ///< empty lines between the parts, and "defineresource pop" on a line of its own
+    bool Versioned = false;      ///< "/CMapVersion 1.000"
+    bool WritingMode = true;     ///< "/WMode 0"
+    bool GapAfterBlocks = true;  ///< an empty line between the blocks and "endcmap"
+    bool Closed = false;         ///< "%%EndResource" and "%%EOF" at the end
+    bool Crlf = false;           ///< every line ended by CR LF, the last too; otherwise by LF, all but the last
+};
+
+/// The text of a ToUnicode CMap: `blocks`, each of whose lines ends in LF, in the frame.
+std::string WriteToUnicodeCMap(const ToUnicodeFrame& frame, std::string_view blocks);
+
 /// A whole ToUnicode CMap that maps each glyph to the code point at the same position.
 std::string BuildToUnicodeCMap(std::span<const uint16_t> glyphs, std::span<const char32_t> codePoints);
 

@@ -9,57 +9,6 @@ namespace {
 constexpr int kNonsymbolicFlag = 32;
 constexpr int kByteDigits = 2;
 
-constexpr std::string_view kCodePageHead = R"(/CIDInit /ProcSet findresource begin
-12 dict begin
-begincmap
-/CIDSystemInfo
-<< /Registry (Adobe)
-/Ordering ()
-/Supplement 0
->> def
-/CMapName /Adobe--000 def
-/CMapType 2 def
-1 begincodespacerange
-<00> <FF>
-endcodespacerange
-)";
-
-constexpr std::string_view kWholeFontHead = R"(%!PS-Adobe-3.0 Resource-CMap
-%%DocumentNeededResources: ProcSet (CIDInit)
-%%IncludeResource: ProcSet (CIDInit)
-%%BeginResource: CMap (Adobe-Identity-000)
-%%Title: (Adobe-Identity-000 Adobe Identity 0)
-%%EndComments
-/CIDInit /ProcSet findresource begin
-12 dict begin
-begincmap
-/CIDSystemInfo 3 dict dup begin
-/Registry (Adobe) def
-/Ordering (Identity) def
-/Supplement 0 def
-end def
-/CMapName /Adobe-Identity-000 def
-/CMapVersion 1.000 def
-/CMapType 2 def
-/WMode 0 def
-1 begincodespacerange
-<0000> <FFFF>
-endcodespacerange
-)";
-
-constexpr std::string_view kCMapTail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
-
-/// The frame that TrueType and Type 3 subsets share.
-std::string SubsetCMap(const std::string& ordering, const std::string& name, const std::string& codespace,
-                       const std::string& blocks) {
-    std::string text = "%!PS-Adobe-3.0 Resource-CMap\r/CIDInit /ProcSet findresource begin\n12 dict begin\n\n";
-    text += "begincmap\n/CIDSystemInfo 3 dict dup begin\n/Registry (Adobe) def\n";
-    text += "/Ordering (" + ordering + ") def\n/Supplement 0 def\nend def\n\n";
-    text += "/CMapName /" + name + " def\n/CMapType 2 def\n\n/WMode 0 def\n\n";
-    text += "1 begincodespacerange\n" + codespace + "\nendcodespacerange\n";
-    return text + blocks + "\nendcmap\nCMapName currentdict /CMap\ndefineresource pop\nend\nend";
-}
-
 std::string RangeBlocks(std::span<const TPDFCMapEntry> entries) {
     return FormatToUnicodeBlocks(MergeToUnicodeRanges(entries), {.AsRanges = true});
 }
@@ -189,19 +138,30 @@ TPDFCMapEntry CodeText(int code, char16_t character) {
 }
 
 std::string ToUnicodeText(ToUnicodeKind kind, std::span<const TPDFCMapEntry> entries) {
+    using enum ToUnicodeFrame::Opening;
     constexpr size_t kType3EntriesPerBlock = 50;
     switch (kind) {
         case ToUnicodeKind::CodePage: {
-            const std::string blocks = FormatToUnicodeBlocks(entries, {.CodeDigits = kByteDigits});
-            return ReplaceAll(std::string(kCodePageHead).append(blocks).append(kCMapTail) + "\n", "\n", "\r\n");
+            const ToUnicodeFrame frame{.Name = "Adobe--000",
+                                       .CodeSpace = "<00> <FF>",
+                                       .Start = None,
+                                       .SystemInfoInline = true,
+                                       .WritingMode = false,
+                                       .GapAfterBlocks = false,
+                                       .Crlf = true};
+            return WriteToUnicodeCMap(frame, FormatToUnicodeBlocks(entries, {.CodeDigits = kByteDigits}));
         }
         case ToUnicodeKind::WholeFont:
-            return std::string(kWholeFontHead).append(RangeBlocks(entries)).append("\n").append(kCMapTail);
-        case ToUnicodeKind::Subset: return SubsetCMap("Identity", "Identity-H", "<0000> <FFFF>", RangeBlocks(entries));
+            return WriteToUnicodeCMap({.Ordering = "Identity", .Name = "Adobe-Identity-000", .Versioned = true},
+                                      RangeBlocks(entries));
+        case ToUnicodeKind::Subset:
+            return WriteToUnicodeCMap({.Ordering = "Identity", .Name = "Identity-H", .Start = Line, .Spaced = true},
+                                      RangeBlocks(entries));
         case ToUnicodeKind::Type3: break;
     }
     const ToUnicodeLayout layout{.CodeDigits = kByteDigits, .EntriesPerBlock = kType3EntriesPerBlock};
-    return SubsetCMap("", "Adobe--000", "<00> <FF>", FormatToUnicodeBlocks(entries, layout));
+    return WriteToUnicodeCMap({.Name = "Adobe--000", .CodeSpace = "<00> <FF>", .Start = Line, .Spaced = true},
+                              FormatToUnicodeBlocks(entries, layout));
 }
 
 void DescribeCMap(TPDFStream& stream, std::string_view cmapName, const CharacterCollection& collection) {

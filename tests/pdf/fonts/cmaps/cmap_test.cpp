@@ -12,6 +12,7 @@
 #include "pdf/fonts/cmaps/cmap_list.h"
 #include "pdf/fonts/cmaps/predefined_cmaps.h"
 #include "pdf/fonts/cmaps/to_unicode.h"
+#include "pdf/fonts/writing/font_dictionaries.h"
 
 namespace quorio::pdf {
 namespace {
@@ -149,6 +150,35 @@ TEST(ToUnicode, IsWrittenInBlocks) {
     const TPDFCMapEntry entries[] = {{254, 254, u"a"}, {255, 255, u"b"}, {256, 256, u"c"}, {257, 257, u"x"}};
     EXPECT_EQ(FormatToUnicodeBlocks(MergeToUnicodeRanges(entries), {.AsRanges = true}),
               "3 beginbfrange\n<00FE> <00FF> <0061>\n<0100> <0100> <0063>\n<0101> <0101> <0078>\nendbfrange\n");
+}
+
+// Each kind of written font keeps a frame of its own; every one must be read back, by the strict reader and by the
+// forgiving one, with its codes' texts, and end its lines one way throughout.
+TEST(ToUnicode, EveryWrittenFrameReadsBack) {
+    std::vector<TPDFCMapEntry> entries;
+    for (int code = 0; code < 230; code += 2)
+        entries.push_back(CodeText(code, static_cast<char16_t>(u'A' + code % 50)));
+    const std::vector<uint16_t> glyphs{3, 7, 200};
+    const std::u32string characters = U"q\U0001F600z";
+    const std::pair<std::string, std::vector<std::pair<int, std::u16string>>> cases[] = {
+        {ToUnicodeText(ToUnicodeKind::CodePage, entries), {{0, u"A"}, {98, u"q"}, {228, u"]"}}},
+        {ToUnicodeText(ToUnicodeKind::WholeFont, entries), {{0, u"A"}, {98, u"q"}, {228, u"]"}}},
+        {ToUnicodeText(ToUnicodeKind::Subset, entries), {{0, u"A"}, {98, u"q"}, {228, u"]"}}},
+        {ToUnicodeText(ToUnicodeKind::Type3, entries), {{0, u"A"}, {98, u"q"}, {228, u"]"}}},
+        {BuildToUnicodeCMap(glyphs, characters), {{3, u"q"}, {7, u"\U0001F600"}, {200, u"z"}}},
+    };
+    for (const auto& [text, expected] : cases) {
+        const TVavezuPDFLibraryCMap strict = ParseCMapString(text);
+        const TPDFCMap forgiving = TPDFCMap::ReadToUnicodeRanges(text);
+        for (const auto& [code, characterText] : expected) {
+            EXPECT_EQ(ValueOf(strict, code), characterText) << code << "\n" << text;
+            EXPECT_EQ(forgiving.TextOf(code), characterText) << code << "\n" << text;
+        }
+        const std::string_view rest = std::string_view(text).substr(text.find('\n') + 1);
+        const bool crlf = Contains(rest, "\r\n");
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), '\r'), crlf ? std::count(rest.begin(), rest.end(), '\n') : 0)
+            << text;
+    }
 }
 
 TEST(CMapList, TellsCodesOfOneValueApartByTheirLength) {
