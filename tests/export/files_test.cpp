@@ -214,6 +214,34 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
     EXPECT_FALSE(FileExists(folder.Path("deep.pdf")));
 }
 
+// Values beyond their range are not refused: each is taken as the nearest one in it, as the header says.
+TEST_F(FileExports, ValuesBeyondTheirRangeAreTakenAsTheNearestInIt) {
+    const auto jpeg = [&](int quality) {
+        const std::string name = folder.Path("q" + std::to_string(quality));
+        IO_SaveJPGImage(io, image.Handle(), name.c_str(), quality);
+        return ReadFile(name);
+    };
+    const TDIB bits = RandomImage(40, 20, pf1bit);
+    const auto grey = [&](int percent) { return Taken(IO_GetScaleToGrayImage(io, bits.Handle(), percent)); };
+    const std::string scan = folder.Path("scan.pdf");
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    const auto embedded = [&](int resolution) { return Taken(IO_LoadPDFImage(io, scan.c_str(), 0, resolution)); };
+
+    const std::vector<std::pair<std::function<bool()>, std::string>> cases = {
+        {[&] { return jpeg(0) == jpeg(1); }, "quality 0"},
+        {[&] { return jpeg(101) == jpeg(100) && jpeg(255) == jpeg(100); }, "quality 101 and 255"},
+        {[&] { return grey(0) == grey(1) && grey(-50) == grey(1); }, "0 and -50 percent"},
+        {[&] { return grey(1000) == grey(100) && grey(1000).size() == 20; }, "1000 percent"},
+        {[&] { return embedded(-300) == embedded(0) && !embedded(0).empty(); }, "resolution -300"},
+    };
+    for (const auto& [holds, what] : cases) {
+        EXPECT_TRUE(holds()) << what;
+        EXPECT_STREQ(quorio_last_error(), "") << what;
+    }
+    EXPECT_NE(jpeg(1), jpeg(100));
+    EXPECT_NE(grey(1), grey(100));
+}
+
 TEST_F(FileExports, DamagedHighThroughputJpeg2000FailsAndTheProcessLives) {
     const std::string codestream = HighThroughputCodestream(true);
     const std::string document = PDFText({
