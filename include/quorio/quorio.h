@@ -3,10 +3,16 @@
  *
  * Instances   Every call takes an instance from IO_Init. Separate instances may work on separate threads at once.
  * Images      An image is a handle; 0 is none. Each one that a function returns is yours until IO_FreeImage.
+ *             Images belong to the process, not to the instance that made them: any instance may use or free one.
  *             x = 0 is the left column, y = 0 the top row, and pages count from 0.
+ * Loading     IO_LoadPDFImage reads a page of any file, whatever its format: TIFF, PDF, JPEG, BMP, PNG, GIF or
+ *             JPEG 2000. IO_CountPDFImages counts the pages of any of them (1 for a format of one image); the four
+ *             counters are one and the same. The TIF, BMP and JPG loaders read their own format only.
  * Errors      A call that fails returns 0, or nothing, and quorio_last_error() says why. Check it after each save.
- *             Handles are looked up, so a stale or foreign one is an error and not a crash.
+ *             A text about a file names it and what it was for, as in (the TIFF to append to: "scan.tif").
+ *             A handle that names no live image or instance is an error and not a crash.
  * Files       Names and texts are UTF-8, and a null text is an empty one. A failed save leaves the old file as it was.
+ *             A name's bytes that are not UTF-8 reach the file system as they are, and appear in a text as \xFF.
  *
  * quorio/host.h reaches the memory behind an image, device contexts, scanner events and dialogs.
  */
@@ -56,8 +62,8 @@ QUORIO_API quorio_image IO_LoadJPGImageFromBuffer(quorio_instance io, const void
 /*
  * One page of a PDF, TIFF, BMP, JPEG, PNG, GIF or JPEG 2000 file, told apart by content.
  * A PDF page is rendered at `resolution` dots per inch, and reduced to grey or to black and white if that is all it
- * holds. With a resolution of 0 nothing is rendered: `page_index` then counts the images embedded in the whole
- * document, which for a scanned one are its pages. Of the other formats only TIFF heeds `page_index`.
+ * holds. With a resolution of 0 or less nothing is rendered: `page_index` then counts the images embedded in the
+ * whole document, which for a scanned one are its pages. Of the other formats only TIFF heeds `page_index`.
  */
 QUORIO_API quorio_image IO_LoadPDFImage(quorio_instance io, const char* file_name, int page_index, int resolution);
 QUORIO_API quorio_image IO_LoadPDFImageFromBuffer(quorio_instance io, const void* buffer, int size, int page_index,
@@ -90,13 +96,17 @@ enum quorio_tiff_compression {
     QUORIO_TIFF_JPEG2000 = 9 /* written uncompressed, as is any unknown code */
 };
 
-/* These two replace an existing file. JPEG takes 8- and 24-bit images only, at a quality from 1 to 100. */
+/*
+ * These two replace an existing file. JPEG takes 8- and 24-bit images only. Of `quality` only the low 8 bits count
+ * (300 is 44), and from 1 to 100 they are the JPEG quality: 0 is taken as 1, and 101 to 255 as 100.
+ */
 QUORIO_API void IO_SaveBMPImage(quorio_instance io, quorio_image image, const char* file_name);
 QUORIO_API void IO_SaveJPGImage(quorio_instance io, quorio_image image, const char* file_name, int quality);
 
 /*
  * These two add a page to the file, which is created if need be. In a TIFF, an image with a table of colours or of more
- * than 8 bits becomes 24-bit colour. In a PDF, 1- and 4-bit images are kept exactly and others as JPEG.
+ * than 8 bits becomes 24-bit colour. In a PDF, 1- and 4-bit images are kept exactly, and 8- and 24-bit ones as JPEG
+ * at `jpeg_quality`, which is read as IO_SaveJPGImage reads its quality; other depths are refused.
  */
 QUORIO_API void IO_SaveTIFImage(quorio_instance io, quorio_image image, const char* file_name, int compression);
 QUORIO_API void IO_SavePDFImage(quorio_instance io, quorio_image image, const char* file_name, int jpeg_quality);
@@ -148,8 +158,8 @@ QUORIO_API quorio_image IO_GetSubImage(quorio_instance io, quorio_image image, i
                                        int bottom);
 
 /*
- * A 1-bit image reduced to `percent` (1 to 100) of its size, in 8-bit greys that keep small text readable. The
- * resolution is not scaled with it.
+ * A 1-bit image reduced to `percent` (1 to 100) of its size, in 8-bit greys that keep small text readable; a percent
+ * below 1 is taken as 1, and one above 100 as 100. The resolution is not scaled with it.
  */
 QUORIO_API quorio_image IO_GetScaleToGrayImage(quorio_instance io, quorio_image image, int percent);
 

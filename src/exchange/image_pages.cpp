@@ -26,8 +26,12 @@ void AddPageImage(pdf::TVavezUZO& pdf, const TDIB& image, int jpegQuality) {
     } else if (image.PixelFormat() == pf4bit) {
         // PNG's data goes into the PDF as it is: four bits a pixel against its palette, compressed without loss.
         SavePNGToStream(image, file);
-    } else {
+    } else if (image.PixelFormat() == pf8bit || image.PixelFormat() == pf24bit) {
         SaveJPEGToStream(image, file, /*progressive=*/false, static_cast<uint8_t>(jpegQuality));
+    } else {
+        // The JPEG writer would refuse it in words of JPEG, which the host did not ask for.
+        throw EQuorvaleException("Invalid bit depth ! (a PDF page takes 1-, 4-, 8- and 24-bit images, not " +
+                                 std::to_string(image.BitCount()) + "-bit ones)");
     }
     AddImageFile(pdf, file);
 }

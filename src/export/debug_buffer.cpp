@@ -29,7 +29,7 @@ std::string FirstAndLastBytes(ByteSpan bytes) {
 
 int IO_DebugBuffer(quorio_instance io, const void* buffer, int size) {
     return WithInstance(io, [&] {
-        const std::string_view data = HostBuffer(buffer, size);
+        const std::string_view data = AboutBuffer("the bytes to dump", size, [&] { return HostBuffer(buffer, size); });
         platform::ShowMessageBox("Passed buffer size is " + std::to_string(size) + " bytes");
         platform::ShowMessageBox("First and last buffer bytes are " + FirstAndLastBytes(AsBytes(data)));
         const std::string fileName = TemporaryFolder() + "dump.dat";

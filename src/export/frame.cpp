@@ -1,10 +1,14 @@
 #include "export/frame.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "base/errors.h"
 #include "base/spare_memory.h"
+#include "base/text.h"
+#include "base/unicode.h"
 #include "platform/handle_table.h"
 
 namespace quorio {
@@ -48,6 +52,25 @@ std::string TextOfCurrentException() {
     return "Unknown error";
 }
 
+/// The host is promised UTF-8, but a file name that it passed, and that a text quotes, may hold any bytes: each byte
+/// that is not part of a UTF-8 character is shown as "\xFF".
+std::string AsUtf8(std::string_view text) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    std::string result;
+    while (!text.empty()) {
+        std::string_view rest = text;
+        const bool isCharacter = TakeCodePoint(rest) != kReplacementCharacter || text.starts_with(kEncodedReplacement);
+        if (isCharacter) {
+            result += text.substr(0, text.size() - rest.size());
+            text = rest;
+        } else {
+            result += "\\x" + IntToHex(static_cast<uint8_t>(text.front()), 2);
+            text.remove_prefix(1);
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 void ClearLastError() noexcept {
@@ -56,7 +79,7 @@ void ClearLastError() noexcept {
 
 void RecordLastError() noexcept {
     try {
-        lastError.Storage = TextOfCurrentException();
+        lastError.Storage = AsUtf8(TextOfCurrentException());
         lastError.Text = lastError.Storage.c_str();
     } catch (const std::bad_alloc&) {
         lastError.Text = "Out of memory";
@@ -91,6 +114,24 @@ TDIB HostImage(quorio_image handle) {
 
 std::string HostText(const char* text) {
     return text ? text : "";
+}
+
+std::string FileSubject(const std::string& fileName) {
+    std::error_code error;
+    const bool isEmpty =
+        std::filesystem::is_regular_file(fileName, error) && std::filesystem::file_size(fileName, error) == 0 && !error;
+    return "\"" + fileName + (isEmpty ? "\", which is empty" : "\"");
+}
+
+std::string BufferSubject(int size) {
+    return size == 0 ? "an empty buffer" : "a buffer of " + std::to_string(size) + " bytes";
+}
+
+void ThrowAbout(const Exception& error, std::string_view role, const std::string& subject) {
+    std::string text = error.what();
+    // Some of the system's texts end in a space already.
+    if (!text.empty() && !text.ends_with(' ')) text += ' ';
+    throw EQuorvaleException(text + "(" + std::string(role) + ": " + subject + ")");
 }
 
 std::string_view HostBuffer(const void* buffer, int size) {

@@ -9,6 +9,8 @@
 
 #include "base/scope_exit.h"
 #include "base/shared_store.h"
+#include "base/unicode.h"
+#include "codecs/jpeg.h"
 #include "exchange/kept_documents.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
@@ -146,8 +148,98 @@ TEST_F(FileExports, SaveCountAndLoadFromFilesAndBuffers) {
     EXPECT_TRUE(Refused(IO_CountPDFImagesFromBuffer(io, pages.data(), -1)));
 
     IO_SaveJPGImage(io, ImageOf({"#."}).Handle(), jpeg.c_str(), 80);
-    EXPECT_STREQ(quorio_last_error(), "Invalid bit depth !");
+    EXPECT_THAT(quorio_last_error(), ::testing::StartsWith("Invalid bit depth !"));
     EXPECT_EQ(ReadFile(jpeg), photo);
+}
+
+// A failure of an export that reads or writes a file says which file, and what part it played in the call: the
+// system's own text comes first, then the part and the file.
+TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
+    const std::string text = folder.Write("notes.pdf", "Shopping: milk\n");
+    const std::string empty = folder.Write("empty", "");
+    const std::string cmyk =
+        folder.Write("inks.jpg", codecs::EncodeJpeg(codecs::PixelBuffer(2, 2, codecs::PixelLayout::Cmyk32).Rows()));
+    const std::string odd = folder.Path("caf\xC3\xA9\xFF\xEF\xBF\xBD\xE2\x82.tif");
+    const std::string oddShown = folder.Path("caf\xC3\xA9\\xFF\xEF\xBF\xBD\\xE2\\x82.tif");
+    const std::string nowhere = folder.Path("missing/page.bmp");
+    const std::string settings = folder.Path("missing.tsp");
+    const TDIB deep = RandomImage(3, 2, pf16bit);
+    const TDIB bits = ImageOf({"#."});
+    const auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    struct Case {
+        std::function<void()> Call;
+        std::string Cause;  // the system's text, which comes first
+        std::string About;  // what ends the text
+    };
+    const std::vector<Case> cases = {
+        {[&] { IO_SavePDFImage(io, image.Handle(), text.c_str(), 80); },
+         "PDF parsing error code: 401 (Could not open input file) ", "(the PDF to append to: " + quoted(text) + ")"},
+        {[&] { IO_SaveTIFImage(io, image.Handle(), text.c_str(), 0); }, "TIFFOpen: Not a TIFF",
+         "(the TIFF to append to: " + quoted(text) + ")"},
+        {[&] { IO_LoadPDFImage(io, empty.c_str(), 0, 72); }, "Invalid file format ! ",
+         "(the document to load: " + quoted(empty) + ", which is empty)"},
+        {[&] { IO_CountTIFImages(io, empty.c_str()); }, "Invalid graphic file type ! ",
+         "(the document to count: " + quoted(empty) + ", which is empty)"},
+        {[&] { IO_LoadPDFImageFromBuffer(io, "", 0, 0, 72); }, "Invalid file format ! ",
+         "(the document to load: an empty buffer)"},
+        {[&] { IO_CountPDFImagesFromBuffer(io, "", 0); }, "Invalid graphic file type ! ",
+         "(the document to count: an empty buffer)"},
+        {[&] { IO_LoadJPGImage(io, cmyk.c_str()); }, "Invalid samples count: 4 (a CMYK JPEG is not read",
+         "(the JPEG to load: " + quoted(cmyk) + ")"},
+        {[&] { IO_SavePDFImage(io, deep.Handle(), folder.Path("deep.pdf").c_str(), 80); },
+         "Invalid bit depth ! (a PDF page takes 1-, 4-, 8- and 24-bit images, not 16-bit ones) ",
+         "(the PDF to append to: " + quoted(folder.Path("deep.pdf")) + ")"},
+        {[&] { IO_SaveJPGImage(io, bits.Handle(), folder.Path("bits.jpg").c_str(), 80); },
+         "Invalid bit depth ! (JPEG takes 8- and 24-bit images, not 1-bit ones) ",
+         "(the JPEG to write: " + quoted(folder.Path("bits.jpg")) + ")"},
+        {[&] { IO_LoadTIFImage(io, odd.c_str(), 0); }, "Cannot open file " + quoted(oddShown),
+         "(the TIFF to load: " + quoted(oddShown) + ")"},
+        {[&] { IO_SaveBMPImage(io, image.Handle(), nowhere.c_str()); }, "Cannot create file " + quoted(nowhere),
+         "(the BMP to write: " + quoted(nowhere) + ")"},
+        {[&] { IO_LoadBMPImageFromBuffer(io, nullptr, 10); }, "Invalid buffer ",
+         "(the BMP to load: a buffer of 10 bytes)"},
+        {[&] { IO_LoadTIFImageFromBuffer(io, "II*", -1, 0); }, "Invalid buffer ",
+         "(the TIFF to load: a buffer of -1 bytes)"},
+        {[&] { IO_DebugBuffer(io, nullptr, 3); }, "Invalid buffer ", "(the bytes to dump: a buffer of 3 bytes)"},
+        {[&] { IO_ScanImageTSPFile(io, settings.c_str()); }, "Cannot open file " + quoted(settings),
+         "(the scan parameters: " + quoted(settings) + ")"},
+    };
+    for (const Case& bad : cases) {
+        bad.Call();
+        const std::string error = quorio_last_error();
+        EXPECT_THAT(error, ::testing::StartsWith(bad.Cause));
+        EXPECT_THAT(error, ::testing::EndsWith(bad.About));
+        EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(error)), error) << "not UTF-8: " << error;
+    }
+    EXPECT_FALSE(FileExists(folder.Path("deep.pdf")));
+}
+
+// Values beyond their range are not refused: each is taken as the nearest one in it, as the header says.
+TEST_F(FileExports, ValuesBeyondTheirRangeAreTakenAsTheNearestInIt) {
+    const auto jpeg = [&](int quality) {
+        const std::string name = folder.Path("q" + std::to_string(quality));
+        IO_SaveJPGImage(io, image.Handle(), name.c_str(), quality);
+        return ReadFile(name);
+    };
+    const TDIB bits = RandomImage(40, 20, pf1bit);
+    const auto grey = [&](int percent) { return Taken(IO_GetScaleToGrayImage(io, bits.Handle(), percent)); };
+    const std::string scan = folder.Path("scan.pdf");
+    IO_SavePDFImage(io, image.Handle(), scan.c_str(), 90);
+    const auto embedded = [&](int resolution) { return Taken(IO_LoadPDFImage(io, scan.c_str(), 0, resolution)); };
+
+    const std::vector<std::pair<std::function<bool()>, std::string>> cases = {
+        {[&] { return jpeg(0) == jpeg(1); }, "quality 0"},
+        {[&] { return jpeg(101) == jpeg(100) && jpeg(255) == jpeg(100); }, "quality 101 and 255"},
+        {[&] { return grey(0) == grey(1) && grey(-50) == grey(1); }, "0 and -50 percent"},
+        {[&] { return grey(1000) == grey(100) && grey(1000).size() == 20; }, "1000 percent"},
+        {[&] { return embedded(-300) == embedded(0) && !embedded(0).empty(); }, "resolution -300"},
+    };
+    for (const auto& [holds, what] : cases) {
+        EXPECT_TRUE(holds()) << what;
+        EXPECT_STREQ(quorio_last_error(), "") << what;
+    }
+    EXPECT_NE(jpeg(1), jpeg(100));
+    EXPECT_NE(grey(1), grey(100));
 }
 
 TEST_F(FileExports, DamagedHighThroughputJpeg2000FailsAndTheProcessLives) {
@@ -167,7 +259,7 @@ TEST_F(FileExports, DamagedHighThroughputJpeg2000FailsAndTheProcessLives) {
     for (const std::string& file : {codestream, HighThroughputJp2File(codestream)}) {
         for (const int resolution : {0, 72}) {
             EXPECT_TRUE(Refused(load(file, resolution))) << resolution;
-            EXPECT_STREQ(quorio_last_error(), "High-throughput JPEG 2000 is not supported");
+            EXPECT_THAT(quorio_last_error(), ::testing::StartsWith("High-throughput JPEG 2000 is not supported"));
         }
     }
     EXPECT_TRUE(Refused(load(document, 0)));

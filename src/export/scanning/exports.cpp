@@ -24,7 +24,10 @@ auto SettingsOf(const ScanParameters& parameters) {
 }
 
 auto SettingsInFile(const char* fileName) {
-    return [=] { return StoreScanParameterText(ReadFile(HostText(fileName))); };
+    return [=] {
+        const std::string name = HostText(fileName);
+        return StoreScanParameterText(AboutFile("the scan parameters", name, [&] { return ReadFile(name); }));
+    };
 }
 
 auto SettingsInText(const char* text) {

@@ -9,7 +9,8 @@ namespace {
 
 std::string WriteJPEGImage(const TDIB& image, bool progressive, uint8_t quality) {
     if (image.PixelFormat() != pf8bit && image.PixelFormat() != pf24bit) {
-        throw EQuorvaleException("Invalid bit depth !");
+        throw EQuorvaleException("Invalid bit depth ! (JPEG takes 8- and 24-bit images, not " +
+                                 std::to_string(image.BitCount()) + "-bit ones)");
     }
     return codecs::EncodeJpeg(PlainRows(image).Rows(),
                               {.Quality = quality, .Progressive = progressive, .Resolution = ResolutionOf(image)});
@@ -22,7 +23,9 @@ void LoadJPEGFromStream(TDIB& image, Stream& stream) {
     codecs::JpegDecoder decoder(file);
     const codecs::JpegInfo& info = decoder.Info();
     if (info.Components != 1 && info.Components != 3) {
-        throw EQuorvaleException("Invalid samples count: " + std::to_string(info.Components));
+        throw EQuorvaleException("Invalid samples count: " + std::to_string(info.Components) +
+                                 (info.Components == 4 ? " (a CMYK JPEG is not read, only grey and colour ones)"
+                                                       : " (only grey and colour JPEG files are read)"));
     }
     const auto layout = info.Components == 1 ? codecs::PixelLayout::Bits8 : codecs::PixelLayout::Bgr24;
     TDIB loaded = NewImageFor(info.Width, info.Height, layout, info.Resolution);

@@ -115,8 +115,10 @@ TEST(Jpeg, WritesWhatTheImageShowsAndRefusesOtherDepths) {
         file[densityUnit] = unit;
         EXPECT_EQ(Loaded(LoadJPEGFromStream, file).YResolution(), dpi);
     }
-    for (const TPixelFormat format : {pf1bit, pf4bit, pf16bit, pf32bit}) {
-        EXPECT_EQ(ErrorOf([&] { Saved(save, TDIB(8, 8, format)); }), "Invalid bit depth !");
+    for (const auto& [format, bits] : {std::pair{pf1bit, "1"}, {pf4bit, "4"}, {pf16bit, "16"}, {pf32bit, "32"}}) {
+        const TDIB other(8, 8, format);
+        EXPECT_EQ(ErrorOf([&] { Saved(save, other); }),
+                  "Invalid bit depth ! (JPEG takes 8- and 24-bit images, not " + std::string(bits) + "-bit ones)");
     }
 }
 
