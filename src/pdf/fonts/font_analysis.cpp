@@ -76,8 +76,10 @@ struct FontAnalysis {
         const auto* encoding = Objects.Get<TPDFDictionary>(&Font, "Encoding");
         const std::string name = encoding ? Objects.Name(encoding, "BaseEncoding") : Objects.Name(&Font, "Encoding");
         Differences = Objects.Get<TPDFArray>(encoding, "Differences");
-        HasEncodingName = !name.empty();
-        Vector = EncodingVectorFromName(name);
+        // An encoding of a name that nobody knows, such as /NULL, is as good as none: the program's own counts.
+        const auto vector = EncodingVectorFromName(name);
+        HasEncodingName = vector.has_value();
+        Vector = vector.value_or(peStandard);
         if (Vector != peStandard) Data.Encoding = FillEncodingNames(Vector);
     }
 

@@ -174,6 +174,23 @@ TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
     EXPECT_FALSE(DrawnByFace({"Nimbus Roman"}, "eacute").empty());
 }
 
+// An encoding name that is none of the known ones leaves the program's own encoding, as if there were no name.
+TEST_F(FontCollection, KeepsTheProgramsEncodingUnderAnUnknownName) {
+    AddStream(1, testing::InstalledFontFile("StandardSymbolsPS.t1"));
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"/NULL", "alpha", "beta"},
+        {"<< /BaseEncoding /Unknown /Differences [98 /bullet] >>", "alpha", "bullet"},
+        {"<< /Differences [98 /bullet] >>", "alpha", "bullet"},
+        {"/StandardEncoding", "a", "b"},
+        {"<< /BaseEncoding /WinAnsiEncoding /Differences [98 /bullet] >>", "a", "bullet"},
+    };
+    for (const auto& [encoding, a, b] : cases) {
+        const auto& font =
+            Select("/Subtype /Type1 /BaseFont /ABCDEF+Sym /FontDescriptor << /FontFile 1 0 R >> /Encoding " + encoding);
+        EXPECT_EQ(font.Encoding['a'] + " " + font.Encoding['b'], a + " " + b) << encoding;
+    }
+}
+
 TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
     const auto& font = Select(
         "/Subtype /TrueType /BaseFont /Foo /FirstChar -1 /LastChar 2 /Widths [1 2.5 /x 4 5] "
