@@ -312,6 +312,29 @@ TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
     EXPECT_TRUE(Select("/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>").Substituted);
 }
 
+// Some writers put TrueType programs into streams that announce compact ones: the program's own bytes tell.
+TEST_F(FontCollection, DrawsTrueTypeProgramsWhereCompactOnesAreAnnounced) {
+    AddStream(1, ProgramOf("Liberation Serif"), "<< /Subtype /Type1C >>");
+    AddStream(2, ProgramOf("Liberation Serif"), "<< /Subtype /CIDFontType0C >>");
+    AddStream(3, std::string("\0\0\0\x44", 4));
+    const auto& simple = Select(
+        "/Subtype /Type1 /BaseFont /ABCDEF+Serif /Encoding /WinAnsiEncoding /FontDescriptor << /Flags 32 "
+        "/FontFile3 1 0 R >>");
+    EXPECT_TRUE(simple.Embedded && !simple.Substituted);
+    ASSERT_TRUE(RasterizerAs<TPDFTrueTypeRasterizer2>(simple));
+    EXPECT_EQ(testing::Drawn(*simple.Rasterizer, simple.Encoding['a']), DrawnByFace({"Liberation Serif"}, "a"));
+    EXPECT_NEAR(simple.Widths['a'], 444, 1);
+
+    const auto& composite = SelectComposite(
+        "/Encoding /Identity-H", "/Subtype /CIDFontType0 /FontDescriptor << /FontFile3 2 0 R >> /CIDToGIDMap 3 0 R");
+    EXPECT_TRUE(composite.Embedded && !composite.Substituted && composite.HasOwnCIDToGIDMap);
+    ASSERT_TRUE(RasterizerAs<TPDFTrueTypeRasterizer2>(composite));
+    EXPECT_EQ(composite.MappedCID(1), 0x44);
+    const std::string drawn = testing::Drawn(*composite.Rasterizer, "GID:68");
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn, DrawnByFace({"Liberation Serif"}, "GID:68"));
+}
+
 TEST_F(FontCollection, MapsTheGlyphsOfOpenTypeButNotOfABareCompactProgram) {
     AddStream(2, "\1\2");
     for (const std::string kind : {"OpenType", "CIDFontType0C"}) {
