@@ -307,6 +307,18 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
 
+// Where entries of the widths overlap, the first that gives a CID its width counts.
+TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
+    const auto& font = SelectComposite("/Encoding /Identity-H",
+                                       "/Subtype /CIDFontType2 /FontDescriptor << >> /DW 900 "
+                                       "/W [1 [500 600] 1 4 300 3 [700 800] 2 6 100 0 10 50]");
+    const std::pair<int, int> widths[] = {{0, 50}, {1, 500}, {2, 600}, {3, 300}, {4, 300}, {5, 100}, {6, 100},
+                                          {7, 50}, {10, 50}, {11, 900}};
+    for (const auto& [cid, width] : widths) {
+        EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
+    }
+}
+
 TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
     AddStream(1, "");
     EXPECT_TRUE(Select("/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>").Substituted);
