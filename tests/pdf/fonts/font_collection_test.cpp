@@ -312,8 +312,8 @@ TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
     const auto& font = SelectComposite("/Encoding /Identity-H",
                                        "/Subtype /CIDFontType2 /FontDescriptor << >> /DW 900 "
                                        "/W [1 [500 600] 1 4 300 3 [700 800] 2 6 100 0 10 50]");
-    const std::pair<int, int> widths[] = {{0, 50}, {1, 500}, {2, 600}, {3, 300}, {4, 300}, {5, 100}, {6, 100},
-                                          {7, 50}, {10, 50}, {11, 900}};
+    const std::pair<int, int> widths[] = {{0, 50},  {1, 500}, {2, 600}, {3, 300}, {4, 300},
+                                          {5, 100}, {6, 100}, {7, 50},  {10, 50}, {11, 900}};
     for (const auto& [cid, width] : widths) {
         EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
     }
@@ -363,6 +363,32 @@ TEST_F(FontCollection, CutsStringsByAnEmbeddedCMap) {
     const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
     EXPECT_TRUE(font.EncodingBuiltIn && font.SingleByteCMap);
     EXPECT_EQ(Fonts.GetCodeList("\x20\x81\x40\x81"), (TVavezUZOCodeList{{0x20, true}, {0x8140}, {0x81, true}}));
+}
+
+// Codes of three and four bytes are told from the shorter ones by the code-space ranges, byte by byte; a byte that
+// no range holds is a code by itself.
+TEST_F(FontCollection, CutsStringsByTheCodeSpaceOfACMapWithLongCodes) {
+    AddStream(1,
+              "begincmap 4 begincodespacerange <00> <80> <A1A1> <FEFE> <8EA1A1A1> <8EA2FEFE> <8FA1A1> <8FFEFE> "
+              "endcodespacerange 4 begincidrange <20> <7E> 1 <A1A1> <A1FE> 100 <8EA1A1A1> <8EA1A1FE> 200 "
+              "<8FA1A1> <8FA1FE> 300 endcidrange endcmap ",
+              "<< /CMapName /Long >>");
+    const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
+    const TVavezUZOCodeList codes = Fonts.GetCodeList("\x41\x8E\xA1\xA1\xA3\xA1\xA2\x8F\xA1\xA2\xFF\x8E\xA3");
+    EXPECT_EQ(codes, (TVavezUZOCodeList{
+                         {0x41, true}, {0x8EA1A1A3}, {0xA1A2}, {0x8FA1A2}, {0xFF, true}, {0x8E, true}, {0xA3, true}}));
+    std::vector<int> cids;
+    for (const ShownCode code : codes) cids.push_back(Fonts.CMaps().ResourceCMapGetValue(font.GIDToCIDMap, code));
+    EXPECT_EQ(cids, (std::vector<int>{34, 202, 101, 301, -1, -1, -1}));
+
+    // A predefined CMap of four-byte codes: U+3042 and U+20B9F of the Japanese collection.
+    const auto& utf32 =
+        SelectComposite("/Encoding /UniJIS-UTF32-H", "/Subtype /CIDFontType0 /FontDescriptor << >>", "Japan1");
+    cids.clear();
+    for (const ShownCode code : Fonts.GetCodeList(std::string("\0\0\x30\x42\0\2\x0B\x9F", 8))) {
+        cids.push_back(Fonts.CMaps().ResourceCMapGetValue(utf32.GIDToCIDMap, code));
+    }
+    EXPECT_EQ(cids, (std::vector<int>{843, 13803}));
 }
 
 TEST_F(FontCollection, FindsTheGlyphsOfSubstitutesByCharacter) {
