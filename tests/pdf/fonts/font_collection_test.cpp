@@ -119,6 +119,24 @@ TEST_F(FontCollection, KeepsTheSpaceOfAStandardFontWhoseCodeNamesNoGlyph) {
     }
 }
 
+// A name like "uni00E9" stands for the character's own glyph, in the built-in widths as in the face.
+TEST_F(FontCollection, MeasuresAndDrawsGlyphsNamedByTheirCharacters) {
+    for (const std::string baseFont : {"Helvetica", "Times-Bold", "Courier"}) {
+        const auto& byCharacter = Select("/Subtype /Type1 /BaseFont /" + baseFont +
+                                         " /Encoding << /Differences [97 /uni00E9 /uni20AC /uni0141 /uni00E9x] >>");
+        const auto& byName = Select("/Subtype /Type1 /BaseFont /" + baseFont +
+                                    " /Encoding << /Differences [97 /eacute /Euro /Lslash] >>");
+        for (const char code : {'a', 'b', 'c'}) {
+            EXPECT_EQ(byCharacter.Widths[code], byName.Widths[code]) << baseFont << " " << code;
+            EXPECT_EQ(testing::Drawn(*byCharacter.Rasterizer, byCharacter.Encoding[code]),
+                      testing::Drawn(*byName.Rasterizer, byName.Encoding[code]))
+                << baseFont << " " << code;
+        }
+        EXPECT_NE(byCharacter.Widths['a'], 750) << baseFont;
+        EXPECT_EQ(byCharacter.Widths['d'], 750) << baseFont;
+    }
+}
+
 TEST_F(FontCollection, DrawsEveryGlyphOfSymbol) {
     const auto& symbol = Select("/Subtype /Type1 /BaseFont /Symbol");
     TPDFType1Decoder face;
