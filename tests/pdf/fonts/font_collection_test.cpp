@@ -161,8 +161,9 @@ std::string DrawnByFace(const platform::TFont& face, std::string_view glyphName)
     return testing::Drawn(trueType, glyphName);
 }
 
-// A document that calls a standard font by its PostScript name gets the free face drawn to that font's metrics; one
-// that calls it by the Windows name of its row gets the stand-in for that Windows face.
+// A document that calls a standard font by its PostScript name, or calls Courier by Courier New, gets the free face
+// drawn to that font's metrics; one that calls it by another Windows name of its row gets the stand-in for that
+// Windows face.
 TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
     const platform::FontStyle bold{.Bold = true};
     const struct {
@@ -175,7 +176,8 @@ TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
         {"/Subtype /Type1 /BaseFont /Helvetica,BoldItalic", {"Nimbus Sans", {true, true}}, 556},
         {"/Subtype /TrueType /BaseFont /Times-Bold /FontDescriptor << /Flags 34 >>", {"Nimbus Roman", bold}, 500},
         {"/Subtype /Type1 /BaseFont /Arial-BoldMT", {"Arial", bold}, 556},
-        {"/Subtype /TrueType /BaseFont /CourierNewPSMT /FontDescriptor << /Flags 34 >>", {"Courier New"}, 600},
+        {"/Subtype /TrueType /BaseFont /CourierNewPSMT /FontDescriptor << /Flags 34 >>", {"Nimbus Mono PS"}, 600},
+        {"/Subtype /TrueType /BaseFont /CourierNew,Bold", {"Nimbus Mono PS", bold}, 600},
     };
     for (const auto& test : cases) {
         const auto& font = Select(test.Entries + " /Encoding /WinAnsiEncoding");
