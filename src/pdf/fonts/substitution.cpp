@@ -190,7 +190,7 @@ void SubstituteFontByName(std::string_view fontName, const FaceDescription& desc
     const std::string lowerName = LowerCase(name);
     if (!TakeFamily(name, style, font)) {
         font.Name = GeneralFace(lowerName, description.Flags);
-        font.Style = {.Bold = style.Bold || HasAnyOf(lowerName, {"bold", "black", "heavy"}) || lowerName.ends_with("demi"),
+        font.Style = {.Bold = style.Bold || HasAnyOf(lowerName, {"bold", "heavy"}) || lowerName.ends_with("demi"),
                       .Italic = style.Italic || HasAnyOf(lowerName, {"italic", "oblique"})};
     }
     font.Style.Bold |= (description.Flags & kForceBoldFlag) != 0 || description.Weight >= kBoldWeight;

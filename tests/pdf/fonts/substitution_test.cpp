@@ -26,7 +26,8 @@ TEST(Substitution, FindsAFaceByNameOrDescriptor) {
         {"LiberationMono-Regular", none, "Liberation Mono"},
         {"VerdanaItalic", none, "Verdana italic"},
         {"Foo-Bold", none, "Arial bold"},
-        {"FooBlackOblique", none, "Arial bold italic"},
+        {"FooBlackOblique", none, "Arial italic"},  // as other readers draw Arial Black and BlackChancery
+        {"BlackChancery", none, "Arial"},
         {"Foo-Demi", none, "Arial bold"},
         {"Academic", none, "Arial"},
         {"Foo", {.Flags = kFixedPitchFlag | kItalicFlag}, "Courier New italic"},
