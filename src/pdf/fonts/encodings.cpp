@@ -142,11 +142,13 @@ int LatinGlyphIndex(std::string_view name) {
     return glyph ? static_cast<int>(glyph - LatinCharacterSet().data()) + 1 : 0;
 }
 
-TPDFEncodingVector EncodingVectorFromName(std::string_view name) {
+std::optional<TPDFEncodingVector> EncodingVectorFromName(std::string_view name) {
+    if (name == "StandardEncoding") return peStandard;
     if (name == "WinAnsiEncoding") return peWinAnsi;
     if (name == "MacRomanEncoding") return peMacRoman;
     if (name == "PDFDocEncoding") return pePDFDoc;
-    return name == "MacExpertEncoding" ? peMacExpertEncoding : peStandard;
+    if (name == "MacExpertEncoding") return peMacExpertEncoding;
+    return std::nullopt;
 }
 
 TPDFCharsetNames FillEncodingNames(TPDFEncodingVector vector) {

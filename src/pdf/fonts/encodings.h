@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,8 +65,8 @@ const SymbolicGlyph* FindSymbolGlyph(std::string_view name);
 /// The position of a name in the Latin character set, counted from 1; 0 for any other name.
 int LatinGlyphIndex(std::string_view name);
 
-/// The encoding that a PDF name such as "WinAnsiEncoding" stands for; the standard one for an unknown name.
-TPDFEncodingVector EncodingVectorFromName(std::string_view name);
+/// The encoding that a PDF name such as "WinAnsiEncoding" stands for; nothing for an unknown name.
+std::optional<TPDFEncodingVector> EncodingVectorFromName(std::string_view name);
 
 /// The glyph names of a built-in encoding. A code without a glyph is ".notdef", but empty in the Symbol encoding.
 TPDFCharsetNames FillEncodingNames(TPDFEncodingVector vector);

@@ -26,6 +26,12 @@ bool IsType1Program(std::string_view program) {
     return Contains(program.substr(0, kSignatureReach), "!PS-AdobeFont");
 }
 
+/// A program with TrueType outlines, whatever the stream that holds it calls it. Compact programs start with their
+/// format's major version, 1, in one byte, and compact programs wrapped as OpenType with "OTTO".
+bool IsTrueTypeProgram(std::string_view program) {
+    return program.starts_with(std::string_view("\0\1\0\0", 4)) || program.starts_with("true");
+}
+
 /// The analysis of one font that is not Type0.
 struct FontAnalysis {
     const FontObjectReader& Objects;
@@ -39,7 +45,8 @@ struct FontAnalysis {
     const TPDFArray* Differences = nullptr;
     TPDFEncodingVector Vector = peStandard;
     bool HasEncodingName = false;
-    bool IsShownByCode = false;  ///< a symbolic TrueType font, whose glyph names play no part
+    bool IsShownByCode = false;        ///< a symbolic TrueType font, whose glyph names play no part
+    bool HasTrueTypeOutlines = false;  ///< in a stream that announces a compact program
     int Flags = 0;
     double MissingWidth = 0;
     StandardFontIndex StandardFont = StandardFontIndex::None;
@@ -76,8 +83,10 @@ struct FontAnalysis {
         const auto* encoding = Objects.Get<TPDFDictionary>(&Font, "Encoding");
         const std::string name = encoding ? Objects.Name(encoding, "BaseEncoding") : Objects.Name(&Font, "Encoding");
         Differences = Objects.Get<TPDFArray>(encoding, "Differences");
-        HasEncodingName = !name.empty();
-        Vector = EncodingVectorFromName(name);
+        // An encoding of a name that nobody knows, such as /NULL, is as good as none: the program's own counts.
+        const auto vector = EncodingVectorFromName(name);
+        HasEncodingName = vector.has_value();
+        Vector = vector.value_or(peStandard);
         if (Vector != peStandard) Data.Encoding = FillEncodingNames(Vector);
     }
 
@@ -146,8 +155,13 @@ struct FontAnalysis {
             decoder->DecodeFontDict();
             if (!decoder->DecodeEncryptedPortion()) decoder.reset();
         });
-        if (const auto program = Objects.DecodedStream(DescriptorEntry("FontFile3"))) {
+        if (auto program = Objects.DecodedStream(DescriptorEntry("FontFile3"))) {
             Data.Embedded = true;
+            if (IsTrueTypeProgram(*program)) {
+                HasTrueTypeOutlines = true;
+                if (Options.InstallFonts) LoadTrueType(std::move(*program));
+                return;
+            }
             decoder = std::make_unique<TPDFType1Decoder>();
             decoder->LoadCFFFromString(*program);
             if (decoder->CharStringCount() == 0) decoder.reset();
@@ -339,7 +353,7 @@ struct FontAnalysis {
             if (origin && advance) std::tie(Data.DW2_v, Data.DW2_w1) = std::pair(*origin, *advance);
         }
         Data.W2 = ReadVerticalMetrics(Objects.Get<TPDFArray>(&Font, "W2"), Objects);
-        if (Data.SubType == "CIDFontType2" || HasOpenTypeProgram()) ReadCIDToGIDMap();
+        if (Data.SubType == "CIDFontType2" || HasTrueTypeOutlines || HasOpenTypeProgram()) ReadCIDToGIDMap();
     }
 
     /// Some writers number the glyphs of such a program as they would those of TrueType, whatever its outlines are.

@@ -86,7 +86,7 @@ char32_t TPDFFontCollection::SubstituteCharacter(int charCode) const {
         std::u16string_view characters = text;
         return TakeCodePoint(characters);
     }
-    const int cid = FCMaps.ResourceCMapGetValue(font.GIDToCIDMap, {static_cast<uint16_t>(charCode)});
+    const int cid = FCMaps.ResourceCMapGetValue(font.GIDToCIDMap, {static_cast<uint32_t>(charCode)});
     if (cid >= 0) return CharacterOfCID(font, cid);
     const bool hasUnicodeCodes = font.CIDEncoding.starts_with("Uni");
     return hasUnicodeCodes || charCode == ' ' ? charCode : 0;

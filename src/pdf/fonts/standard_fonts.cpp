@@ -1,6 +1,7 @@
 #include "pdf/fonts/standard_fonts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "base/errors.h"
@@ -34,12 +35,29 @@ constexpr std::u16string_view kIsoAdobeCharacters =
     u"¹¬µ™Ð½±Þ¼÷¦°þ¾²®−ð×³©ÁÂÄÀÅÃÇÉÊËÈÍÎÏÌÑÓÔÖÒÕŠÚÛÜÙÝŸŽáâäàåãçéêëèíîïìñóôöòõšúûüùýÿž";
 constexpr std::array kIdsWithoutCharacter = {99, 106, 109, 110, 129, 130, 132, 134, 135, 136, 140, 145, 146, 166};
 
+/// The glyph of a name like "uni00E9", which writers give to characters that have names of their own as well.
+const LatinGlyph* LatinGlyphOfUnicodeName(std::string_view name) {
+    constexpr std::string_view kPrefix = "uni";
+    constexpr size_t kDigits = 4;
+    constexpr int kHexadecimal = 16;
+    if (!name.starts_with(kPrefix) || name.size() != kPrefix.size() + kDigits) return nullptr;
+    unsigned value = 0;
+    const char* end = name.data() + name.size();
+    const auto [last, error] = std::from_chars(name.data() + kPrefix.size(), end, value, kHexadecimal);
+    if (error != std::errc() || last != end) return nullptr;
+    const auto glyphs = LatinCharacterSet();
+    const auto glyph = std::find_if(glyphs.begin(), glyphs.end(),
+                                    [&](const LatinGlyph& candidate) { return candidate.Unicode == value; });
+    return glyph == glyphs.end() ? nullptr : &*glyph;
+}
+
 std::optional<int> KnownWidth(StandardFontIndex font, std::string_view name) {
     if (font == StandardFontIndex::Symbol) {
         const SymbolicGlyph* glyph = FindSymbolGlyph(name);
         return glyph ? std::optional<int>(glyph->Width) : std::nullopt;
     }
     const LatinGlyph* glyph = FindLatinGlyph(name);
+    if (!glyph) glyph = LatinGlyphOfUnicodeName(name);
     return glyph ? std::optional<int>(glyph->Widths[static_cast<int>(font) - 1]) : std::nullopt;
 }
 

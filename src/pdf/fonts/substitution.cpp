@@ -171,7 +171,9 @@ StandardFontIndex MatchPostScriptStandardFont(std::string_view fontName) {
     }
     const std::string_view ownName = GetStandardFontMetrics(font).Name;
     const std::string_view family = ownName.substr(0, ownName.find('-'));
-    return std::string_view(name).substr(0, name.find_first_of(",-")) == family ? font : StandardFontIndex::None;
+    const std::string_view named = std::string_view(name).substr(0, name.find_first_of(",-"));
+    const bool isCourierNew = family == "Courier" && (named == "CourierNew" || named == "CourierNewPS");
+    return named == family || isCourierNew ? font : StandardFontIndex::None;
 }
 
 std::string_view StandardFontSubstitute(StandardFontIndex font) {
@@ -188,9 +190,8 @@ void SubstituteFontByName(std::string_view fontName, const FaceDescription& desc
     const std::string lowerName = LowerCase(name);
     if (!TakeFamily(name, style, font)) {
         font.Name = GeneralFace(lowerName, description.Flags);
-        font.Style = {
-            .Bold = style.Bold || HasAnyOf(lowerName, {"bold", "black", "heavy"}) || lowerName.ends_with("demi"),
-            .Italic = style.Italic || HasAnyOf(lowerName, {"italic", "oblique"})};
+        font.Style = {.Bold = style.Bold || HasAnyOf(lowerName, {"bold", "heavy"}) || lowerName.ends_with("demi"),
+                      .Italic = style.Italic || HasAnyOf(lowerName, {"italic", "oblique"})};
     }
     font.Style.Bold |= (description.Flags & kForceBoldFlag) != 0 || description.Weight >= kBoldWeight;
     font.Style.Italic |= (description.Flags & kItalicFlag) != 0;

@@ -34,8 +34,9 @@ std::string_view WithoutSubsetTag(std::string_view fontName);
 /// The standard font that a name is one of the usual spellings of ("Arial-BoldMT").
 StandardFontIndex MatchStandardFontAlias(std::string_view fontName);
 
-/// A Latin standard font that the name calls by its own family, as "Helvetica,Bold" or "Times-Italic" do; `None` for
-/// the Windows families that its row also takes in ("Arial-BoldMT"), and for Symbol and ZapfDingbats.
+/// A Latin standard font that the name calls by its own family, as "Helvetica,Bold" or "Times-Italic" do, or by
+/// Courier New, which is drawn with Courier's face as other readers draw it; `None` for the other Windows families
+/// that its row also takes in ("Arial-BoldMT"), and for Symbol and ZapfDingbats.
 StandardFontIndex MatchPostScriptStandardFont(std::string_view fontName);
 
 /// The name of the installed face that stands in for a standard font ("Arial,Bold").

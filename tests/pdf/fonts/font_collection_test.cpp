@@ -119,6 +119,24 @@ TEST_F(FontCollection, KeepsTheSpaceOfAStandardFontWhoseCodeNamesNoGlyph) {
     }
 }
 
+// A name like "uni00E9" stands for the character's own glyph, in the built-in widths as in the face.
+TEST_F(FontCollection, MeasuresAndDrawsGlyphsNamedByTheirCharacters) {
+    for (const std::string baseFont : {"Helvetica", "Times-Bold", "Courier"}) {
+        const auto& byCharacter = Select("/Subtype /Type1 /BaseFont /" + baseFont +
+                                         " /Encoding << /Differences [97 /uni00E9 /uni20AC /uni0141 /uni00E9x] >>");
+        const auto& byName = Select("/Subtype /Type1 /BaseFont /" + baseFont +
+                                    " /Encoding << /Differences [97 /eacute /Euro /Lslash] >>");
+        for (const char code : {'a', 'b', 'c'}) {
+            EXPECT_EQ(byCharacter.Widths[code], byName.Widths[code]) << baseFont << " " << code;
+            EXPECT_EQ(testing::Drawn(*byCharacter.Rasterizer, byCharacter.Encoding[code]),
+                      testing::Drawn(*byName.Rasterizer, byName.Encoding[code]))
+                << baseFont << " " << code;
+        }
+        EXPECT_NE(byCharacter.Widths['a'], 750) << baseFont;
+        EXPECT_EQ(byCharacter.Widths['d'], 750) << baseFont;
+    }
+}
+
 TEST_F(FontCollection, DrawsEveryGlyphOfSymbol) {
     const auto& symbol = Select("/Subtype /Type1 /BaseFont /Symbol");
     TPDFType1Decoder face;
@@ -143,8 +161,9 @@ std::string DrawnByFace(const platform::TFont& face, std::string_view glyphName)
     return testing::Drawn(trueType, glyphName);
 }
 
-// A document that calls a standard font by its PostScript name gets the free face drawn to that font's metrics; one
-// that calls it by the Windows name of its row gets the stand-in for that Windows face.
+// A document that calls a standard font by its PostScript name, or calls Courier by Courier New, gets the free face
+// drawn to that font's metrics; one that calls it by another Windows name of its row gets the stand-in for that
+// Windows face.
 TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
     const platform::FontStyle bold{.Bold = true};
     const struct {
@@ -157,7 +176,8 @@ TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
         {"/Subtype /Type1 /BaseFont /Helvetica,BoldItalic", {"Nimbus Sans", {true, true}}, 556},
         {"/Subtype /TrueType /BaseFont /Times-Bold /FontDescriptor << /Flags 34 >>", {"Nimbus Roman", bold}, 500},
         {"/Subtype /Type1 /BaseFont /Arial-BoldMT", {"Arial", bold}, 556},
-        {"/Subtype /TrueType /BaseFont /CourierNewPSMT /FontDescriptor << /Flags 34 >>", {"Courier New"}, 600},
+        {"/Subtype /TrueType /BaseFont /CourierNewPSMT /FontDescriptor << /Flags 34 >>", {"Nimbus Mono PS"}, 600},
+        {"/Subtype /TrueType /BaseFont /CourierNew,Bold", {"Nimbus Mono PS", bold}, 600},
     };
     for (const auto& test : cases) {
         const auto& font = Select(test.Entries + " /Encoding /WinAnsiEncoding");
@@ -172,6 +192,23 @@ TEST_F(FontCollection, DrawsLatinStandardFontsWithTheFacesOfTheirMetrics) {
     const auto& font = Select("/Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Differences [97 /uni00E9] >>");
     EXPECT_EQ(testing::Drawn(*font.Rasterizer, font.Encoding['a']), DrawnByFace({"Nimbus Roman"}, "eacute"));
     EXPECT_FALSE(DrawnByFace({"Nimbus Roman"}, "eacute").empty());
+}
+
+// An encoding name that is none of the known ones leaves the program's own encoding, as if there were no name.
+TEST_F(FontCollection, KeepsTheProgramsEncodingUnderAnUnknownName) {
+    AddStream(1, testing::InstalledFontFile("StandardSymbolsPS.t1"));
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"/NULL", "alpha", "beta"},
+        {"<< /BaseEncoding /Unknown /Differences [98 /bullet] >>", "alpha", "bullet"},
+        {"<< /Differences [98 /bullet] >>", "alpha", "bullet"},
+        {"/StandardEncoding", "a", "b"},
+        {"<< /BaseEncoding /WinAnsiEncoding /Differences [98 /bullet] >>", "a", "bullet"},
+    };
+    for (const auto& [encoding, a, b] : cases) {
+        const auto& font =
+            Select("/Subtype /Type1 /BaseFont /ABCDEF+Sym /FontDescriptor << /FontFile 1 0 R >> /Encoding " + encoding);
+        EXPECT_EQ(font.Encoding['a'] + " " + font.Encoding['b'], a + " " + b) << encoding;
+    }
 }
 
 TEST_F(FontCollection, ReadsTheMetricsOfSimpleFonts) {
@@ -290,9 +327,44 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
 
+// Where entries of the widths overlap, the first that gives a CID its width counts.
+TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
+    const auto& font = SelectComposite("/Encoding /Identity-H",
+                                       "/Subtype /CIDFontType2 /FontDescriptor << >> /DW 900 "
+                                       "/W [1 [500 600] 1 4 300 3 [700 800] 2 6 100 0 10 50]");
+    const std::pair<int, int> widths[] = {{0, 50},  {1, 500}, {2, 600}, {3, 300}, {4, 300},
+                                          {5, 100}, {6, 100}, {7, 50},  {10, 50}, {11, 900}};
+    for (const auto& [cid, width] : widths) {
+        EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
+    }
+}
+
 TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
     AddStream(1, "");
     EXPECT_TRUE(Select("/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>").Substituted);
+}
+
+// Some writers put TrueType programs into streams that announce compact ones: the program's own bytes tell.
+TEST_F(FontCollection, DrawsTrueTypeProgramsWhereCompactOnesAreAnnounced) {
+    AddStream(1, ProgramOf("Liberation Serif"), "<< /Subtype /Type1C >>");
+    AddStream(2, ProgramOf("Liberation Serif"), "<< /Subtype /CIDFontType0C >>");
+    AddStream(3, std::string("\0\0\0\x44", 4));
+    const auto& simple = Select(
+        "/Subtype /Type1 /BaseFont /ABCDEF+Serif /Encoding /WinAnsiEncoding /FontDescriptor << /Flags 32 "
+        "/FontFile3 1 0 R >>");
+    EXPECT_TRUE(simple.Embedded && !simple.Substituted);
+    ASSERT_TRUE(RasterizerAs<TPDFTrueTypeRasterizer2>(simple));
+    EXPECT_EQ(testing::Drawn(*simple.Rasterizer, simple.Encoding['a']), DrawnByFace({"Liberation Serif"}, "a"));
+    EXPECT_NEAR(simple.Widths['a'], 444, 1);
+
+    const auto& composite = SelectComposite(
+        "/Encoding /Identity-H", "/Subtype /CIDFontType0 /FontDescriptor << /FontFile3 2 0 R >> /CIDToGIDMap 3 0 R");
+    EXPECT_TRUE(composite.Embedded && !composite.Substituted && composite.HasOwnCIDToGIDMap);
+    ASSERT_TRUE(RasterizerAs<TPDFTrueTypeRasterizer2>(composite));
+    EXPECT_EQ(composite.MappedCID(1), 0x44);
+    const std::string drawn = testing::Drawn(*composite.Rasterizer, "GID:68");
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn, DrawnByFace({"Liberation Serif"}, "GID:68"));
 }
 
 TEST_F(FontCollection, MapsTheGlyphsOfOpenTypeButNotOfABareCompactProgram) {
@@ -311,6 +383,32 @@ TEST_F(FontCollection, CutsStringsByAnEmbeddedCMap) {
     const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
     EXPECT_TRUE(font.EncodingBuiltIn && font.SingleByteCMap);
     EXPECT_EQ(Fonts.GetCodeList("\x20\x81\x40\x81"), (TVavezUZOCodeList{{0x20, true}, {0x8140}, {0x81, true}}));
+}
+
+// Codes of three and four bytes are told from the shorter ones by the code-space ranges, byte by byte; a byte that
+// no range holds is a code by itself.
+TEST_F(FontCollection, CutsStringsByTheCodeSpaceOfACMapWithLongCodes) {
+    AddStream(1,
+              "begincmap 4 begincodespacerange <00> <80> <A1A1> <FEFE> <8EA1A1A1> <8EA2FEFE> <8FA1A1> <8FFEFE> "
+              "endcodespacerange 4 begincidrange <20> <7E> 1 <A1A1> <A1FE> 100 <8EA1A1A1> <8EA1A1FE> 200 "
+              "<8FA1A1> <8FA1FE> 300 endcidrange endcmap ",
+              "<< /CMapName /Long >>");
+    const auto& font = SelectComposite("/Encoding 1 0 R", "/Subtype /CIDFontType0 /FontDescriptor << >>");
+    const TVavezUZOCodeList codes = Fonts.GetCodeList("\x41\x8E\xA1\xA1\xA3\xA1\xA2\x8F\xA1\xA2\xFF\x8E\xA3");
+    EXPECT_EQ(codes, (TVavezUZOCodeList{
+                         {0x41, true}, {0x8EA1A1A3}, {0xA1A2}, {0x8FA1A2}, {0xFF, true}, {0x8E, true}, {0xA3, true}}));
+    std::vector<int> cids;
+    for (const ShownCode code : codes) cids.push_back(Fonts.CMaps().ResourceCMapGetValue(font.GIDToCIDMap, code));
+    EXPECT_EQ(cids, (std::vector<int>{34, 202, 101, 301, -1, -1, -1}));
+
+    // A predefined CMap of four-byte codes: U+3042 and U+20B9F of the Japanese collection.
+    const auto& utf32 =
+        SelectComposite("/Encoding /UniJIS-UTF32-H", "/Subtype /CIDFontType0 /FontDescriptor << >>", "Japan1");
+    cids.clear();
+    for (const ShownCode code : Fonts.GetCodeList(std::string("\0\0\x30\x42\0\2\x0B\x9F", 8))) {
+        cids.push_back(Fonts.CMaps().ResourceCMapGetValue(utf32.GIDToCIDMap, code));
+    }
+    EXPECT_EQ(cids, (std::vector<int>{843, 13803}));
 }
 
 TEST_F(FontCollection, FindsTheGlyphsOfSubstitutesByCharacter) {

@@ -34,7 +34,7 @@ std::optional<std::u16string> TargetText(std::string_view target) {
 
 void AddEntry(TVavezuPDFLibraryCMap& cmap, const CMapEntry& entry) {
     if (!entry.First || !entry.Last) return;
-    if (entry.Kind == CMapBlock::Codespace) return cmap.AddCodespaceRange(*entry.First, *entry.Last);
+    if (entry.Kind == CMapBlock::Codespace) return cmap.AddCodespaceRange(*entry.First, *entry.Last, entry.CodeLength);
     if (!entry.HasOneCodeLength) return;
     if (entry.Kind == CMapBlock::Text) {
         if (const auto text = TargetText(entry.Target)) cmap.AddBFRange(*entry.First, *entry.Last, *text);
@@ -81,8 +81,36 @@ void TVavezuPDFLibraryCMap::Clear() {
     FBFRanges = {};
 }
 
-void TVavezuPDFLibraryCMap::AddCodespaceRange(uint32_t startCode, uint32_t endCode) {
-    FCodespaceRanges.push_back({startCode, endCode});
+void TVavezuPDFLibraryCMap::AddCodespaceRange(uint32_t startCode, uint32_t endCode, int codeLength) {
+    FCodespaceRanges.push_back({.StartCode = startCode, .EndCode = endCode, .CodeLength = codeLength});
+}
+
+bool TVavezuPDFLibraryCMap::HasLongCodes() const {
+    constexpr int kLongCode = 3;
+    return std::any_of(FCodespaceRanges.begin(), FCodespaceRanges.end(),
+                       [](const TVavezuPDFLibraryCMapRange& range) { return range.CodeLength >= kLongCode; });
+}
+
+size_t TVavezuPDFLibraryCMap::CodeLengthAt(std::string_view bytes) const {
+    constexpr int kLongestCode = sizeof(uint32_t);
+    constexpr int kBitsPerByte = 8;
+    constexpr uint32_t kByteMask = 0xFF;
+    const auto holds = [&](const TVavezuPDFLibraryCMapRange& range, int length) {
+        for (int i = 0; i < length; ++i) {
+            const int shift = (length - 1 - i) * kBitsPerByte;
+            const auto byte = static_cast<uint8_t>(bytes[i]);
+            if (byte < (range.StartCode >> shift & kByteMask) || byte > (range.EndCode >> shift & kByteMask)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int length = 1; length <= std::min<int>(kLongestCode, static_cast<int>(bytes.size())); ++length) {
+        for (const TVavezuPDFLibraryCMapRange& range : FCodespaceRanges) {
+            if (range.CodeLength == length && holds(range, length)) return length;
+        }
+    }
+    return 0;
 }
 
 void TVavezuPDFLibraryCMap::AddCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid) {

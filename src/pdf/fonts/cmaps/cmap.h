@@ -26,6 +26,7 @@ struct TVavezuPDFLibraryCMapRange {
     uint32_t EndCode = 0;
     CMapValue Value{};  ///< of the first code; the later codes count on in its last unit
     int UnitCount = 0;
+    int CodeLength = 0;  ///< of a code-space range: the bytes that its codes take
 };
 
 class TVavezuPDFLibraryCMap {
@@ -46,7 +47,12 @@ public:
 
     // Ranges
 
-    void AddCodespaceRange(uint32_t startCode, uint32_t endCode);
+    void AddCodespaceRange(uint32_t startCode, uint32_t endCode, int codeLength = 0);
+
+    /// Whether a code-space range has codes of three bytes or more, which only the ranges can tell from the others.
+    bool HasLongCodes() const;
+    /// The length of the code at the start of `bytes` that a code-space range holds, byte by byte; 0 for none.
+    size_t CodeLengthAt(std::string_view bytes) const;
     /// For codes of two bytes or more.
     void AddCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid);
     void AddSingleByteCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid);

@@ -38,15 +38,30 @@ int CMapList::ResourcesAddCMapFromStream(const std::string& name, Stream& text) 
 int CMapList::ResourceCMapGetValue(int id, ShownCode code) const {
     for (CMapValue value; IsLoaded(id); id = FSlots[id].Parent) {
         const TVavezuPDFLibraryCMap& cmap = *FSlots[id].CMap;
-        const int count =
-            code.IsSingleByte ? cmap.GetSingleByteValue(code.Value, value) : cmap.GetValue(code.Value, value);
+        const int count = code.IsSingleByte ? cmap.GetSingleByteValue(static_cast<uint8_t>(code.Value), value)
+                                            : cmap.GetValue(code.Value, value);
         if (count > 0) return value[0];
     }
     return -1;
 }
 
+const TVavezuPDFLibraryCMap* CMapList::WithLongCodes(int id) const {
+    for (; IsLoaded(id); id = FSlots[id].Parent) {
+        if (FSlots[id].CMap->HasLongCodes()) return FSlots[id].CMap.get();
+    }
+    return nullptr;
+}
+
 TVavezUZOCodeList CMapList::ResourceCMapCodeSplit(int id, std::string_view text) const {
     if (!IsLoaded(id)) return {};
+    if (const TVavezuPDFLibraryCMap* cmap = WithLongCodes(id)) {
+        TVavezUZOCodeList codes;
+        for (ByteReader reader(text); !reader.AtEnd();) {
+            const size_t length = std::max<size_t>(cmap->CodeLengthAt(text.substr(reader.Position())), 1);
+            codes.push_back({static_cast<uint32_t>(reader.UIntBE(length)), length == 1});
+        }
+        return codes;
+    }
     if (!IsSingleByte(id)) return SplitIntoBytePairs(text);
     TVavezUZOCodeList codes;
     for (ByteReader reader(text); !reader.AtEnd();) {

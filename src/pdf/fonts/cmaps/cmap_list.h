@@ -15,7 +15,7 @@ inline constexpr int kNoCMap = -1;
 
 /// A character code. Its length is part of it: a CMap may give <20> and <0020> different glyphs.
 struct ShownCode {
-    uint16_t Value = 0;
+    uint32_t Value = 0;
     bool IsSingleByte = false;
 
     bool operator==(const ShownCode&) const = default;
@@ -42,7 +42,9 @@ public:
     /// Whether some of its codes are one byte long.
     bool IsSingleByte(int id) const { return IsLoaded(id) && FSlots[id].SingleByte; }
 
-    /// A byte is a code by itself where the CMap maps it so; all other codes take two. No CMap gives no codes.
+    /// A CMap with codes of three bytes or more cuts by its code-space ranges, and a byte that none holds is a code
+    /// by itself. In others a byte is a code by itself where the CMap maps it so, and all other codes take two. No
+    /// CMap gives no codes.
     TVavezUZOCodeList ResourceCMapCodeSplit(int id, std::string_view text) const;
 
 private:
@@ -53,6 +55,8 @@ private:
     };
 
     bool IsLoaded(int id) const { return id >= 0 && id < std::ssize(FSlots); }
+    /// The CMap, of those that `id` adds to, that has codes of three bytes or more; null when none has.
+    const TVavezuPDFLibraryCMap* WithLongCodes(int id) const;
     int Add(const std::string& name, std::shared_ptr<const TVavezuPDFLibraryCMap> cmap);
 
     std::vector<Slot> FSlots;

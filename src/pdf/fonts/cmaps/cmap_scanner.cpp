@@ -108,6 +108,7 @@ private:
                             .First = ParseCode(first),
                             .Last = ParseCode(FToken),
                             .IsSingleByte = IsHexToken(first) && first.size() == kSingleByteTokenLength,
+                            .CodeLength = IsHexToken(first) ? static_cast<int>((HexDigits(first).size() + 1) / 2) : 0,
                             .HasOneCodeLength = first.size() == FToken.size(),
                             .IsAnnounced = announced > 0};
             if (block.Kind != CMapBlock::Codespace) {

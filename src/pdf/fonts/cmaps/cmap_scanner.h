@@ -29,6 +29,7 @@ struct CMapEntry {
     std::optional<uint32_t> Last;
     std::string_view Target;        ///< the token as it is written
     bool IsSingleByte = false;      ///< the first code is written as two hexadecimal digits
+    int CodeLength = 0;             ///< the bytes that the first code is written in; 0 when it is not hexadecimal
     bool HasOneCodeLength = false;  ///< both codes are written with the same number of digits
     bool IsAnnounced = false;       ///< it follows "begincmap" and is within the count that its block begins with
 };

@@ -35,7 +35,8 @@ void TPDFTrueTypeParser::LoadFromMemory(std::string_view source, std::shared_ptr
     FheadTable = ReadHead(ReadTableRaw("head"));
     FmaxpTable = ReadMaxp(ReadTableRaw("maxp"));
     FhheaTable = ReadHhea(ReadTableRaw("hhea"), FheadTable.unitsPerEm);
-    FCmapLocations = ReadCmapDirectory(ReadTableRaw("cmap"));
+    FcmapRaw = CmapTable();
+    FCmapLocations = ReadCmapDirectory(FcmapRaw);
     FlocaRaw = ReadTableRaw("loca");
     FhmtxRaw = ReadTableRaw("hmtx");
     // Where the glyphs end is for "loca" to say, so a wrong length in the directory loses none of them.
@@ -77,6 +78,30 @@ const TPDFTTDirectoryEntry* TPDFTrueTypeParser::FindTable(std::string_view tagNa
 std::string_view TPDFTrueTypeParser::ReadTableRaw(std::string_view tagName) const {
     const TPDFTTDirectoryEntry* table = FindTable(tagName);
     return table ? ByteReader(FData).SubClipped(table->offset, table->length).Data() : std::string_view();
+}
+
+std::string_view TPDFTrueTypeParser::CmapTable() const {
+    constexpr size_t kHeaderSize = 4;
+    constexpr size_t kRecordSize = 8;
+    constexpr int kFirstLongFormat = 8;
+    const TPDFTTDirectoryEntry* table = FindTable("cmap");
+    if (!table) return {};
+    const std::string_view declared = ReadTableRaw("cmap");
+    const ByteReader rest = ByteReader(FData).SubClipped(table->offset, FData.size());
+    // Some writers give the table a length that cannot even hold its own records and subtables: then the subtables,
+    // which say how long they are, are read wherever the records put them.
+    const std::vector<CmapLocation> records = ReadCmapDirectory(rest.Data());
+    const auto fits = [&](const CmapLocation& record) {
+        ByteReader subtable = rest.SubClipped(record.offset, rest.Size());
+        if (!subtable.Has(2 * sizeof(uint32_t))) return record.offset <= declared.size();
+        const bool isLong = subtable.U16BE() >= kFirstLongFormat;
+        if (isLong) subtable.Skip(sizeof(uint16_t));
+        const uint64_t length = isLong ? subtable.U32BE() : subtable.U16BE();
+        return record.offset + length <= declared.size();
+    };
+    const bool holdsAll = kHeaderSize + records.size() * kRecordSize <= declared.size() &&
+                          std::all_of(records.begin(), records.end(), fits);
+    return holdsAll ? declared : rest.Data();
 }
 
 std::string_view TPDFTrueTypeParser::GetCFFData() const {
@@ -191,7 +216,7 @@ int TPDFTrueTypeParser::GetWidth(int index) const {
 
 const TPDFTTEncodingRecord* TPDFTrueTypeParser::Getcmap(uint32_t offset) const {
     const auto [record, isNew] = FCmapsByOffset.try_emplace(offset);
-    if (isNew) record->second = ReadCmapSubtable(ReadTableRaw("cmap"), offset, GlyphCount());
+    if (isNew) record->second = ReadCmapSubtable(FcmapRaw, offset, GlyphCount());
     return &record->second;
 }
 

@@ -75,6 +75,8 @@ public:
     const TPDFTTDirectoryEntry* FindTable(std::string_view tagName) const;
     /// The bytes of a table, cut at the end of the file; empty when the font has no such table.
     std::string_view ReadTableRaw(std::string_view tagName) const;
+    /// The character maps: as long as the directory says, unless that cannot hold them.
+    std::string_view CmapTable() const;
 
     /// The outlines of an OpenType font with PostScript outlines; empty for other fonts.
     std::string_view GetCFFData() const;
@@ -125,7 +127,7 @@ private:
     TPDFTTheadTable FheadTable;
     TPDFTTmaxpTable FmaxpTable;
     TPDFTThheaTable FhheaTable;
-    std::string_view FlocaRaw, FglyfRaw, FhmtxRaw;
+    std::string_view FlocaRaw, FglyfRaw, FhmtxRaw, FcmapRaw;
     std::vector<CmapLocation> FCmapLocations;
     mutable std::map<uint32_t, TPDFTTEncodingRecord> FCmapsByOffset;
     mutable std::optional<std::unordered_map<std::string_view, int>> FGlyphsByName;

@@ -172,11 +172,21 @@ TPDFCharsetNames CffFont::ReadEncoding(size_t offset) const {
         const std::vector<uint16_t> ids = Expand(ExpertCharset());
         for (size_t i = 1; i < codes.size(); ++i) names[codes[i]] = StringOf(ids[i]);
     } else if (ByteReader reader = At(offset); reader.Has(2)) {
-        const size_t format = reader.U8() & kFormatMask;
+        const size_t formatByte = reader.U8();
+        const size_t format = formatByte & kFormatMask;
         const ByteReader runs(reader.TakeUpTo(reader.U8() * (1 + format)));
         const std::vector<uint16_t> codes = ReadRuns(runs, 1, format, FCharStrings.Count());
         for (int glyph = 1; glyph < std::ssize(codes); ++glyph) {
             if (codes[glyph] < names.size()) names[codes[glyph]] = GlyphName(glyph);
+        }
+        // Further codes for glyphs that already have one, such as a ligature shown by a second code, name the glyph
+        // by its string.
+        if ((formatByte & ~kFormatMask) != 0 && !reader.AtEnd()) {
+            constexpr size_t kSupplementSize = 1 + sizeof(uint16_t);
+            for (int count = reader.U8(); count > 0 && reader.Has(kSupplementSize); --count) {
+                const uint8_t code = reader.U8();
+                names[code] = StringOf(reader.U16BE());
+            }
         }
     }
     return names;

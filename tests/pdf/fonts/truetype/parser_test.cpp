@@ -99,6 +99,21 @@ TEST(TrueTypeParser, ReadsTheEdgesOfCharacterMaps) {
     EXPECT_EQ(chars.GlyphToUnicode, (Entries{{66, 2}, {65, 5}}));
 }
 
+// A directory may give the character maps a length that cannot hold their subtables, which say how long they are.
+TEST(TrueTypeParser, ReadsCharacterMapsThatTheDirectoryCutsShort) {
+    const std::string subtable = Words({6, 14, 0, 0xF041, 2, 5, 6});
+    const std::string font = TinyFont(std::vector<std::string>(40), {{"cmap", Cmap(kSymbolCmap, subtable)}});
+    const TPDFTTDirectoryEntry cmap = *Parsed(font).FindTable("cmap");
+    for (const uint32_t length : {0U, 4U, 12U, 20U, 26U, 0xFFFFFFFFU}) {
+        std::string file = font;
+        PatchBE(file, cmap.readPosition + sizeof(cmap.offset), length, sizeof(length));
+        const TPDFTrueTypeParser parsed = Parsed(file);
+        const TPDFTTEncodingRecord* symbols = parsed.Findcmap(kSymbolCmap);
+        ASSERT_TRUE(symbols) << length;
+        EXPECT_EQ(symbols->Entries, (Entries{{0xF041, 5}, {0xF042, 6}})) << length;
+    }
+}
+
 TEST(TrueTypeParser, NamesGlyphsByEveryVersionOfThePostTable) {
     EXPECT_EQ(WithTable("post", PostHeader(1)).HasPostName("A"), 36);
     EXPECT_EQ(WithTable("post", PostHeader(2.5) + Words({2, 35})).HasPostName("A"), 1);

@@ -106,6 +106,28 @@ TEST(CffFont, BuiltInTablesAgreeWithFreeType) {
     check(87, "", 2, 1);
 }
 
+// The codes after an encoding's runs give further codes to glyphs named by their strings, and may take over a code
+// that a run gave.
+TEST(CffFont, ReadsTheSupplementsOfAnEncoding) {
+    const struct {
+        std::string Encoding, Names;
+        bool IsWhole;
+    } cases[] = {
+        {"\x80\2\x41\x42\2\xAE\0\2\x41\0\4"s, "numbersign exclam exclam .notdef", true},
+        {"\x81\1\x41\1\1\xAE\0\3"s, "space exclam quotedbl .notdef", true},
+        {"\x80\1\x41\5\xAE\0\2"s, "space .notdef exclam .notdef", false},  // the supplements that are there count
+    };
+    for (const auto& test : cases) {
+        TinyCff cff(Texts(5, "endchar"));
+        cff.Top += cff.Add(test.Encoding) + "\x10";
+        const TPDFCharsetNames names = Load(cff.File())->GetEncoding();
+        EXPECT_EQ(names[65] + " " + names[66] + " " + names[174] + " " + names[67], test.Names);
+        if (!test.IsWhole) continue;
+        const ReferenceFont reference(cff.File());
+        for (const int code : {65, 66, 174}) EXPECT_EQ(names[code], reference.EncodedName(code)) << test.Names;
+    }
+}
+
 TEST(CffFont, IgnoresWhatAnEncodingHasTooMuch) {
     TinyCff cff(Texts(5, "endchar"));
     cff.Top += cff.Add("\x81\2\xFE\2\x41\x09") + "\x10";
