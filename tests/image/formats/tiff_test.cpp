@@ -104,6 +104,8 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
          24,
          0xFF,
          0xFF0000},
+        // A fourth sample that the page never names is taken for opacity, as libtiff's colour reader takes it.
+        {{8, 4, PHOTOMETRIC_RGB, "\xFF\0\0\0\0\0\xFF\x80"s, COMPRESSION_LZW}, 24, 0xFFFFFF, 0xFF7F7F},
         // Grey levels with opacity come as stored, from strips or tiles.
         {{8, 2, PHOTOMETRIC_MINISBLACK, "\x64\x80\0\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA}, 8, 0x646464, 0},
         {{8, 2, PHOTOMETRIC_MINISBLACK, "\x32\x80\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA}, 8, 0x323232, 0},
