@@ -171,6 +171,7 @@ const std::vector<Layout> kLayouts{
     {"PlainIndexedStrips", Image, kNone, kIndexed, 4, 1, 8},
     {"LzwIndexedStrips", Image, kLzw, kIndexed, 8, 1, 8, 0, {kPredicted}},
     {"PackBitsInks", Image, kRuns, kCmyk, 8, 4, 8},
+    {"DeflateInkWords", Image, kZip, kCmyk, 16, 4, 8},  // which loading refuses
     {"PackBitsColumns", Form, kRuns, kIndexed, 8, 1, 0, 32},
     {"PackBitsInline", InlineForm, kRuns, kWhite0, 1, 1, 0, 16},
     {"PackBitsPaddedTile", Form, kRuns, kRgb, 8, 3, 0, 96},
