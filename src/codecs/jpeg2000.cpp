@@ -239,7 +239,7 @@ void TakePaletteDepth(opj_image_t& image, const std::optional<PaletteDepth>& dep
 
 void RefuseHighThroughput(std::string_view data, Jpeg2000Kind kind) {
     const bool uses = kind == Jpeg2000Kind::Jp2File ? high_throughput::UsedInFile(data) : high_throughput::Uses(data);
-    if (uses) throw EJpeg2000Error("High-throughput JPEG 2000 is not supported");
+    if (uses) throw EJpeg2000Unsupported("High-throughput JPEG 2000 is not supported");
 }
 
 void RequireDecoded(bool decoded) {

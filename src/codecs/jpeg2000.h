@@ -18,6 +18,13 @@ public:
     using ECodecError::ECodecError;
 };
 
+/// Sound data in a coding that this library does not decode. Its text names the coding, which damaged data never
+/// does, so it is worth passing on wherever the data came from.
+class EJpeg2000Unsupported : public EJpeg2000Error {
+public:
+    using EJpeg2000Error::EJpeg2000Error;
+};
+
 enum class Jpeg2000Kind { None = 0, Jp2File = 1, Codestream = 2 };
 
 /// By the first eight bytes.

@@ -139,15 +139,32 @@ private:
     ZeroedBytes FBytes;
 };
 
-/// libtiff takes a fourth sample of no stated meaning for opacity, which is mostly padding; only a colour page that
-/// declares its opacity is laid over paper. A grey one keeps its levels as stored, as a grey PNG file with alpha does:
-/// libtiff does not premultiply those.
+/// The samples that make up a colour; 0 where the page's photometric leaves that open.
+int ColourSamples(TiffPhotometric photometric) {
+    using enum TiffPhotometric;
+    switch (photometric) {
+        case Rgb:
+        case YCbCr:
+        case CieLab: return 3;
+        case Separated: return 4;
+        default: return 0;
+    }
+}
+
+/// A colour page lies over paper where it declares its opacity. A sample that the page declares of no stated meaning
+/// is padding; but a colour page with a sample beyond its colours and no word on it at all was written by a program
+/// that forgot to say it was the opacity, and libtiff's colour reader takes it as such. A grey page keeps its levels
+/// as stored, as a grey PNG file with alpha does: libtiff does not premultiply those.
 bool GoesOnPaper(TIFF* handle, const TiffPage& page) {
+    if (page.Photometric <= TiffPhotometric::MinIsBlack) return false;
     uint16_t count = 0;
     const uint16_t* types = nullptr;
-    return page.Photometric > TiffPhotometric::MinIsBlack &&
-           TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &count, &types) == 1 && count >= 1 &&
-           (types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA);
+    // libtiff names such a sample as an extra one of no meaning, but answers for the tag only when the file has it.
+    if (TIFFGetField(handle, TIFFTAG_EXTRASAMPLES, &count, &types) != 1) {
+        const int colours = ColourSamples(page.Photometric);
+        return colours > 0 && page.SamplesPerPixel > colours;
+    }
+    return count >= 1 && (types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA);
 }
 
 /// Without room for the opacity, a translucent pixel is laid over white paper: its colours are premultiplied, so the

@@ -65,7 +65,10 @@ TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduc
 // The file of a large scan is as large as its image, so it is read where it lies.
 TDIB LoadSelectedImage(TVavezUZO& pdf) {
     ViewStream file(pdf.SelectedImageData());
-    if (file.Size() == 0) throw EQuorvaleException("PDF image cannot be decoded");
+    // The host learns why, as it does of the image's file alone, when the coding is one that is not decoded.
+    const std::string_view unsupported = pdf.SelectedImageUnsupported();
+    if (file.Size() == 0)
+        throw EQuorvaleException(unsupported.empty() ? "PDF image cannot be decoded" : std::string(unsupported));
     TDIB image;
     LoadFromStream(image, file);
     if (pdf.ImageIsNegative()) Invert(image);

@@ -86,17 +86,31 @@ TEST_F(SearchablePDF, ShowsAFaxPageAsItsPhotometricTagSays) {
 }
 
 TEST_F(SearchablePDF, WritesOnlyTheInformationGiven) {
-    const std::string kEntries[] = {"Title:", "Author:", "Subject:", "Keywords:", "Creator:"};
+    // Each entry of the dictionary and the property of the metadata that mirrors it.
+    const std::pair<std::string, std::string> kEntries[] = {{"Title:", "<dc:title"},
+                                                            {"Author:", "<dc:creator"},
+                                                            {"Subject:", "<dc:description"},
+                                                            {"Keywords:", "<pdf:Keywords"},
+                                                            {"Creator:", "<xmp:CreatorTool"}};
     Build({});
     const std::string bare = Said("pdfinfo", "-isodates");
-    for (const std::string& entry : kEntries) EXPECT_FALSE(Contains(bare, entry)) << bare;
+    const std::string bareMetadata = Said("pdfinfo", "-meta");
+    ASSERT_TRUE(Contains(bareMetadata, "<pdf:Producer")) << bareMetadata;
+    for (const auto& [entry, property] : kEntries) {
+        EXPECT_FALSE(Contains(bare, entry)) << bare;
+        EXPECT_FALSE(Contains(bareMetadata, property)) << bareMetadata;
+    }
 
     Output = Folder.Path("described.pdf");
     Build({.Title = "Report", .Author = "Ann"});
     const std::string described = Said("pdfinfo", "-isodates");
+    const std::string metadata = Said("pdfinfo", "-meta");
     EXPECT_TRUE(Contains(described, "Report") && Contains(described, "Ann")) << described;
-    for (const std::string& entry : {kEntries[2], kEntries[3], kEntries[4]})
+    EXPECT_TRUE(Contains(metadata, ">Report<") && Contains(metadata, ">Ann<")) << metadata;
+    for (const auto& [entry, property] : std::span(kEntries).subspan(2)) {
         EXPECT_FALSE(Contains(described, entry)) << described;
+        EXPECT_FALSE(Contains(metadata, property)) << metadata;
+    }
 }
 
 TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRead) {

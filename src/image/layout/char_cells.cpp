@@ -22,11 +22,29 @@ namespace {
 /// Into how many cells a row of boxes divides.
 class CellCounter {
 public:
-    CellCounter(const TDIB& image, const TRect& figure)
-        : FFigure(figure), FInk(CreateYHistBlack(image, figure, /*thresholded=*/true)) {
+    CellCounter(const TDIB& image, const TRect& figure) : FFigure(figure) {
         constexpr double kPeakShare = 0.8;
+        // More than the smoothing reaches to either side.
+        constexpr size_t kPaperColumns = 8;
+        const std::vector<int> ink = CreateYHistBlack(image, figure, /*thresholded=*/true);
+        // The figure lies on paper. Smoothed with the paper beside it, its outer lines are no darker than its inner
+        // lines of the same width, which must reach the same share of the darkest.
+        FInk.assign(ink.size() + 2 * kPaperColumns, 0);
+        std::copy(ink.begin(), ink.end(), FInk.begin() + kPaperColumns);
         SmoothHistGaussian(FInk);
+        FInk.erase(FInk.begin(), FInk.begin() + kPaperColumns);
+        FInk.resize(ink.size());
         FPeak = Round(FindHistMaxValue(FInk) * kPeakShare);
+
+        // A boundary is looked for in the middle of a line, which is where the edges of a line seen by the smoothing
+        // are lowest. The cells are spaced between the middles of the outer lines, as boxes drawn as one grid are.
+        const int darkColumn = Round(FindHistMaxValue(ink) * kPeakShare);
+        const auto lineWidth = [&](auto begin, auto end) {
+            const auto paler = std::find_if(begin, end, [&](int count) { return count < darkColumn; });
+            return std::max<int>(static_cast<int>(std::distance(begin, paler)), 1);
+        };
+        FFirstMiddle = (lineWidth(ink.begin(), ink.end()) - 1) / 2.0;
+        FLastMiddle = static_cast<double>(ink.size() - 1) - (lineWidth(ink.rbegin(), ink.rend()) - 1) / 2.0;
     }
 
     int Count(int minCellWidth) const {
@@ -53,7 +71,10 @@ private:
 
     int PeakingBoundaries(int cells) const {
         int peaks = 0;
-        for (int i = 1; i < cells; ++i) peaks += FInk[static_cast<size_t>(CellWidth(cells)) * i] >= FPeak;
+        for (int i = 1; i < cells; ++i) {
+            const double boundary = FFirstMiddle + (FLastMiddle - FFirstMiddle) * i / cells;
+            peaks += FInk[static_cast<size_t>(Round(boundary))] >= FPeak;
+        }
         return peaks;
     }
 
@@ -63,8 +84,10 @@ private:
     }
 
     TRect FFigure;
-    std::vector<int> FInk;
+    std::vector<int> FInk;  ///< smoothed
     int FPeak = 0;
+    double FFirstMiddle = 0;  ///< of the outer lines, in columns of the figure
+    double FLastMiddle = 0;
 };
 
 std::vector<TRect> EqualCells(const TRect& figure, int count) {

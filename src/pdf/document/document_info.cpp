@@ -44,6 +44,8 @@ void RemoveInfo(TPDFDocument& document, std::string_view key) {
     TPDFDictionary* info = document.InfoDict();
     if (auto* stream = info->Get<TPDFStream>(key)) stream->SetTo({}, false);
     info->DeleteEntryByKeyName(key);
+    XMP(document).RemoveInfo(key);
+    UpdateXMP(document);
 }
 
 std::string GetDocID(TPDFDocument& document, int part, IDFormat format) {

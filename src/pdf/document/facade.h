@@ -184,6 +184,8 @@ public:
     bool SaveImageToStream(Stream& outStream) const;
     /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.
     std::string_view SelectedImageData() const;
+    /// Without data: what the selected image is coded in that cannot be decoded, when that is why.
+    std::string_view SelectedImageUnsupported() const;
     /// Whether what SaveImageToStream writes has to be inverted to look like the page.
     bool ImageIsNegative() const;
     bool ReverseImage(bool reset);

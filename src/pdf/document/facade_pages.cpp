@@ -166,6 +166,10 @@ std::string_view TVavezUZO::SelectedImageData() const {
     return FSelImage != nullptr ? std::string_view(FSelImage->ImageData) : std::string_view();
 }
 
+std::string_view TVavezUZO::SelectedImageUnsupported() const {
+    return FSelImage != nullptr ? std::string_view(FSelImage->Unsupported) : std::string_view();
+}
+
 bool TVavezUZO::ImageIsNegative() const {
     return FSelImage != nullptr && FSelImage->ImageDataIsNegative;
 }

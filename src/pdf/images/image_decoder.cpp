@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/stream.h"
+#include "codecs/jpeg2000.h"
 #include "pdf/canvas/drawing_canvas.h"
 #include "pdf/colour/colour_manager.h"
 #include "pdf/colour/function_allowance.h"
@@ -112,6 +113,8 @@ void TPDFImageDecoder::Load(TPDFStream& source, TPDFObject* colorSpace) try {
     FLoadException = true;
 } catch (const ELimitError&) {
     FLoadException = true;
+} catch (const codecs::EJpeg2000Unsupported& refusal) {
+    FUnsupported = refusal.what();
 } catch (const std::bad_alloc&) {
     FLoadException = true;
 } catch (const Exception&) {

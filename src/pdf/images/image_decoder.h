@@ -77,6 +77,8 @@ public:
 
     /// The image's size is impossible, or too large for memory.
     bool LoadException() const { return FLoadException; }
+    /// Empty unless the image is sound but coded in what is not decoded; then that coding.
+    const std::string& Unsupported() const { return FUnsupported; }
     bool DrawException() const { return FDrawException; }
 
     /// Whether there is anything to draw.
@@ -156,6 +158,7 @@ private:
     std::string FColorSpace;
     bool FInterpolate = true;
     bool FLoadException = false;
+    std::string FUnsupported;
     bool FDrawException = false;
 
     TPDFMaskType FMaskType = TPDFMaskType::mtNone;

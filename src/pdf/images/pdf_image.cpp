@@ -6,7 +6,9 @@
 
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/stream.h"
 #include "base/unicode.h"
+#include "codecs/tiff.h"
 #include "pdf/canvas/drawing_canvas.h"
 #include "pdf/images/bitmap_xobject.h"
 #include "pdf/images/png/png_xobject.h"
@@ -45,6 +47,23 @@ TBitmap LaidOnWhite(const TBitmap& picture, const TGDIPlusSettings& settings) {
         canvas.DrawBitmap(picture, ImageCorners::OfRectangle(0, 0, paper.Width(), paper.Height()));
     }
     return paper;
+}
+
+/// The colours of a page over white paper where it is translucent, as a loaded page shows them.
+std::optional<TBitmap> ColoursOnPaper(std::string_view file, int frame) try {
+    ViewStream stream(file);
+    codecs::TiffReader reader(stream);
+    const codecs::TiffPage& page = reader.SelectPage(frame);
+    TBitmap picture(page.Width, page.Height, BitmapFormat::pf24bit);
+    reader.ReadColours(platform::RowsOf(picture));
+    return picture;
+} catch (const Exception&) {
+    return std::nullopt;
+}
+
+/// PDF has no colour space with opacity, or other samples beside the colours.
+bool HasColoursAndMore(const TTIFFPage& page) {
+    return page.PhotometricInterpretation == TTIFFPhotometricInterpretation::piRGB && page.SamplesPerPixel > 3;
 }
 
 /// Whether the page has more samples than PDF takes, in a coding that is simple to undo.
@@ -130,6 +149,10 @@ bool TPDFImage::NewImageFromTIFF(std::string_view file, int frame) {
     const bool hasPlanes = page.PlanarConfiguration == TTIFFPlanarConfiguration::pcPlanar && page.SamplesPerPixel != 1;
     if (!tiff.ValidTIFF() || tiff.HasJPEGTags() || hasPlanes) return false;
 
+    if (HasColoursAndMore(page)) {
+        const std::optional<TBitmap> picture = ColoursOnPaper(file, frame);
+        return picture && NewImageFromBitmap(*picture, &page, Deflation::AsSet);
+    }
     if (NeedsUnpacking(page)) {
         const auto bitmap = page.Compression == TTIFFCompression::ttComp ? CompDecode(page) : SimpleExtract(page);
         return bitmap && NewImageFromBitmap(*bitmap, &page, Deflation::AsSet);

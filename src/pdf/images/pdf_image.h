@@ -136,6 +136,7 @@ public:
     TPDFImageType ImageType = TPDFImageType::itUnknown;
     std::string ImageData;
     bool ImageDataIsNegative = false;  ///< it has to be inverted to look like the page
+    std::string Unsupported;           ///< without `ImageData`: what the image is coded in that cannot be decoded
     int HDPI = 0;
     int VDPI = 0;
     ResolutionUnit DPIUnits = ResolutionUnit::Unknown;

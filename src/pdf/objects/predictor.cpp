@@ -21,7 +21,9 @@ constexpr int kWordBits = 16;
 enum class PngFilter : uint8_t { None, Sub, Up, Average, Paeth };
 
 struct RowLayout {
-    size_t PixelBytes = 0;  ///< at least 1
+    /// At least 1. A pixel that ends within a byte takes the whole byte, as in PNG: the Sub, Average and Paeth steps
+    /// reach back by whole pixels, so 5 colours of 4 bits reach 3 bytes back, not 2.
+    size_t PixelBytes = 0;
     size_t RowBytes = 0;
 };
 
@@ -146,15 +148,17 @@ TPDFPredictorParms ReadPredictorParms(const TPDFDictionary* decodeParms) {
 }
 
 std::string UndoPredictor(std::string data, const TPDFPredictorParms& parms, ShortRow shortRow) {
+    if (parms.Predictor <= kNoPredictor) return data;
     const bool isPng = parms.Predictor >= kPngPredictor;
-    if (!isPng && parms.Predictor != kTiffPredictor) return data;
+    // The values between the TIFF and the PNG predictors name no prediction: their rows are only made whole.
+    const bool predicts = isPng || parms.Predictor == kTiffPredictor;
     const std::optional<RowLayout> layout = LayoutOf(parms);
-    if (!layout) return {};
+    if (!layout) return predicts ? std::string() : data;
 
     if (shortRow == ShortRow::Pad) PadLastRow(data, layout->RowBytes + (isPng ? 1 : 0));
     if (isPng) {
         UndoPngPredictor(data, *layout);
-    } else {
+    } else if (predicts) {
         UndoTiffPredictor(data, parms, *layout);
     }
     return data;

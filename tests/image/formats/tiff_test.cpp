@@ -28,6 +28,7 @@ struct Page {
     int Compression = COMPRESSION_NONE;
     int ColorMapStep = 0;  ///< entry i of the colour map has i times this much red
     int ExtraSample = -1;  ///< none
+    bool FloatingPoint = false;
 };
 
 enum class Cut { Strips, Tiles };
@@ -45,6 +46,7 @@ std::string FileOf(const Page& page, Cut cut) {
     TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
     TIFFSetField(file, TIFFTAG_XRESOLUTION, 118.11);
+    if (page.FloatingPoint) TIFFSetField(file, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
     if (page.ExtraSample >= 0) {
         const uint16_t extra = page.ExtraSample;
         TIFFSetField(file, TIFFTAG_EXTRASAMPLES, 1, &extra);
@@ -104,6 +106,8 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
          24,
          0xFF,
          0xFF0000},
+        // A fourth sample that the page never names is taken for opacity, as libtiff's colour reader takes it.
+        {{8, 4, PHOTOMETRIC_RGB, "\xFF\0\0\0\0\0\xFF\x80"s, COMPRESSION_LZW}, 24, 0xFFFFFF, 0xFF7F7F},
         // Grey levels with opacity come as stored, from strips or tiles.
         {{8, 2, PHOTOMETRIC_MINISBLACK, "\x64\x80\0\0"s, COMPRESSION_NONE, 0, EXTRASAMPLE_UNASSALPHA}, 8, 0x646464, 0},
         {{8, 2, PHOTOMETRIC_MINISBLACK, "\x32\x80\0\xFF"s, COMPRESSION_LZW, 0, EXTRASAMPLE_ASSOCALPHA}, 8, 0x323232, 0},
@@ -122,7 +126,12 @@ TEST(Tiff, ShowsTheSamePictureFromStripsAndTiles) {
 
 TEST(Tiff, RefusesWhatItCannotShow) {
     const auto errorOf = [](const Page& page) { return ErrorOf([&] { PageOf(FileOf(page, Cut::Strips)); }); };
+    // As the README says: samples of 32 bits, floating-point ones among them, inks of 16 bits and old-style JPEG.
     EXPECT_THAT(errorOf({32, 1, PHOTOMETRIC_MINISBLACK, "12345678"}), StartsWith("TIFFReadRGBAImage"));
+    EXPECT_THAT(errorOf({32, 1, PHOTOMETRIC_MINISBLACK, "\0\0\0?\0\0\0?"s, COMPRESSION_NONE, 0, -1, true}),
+                StartsWith("TIFFReadRGBAImage"));
+    EXPECT_THAT(errorOf({16, 4, PHOTOMETRIC_SEPARATED, "0123456789abcdef"}), StartsWith("TIFFReadRGBAImage"));
+    EXPECT_EQ(errorOf({8, 3, PHOTOMETRIC_RGB, "123456", COMPRESSION_OJPEG}), "Old JPEG compression is not supported!");
     EXPECT_THAT(errorOf({8, 1, PHOTOMETRIC_MINISBLACK, "1", COMPRESSION_LZW}), StartsWith("TIFFReadEncodedStrip"));
     EXPECT_EQ(errorOf({16, 1, PHOTOMETRIC_PALETTE, "1234", COMPRESSION_NONE, 1}),
               "The TIFF page has no usable colour map");

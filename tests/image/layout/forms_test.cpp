@@ -143,14 +143,42 @@ TEST(CharCells, ARowOfFewBoxesIsNotCutIntoMany) {
     EXPECT_EQ(PictureOf(form), PictureOf(Sheet(240, 110, writing)));
 
     // Two to five boxes can never show the share of boundaries that more would; they are tried once more cells fail.
-    for (const int side : {2, 4, 7}) {
-        for (const int boxes : {2, 3, 5}) {
-            for (const int narrowest : {0, 14}) {
-                TDIB row = Sheet(60 * boxes + 40, 110);
-                for (int box = 0; box < boxes; ++box) Ink(row, Frame({20 + 60 * box, 10, 79 + 60 * box, 89}, side));
-                cells.Clear();
-                RemoveDistCharRects(row, narrowest, 40, false, &cells);
-                EXPECT_EQ(cells.Count(), boxes) << boxes << " boxes with sides of " << side << ", " << narrowest;
+    // Boxes side by side meet in lines of twice the width; a grid's inner lines are as wide as its outer ones, and
+    // a boundary is found only in their middle.
+    for (const bool isGrid : {false, true}) {
+        for (const int side : {2, 4, 7}) {
+            for (const int boxes : {2, 3, 5, 8, 12}) {
+                for (const int narrowest : {0, 14}) {
+                    Rects letters;
+                    for (int x = 40; x < 60 * boxes; x += 60) {
+                        letters.insert(letters.end(), {{x, 35, x + 15, 37}, {x + 6, 38, x + 8, 65}});  // a T
+                    }
+                    TDIB row = Sheet(60 * boxes + 40, 110, letters);
+                    if (isGrid) Ink(row, Frame({20, 10, 19 + 60 * boxes + side, 89}, side));
+                    for (int box = isGrid ? 1 : 0; box < boxes; ++box) {
+                        const int left = 20 + 60 * box;
+                        Ink(row,
+                            isGrid ? Rects{{left, 10, left + side - 1, 89}} : Frame({left, 10, left + 59, 89}, side));
+                    }
+                    cells.Clear();
+                    RemoveDistCharRects(row, narrowest, 40, false, &cells);
+                    const std::string what = std::to_string(boxes) + (isGrid ? " boxes of a grid" : " boxes") +
+                                             " with sides of " + std::to_string(side) + ", narrowest " +
+                                             std::to_string(narrowest);
+                    EXPECT_EQ(cells.Count(), boxes) << what;
+                    // The writing stays, but for what touches the edges of the insides.
+                    const Picture kept = PictureOf(row);
+                    const Picture writing = PictureOf(Sheet(60 * boxes + 40, 110, letters));
+                    int written = 0;
+                    int lost = 0;
+                    for (size_t y = 0; y < kept.size(); ++y) {
+                        for (size_t x = 0; x < kept[y].size(); ++x) {
+                            written += writing[y][x] == '#';
+                            lost += writing[y][x] == '#' && kept[y][x] != '#';
+                        }
+                    }
+                    EXPECT_LE(lost, written / 6) << what;
+                }
             }
         }
     }

@@ -72,11 +72,17 @@ TEST(Filters, UndoPredictors) {
     } cases[] = {
         {{15, 1, 8, 3}, "01 0A0A0A  02 010203  03 010101  04 010101  09 070707", "0A141E 0B1621 060F19 07101A 070707"},
         {{12, 3, 4, 2}, "01 010203", "010204"},
+        // A pixel of 20 bits takes 3 bytes, as in PNG.
+        {{11, 5, 4, 2}, "01 0102030405", "0102030507"},
         {{12, 1, 8, 2}, "00 0102  02 01", "0102 0202"},
         // Data shorter than one row is still one row, decoded and padded with zeros.
         {{12, 1, 8, 4}, "00 0102", "01020000"},
         {{12, 1, 8, 4}, "01 0102", "01030303"},
         {{2, 1, 8, 4}, "010203", "01030606"},
+        // A value that names no prediction leaves the rows as they are, and makes them whole all the same.
+        {{5, 1, 8, 4}, "0102", "01020000"},
+        {{9, 1, 8, 2}, "010203", "01020300"},
+        {{5, 1, 8, -1}, "0102", "0102"},
         // But a few bytes that claim a row of a hundred megabytes are not blown up to one.
         {{12, 1, 8, 100000000}, "01 0102", "0103"},
         {{12, 1, 8, 2000000000}, "01 0102", "0103"},

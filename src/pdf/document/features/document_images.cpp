@@ -60,6 +60,7 @@ void Decode(ImageEntry& entry, const TGDIPlusSettings& settings) {
     image.ImageType = TPDFImageType::itBMP;
     try {
         decoder.LoadFromPDFStream(*std::exchange(entry.Undecoded, nullptr));
+        image.Unsupported = decoder.Unsupported();
         if (!entry.FullConvert) image.ImageType = ImageTypeOf(decoder.NativeType());
         image.ImageData =
             image.ImageType == TPDFImageType::itBMP ? decoder.BitmapAsString() : decoder.NativeImageData();

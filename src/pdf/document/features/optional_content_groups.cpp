@@ -149,8 +149,10 @@ bool SetOCGPrintable(TPDFDocument& document, TPDFIndRef* group, OCGPrinting prin
         RemoveOCGUsage(group, "Print");
         return ResolveAs<TPDFDictionary>(group) != nullptr;
     }
-    return SetOCGUsage(group, "Print", printable == OCGPrinting::Always ? "ON" : "OFF") &&
-           SetOCGAutoState(document, group, "Print", true);
+    // The usage is what decides printing; a document without a default configuration has no automatic state to add.
+    if (!SetOCGUsage(group, "Print", printable == OCGPrinting::Always ? "ON" : "OFF")) return false;
+    SetOCGAutoState(document, group, "Print", true);
+    return true;
 }
 
 bool GetOCGPrintable(TPDFIndRef* group) {

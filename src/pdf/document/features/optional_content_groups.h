@@ -35,6 +35,7 @@ bool GetOCGVisible(TPDFDocument& document, TPDFIndRef* group);
 
 enum class OCGPrinting { Never, Always, AsViewed };
 
+/// True when the group's usage says so, also in a document without a default configuration for its automatic state.
 bool SetOCGPrintable(TPDFDocument& document, TPDFIndRef* group, OCGPrinting printable);
 bool GetOCGPrintable(TPDFIndRef* group);
 /// GetOCGPrintable for the event "Print", else GetOCGVisible.

@@ -251,6 +251,12 @@ void TVavezuPDFLibraryXMP::SetInfo(std::string_view key, std::u16string_view val
     }
 }
 
+void TVavezuPDFLibraryXMP::RemoveInfo(std::string_view key) {
+    for (const PropertyLayout& layout : kProperties) {
+        if (layout.InfoKey == key) RemoveValue(FRDFNode, layout.Name);
+    }
+}
+
 std::u16string TVavezuPDFLibraryXMP::PDFAID() const {
     return Utf8ToUtf16(ReadValue(FRDFNode, kPdfaPart) + ReadValue(FRDFNode, kPdfaConformance));
 }

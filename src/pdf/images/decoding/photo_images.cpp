@@ -83,6 +83,8 @@ std::optional<ColouredImage> DecodeJPX(std::string_view data, ImageDictionary im
     ColouredImage picture = Colourise(std::move(samples), image);
     if (image.ColorSpace.Name == "DeviceGray") picture.FileFormat = pf8bit;
     return picture;
+} catch (const codecs::EJpeg2000Unsupported&) {
+    throw;  // the decoder says why
 } catch (const codecs::ECodecError&) {
     return std::nullopt;
 }

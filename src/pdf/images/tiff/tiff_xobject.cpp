@@ -13,6 +13,7 @@
 #include "pdf/images/pdf_image.h"
 #include "pdf/objects/filters.h"
 #include "pdf/objects/numbers.h"
+#include "pdf/objects/predictor.h"
 #include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
@@ -94,7 +95,6 @@ bool HasSwappedWords(const TTIFFPage& page) {
 std::optional<ImageXObject> DescribeSamples(const TTIFFPage& page) {
     const int bits = page.BitsPerSample;
     if (bits > kWordBits || bits < 1 || !std::has_single_bit(static_cast<unsigned>(bits))) return std::nullopt;
-    if (HasSwappedWords(page) && page.Compression != ttNone) return std::nullopt;
     ImageXObject image;
     image.BitsPerComponent = bits;
     image.ColorSpace = ColorSpaceOf(page);
@@ -124,26 +124,24 @@ void SwapWordBytes(std::string& samples) {
     for (size_t i = 0; i + 1 < samples.size(); i += 2) std::swap(samples[i], samples[i + 1]);
 }
 
-/// For fax, LZW, Deflate and uncompressed pages.
-std::vector<Piece> StripPieces(const TTIFFPage& page, const ImageXObject& samples) {
-    std::vector<Piece> pieces;
-    for (const Cell& cell : CellsOf(page)) {
-        ImageXObject image = samples;
-        image.Width = cell.Width;
-        image.Height = cell.Height;
-        image.Data = page.StripData(pieces.size());
-        if (IsCCITT(page.Compression)) {
-            image.Filter = "/CCITTFaxDecode";
-            image.DecodeParms = FaxParms(page, cell.Width, cell.Height);
-        } else if (page.Compression != ttNone) {
-            image.Filter = page.Compression == ttComp ? "/LZWDecode" : kFlateFilter;
-            image.DecodeParms = PredictorParms(page, cell.Width);
-        } else if (HasSwappedWords(page)) {
-            SwapWordBytes(image.Data);
-        }
-        pieces.push_back({cell, std::move(image)});
-    }
-    return pieces;
+bool HasPredictor(const TTIFFPage& page) {
+    return page.Compression == ttComp || page.Compression == ttDeflate;
+}
+
+/// Undone rows of words, turned to PDF's order with the high byte first. Differences of words would survive the
+/// turn, but not every reader can add up words, so they are added up here; the rows then need no parameters.
+std::string WordsInPdfOrder(std::string rows, const TTIFFPage& page, int columns) {
+    SwapWordBytes(rows);
+    if (!HasPredictor(page) || page.Predictor != kTiffPredictor) return rows;
+    return UndoPredictor(std::move(rows), {.Predictor = kTiffPredictor,
+                                           .Colors = page.SamplesPerPixel,
+                                           .BitsPerComponent = kWordBits,
+                                           .Columns = columns});
+}
+
+/// The parameters of samples that are passed on as coded.
+std::string CodedParms(const TTIFFPage& page, int columns) {
+    return HasSwappedWords(page) && page.Predictor == kTiffPredictor ? "" : PredictorParms(page, columns);
 }
 
 /// The two codings differ in one code: PackBits passes over 128, where PDF's run lengths end.
@@ -157,6 +155,70 @@ void AppendAsRunLengths(std::string_view packBits, std::string& runs) {
         AppendU8(runs, code);
         runs += reader.Take(size);
     }
+}
+
+/// The rows of a strip as stored, without their coding; nothing unless all of them can be had.
+std::optional<std::string> StripRows(const TTIFFPage& page, size_t index, int rows, size_t rowBytes) try {
+    const std::string data = page.StripData(index);
+    const size_t size = rowBytes * rows;
+    std::string samples;
+    if (IsCCITT(page.Compression)) {
+        samples.assign(size, '\0');
+        const MutableByteSpan buffer = AsMutableBytes(samples);
+        const TEngineCCITTDecoder decoder(page.Width, rows, {.EncodedByteAlign = page.EncodedByteAlign});
+        if (page.Compression == ttCCITT4 && !decoder.DecodeT6(buffer, data)) return std::nullopt;
+        if (page.Compression == ttCCITT31d && !decoder.DecodeT41D(buffer, data)) return std::nullopt;
+        if (page.Compression == ttCCITT32d) decoder.DecodeT42D(buffer, data);
+    } else if (page.Compression == ttComp) {
+        samples = TPDFLZWDecompressor{.EarlyChange = true}.Decompress(data);
+    } else if (page.Compression == ttDeflate) {
+        samples = FlateDecode(data);
+    } else if (page.Compression == ttPackbits) {
+        std::string runs;
+        AppendAsRunLengths(data, runs);
+        samples = RunLengthDecode(runs);
+    } else {
+        samples = data;
+    }
+    if (samples.size() < size) return std::nullopt;
+    samples.resize(size);
+    return samples;
+} catch (const Exception&) {
+    return std::nullopt;
+}
+
+/// For fax, LZW, Deflate and uncompressed pages, and for coded pages of words in the wrong order.
+std::vector<Piece> StripPieces(const TTIFFPage& page, const ImageXObject& samples) {
+    std::vector<Piece> pieces;
+    for (const Cell& cell : CellsOf(page)) {
+        ImageXObject image = samples;
+        image.Width = cell.Width;
+        image.Height = cell.Height;
+        if (HasSwappedWords(page) && page.Compression != ttNone) {
+            // PDF's words have their high byte first: the strip is undone to turn them round, and coded again.
+            const size_t rowBytes = static_cast<size_t>(cell.Width) * page.SamplesPerPixel * sizeof(uint16_t);
+            if (rowBytes > static_cast<size_t>(kMaxStreamBytes / cell.Height)) return {};
+            std::optional<std::string> rows = StripRows(page, pieces.size(), cell.Height, rowBytes);
+            if (!rows) return {};
+            image.Data = FlateEncode(WordsInPdfOrder(std::move(*rows), page, cell.Width));
+            image.Filter = kFlateFilter;
+            if (HasPredictor(page)) image.DecodeParms = CodedParms(page, cell.Width);
+            pieces.push_back({cell, std::move(image)});
+            continue;
+        }
+        image.Data = page.StripData(pieces.size());
+        if (IsCCITT(page.Compression)) {
+            image.Filter = "/CCITTFaxDecode";
+            image.DecodeParms = FaxParms(page, cell.Width, cell.Height);
+        } else if (page.Compression != ttNone) {
+            image.Filter = page.Compression == ttComp ? "/LZWDecode" : kFlateFilter;
+            image.DecodeParms = PredictorParms(page, cell.Width);
+        } else if (HasSwappedWords(page)) {
+            SwapWordBytes(image.Data);
+        }
+        pieces.push_back({cell, std::move(image)});
+    }
+    return pieces;
 }
 
 /// One piece for each column of tiles, or one of all strips.
@@ -198,32 +260,6 @@ std::vector<Piece> JPEGPieces(const TTIFFPage& page) {
     return pieces;
 }
 
-/// The rows of a strip as stored, without their coding; nothing unless all of them can be had.
-std::optional<std::string> StripRows(const TTIFFPage& page, size_t index, int rows, size_t rowBytes) try {
-    const std::string data = page.StripData(index);
-    const size_t size = rowBytes * rows;
-    std::string samples;
-    if (IsCCITT(page.Compression)) {
-        samples.assign(size, '\0');
-        const MutableByteSpan buffer = AsMutableBytes(samples);
-        const TEngineCCITTDecoder decoder(page.Width, rows, {.EncodedByteAlign = page.EncodedByteAlign});
-        if (page.Compression == ttCCITT4 && !decoder.DecodeT6(buffer, data)) return std::nullopt;
-        if (page.Compression == ttCCITT31d && !decoder.DecodeT41D(buffer, data)) return std::nullopt;
-        if (page.Compression == ttCCITT32d) decoder.DecodeT42D(buffer, data);
-    } else if (page.Compression == ttComp) {
-        samples = TPDFLZWDecompressor{.EarlyChange = true}.Decompress(data);
-    } else if (page.Compression == ttDeflate) {
-        samples = FlateDecode(data);
-    } else {
-        samples = data;
-    }
-    if (samples.size() < size) return std::nullopt;
-    samples.resize(size);
-    return samples;
-} catch (const Exception&) {
-    return std::nullopt;
-}
-
 /// A renderer places a piece only to within a fraction of a pixel, and then resamples it even at the page's own
 /// resolution: the strips of a page that can be undone without loss become one image.
 std::optional<ImageXObject> JoinedStrips(const TTIFFPage& page, const ImageXObject& samples) {
@@ -263,10 +299,10 @@ std::optional<ImageXObject> JoinedStrips(const TTIFFPage& page, const ImageXObje
         if (!strip) return std::nullopt;
         rows += *strip;
     }
-    if (HasSwappedWords(page)) SwapWordBytes(rows);
+    if (HasSwappedWords(page)) rows = WordsInPdfOrder(std::move(rows), page, page.Width);
     image.Data = FlateEncode(rows);
     image.Filter = kFlateFilter;
-    if (page.Compression != ttNone) image.DecodeParms = PredictorParms(page, page.Width);
+    if (page.Compression != ttNone) image.DecodeParms = CodedParms(page, page.Width);
     return image;
 }
 
@@ -278,7 +314,8 @@ std::vector<Piece> PiecesOf(const TTIFFPage& page) {
     if (std::optional<ImageXObject> whole = JoinedStrips(page, *samples)) {
         return {{{0, 0, page.Width, page.Height}, std::move(*whole)}};
     }
-    return page.Compression == ttPackbits ? PackBitsPieces(page, *samples) : StripPieces(page, *samples);
+    const bool isRunLengths = page.Compression == ttPackbits && !HasSwappedWords(page);
+    return isRunLengths ? PackBitsPieces(page, *samples) : StripPieces(page, *samples);
 }
 
 bool GoesInline(const TTIFFPage& page, size_t pieceCount, bool forceInline) {

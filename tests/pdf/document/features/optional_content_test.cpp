@@ -33,6 +33,16 @@ TEST(OptionalContent, GroupsAreSwitchedForViewingAndPrintingApart) {
     EXPECT_EQ(OCGRef(document, 2), nullptr);
 }
 
+TEST(OptionalContent, AGroupIsMadeUnprintableWithoutADefaultConfiguration) {
+    LoadedDocument document("/OCProperties<</OCGs[4 0 R]>>", "", {"<</Type/OCG/Name(a)>>"});
+    TPDFIndRef* group = document.Ref(4);
+    EXPECT_TRUE(SetOCGPrintable(document, group, OCGPrinting::Never));
+    EXPECT_FALSE(GetOCGPrintable(group));
+    EXPECT_EQ(Syntax(Find(group, "Usage")), "<< /Print << /PrintState /OFF >> >>");
+    EXPECT_TRUE(SetOCGPrintable(document, group, OCGPrinting::Always));
+    EXPECT_TRUE(GetOCGPrintable(group));
+}
+
 TEST(OptionalContent, AnAutomaticStateShowsAGroupUnlessItsUsageSaysOff) {
     LoadedDocument document("/OCProperties<</D<</BaseState/OFF/AS[<</Event/View/OCGs[4 0 R 5 0 R]>>]>>>>", "",
                             {"<</Name(a)>>", "<</Name(b)/Usage<</View<</ViewState/OFF>>>>>>", "<</Name(c)>>"});

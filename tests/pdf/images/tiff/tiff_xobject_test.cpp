@@ -36,8 +36,21 @@ struct Layout {
     int Tile = 0;
     std::vector<std::pair<int, int>> Tags = {};
     const char* Mode = "wl";
+    bool ClearBlack = false;  ///< black squares are transparent, with no colour of their own
 
     bool IsColoured() const { return Photometric != PHOTOMETRIC_SEPARATED && Photometric >= PHOTOMETRIC_RGB; }
+    /// What a reader draws on white paper.
+    TBitmap Shown() const {
+        TBitmap picture = Squares(kWidth, kHeight, IsColoured());
+        if (!ClearBlack) return picture;
+        std::vector<Argb> row(kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            picture.ReadColours(y, 0, row);
+            std::replace(row.begin(), row.end(), kBlack, kWhite);
+            picture.WriteColours(y, row);
+        }
+        return picture;
+    }
 };
 
 /// A palette index is three bits, one for each primary.
@@ -47,11 +60,12 @@ std::vector<unsigned> SamplesOf(Argb colour, const Layout& layout) {
         return layout.Bits == 16 ? byte << 8 | (255 - byte) : byte >> (8 - layout.Bits);
     };
     std::vector<int> samples{level(RedOf(colour)), level(GreenOf(colour)), level(BlueOf(colour))};
+    if (layout.Photometric == PHOTOMETRIC_MINISBLACK) samples = {level(RedOf(colour))};
     if (layout.Photometric == PHOTOMETRIC_MINISWHITE) samples = {level(RedOf(~colour))};
     if (layout.Photometric == PHOTOMETRIC_SEPARATED) samples = {0, 0, 0, level(RedOf(~colour))};
     if (layout.Photometric == PHOTOMETRIC_PALETTE)
         samples = {(RedOf(colour) & 1) | (GreenOf(colour) & 2) | (BlueOf(colour) & 4)};
-    samples.resize(layout.Samples, level(255));
+    samples.resize(layout.Samples, level(layout.ClearBlack && colour == kBlack ? 0 : 255));
     return {samples.begin(), samples.end()};
 }
 
@@ -143,7 +157,11 @@ const std::vector<Layout> kLayouts{
     {"PlainFiveSamples", Image, kNone, kRgb, 8, 5, 24},
     {"PlainInksWithAlpha", Image, kNone, kCmyk, 8, 5},
     {"LzwStrips", Image, kLzw, kRgb, 8, 3, 8, 0, {kPredicted}},
-    {"LzwWithAlpha", Image, kLzw, kRgb, 8, 4, 24, 0, {kPredicted}},
+    {"LzwWithAlpha", Image, kLzw, kRgb, 8, 4, 24, 0, {kPredicted}, "wl", true},
+    {"PlainWithAlpha", Image, kNone, kRgb, 8, 4, kHeight, 0, {}, "wl", true},
+    {"DeflateWithAlpha", Image, kZip, kRgb, 8, 4, 8, 0, {kPredicted}, "wl", true},
+    {"TilesWithAlpha", Image, kNone, kRgb, 8, 4, 0, 32, {}, "wl", true},
+    {"PackBitsWithAlpha", Image, kRuns, kRgb, 8, 4, 8, 0, {}, "wb", true},
     {"LzwPaletteTiles", InlineForm, kLzw, kIndexed, 4, 1, 0, 32},
     {"DeflateTiles", Form, kZip, kRgb, 8, 3, 0, 48, {kPredicted}},
     {"DeflateWords", Image, kZip, kGrey, 16, 1, kHeight, 0, {}, "wb"},
@@ -153,6 +171,7 @@ const std::vector<Layout> kLayouts{
     {"PlainIndexedStrips", Image, kNone, kIndexed, 4, 1, 8},
     {"LzwIndexedStrips", Image, kLzw, kIndexed, 8, 1, 8, 0, {kPredicted}},
     {"PackBitsInks", Image, kRuns, kCmyk, 8, 4, 8},
+    {"DeflateInkWords", Image, kZip, kCmyk, 16, 4, 8},  // which loading refuses
     {"PackBitsColumns", Form, kRuns, kIndexed, 8, 1, 0, 32},
     {"PackBitsInline", InlineForm, kRuns, kWhite0, 1, 1, 0, 16},
     {"PackBitsPaddedTile", Form, kRuns, kRgb, 8, 3, 0, 96},
@@ -161,9 +180,11 @@ const std::vector<Layout> kLayouts{
     {"JpegInline", InlineForm, kJpeg, kGrey, 8, 1, 8},
     {"JpegYccStrips", Form, kJpeg, PHOTOMETRIC_YCBCR, 8, 3, 32, 0, {{TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB}}},
     {"JpegPaddedTile", Form, kJpeg, kRgb, 8, 3, 0, 96},
-    {"PlainWithAlpha", Refused, kNone, kRgb, 8, 4},
+    {"DeflateWordsLowByteFirst", Image, kZip, kGrey, 16, 1, kHeight, 0, {kPredicted}},
+    {"LzwWordsLowByteFirstStrips", Image, kLzw, kRgb, 16, 3, 8, 0, {kPredicted}},
+    {"DeflateWordsLowByteFirstTiles", Form, kZip, kRgb, 16, 3, 0, 32},
+    {"PackBitsWordsLowByteFirstStrips", InlineForm, kRuns, kGrey, 16, 1, 8},
     {"LzwGreyWithAlpha", Refused, kLzw, kGrey, 8, 2},
-    {"DeflateWordsLowByteFirst", Refused, kZip, kGrey, 16},
     {"PlainLab", Refused, kNone, PHOTOMETRIC_CIELAB, 8, 3},
 };
 
@@ -181,7 +202,7 @@ TEST_P(TiffLayout, LooksTheSameInADocumentOrIsRefused) {
     EXPECT_EQ(document.Objects.size() > 1, layout.Expected == Form);
     EXPECT_EQ(document.Image.HDPI, 200);
     EXPECT_EQ(document.Image.VDPI, 100);
-    EXPECT_EQ(CountDifferentSquares(document.Rendered(), Squares(kWidth, kHeight, layout.IsColoured())), 0);
+    EXPECT_EQ(CountDifferentSquares(document.Rendered(), layout.Shown()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TiffXObject, TiffLayout, ::testing::Range<size_t>(0, kLayouts.size()),
@@ -189,11 +210,11 @@ INSTANTIATE_TEST_SUITE_P(TiffXObject, TiffLayout, ::testing::Range<size_t>(0, kL
 
 TEST(TiffXObject, ARefusedPageCanStillBeRenderedIn) {
     ImageDocument document;
-    const std::string file = FileOf({"", Refused, kNone, kRgb, 8, 4});
+    const std::string file = FileOf({"", Refused, kLzw, kGrey, 8, 2});
     EXPECT_FALSE(document.Add(file, -2));
     ASSERT_TRUE(document.Add(file, -1));
     EXPECT_EQ(document.Entry("Filter"), "/FlateDecode");
-    EXPECT_EQ(CountDifferentSquares(document.Rendered(), Squares(kWidth, kHeight, true)), 0);
+    EXPECT_EQ(CountDifferentSquares(document.Rendered(), Squares(kWidth, kHeight, false)), 0);
 }
 
 TEST(TiffXObject, DamagedFilesEndQuietly) {
