@@ -263,7 +263,7 @@ TEST_F(FileExports, DamagedHighThroughputJpeg2000FailsAndTheProcessLives) {
         }
     }
     EXPECT_TRUE(Refused(load(document, 0)));
-    EXPECT_STREQ(quorio_last_error(), "High-throughput JPEG 2000 is not supported");
+    EXPECT_THAT(quorio_last_error(), ::testing::StartsWith("High-throughput JPEG 2000 is not supported ("));
     // A page is drawn without the pictures that cannot be decoded.
     TDIB page;
     page.SetHandle(load(document, 72));
