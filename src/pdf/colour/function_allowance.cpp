@@ -21,4 +21,8 @@ void FunctionAllowance::Spend(int64_t steps) {
     if (openAllowance->FLeft < 0) throw EFunctionCost();
 }
 
+int64_t FunctionAllowance::Left() {
+    return openAllowance ? openAllowance->FLeft : 0;
+}
+
 }  // namespace quorio::pdf

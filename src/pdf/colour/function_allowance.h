@@ -38,6 +38,9 @@ public:
     /// `EFunctionCost` once the open allowance is used up.
     static void Spend(int64_t steps);
 
+    /// What the open allowance has left; 0 outside any, where evaluating is free.
+    static int64_t Left();
+
 private:
     int64_t FLeft;
     bool FIsOutermost;

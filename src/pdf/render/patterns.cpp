@@ -86,18 +86,37 @@ CanvasPattern PatternCache::Populate(TPDFObject* resource, const TPDFDictionary&
 void PatternCache::ReadAxialShading(const TPDFDictionary* shading, CanvasPattern& pattern) {
     if (FObjects.Integer(shading, "ShadingType") != kAxialShading) return;
     const std::vector<double> axis = FObjects.Numbers(shading->GetRaw("Coords"));
-    const auto function = TPDFFunction::FunctionFactory(FObjects.FindObject(shading->GetRaw("Function")));
-    if (axis.size() != 4 || !function || function->InputValueCount() != 1) return;
-
+    if (axis.size() != 4) return;
     std::vector<double> domain = FObjects.Numbers(shading->GetRaw("Domain"));
     if (domain.size() != 2) domain = {0, 1};
+    TPDFObject* const functionObject = FObjects.FindObject(shading->GetRaw("Function"));
+    const auto sample = [&] {
+        KeptStops::Stops stops;
+        const auto function = TPDFFunction::FunctionFactory(functionObject);
+        if (!function || function->InputValueCount() != 1) return stops;
+        stops.Count = std::clamp(function->Steps(), kFewestStops, kMostStops);
+        TPDFDoubleArray outputs;
+        for (int i = 0; i < stops.Count; ++i) {
+            const double position = std::lerp(domain[0], domain[1], i / (stops.Count - 1.0));
+            function->RunFunction({&position, 1}, outputs);
+            if (i == 0) stops.Outputs = static_cast<int>(outputs.size());
+            if (std::ssize(outputs) != stops.Outputs) return KeptStops::Stops{};
+            stops.Values.insert(stops.Values.end(), outputs.begin(), outputs.end());
+        }
+        return stops;
+    };
+    // A shading without a function to know its stops by samples them for this page only.
+    const KeptStops::Stops fresh = FRenderer.Stops && functionObject ? KeptStops::Stops{} : sample();
+    const KeptStops::Stops& stops =
+        FRenderer.Stops && functionObject ? FRenderer.Stops->Find(functionObject, domain[0], domain[1], sample) : fresh;
+    if (stops.Count == 0) return;
+
     const ContentColorSpace space = FSpaces.Find(shading->GetRaw("ColorSpace"), "");
-    const int stopCount = std::clamp(function->Steps(), kFewestStops, kMostStops);
+    if (static_cast<size_t>(stops.Outputs) != ComponentCountOf(space)) return;
     TPDFDoubleArray components;
-    for (int i = 0; i < stopCount; ++i) {
-        const double position = std::lerp(domain[0], domain[1], i / (stopCount - 1.0));
-        function->RunFunction({&position, 1}, components);
-        if (components.size() != ComponentCountOf(space)) return;
+    for (int i = 0; i < stops.Count; ++i) {
+        const auto first = stops.Values.begin() + static_cast<ptrdiff_t>(i) * stops.Outputs;
+        components.assign(first, first + stops.Outputs);
         pattern.Stops.push_back(platform::FromColorRef(ColorIn(space, components, FManager)));
     }
 

@@ -15,14 +15,83 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "pdf/canvas/canvas_pattern.h"
+#include "pdf/colour/function_allowance.h"
 #include "pdf/render/content_colours.h"
 
 namespace quorio::pdf {
 
 class NestedRuns;
 class TPDFRenderer;
+
+/// The values of the functions of a document's axial shadings at their stops, kept from one rendering to the next: a
+/// function of a thousand samples is run a thousand times for each shading that a page paints, and a chart paints
+/// dozens. A function is known by its object, which does not change while the document is open, and its values by its
+/// domain, the only other thing that they depend on. The colours are made of them anew by each page, whose colour
+/// manager may differ. They belong to one document, which one thread at a time renders; they are not guarded of their
+/// own, and are let go of all at once when they outgrow their budget.
+class KeptStops {
+public:
+    static constexpr size_t kBudgetBytes = size_t{8} << 20;
+
+    /// The outputs of each stop, one after the other; no stops for a function that cannot make any.
+    struct Stops {
+        int Count = 0;
+        int Outputs = 0;
+        std::vector<double> Values;
+    };
+
+    /// Those of `function` over [low, high], made by `make` when they are not kept. What making them took of the
+    /// allowance of the page is kept with them, and charged to each page that uses them, so that a page runs out of
+    /// time where it would without them, and nowhere else.
+    template <class Make>
+    const Stops& Find(const TPDFObject* function, double low, double high, Make make) {
+        const Key key{function, low, high};
+        if (const auto known = FStops.find(key); known != FStops.end()) {
+            FunctionAllowance::Spend(known->second.Cost);
+            return known->second.Kept;
+        }
+        const int64_t left = FunctionAllowance::Left();
+        Entry made{make(), 0};
+        made.Cost = left - FunctionAllowance::Left();
+        const size_t bytes = made.Kept.Values.size() * sizeof(double) + kEntryBytes;
+        if (FBytes + bytes > kBudgetBytes) {
+            FStops.clear();
+            FBytes = 0;
+        }
+        FBytes += bytes;
+        return FStops.emplace(key, std::move(made)).first->second.Kept;
+    }
+
+    size_t Count() const { return FStops.size(); }
+
+private:
+    static constexpr size_t kEntryBytes = 128;
+
+    struct Entry {
+        Stops Kept;
+        int64_t Cost;  ///< of the allowance
+    };
+
+    struct Key {
+        const TPDFObject* Function;
+        double Low;
+        double High;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const noexcept {
+            return std::hash<const void*>()(key.Function) ^ std::hash<double>()(key.Low) * 3 ^
+                   std::hash<double>()(key.High) * 7;
+        }
+    };
+
+    std::unordered_map<Key, Entry, KeyHash> FStops;
+    size_t FBytes = 0;
+};
 
 /// Reads each pattern once, and keeps it while it is used.
 class PatternCache {

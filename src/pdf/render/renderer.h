@@ -36,6 +36,7 @@ namespace quorio::pdf {
 
 class DEZORoredez;
 class KeptImages;
+class KeptStops;
 class NestedRuns;
 class ResourceCache;
 struct RenderContext;
@@ -76,6 +77,9 @@ public:
     /// again; null keeps them for the page only. Only a renderer that draws them takes them: an image list gets files
     /// made for it.
     std::shared_ptr<KeptImages> Images;
+
+    /// The stops of the document's shadings, kept from one page to the next; null samples them for each page.
+    std::shared_ptr<KeptStops> Stops;
 
     /// How long the JBIG2 images of one rendering may take, all together.
     jbig2::AllowanceRates JBIG2Rates = jbig2::Allowance::kRates;

@@ -4,6 +4,7 @@
 #include "pdf/images/jbig2/jbig2_encoder.h"
 #include "pdf/render/kept_images.h"
 #include "pdf/render/page_fixture.h"
+#include "pdf/render/patterns.h"
 #include "pdf/render/printer_boxes.h"
 #include "platform/gdi/objects.h"
 #include "platform/graphics/image_file.h"
@@ -319,6 +320,58 @@ std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const plat
         }
     }
     return std::nullopt;
+}
+
+// One sampled function shared by shadings over two domains, drawn with the stops kept from an earlier page and
+// without: the kept stops of one domain must not serve the other, nor those of another function at the same domain.
+TEST_F(Rendering, ShadingsDrawnWithKeptStopsLookAsSampledAnew) {
+    Width = 40;
+    Height = 20;
+    DefineStream(1, "/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [4] /BitsPerSample 8",
+                 std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12));
+    DefineStream(2, "/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [3] /BitsPerSample 8",
+                 std::string("\x10\x80\xf0\xf0\x80\x10\x80\x10\xf0", 9));
+    Define(3, "<</ShadingType 2 /Coords [0 0 40 0] /ColorSpace /DeviceRGB /Function 1 0 R>>");
+    Define(4, "<</ShadingType 2 /Coords [0 0 40 0] /ColorSpace /DeviceRGB /Domain [0.25 0.75] /Function 1 0 R>>");
+    Define(5, "<</ShadingType 2 /Coords [0 0 40 0] /ColorSpace /DeviceRGB /Function 2 0 R>>");
+    Define(6, "<</ShadingType 2 /Coords [0 0 40 0] /ColorSpace /DeviceGray /Function 2 0 R>>");
+    Resources = "/Shading << /Whole 3 0 R /Part 4 0 R /Other 5 0 R /Grey 6 0 R >>";
+    const std::string content =
+        "q 0 0 40 5 re W n /Whole sh Q q 0 5 40 5 re W n /Part sh Q q 0 10 40 5 re W n /Other sh Q "
+        "q 0 15 40 5 re W n /Grey sh Q";
+    Renderer.Stops = nullptr;
+    Draw(content);
+    const platform::TBitmap sampled = Renderer.Bitmap();
+    Renderer.Stops = std::make_shared<KeptStops>();
+    for (int page = 0; page < 2; ++page) {
+        Renderer.ClearCachedResources();  // as each page has its own
+        Draw(content);
+        EXPECT_EQ(FirstDifference(Renderer.Bitmap(), sampled), std::nullopt) << page;
+    }
+    EXPECT_EQ(Renderer.Stops->Count(), 3);  // the grey shading samples the function of another at its domain
+}
+
+TEST(KeptStops, ChargeEachPageWhatMakingThemTook) {
+    KeptStops kept;
+    int made = 0;
+    const auto make = [&] {
+        FunctionAllowance::Spend(1000);
+        ++made;
+        return KeptStops::Stops{2, 1, {0, 1}};
+    };
+    {
+        const FunctionAllowance page(5000);
+        EXPECT_EQ(kept.Find(nullptr, 0, 1, make).Values, (std::vector<double>{0, 1}));
+        EXPECT_EQ(FunctionAllowance::Left(), 4000);
+        kept.Find(nullptr, 0, 1, make);
+        EXPECT_EQ(FunctionAllowance::Left(), 3000);
+    }
+    {
+        const FunctionAllowance page(999);
+        EXPECT_THROW(kept.Find(nullptr, 0, 1, make), EFunctionCost);
+    }
+    kept.Find(nullptr, 0, 0.5, make);
+    EXPECT_EQ(made, 2);
 }
 
 class Bands : public testing::PageFixture {

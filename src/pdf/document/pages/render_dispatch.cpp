@@ -10,6 +10,7 @@
 #include "pdf/fonts/font_collection.h"
 #include "pdf/objects/wide_files.h"
 #include "pdf/render/kept_images.h"
+#include "pdf/render/patterns.h"
 
 namespace quorio::pdf {
 namespace {
@@ -22,6 +23,7 @@ struct RenderingState final : DocumentFeature {
     TPDFFontCollection Fonts;
     std::shared_ptr<platform::GlyphCache> Glyphs = std::make_shared<platform::GlyphCache>();
     std::shared_ptr<KeptImages> Images = std::make_shared<KeptImages>();
+    std::shared_ptr<KeptStops> Stops = std::make_shared<KeptStops>();
     std::list<TPDFImageList> ImageLists;  ///< a list, so that releasing one moves no other
 };
 
@@ -80,6 +82,7 @@ RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderS
     auto& state = pages.Document().Feature<RenderingState>();
     renderer.Glyphs = state.Glyphs;
     if (settings.KeepsImages) renderer.Images = state.Images;
+    renderer.Stops = state.Stops;
     SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
     std::string renderError = RenderPage(renderer, pages.GetPage(page));
     return {renderer.TakeBitmap(), std::move(renderError)};
@@ -91,6 +94,7 @@ std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSet
     auto& state = pages.Document().Feature<RenderingState>();
     renderer.Glyphs = state.Glyphs;
     if (settings.KeepsImages) renderer.Images = state.Images;
+    renderer.Stops = state.Stops;
     SetUp(renderer, settings, DestinationOf(RenderFormat::Bmp, settings));
     renderer.PageDict = pages.GetPage(page);
     renderer.RenderBands(bandRows, take);
