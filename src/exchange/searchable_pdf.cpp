@@ -299,26 +299,39 @@ public:
         }
         if (FMain == 0) throw EQuorvaleException("Unable to embed the font for the hidden text");
         FSelected = FMain;
+        FSelectedFace = FMainFace;
     }
 
     /// Selects the font for the word; `needsOwnLines`: the standard font will not do, since the word needs the lines
     /// of a font program that the file holds.
     void SelectFor(std::u16string_view text, bool needsOwnLines) {
-        Select(FMain);
+        Select(FMain, FMainFace);
         const bool mainShows = FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text)
                                                     : !needsOwnLines && FPdf.CanShowText(text);
         if (mainShows) return;
         if (const platform::InstalledFace* face = FaceFor(text)) {
-            if (const int font = SubsetOf(*face)) Select(font);
+            if (const int font = SubsetOf(*face)) Select(font, face);
         }
+    }
+
+    /// Selects a font in which the word takes room: one whose glyphs all advance, for a word whose glyphs in the
+    /// selected font all advance 0, such as combining marks alone. Readers would find such a word nowhere but at a
+    /// point, however it is scaled.
+    void SelectAdvancingFor(std::u16string_view text) {
+        const platform::InstalledFace* face = FSelectedFace != nullptr ? FSelectedFace : FaceFor(text);
+        if (face == nullptr) return;
+        auto [entry, isNew] = FAdvancingSubsets.try_emplace(face, 0);
+        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(*face, u" ", kGrowsByItself, kLeastAdvance);
+        if (entry->second != 0) Select(entry->second, face);
     }
 
 private:
     static constexpr int kHelvetica = 4;
     static constexpr int kGrowsByItself = 4;
+    static constexpr int kLeastAdvance = 500;  // thousandths of the em
 
-    void Select(int font) {
-        if (font != FSelected && FPdf.SelectFont(font)) FSelected = font;
+    void Select(int font, const platform::InstalledFace* face) {
+        if (font != FSelected && FPdf.SelectFont(font)) std::tie(FSelected, FSelectedFace) = std::tuple(font, face);
     }
 
     /// How many UTF-16 units of the text the face has glyphs for.
@@ -358,7 +371,9 @@ private:
     const platform::InstalledFace* FMainFace = nullptr;  ///< null where the simple font is a standard one
     int FMain = 0;
     int FSelected = 0;
+    const platform::InstalledFace* FSelectedFace = nullptr;  ///< that of the selected font
     std::map<const platform::InstalledFace*, int> FSubsets;
+    std::map<const platform::InstalledFace*, int> FAdvancingSubsets;
     std::map<char32_t, const platform::InstalledFace*> FFaceOfCharacter;
 };
 
@@ -386,7 +401,12 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
         fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
         pdf.SetTextSize(std::abs(word.Height));
-        const double wordWidth = naturalWidth(word.Text);
+        double wordWidth = naturalWidth(word.Text);
+        if (wordWidth == 0 && !word.Text.empty()) {
+            fonts.SelectAdvancingFor(word.Text);
+            pdf.SetTextSize(std::abs(word.Height));
+            wordWidth = naturalWidth(word.Text);
+        }
         const double wanted =
             word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling;
         if (wanted > largestScaling) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -119,12 +120,12 @@ TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRe
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).starts_with("Unable to save file " + Output + ": "));
 }
 
-/// Words that a simple font cannot encode, on one white page of 10 x 2 inches at 100 dpi, each 100 pixels wide and
+/// Words that a simple font cannot encode, on one white page of 13 x 2 inches at 100 dpi, each 100 pixels wide and
 /// 20 pixels of gap from the next; the last word has a character that no face has, and its box a fraction.
 class WordsInAnyScript : public ::testing::TestWithParam<bool> {
 protected:
     WordsInAnyScript() {
-        TDIB page = ImageOf(1000, 200, pf1bit, [](int, int) { return 1; });
+        TDIB page = ImageOf(1300, 200, pf1bit, [](int, int) { return 1; });
         page.SetXResolution(100);
         page.SetYResolution(100);
         SaveToFile(page, Scan);
@@ -156,7 +157,9 @@ protected:
 };
 
 TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
-    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "𝄞𠀋", "x\uA500y"};
+    // An ideograph whose glyph takes its advance from a component, and combining marks that advance not at all.
+    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字",       "ﬁnd",
+                                            "a≤b",  "𝄞𠀋", "䆡䆡䆡", "\u0301\u0308", "x\uA500y"};
     std::string xml;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string x = std::to_string(20 + 120 * i) + (i + 1 == words.size() ? ".5" : "");
@@ -172,17 +175,24 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
         const std::vector<double> box = {(20 + 120 * i) * 0.72, (120 + 120 * i) * 0.72, 80 * 0.72};
         for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
     }
-    // MuPDF measures the characters by the lines of the font programs.
+    // MuPDF measures the characters by the lines and advances of the font programs.
     const std::string characters = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    std::vector<double> rightEdges;
     for (const std::string_view line : SplitLines(characters)) {
         if (!Contains(line, "<char quad=")) continue;
         const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
         EXPECT_NEAR(*ParseDouble(corners[1]), 50 * 0.72, 3) << line;
         EXPECT_NEAR(*ParseDouble(corners[7]), 80 * 0.72, 3) << line;
+        rightEdges.push_back(*ParseDouble(corners[2]));
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const double right = (120 + 120 * i) * 0.72;
+        EXPECT_TRUE(std::ranges::any_of(rightEdges, [&](double edge) { return std::abs(edge - right) < 3; }))
+            << words[i];
     }
     // MuPDF takes words apart only where it finds a space between them.
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
-    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;
+    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 䆡䆡䆡 \u0301\u0308 x\uA500y")) << mupdf;
 }
 
 TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {

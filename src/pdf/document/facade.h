@@ -198,8 +198,9 @@ public:
     /// A composite font of an installed face, under its family's name, embedded with only the glyphs that are used.
     /// Text in it is one code for each character, and every character keeps its Unicode value, also where the face
     /// lacks its glyph. `options` count as `SubsetOptions::Options` does: with 4, the subset grows with whatever is
-    /// shown in it.
-    int AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters, int options);
+    /// shown in it. Every glyph advances at least `leastAdvance` thousandths of the em.
+    int AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters, int options,
+                                 int leastAdvance = 0);
     /// At 12 points.
     bool SelectFont(int fontID);
     int SelectedFont() { return IDForObject(FSelFont); }

@@ -201,8 +201,8 @@ int TVavezUZO::AddTrueTypeFont(std::u16string_view fontName, bool embed) {
 }
 
 int TVavezUZO::AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters,
-                                        int options) {
-    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options));
+                                        int options, int leastAdvance) {
+    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options, leastAdvance));
 }
 
 bool TVavezUZO::EnsureFont() {
