@@ -302,6 +302,9 @@ public:
         FSelectedFace = FMainFace;
     }
 
+    /// Changes whenever a font is selected, which sets the size anew.
+    int Selections() const { return FSelections; }
+
     /// Selects the font for the word; `needsOwnLines`: the standard font will not do, since the word needs the lines
     /// of a font program that the file holds.
     void SelectFor(std::u16string_view text, bool needsOwnLines) {
@@ -331,7 +334,10 @@ private:
     static constexpr int kLeastAdvance = 500;  // thousandths of the em
 
     void Select(int font, const platform::InstalledFace* face) {
-        if (font != FSelected && FPdf.SelectFont(font)) std::tie(FSelected, FSelectedFace) = std::tuple(font, face);
+        if (font != FSelected && FPdf.SelectFont(font)) {
+            std::tie(FSelected, FSelectedFace) = std::tuple(font, face);
+            ++FSelections;
+        }
     }
 
     /// How many UTF-16 units of the text the face has glyphs for.
@@ -371,6 +377,7 @@ private:
     const platform::InstalledFace* FMainFace = nullptr;  ///< null where the simple font is a standard one
     int FMain = 0;
     int FSelected = 0;
+    int FSelections = 0;
     const platform::InstalledFace* FSelectedFace = nullptr;  ///< that of the selected font
     std::map<const platform::InstalledFace*, int> FSubsets;
     std::map<const platform::InstalledFace*, int> FAdvancingSubsets;
@@ -383,12 +390,19 @@ private:
 void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words, int pageIndex,
                double largestScaling) {
     constexpr double kNarrowestSpace = 1;  // percent of its natural width
+    // Scalings to a tenth of a percent, and a space's to a whole one, place the ends of a word 40 inches wide to a
+    // hundredth of an inch; coarser numbers keep the page small.
+    constexpr double kWordScalingSteps = 10;  // to the percent
+    constexpr double kBaselineSteps = 100;    // to the point
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
-    const auto setScaling = [&](double wanted) {
+    const auto setScaling = [&](double wanted, double steps) {
+        wanted = std::max(std::round(wanted * steps) / steps, 1 / steps);
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
     };
+    int selections = -1;
+    double size = 0;
     /// The width of the text at the natural scaling; it is measured at the current one.
     const auto naturalWidth = [&](std::u16string_view text) {
         return pdf.GetTextWidth(text) * kNaturalScaling / scaling;
@@ -399,12 +413,18 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         // near a third of its height, and drops a character that reaches beyond the top of the page. So near the top a
         // word is written in an embedded face, whose lines the file gives to fit the box.
         constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
+        // A font or size that stays as it was is not written again.
+        const auto setSize = [&] {
+            if (std::tie(selections, size) == std::tuple(fonts.Selections(), std::abs(word.Height))) return;
+            std::tie(selections, size) = std::tuple(fonts.Selections(), std::abs(word.Height));
+            pdf.SetTextSize(size);
+        };
         fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
-        pdf.SetTextSize(std::abs(word.Height));
+        setSize();
         double wordWidth = naturalWidth(word.Text);
         if (wordWidth == 0 && !word.Text.empty()) {
             fonts.SelectAdvancingFor(word.Text);
-            pdf.SetTextSize(std::abs(word.Height));
+            setSize();
             wordWidth = naturalWidth(word.Text);
         }
         const double wanted =
@@ -413,8 +433,8 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
             throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + Utf16ToUtf8(word.Text) +
                                      "\") of page " + std::to_string(pageIndex + 1) + " is too wide for its height");
         }
-        setScaling(wanted);
-        const double baseline = word.Bottom() + pdf.GetTextDescent();
+        setScaling(wanted, kWordScalingSteps);
+        const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
         pdf.DrawText(word.X, baseline, word.Text);
 
         if (word.Text.empty() || i + 1 == words.size() || words[i + 1].Text.empty() ||
@@ -423,8 +443,9 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         }
         const double spaceWidth = naturalWidth(u" ");
         if (spaceWidth <= 0) continue;
-        setScaling(std::clamp((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace,
-                              largestScaling));
+        setScaling(
+            std::clamp((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling),
+            1);
         pdf.AppendSpace();
     }
 }

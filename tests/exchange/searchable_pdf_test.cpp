@@ -233,16 +233,44 @@ TEST_P(WordsInAnyScript, AtTheTopEdgeStayOnThePage) {
     EXPECT_EQ(characters, 11);  // with the space between the first two
 }
 
+// A page of running text, as an OCR gives it: 50 lines of 12 words at 300 dpi, each box as high as its letters reach
+// and as wide as they are, the words and gaps drawn at random. Its words take no more bytes each than those of the
+// smallest files of other programs.
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
+    const std::vector<std::string_view> words = Split(
+        "The invoice of total payment is due within thirty days and the order number quantity price delivery to "
+        "address customer we have received your letter from March about shipment goods which were sent by rail "
+        "please find enclosed our account for",
+        ' ');
+    uint32_t state = 1;
+    const auto random = [&] {
+        state = (state * 1103515245 + 12345) % (1u << 31);
+        return static_cast<int>(state >> 16);
+    };
     std::string xml;
+    int x = 0;
     for (int i = 0; i < 600; ++i) {
-        xml += "<w x='" + std::to_string(i % 8 * 100) + "' y='" + std::to_string(i / 8 * 2) + "' w='90' h='20'>w" +
-               std::to_string(i * 7919 % 10007) + "</w>";
+        const std::string word(words[random() % words.size()]);
+        const bool rises = word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZbdfhiklt") != std::string::npos;
+        const bool falls = word.find_first_of("gjpqy") != std::string::npos;
+        const int top = 150 + i / 12 * 60 + (rises ? 0 : 9) + random() % 3;
+        const int width = static_cast<int>(word.size()) * 19 + random() % 9;
+        x = i % 12 == 0 ? 150 : x;
+        xml += "<w x='" + std::to_string(x) + "' y='" + std::to_string(top) + "' w='" + std::to_string(width) +
+               "' h='" + std::to_string(21 + (rises ? 9 : 0) + (falls ? 9 : 0)) + "'>" + word + "</w>";
+        x += width + 15 + random() % 15;
     }
+    TDIB page = ImageOf(2550, 3300, pf1bit, [](int, int) { return 1; });
+    page.SetXResolution(300);
+    page.SetYResolution(300);
+    std::filesystem::remove(Scan);
+    SaveToFile(page, Scan);
     Build(xml);
+    constexpr double kBytesAWord = 12.7;
     const std::string content =
         RunTool({"mutool", "show", "-be", Output, "trailer/Root/Pages/Kids/1/Contents/1"}).Output;
-    EXPECT_LE(content.size(), 600 * 20);
+    EXPECT_LE(content.size(), 600 * kBytesAWord);
+    EXPECT_EQ(FoundWords().size(), 600u);
 
     // PDF/A embeds the glyphs that it uses, and no more.
     const auto sizeOfOneWord = [&](bool pdfa) {
@@ -267,9 +295,10 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
         CreateSearchablePDF(output, scan, &xml, nullptr);
     };
     build(" 100.5 ");
-    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points.
+    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points; the baseline is kept to a hundredth of a point
+    // and the scaling to a tenth of a percent.
     EXPECT_TRUE(Contains(RunTool({"pdftotext", "-bbox", output, "-"}).Output,
-                         "<word xMin=\"24.000000\" yMin=\"12.525000\" xMax=\"47.999997\" yMax=\"19.000000\">Word"));
+                         "<word xMin=\"24.000000\" yMin=\"12.524000\" xMax=\"47.997505\" yMax=\"18.999000\">Word"));
 
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");

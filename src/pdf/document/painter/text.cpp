@@ -95,13 +95,20 @@ void AppendSpace(TPDFPainter& painter) {
     if (font == nullptr) return;
     const std::u16string space = font->FixWideText(u" ");
     if (space.empty()) return;
-    using enum StateLine;
-    painter.BeginText();
-    painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
-    AddTextOrigin(painter, painter.TextEnd.X, painter.TextEnd.Y);
+    // Right after a run, the space goes on from where the run ended, as readers find it too.
+    const std::optional<TPDFPainter::PlainText> before = painter.PlainTextBefore();
+    PagePoint lineStart;
+    if (before && before->Position.X == painter.TextEnd.X && before->Position.Y == painter.TextEnd.Y) {
+        using enum StateLine;
+        painter.BeginText();
+        painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
+        lineStart = before->LineStart;
+    } else {
+        lineStart = PlaceText(painter, painter.TextEnd);
+    }
     painter.AddString(EncodeText(painter, TextKind::Wide, space), "Tj");
-    painter.Add("ET");
     painter.TextEnd.X += WideTextWidth(painter, space);
+    painter.EndPlainText({lineStart, painter.TextEnd});
     painter.Changed();
 }
 
