@@ -68,6 +68,11 @@ void Describe(TVavezUZO& pdf, const TPDFInfo* info, bool appends) {
     pdf.SetInformation(InfoKey::Producer, u"Quorvale PDF Library");
 }
 
+/// Whether the document's metadata identifies it as of a part of PDF/A.
+bool ClaimsPDFA(TVavezUZO& pdf) {
+    return pdf.GetDocumentMetadata().find(u"http://www.aiim.org/pdfa/ns/id/") != std::u16string::npos;
+}
+
 /// The elements that hold the words of the first pages.
 std::vector<XmlElement> WordPages(const platform::XmlDocument* xml) {
     if (xml == nullptr) return {};
@@ -289,11 +294,12 @@ bool FollowsOnLine(const Word& first, const Word& second) {
 /// fonts must be embedded, the simple font is such a subset too, so that the file carries only the glyphs it uses.
 class HiddenTextFonts {
 public:
-    HiddenTextFonts(TVavezUZO& pdf, const TPDFInfo* info) : FPdf(pdf) {
-        if (info == nullptr || !info->FullPDFA) {
+    /// `embedsAll`: every font is embedded, as PDF/A asks; `fontName` names the face of the simple font then.
+    HiddenTextFonts(TVavezUZO& pdf, bool embedsAll, const std::string& fontName) : FPdf(pdf) {
+        if (!embedsAll) {
             FMain = FPdf.AddStandardFont(kHelvetica);
         } else {
-            FRequest.Name = info->FontForHiddenText;
+            FRequest.Name = fontName;
             FMainFace = platform::InstalledFace::FindForCharacter(FRequest, ' ', /*trueTypeOnly=*/true);
             FMain = FMainFace != nullptr ? SubsetOf(*FMainFace) : 0;
         }
@@ -495,14 +501,22 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     TVavezUZO pdf;
     const bool appends =
         About("the PDF to append to: " + outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
+    // A file that claims PDF/A keeps its claim and its output intent, so what is added to it must conform as well,
+    // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
+    const bool claimsPDFA = appends && ClaimsPDFA(pdf);
+    const bool conforms = appends ? claimsPDFA : isPDFA;
+    if (claimsPDFA && info != nullptr && info->Security) {
+        throw EQuorvaleException("Unable to encrypt " + outputFileName +
+                                 ": it claims PDF/A, which allows no encryption");
+    }
     if (appends) AppendPage(pdf);
     Describe(pdf, info, appends);
-    if (info != nullptr && info->Security && !isPDFA) Protect(pdf, *info);
+    if (info != nullptr && info->Security && !conforms) Protect(pdf, *info);
     pdf.SetOrigin(pdf::PageCorner::TopLeft);
     pdf.CompressFonts(true);
     pdf.SetJPEGQuality(info != nullptr && info->JpegQFactor > 0 ? info->JpegQFactor : kJpegQuality);
     std::optional<HiddenTextFonts> fonts;
-    if (xml != nullptr) fonts.emplace(pdf, info);
+    if (xml != nullptr) fonts.emplace(pdf, conforms, info != nullptr ? info->FontForHiddenText : std::string());
 
     InputPages input = About("the images: " + inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
@@ -522,7 +536,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         if (page < std::ssize(wordPages)) {
             AboutWords([&] {
                 DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,
-                          isPDFA ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
+                          isPDFA || conforms ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
             });
         }
         pdf.CompressPage();

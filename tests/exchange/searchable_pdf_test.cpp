@@ -75,6 +75,39 @@ TEST_F(SearchablePDF, WordsFillTheirBoxesUnseenAndASecondRunAppends) {
     }
 }
 
+// A file that claims PDF/A keeps the claim when pages are appended to it, so they conform too: their fonts are
+// embedded, and it is not encrypted. A plain file stays plain, even where PDF/A is asked for.
+TEST_F(SearchablePDF, AppendsToAPDFAFileOnlyWhatConforms) {
+    const auto conforms = [&] {
+        const std::string listing = RunTool({"pdffonts", Output}).Output;
+        const std::vector<std::string_view> fonts = SplitLines(listing);
+        bool allEmbedded = fonts.size() > 2;
+        for (size_t i = 2; i < fonts.size(); ++i) {
+            std::vector<std::string_view> columns = Split(fonts[i], ' ');
+            std::erase(columns, std::string_view());
+            allEmbedded &= columns.size() >= 5 && columns[columns.size() - 5] == "yes";
+        }
+        return allEmbedded && Contains(Said("pdfinfo", "-meta"), "pdfaid") &&
+               Contains(ReadFile(Output), "/OutputIntents");
+    };
+    Build({.FullPDFA = true});
+    ASSERT_TRUE(conforms());
+    Build({});
+    EXPECT_EQ(CountPagesFromFile(Output), 6);
+    EXPECT_TRUE(conforms()) << RunTool({"pdffonts", Output}).Output;
+    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+
+    const std::string before = ReadFile(Output);
+    EXPECT_EQ(ErrorOf([&] { Build({.Security = true}); }),
+              "Unable to encrypt " + Output + ": it claims PDF/A, which allows no encryption");
+    EXPECT_EQ(ReadFile(Output), before);
+
+    std::filesystem::remove(Output);
+    Build({});
+    Build({.FullPDFA = true});
+    EXPECT_FALSE(Contains(Said("pdfinfo", "-meta"), "pdfaid"));
+}
+
 TEST_F(SearchablePDF, ShowsAFaxPageAsItsPhotometricTagSays) {
     const std::string minIsWhite("\x06\x01\x03\0\x01\0\0\0\0", 9);
     std::string scan = ReadFile(Scan);
