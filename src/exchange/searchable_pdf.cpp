@@ -276,14 +276,43 @@ std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIn
     return words;
 }
 
-/// Whether the second word goes on after the first, on the same line: their boxes share at least half the height of
-/// the lower one, and the gap between them is no wider than a wide space. A wider one parts columns, which readers
-/// keep apart by themselves; a space across it would join their lines.
+/// Whether a character belongs to a script written from right to left: Hebrew, Arabic and their neighbours.
+bool IsRightToLeft(char32_t character) {
+    return (character >= U'\u0590' && character <= U'\u08FF') || (character >= U'\uFB1D' && character <= U'\uFDFF') ||
+           (character >= U'\uFE70' && character <= U'\uFEFF') ||
+           (character >= U'\U00010800' && character <= U'\U00010FFF') ||
+           (character >= U'\U0001E800' && character <= U'\U0001EFFF');
+}
+
+/// Whether a word is of such a script: its first letter is. Digits and marks take the direction of what is around them.
+bool IsRightToLeft(std::u16string_view text) {
+    while (!text.empty()) {
+        const char32_t character = TakeCodePoint(text);
+        if (IsRightToLeft(character)) return true;
+        const bool isNeutral =
+            character < U'A' || (character > U'Z' && character < U'a') || (character > U'z' && character < U'\u00C0') ||
+            (character >= U'\u0300' && character <= U'\u036F') || (character >= U'\u2000' && character <= U'\u2BFF');
+        if (!isNeutral) return false;
+    }
+    return false;
+}
+
+/// Whether the second word goes on after the first, on the same line and in the same direction: their boxes share at
+/// least half the height of the lower one, and the gap between them is no wider than a wide space. A wider one parts
+/// columns, which readers keep apart by themselves; a space across it would join their lines.
 bool FollowsOnLine(const Word& first, const Word& second) {
     constexpr double kWidestGap = 2;  // heights of the lower box
     const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
     const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
-    return second.X >= first.X && lower > 0 && shared >= lower / 2 && second.X - first.Right() <= kWidestGap * lower;
+    const bool rightToLeft = IsRightToLeft(first.Text);
+    if (rightToLeft != IsRightToLeft(second.Text) || lower <= 0 || shared < lower / 2) return false;
+    return rightToLeft ? second.Right() <= first.Right() && first.X - second.Right() <= kWidestGap * lower
+                       : second.X >= first.X && second.X - first.Right() <= kWidestGap * lower;
+}
+
+/// The gap between a word and the next one on its line, which a space fills.
+double GapAfter(const Word& first, const Word& second) {
+    return IsRightToLeft(first.Text) ? first.X - second.Right() : second.X - first.Right();
 }
 
 /// The fonts of the hidden text.
@@ -441,7 +470,12 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         }
         setScaling(wanted, kWordScalingSteps);
         const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
-        pdf.DrawText(word.X, baseline, word.Text);
+        // Readers take glyphs that go to the left for a right-to-left script, and give them back in their order.
+        if (IsRightToLeft(word.Text)) {
+            pdf.DrawTextRightToLeft(word.Right(), baseline, word.Text);
+        } else {
+            pdf.DrawText(word.X, baseline, word.Text);
+        }
 
         if (word.Text.empty() || i + 1 == words.size() || words[i + 1].Text.empty() ||
             !FollowsOnLine(word, words[i + 1])) {
@@ -450,7 +484,7 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         const double spaceWidth = naturalWidth(u" ");
         if (spaceWidth <= 0) continue;
         setScaling(
-            std::clamp((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling),
+            std::clamp(GapAfter(word, words[i + 1]) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling),
             1);
         pdf.AppendSpace();
     }

@@ -13,6 +13,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/unicode.h"
 #include "exchange/image_files.h"
 #include "image/formats/jpeg.h"
 #include "image/formats/png.h"
@@ -241,6 +242,30 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
     EXPECT_TRUE(Contains(mupdf, "left20 left20\n")) << mupdf;
     EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
+}
+
+// Hebrew and Arabic, whose words an OCR gives in their order from the right, are read back in that order and apart:
+// their glyphs go to the left.
+TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
+    const std::vector<std::vector<std::string>> lines = {{"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}};
+    std::string xml;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        int right = 1000;
+        for (const std::string& word : lines[line]) {
+            const int width = 40 * static_cast<int>(Utf8ToUtf16(word).size());
+            xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(30 + 80 * line) + "' w='" +
+                   std::to_string(width) + "' h='40'>" + word + "</w>";
+            right -= width + 20;
+        }
+    }
+    Build(xml);
+    const std::string poppler = RunTool({"pdftotext", Output, "-"}).Output;
+    const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
+    for (const std::vector<std::string>& line : lines) {
+        const std::string text = line[0] + " " + line[1] + " " + line[2];
+        EXPECT_TRUE(Contains(poppler, text)) << poppler;
+        EXPECT_TRUE(Contains(mupdf, text + "\n")) << mupdf;
+    }
 }
 
 // MuPDF's readers drop a character whose lines reach beyond the top of the page.

@@ -212,6 +212,8 @@ public:
     /// Negative below the baseline.
     double GetTextDescent();
     void DrawText(double xPos, double yPos, std::u16string_view text);
+    /// From (xPos, yPos) to the left, the text in its logical order, as a right-to-left script is laid.
+    void DrawTextRightToLeft(double xPos, double yPos, std::u16string_view text);
     /// Shows a space where the last text ended, at the current size and scaling, so that readers that find words by
     /// their spaces see where one ends.
     void AppendSpace();

@@ -265,6 +265,11 @@ void TVavezUZO::DrawText(double xPos, double yPos, std::u16string_view text) {
     DrawWideText(PagePainter(), XToPoints(xPos), YToPoints(yPos), FSelFont->FixWideText(text));
 }
 
+void TVavezUZO::DrawTextRightToLeft(double xPos, double yPos, std::u16string_view text) {
+    if (text.empty() || !EnsureFont()) return;
+    DrawWideTextRightToLeft(PagePainter(), XToPoints(xPos), YToPoints(yPos), FSelFont->FixWideText(text));
+}
+
 // Outline items
 
 int TVavezUZO::NewOutline(int parent, std::u16string_view title, int destPage, double destPosition) {

@@ -92,8 +92,9 @@ public:
 
     /// Where the text object that ends here placed its lines without turning them.
     struct PlainText {
-        PagePoint LineStart;  ///< as written
-        PagePoint Position;   ///< where its last string ended
+        PagePoint LineStart;       ///< as written
+        PagePoint Position;        ///< where its last string ended
+        bool RightToLeft = false;  ///< its glyphs go to the left, mirrored, and no line moves on from it
     };
     /// Ends a text object whose last line started at a plain "1 0 0 1 x y Tm", or at a move from one.
     void EndPlainText(const PlainText& text);

@@ -127,7 +127,7 @@ PagePoint PlaceText(TPDFPainter& painter, PagePoint origin) {
     const auto written = [&](double value) { return ParsePDFReal(FormatPDFReal(value, painter.PDFPrecNum)); };
     const PagePoint start{written(origin.X), written(origin.Y)};
     const std::optional<TPDFPainter::PlainText> before = painter.PlainTextBefore();
-    if (!before) {
+    if (!before || before->RightToLeft) {
         OpenText(painter);
         AddTextOrigin(painter, origin.X, origin.Y);
         return start;
