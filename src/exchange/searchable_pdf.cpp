@@ -1,6 +1,7 @@
 #include "exchange/searchable_pdf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -199,6 +200,32 @@ void Measure(Scan& scan) {
     scan.Height = scan.Image.Height();
     scan.XResolution = scan.Image.XResolution();
     scan.YResolution = scan.Image.YResolution();
+}
+
+/// A page of no more than sixteen colours, such as a PNG file of sixteen greys, takes four bits a pixel: so it goes
+/// into the PDF without loss, and smaller than as JPEG. Pages of more colours are left as they are at the first pixel
+/// beyond those.
+void KeepFewColours(TDIB& image) {
+    constexpr size_t kFewest = 16;
+    if (image.PixelFormat() != pf8bit) return;
+    std::array<int, 256> indexOf{};
+    indexOf.fill(-1);
+    std::vector<int> used;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (const uint8_t value : image.RowBytes(y).first(static_cast<size_t>(image.Width()))) {
+            if (indexOf[value] >= 0) continue;
+            if (used.size() == kFewest) return;
+            indexOf[value] = static_cast<int>(used.size());
+            used.push_back(value);
+        }
+    }
+    TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
+    for (size_t i = 0; i < used.size(); ++i) fewer.SetPaletteEntry(static_cast<int>(i), image.GetPaletteEntry(used[i]));
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) fewer.SetPixelValue(x, y, indexOf[row[x]]);
+    }
+    image = std::move(fewer);
 }
 
 double WholePoints(double pixels, int dpi) {
@@ -565,6 +592,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         // The page's event may change the image, which must be there for it.
         Scan scan = About(subject, [&] { return input.Load(page, /*asCoded=*/!onPageImage); });
         if (onPageImage) onPageImage(scan.Image);
+        if (scan.CodedFile.empty()) KeepFewColours(scan.Image);
         Measure(scan);
         About(subject, [&] { DrawScan(pdf, scan); });
         if (page < std::ssize(wordPages)) {

@@ -699,22 +699,28 @@ TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
     }
 }
 
+// Sixteen greys of a palette, and sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), go in without loss.
 TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
-    TDIB scan = ImageOf(1200, 900, pf4bit, [](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16; });
-    for (int level = 0; level < 16; ++level) {
-        const auto value = static_cast<uint8_t>(level * 17);
-        scan.SetPaletteEntry(level, {value, value, value, 0});
+    for (const TPixelFormat format : {pf4bit, pf8bit}) {
+        SCOPED_TRACE(format == pf4bit ? "palette" : "greys");
+        const int step = format == pf4bit ? 1 : 17;
+        TDIB scan = ImageOf(1200, 900, format, [&](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16 * step; });
+        for (int level = 0; format == pf4bit && level < 16; ++level) {
+            const auto value = static_cast<uint8_t>(level * 17);
+            scan.SetPaletteEntry(level, {value, value, value, 0});
+        }
+        scan.SetXResolution(72);
+        scan.SetYResolution(72);
+        const std::string png = Folder.Path("scan.png");
+        SavePNGToFile(scan, png);
+        std::filesystem::remove(Output);
+        CreateSearchablePDF(Output, png, &Words, nullptr);
+        EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        // The PNG's own compressed data, and a little for the page, its words and their font.
+        EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
+        const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
+        for (const auto& [reader, drawing] : Drawings(Folder, Output)) EXPECT_TRUE(drawing == expected) << reader;
     }
-    scan.SetXResolution(72);
-    scan.SetYResolution(72);
-    const std::string png = Folder.Path("scan.png");
-    SavePNGToFile(scan, png);
-    CreateSearchablePDF(Output, png, &Words, nullptr);
-    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
-    // The PNG's own compressed data, and a little for the page, its words and their font.
-    EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
-    const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
-    for (const auto& [reader, drawing] : Drawings(Folder, Output)) EXPECT_TRUE(drawing == expected) << reader;
 }
 
 }  // namespace
