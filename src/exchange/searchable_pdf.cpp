@@ -1,6 +1,7 @@
 #include "exchange/searchable_pdf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -66,6 +67,11 @@ void Describe(TVavezUZO& pdf, const TPDFInfo* info, bool appends) {
     describe(InfoKey::Keywords, given.Keyword);
     describe(InfoKey::Creator, given.Creator);
     pdf.SetInformation(InfoKey::Producer, u"Quorvale PDF Library");
+}
+
+/// Whether the document's metadata identifies it as of a part of PDF/A.
+bool ClaimsPDFA(TVavezUZO& pdf) {
+    return pdf.GetDocumentMetadata().find(u"http://www.aiim.org/pdfa/ns/id/") != std::u16string::npos;
 }
 
 /// The elements that hold the words of the first pages.
@@ -196,6 +202,32 @@ void Measure(Scan& scan) {
     scan.YResolution = scan.Image.YResolution();
 }
 
+/// A page of no more than sixteen colours, such as a PNG file of sixteen greys, takes four bits a pixel: so it goes
+/// into the PDF without loss, and smaller than as JPEG. Pages of more colours are left as they are at the first pixel
+/// beyond those.
+void KeepFewColours(TDIB& image) {
+    constexpr size_t kFewest = 16;
+    if (image.PixelFormat() != pf8bit) return;
+    std::array<int, 256> indexOf{};
+    indexOf.fill(-1);
+    std::vector<int> used;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (const uint8_t value : image.RowBytes(y).first(static_cast<size_t>(image.Width()))) {
+            if (indexOf[value] >= 0) continue;
+            if (used.size() == kFewest) return;
+            indexOf[value] = static_cast<int>(used.size());
+            used.push_back(value);
+        }
+    }
+    TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
+    for (size_t i = 0; i < used.size(); ++i) fewer.SetPaletteEntry(static_cast<int>(i), image.GetPaletteEntry(used[i]));
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) fewer.SetPixelValue(x, y, indexOf[row[x]]);
+    }
+    image = std::move(fewer);
+}
+
 double WholePoints(double pixels, int dpi) {
     return Round(PixelsToPoints(pixels, dpi));
 }
@@ -271,14 +303,43 @@ std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIn
     return words;
 }
 
-/// Whether the second word goes on after the first, on the same line: their boxes share at least half the height of
-/// the lower one, and the gap between them is no wider than a wide space. A wider one parts columns, which readers
-/// keep apart by themselves; a space across it would join their lines.
+/// Whether a character belongs to a script written from right to left: Hebrew, Arabic and their neighbours.
+bool IsRightToLeft(char32_t character) {
+    return (character >= U'\u0590' && character <= U'\u08FF') || (character >= U'\uFB1D' && character <= U'\uFDFF') ||
+           (character >= U'\uFE70' && character <= U'\uFEFF') ||
+           (character >= U'\U00010800' && character <= U'\U00010FFF') ||
+           (character >= U'\U0001E800' && character <= U'\U0001EFFF');
+}
+
+/// Whether a word is of such a script: its first letter is. Digits and marks take the direction of what is around them.
+bool IsRightToLeft(std::u16string_view text) {
+    while (!text.empty()) {
+        const char32_t character = TakeCodePoint(text);
+        if (IsRightToLeft(character)) return true;
+        const bool isNeutral =
+            character < U'A' || (character > U'Z' && character < U'a') || (character > U'z' && character < U'\u00C0') ||
+            (character >= U'\u0300' && character <= U'\u036F') || (character >= U'\u2000' && character <= U'\u2BFF');
+        if (!isNeutral) return false;
+    }
+    return false;
+}
+
+/// Whether the second word goes on after the first, on the same line and in the same direction: their boxes share at
+/// least half the height of the lower one, and the gap between them is no wider than a wide space. A wider one parts
+/// columns, which readers keep apart by themselves; a space across it would join their lines.
 bool FollowsOnLine(const Word& first, const Word& second) {
     constexpr double kWidestGap = 2;  // heights of the lower box
     const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
     const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
-    return second.X >= first.X && lower > 0 && shared >= lower / 2 && second.X - first.Right() <= kWidestGap * lower;
+    const bool rightToLeft = IsRightToLeft(first.Text);
+    if (rightToLeft != IsRightToLeft(second.Text) || lower <= 0 || shared < lower / 2) return false;
+    return rightToLeft ? second.Right() <= first.Right() && first.X - second.Right() <= kWidestGap * lower
+                       : second.X >= first.X && second.X - first.Right() <= kWidestGap * lower;
+}
+
+/// The gap between a word and the next one on its line, which a space fills.
+double GapAfter(const Word& first, const Word& second) {
+    return IsRightToLeft(first.Text) ? first.X - second.Right() : second.X - first.Right();
 }
 
 /// The fonts of the hidden text.
@@ -289,36 +350,56 @@ bool FollowsOnLine(const Word& first, const Word& second) {
 /// fonts must be embedded, the simple font is such a subset too, so that the file carries only the glyphs it uses.
 class HiddenTextFonts {
 public:
-    HiddenTextFonts(TVavezUZO& pdf, const TPDFInfo* info) : FPdf(pdf) {
-        if (info == nullptr || !info->FullPDFA) {
+    /// `embedsAll`: every font is embedded, as PDF/A asks; `fontName` names the face of the simple font then.
+    HiddenTextFonts(TVavezUZO& pdf, bool embedsAll, const std::string& fontName) : FPdf(pdf) {
+        if (!embedsAll) {
             FMain = FPdf.AddStandardFont(kHelvetica);
         } else {
-            FRequest.Name = info->FontForHiddenText;
+            FRequest.Name = fontName;
             FMainFace = platform::InstalledFace::FindForCharacter(FRequest, ' ', /*trueTypeOnly=*/true);
             FMain = FMainFace != nullptr ? SubsetOf(*FMainFace) : 0;
         }
         if (FMain == 0) throw EQuorvaleException("Unable to embed the font for the hidden text");
         FSelected = FMain;
+        FSelectedFace = FMainFace;
     }
+
+    /// Changes whenever a font is selected, which sets the size anew.
+    int Selections() const { return FSelections; }
 
     /// Selects the font for the word; `needsOwnLines`: the standard font will not do, since the word needs the lines
     /// of a font program that the file holds.
     void SelectFor(std::u16string_view text, bool needsOwnLines) {
-        Select(FMain);
+        Select(FMain, FMainFace);
         const bool mainShows = FMainFace != nullptr ? Covers(*FMainFace, text) == std::ssize(text)
                                                     : !needsOwnLines && FPdf.CanShowText(text);
         if (mainShows) return;
         if (const platform::InstalledFace* face = FaceFor(text)) {
-            if (const int font = SubsetOf(*face)) Select(font);
+            if (const int font = SubsetOf(*face)) Select(font, face);
         }
+    }
+
+    /// Selects a font in which the word takes room: one whose glyphs all advance, for a word whose glyphs in the
+    /// selected font all advance 0, such as combining marks alone. Readers would find such a word nowhere but at a
+    /// point, however it is scaled.
+    void SelectAdvancingFor(std::u16string_view text) {
+        const platform::InstalledFace* face = FSelectedFace != nullptr ? FSelectedFace : FaceFor(text);
+        if (face == nullptr) return;
+        auto [entry, isNew] = FAdvancingSubsets.try_emplace(face, 0);
+        if (isNew) entry->second = FPdf.AddSubsettedTrueTypeFont(*face, u" ", kGrowsByItself, kLeastAdvance);
+        if (entry->second != 0) Select(entry->second, face);
     }
 
 private:
     static constexpr int kHelvetica = 4;
     static constexpr int kGrowsByItself = 4;
+    static constexpr int kLeastAdvance = 500;  // thousandths of the em
 
-    void Select(int font) {
-        if (font != FSelected && FPdf.SelectFont(font)) FSelected = font;
+    void Select(int font, const platform::InstalledFace* face) {
+        if (font != FSelected && FPdf.SelectFont(font)) {
+            std::tie(FSelected, FSelectedFace) = std::tuple(font, face);
+            ++FSelections;
+        }
     }
 
     /// How many UTF-16 units of the text the face has glyphs for.
@@ -358,7 +439,10 @@ private:
     const platform::InstalledFace* FMainFace = nullptr;  ///< null where the simple font is a standard one
     int FMain = 0;
     int FSelected = 0;
+    int FSelections = 0;
+    const platform::InstalledFace* FSelectedFace = nullptr;  ///< that of the selected font
     std::map<const platform::InstalledFace*, int> FSubsets;
+    std::map<const platform::InstalledFace*, int> FAdvancingSubsets;
     std::map<char32_t, const platform::InstalledFace*> FFaceOfCharacter;
 };
 
@@ -368,12 +452,19 @@ private:
 void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words, int pageIndex,
                double largestScaling) {
     constexpr double kNarrowestSpace = 1;  // percent of its natural width
+    // Scalings to a tenth of a percent, and a space's to a whole one, place the ends of a word 40 inches wide to a
+    // hundredth of an inch; coarser numbers keep the page small.
+    constexpr double kWordScalingSteps = 10;  // to the percent
+    constexpr double kBaselineSteps = 100;    // to the point
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
-    const auto setScaling = [&](double wanted) {
+    const auto setScaling = [&](double wanted, double steps) {
+        wanted = std::max(std::round(wanted * steps) / steps, 1 / steps);
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
     };
+    int selections = -1;
+    double size = 0;
     /// The width of the text at the natural scaling; it is measured at the current one.
     const auto naturalWidth = [&](std::u16string_view text) {
         return pdf.GetTextWidth(text) * kNaturalScaling / scaling;
@@ -384,18 +475,34 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         // near a third of its height, and drops a character that reaches beyond the top of the page. So near the top a
         // word is written in an embedded face, whose lines the file gives to fit the box.
         constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
+        // A font or size that stays as it was is not written again.
+        const auto setSize = [&] {
+            if (std::tie(selections, size) == std::tuple(fonts.Selections(), std::abs(word.Height))) return;
+            std::tie(selections, size) = std::tuple(fonts.Selections(), std::abs(word.Height));
+            pdf.SetTextSize(size);
+        };
         fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
-        pdf.SetTextSize(std::abs(word.Height));
-        const double wordWidth = naturalWidth(word.Text);
+        setSize();
+        double wordWidth = naturalWidth(word.Text);
+        if (wordWidth == 0 && !word.Text.empty()) {
+            fonts.SelectAdvancingFor(word.Text);
+            setSize();
+            wordWidth = naturalWidth(word.Text);
+        }
         const double wanted =
             word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling;
         if (wanted > largestScaling) {
             throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + Utf16ToUtf8(word.Text) +
                                      "\") of page " + std::to_string(pageIndex + 1) + " is too wide for its height");
         }
-        setScaling(wanted);
-        const double baseline = word.Bottom() + pdf.GetTextDescent();
-        pdf.DrawText(word.X, baseline, word.Text);
+        setScaling(wanted, kWordScalingSteps);
+        const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
+        // Readers take glyphs that go to the left for a right-to-left script, and give them back in their order.
+        if (IsRightToLeft(word.Text)) {
+            pdf.DrawTextRightToLeft(word.Right(), baseline, word.Text);
+        } else {
+            pdf.DrawText(word.X, baseline, word.Text);
+        }
 
         if (word.Text.empty() || i + 1 == words.size() || words[i + 1].Text.empty() ||
             !FollowsOnLine(word, words[i + 1])) {
@@ -403,8 +510,9 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         }
         const double spaceWidth = naturalWidth(u" ");
         if (spaceWidth <= 0) continue;
-        setScaling(std::clamp((words[i + 1].X - word.Right()) * kNaturalScaling / spaceWidth, kNarrowestSpace,
-                              largestScaling));
+        setScaling(
+            std::clamp(GapAfter(word, words[i + 1]) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling),
+            1);
         pdf.AppendSpace();
     }
 }
@@ -454,14 +562,22 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     TVavezUZO pdf;
     const bool appends =
         About("the PDF to append to: " + outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
+    // A file that claims PDF/A keeps its claim and its output intent, so what is added to it must conform as well,
+    // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
+    const bool claimsPDFA = appends && ClaimsPDFA(pdf);
+    const bool conforms = appends ? claimsPDFA : isPDFA;
+    if (claimsPDFA && info != nullptr && info->Security) {
+        throw EQuorvaleException("Unable to encrypt " + outputFileName +
+                                 ": it claims PDF/A, which allows no encryption");
+    }
     if (appends) AppendPage(pdf);
     Describe(pdf, info, appends);
-    if (info != nullptr && info->Security && !isPDFA) Protect(pdf, *info);
+    if (info != nullptr && info->Security && !conforms) Protect(pdf, *info);
     pdf.SetOrigin(pdf::PageCorner::TopLeft);
     pdf.CompressFonts(true);
     pdf.SetJPEGQuality(info != nullptr && info->JpegQFactor > 0 ? info->JpegQFactor : kJpegQuality);
     std::optional<HiddenTextFonts> fonts;
-    if (xml != nullptr) fonts.emplace(pdf, info);
+    if (xml != nullptr) fonts.emplace(pdf, conforms, info != nullptr ? info->FontForHiddenText : std::string());
 
     InputPages input = About("the images: " + inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
@@ -476,12 +592,13 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         // The page's event may change the image, which must be there for it.
         Scan scan = About(subject, [&] { return input.Load(page, /*asCoded=*/!onPageImage); });
         if (onPageImage) onPageImage(scan.Image);
+        if (scan.CodedFile.empty()) KeepFewColours(scan.Image);
         Measure(scan);
         About(subject, [&] { DrawScan(pdf, scan); });
         if (page < std::ssize(wordPages)) {
             AboutWords([&] {
                 DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,
-                          isPDFA ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
+                          isPDFA || conforms ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
             });
         }
         pdf.CompressPage();

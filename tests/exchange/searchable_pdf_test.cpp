@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/unicode.h"
 #include "exchange/image_files.h"
 #include "image/formats/jpeg.h"
 #include "image/formats/png.h"
@@ -74,6 +76,39 @@ TEST_F(SearchablePDF, WordsFillTheirBoxesUnseenAndASecondRunAppends) {
     }
 }
 
+// A file that claims PDF/A keeps the claim when pages are appended to it, so they conform too: their fonts are
+// embedded, and it is not encrypted. A plain file stays plain, even where PDF/A is asked for.
+TEST_F(SearchablePDF, AppendsToAPDFAFileOnlyWhatConforms) {
+    const auto conforms = [&] {
+        const std::string listing = RunTool({"pdffonts", Output}).Output;
+        const std::vector<std::string_view> fonts = SplitLines(listing);
+        bool allEmbedded = fonts.size() > 2;
+        for (size_t i = 2; i < fonts.size(); ++i) {
+            std::vector<std::string_view> columns = Split(fonts[i], ' ');
+            std::erase(columns, std::string_view());
+            allEmbedded &= columns.size() >= 5 && columns[columns.size() - 5] == "yes";
+        }
+        return allEmbedded && Contains(Said("pdfinfo", "-meta"), "pdfaid") &&
+               Contains(ReadFile(Output), "/OutputIntents");
+    };
+    Build({.FullPDFA = true});
+    ASSERT_TRUE(conforms());
+    Build({});
+    EXPECT_EQ(CountPagesFromFile(Output), 6);
+    EXPECT_TRUE(conforms()) << RunTool({"pdffonts", Output}).Output;
+    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+
+    const std::string before = ReadFile(Output);
+    EXPECT_EQ(ErrorOf([&] { Build({.Security = true}); }),
+              "Unable to encrypt " + Output + ": it claims PDF/A, which allows no encryption");
+    EXPECT_EQ(ReadFile(Output), before);
+
+    std::filesystem::remove(Output);
+    Build({});
+    Build({.FullPDFA = true});
+    EXPECT_FALSE(Contains(Said("pdfinfo", "-meta"), "pdfaid"));
+}
+
 TEST_F(SearchablePDF, ShowsAFaxPageAsItsPhotometricTagSays) {
     const std::string minIsWhite("\x06\x01\x03\0\x01\0\0\0\0", 9);
     std::string scan = ReadFile(Scan);
@@ -133,12 +168,12 @@ TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRe
     EXPECT_TRUE(ErrorOf([&] { Build({}); }).starts_with("Unable to save file " + Output + ": "));
 }
 
-/// Words that a simple font cannot encode, on one white page of 10 x 2 inches at 100 dpi, each 100 pixels wide and
+/// Words that a simple font cannot encode, on one white page of 13 x 2 inches at 100 dpi, each 100 pixels wide and
 /// 20 pixels of gap from the next; the last word has a character that no face has, and its box a fraction.
 class WordsInAnyScript : public ::testing::TestWithParam<bool> {
 protected:
     WordsInAnyScript() {
-        TDIB page = ImageOf(1000, 200, pf1bit, [](int, int) { return 1; });
+        TDIB page = ImageOf(1300, 200, pf1bit, [](int, int) { return 1; });
         page.SetXResolution(100);
         page.SetYResolution(100);
         SaveToFile(page, Scan);
@@ -170,7 +205,9 @@ protected:
 };
 
 TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
-    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字", "ﬁnd", "a≤b", "𝄞𠀋", "x\uA500y"};
+    // An ideograph whose glyph takes its advance from a component, and combining marks that advance not at all.
+    const std::vector<std::string> words = {"Łódź", "αβγ", "Привет", "中文字",       "ﬁnd",
+                                            "a≤b",  "𝄞𠀋", "䆡䆡䆡", "\u0301\u0308", "x\uA500y"};
     std::string xml;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string x = std::to_string(20 + 120 * i) + (i + 1 == words.size() ? ".5" : "");
@@ -186,17 +223,24 @@ TEST_P(WordsInAnyScript, AreFoundAtTheirBoxesApartFromEachOther) {
         const std::vector<double> box = {(20 + 120 * i) * 0.72, (120 + 120 * i) * 0.72, 80 * 0.72};
         for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(found[i].second[edge], box[edge], 3) << words[i];
     }
-    // MuPDF measures the characters by the lines of the font programs.
+    // MuPDF measures the characters by the lines and advances of the font programs.
     const std::string characters = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+    std::vector<double> rightEdges;
     for (const std::string_view line : SplitLines(characters)) {
         if (!Contains(line, "<char quad=")) continue;
         const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
         EXPECT_NEAR(*ParseDouble(corners[1]), 50 * 0.72, 3) << line;
         EXPECT_NEAR(*ParseDouble(corners[7]), 80 * 0.72, 3) << line;
+        rightEdges.push_back(*ParseDouble(corners[2]));
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const double right = (120 + 120 * i) * 0.72;
+        EXPECT_TRUE(std::ranges::any_of(rightEdges, [&](double edge) { return std::abs(edge - right) < 3; }))
+            << words[i];
     }
     // MuPDF takes words apart only where it finds a space between them.
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
-    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 x\uA500y")) << mupdf;
+    EXPECT_TRUE(Contains(mupdf, "Łódź αβγ Привет 中文字 find a≤b 𝄞𠀋 䆡䆡䆡 \u0301\u0308 x\uA500y")) << mupdf;
 }
 
 TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
@@ -212,6 +256,30 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
     EXPECT_TRUE(Contains(mupdf, "left20 left20\n")) << mupdf;
     EXPECT_FALSE(Contains(mupdf, "left20 right20")) << mupdf;
+}
+
+// Hebrew and Arabic, whose words an OCR gives in their order from the right, are read back in that order and apart:
+// their glyphs go to the left.
+TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
+    const std::vector<std::vector<std::string>> lines = {{"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}};
+    std::string xml;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        int right = 1000;
+        for (const std::string& word : lines[line]) {
+            const int width = 40 * static_cast<int>(Utf8ToUtf16(word).size());
+            xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(30 + 80 * line) + "' w='" +
+                   std::to_string(width) + "' h='40'>" + word + "</w>";
+            right -= width + 20;
+        }
+    }
+    Build(xml);
+    const std::string poppler = RunTool({"pdftotext", Output, "-"}).Output;
+    const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
+    for (const std::vector<std::string>& line : lines) {
+        const std::string text = line[0] + " " + line[1] + " " + line[2];
+        EXPECT_TRUE(Contains(poppler, text)) << poppler;
+        EXPECT_TRUE(Contains(mupdf, text + "\n")) << mupdf;
+    }
 }
 
 // MuPDF's readers drop a character whose lines reach beyond the top of the page.
@@ -237,16 +305,44 @@ TEST_P(WordsInAnyScript, AtTheTopEdgeStayOnThePage) {
     EXPECT_EQ(characters, 11);  // with the space between the first two
 }
 
+// A page of running text, as an OCR gives it: 50 lines of 12 words at 300 dpi, each box as high as its letters reach
+// and as wide as they are, the words and gaps drawn at random. Its words take no more bytes each than those of the
+// smallest files of other programs.
 TEST_P(WordsInAnyScript, TakeLittleRoom) {
+    const std::vector<std::string_view> words = Split(
+        "The invoice of total payment is due within thirty days and the order number quantity price delivery to "
+        "address customer we have received your letter from March about shipment goods which were sent by rail "
+        "please find enclosed our account for",
+        ' ');
+    uint32_t state = 1;
+    const auto random = [&] {
+        state = (state * 1103515245 + 12345) % (1u << 31);
+        return static_cast<int>(state >> 16);
+    };
     std::string xml;
+    int x = 0;
     for (int i = 0; i < 600; ++i) {
-        xml += "<w x='" + std::to_string(i % 8 * 100) + "' y='" + std::to_string(i / 8 * 2) + "' w='90' h='20'>w" +
-               std::to_string(i * 7919 % 10007) + "</w>";
+        const std::string word(words[random() % words.size()]);
+        const bool rises = word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZbdfhiklt") != std::string::npos;
+        const bool falls = word.find_first_of("gjpqy") != std::string::npos;
+        const int top = 150 + i / 12 * 60 + (rises ? 0 : 9) + random() % 3;
+        const int width = static_cast<int>(word.size()) * 19 + random() % 9;
+        x = i % 12 == 0 ? 150 : x;
+        xml += "<w x='" + std::to_string(x) + "' y='" + std::to_string(top) + "' w='" + std::to_string(width) +
+               "' h='" + std::to_string(21 + (rises ? 9 : 0) + (falls ? 9 : 0)) + "'>" + word + "</w>";
+        x += width + 15 + random() % 15;
     }
+    TDIB page = ImageOf(2550, 3300, pf1bit, [](int, int) { return 1; });
+    page.SetXResolution(300);
+    page.SetYResolution(300);
+    std::filesystem::remove(Scan);
+    SaveToFile(page, Scan);
     Build(xml);
+    constexpr double kBytesAWord = 12.7;
     const std::string content =
         RunTool({"mutool", "show", "-be", Output, "trailer/Root/Pages/Kids/1/Contents/1"}).Output;
-    EXPECT_LE(content.size(), 600 * 20);
+    EXPECT_LE(content.size(), 600 * kBytesAWord);
+    EXPECT_EQ(FoundWords().size(), 600u);
 
     // PDF/A embeds the glyphs that it uses, and no more.
     const auto sizeOfOneWord = [&](bool pdfa) {
@@ -271,9 +367,10 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
         CreateSearchablePDF(output, scan, &xml, nullptr);
     };
     build(" 100.5 ");
-    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points.
+    // At 300 dpi: x 24.12, y 12.096, width 24.12 and height 7.2 points; the baseline is kept to a hundredth of a point
+    // and the scaling to a tenth of a percent.
     EXPECT_TRUE(Contains(RunTool({"pdftotext", "-bbox", output, "-"}).Output,
-                         "<word xMin=\"24.000000\" yMin=\"12.525000\" xMax=\"47.999997\" yMax=\"19.000000\">Word"));
+                         "<word xMin=\"24.000000\" yMin=\"12.524000\" xMax=\"47.997505\" yMax=\"18.999000\">Word"));
 
     const std::string before = ReadFile(output);
     EXPECT_EQ(ErrorOf([&] { build("1OO"); }), "Word 1 (\"Word\") of page 2 has x=\"1OO\", which is not a number");
@@ -616,22 +713,28 @@ TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
     }
 }
 
+// Sixteen greys of a palette, and sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), go in without loss.
 TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
-    TDIB scan = ImageOf(1200, 900, pf4bit, [](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16; });
-    for (int level = 0; level < 16; ++level) {
-        const auto value = static_cast<uint8_t>(level * 17);
-        scan.SetPaletteEntry(level, {value, value, value, 0});
+    for (const TPixelFormat format : {pf4bit, pf8bit}) {
+        SCOPED_TRACE(format == pf4bit ? "palette" : "greys");
+        const int step = format == pf4bit ? 1 : 17;
+        TDIB scan = ImageOf(1200, 900, format, [&](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16 * step; });
+        for (int level = 0; format == pf4bit && level < 16; ++level) {
+            const auto value = static_cast<uint8_t>(level * 17);
+            scan.SetPaletteEntry(level, {value, value, value, 0});
+        }
+        scan.SetXResolution(72);
+        scan.SetYResolution(72);
+        const std::string png = Folder.Path("scan.png");
+        SavePNGToFile(scan, png);
+        std::filesystem::remove(Output);
+        CreateSearchablePDF(Output, png, &Words, nullptr);
+        EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        // The PNG's own compressed data, and a little for the page, its words and their font.
+        EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
+        const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
+        for (const auto& [reader, drawing] : Drawings(Folder, Output)) EXPECT_TRUE(drawing == expected) << reader;
     }
-    scan.SetXResolution(72);
-    scan.SetYResolution(72);
-    const std::string png = Folder.Path("scan.png");
-    SavePNGToFile(scan, png);
-    CreateSearchablePDF(Output, png, &Words, nullptr);
-    EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
-    // The PNG's own compressed data, and a little for the page, its words and their font.
-    EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
-    const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
-    for (const auto& [reader, drawing] : Drawings(Folder, Output)) EXPECT_TRUE(drawing == expected) << reader;
 }
 
 }  // namespace

@@ -200,8 +200,9 @@ public:
     /// A composite font of an installed face, under its family's name, embedded with only the glyphs that are used.
     /// Text in it is one code for each character, and every character keeps its Unicode value, also where the face
     /// lacks its glyph. `options` count as `SubsetOptions::Options` does: with 4, the subset grows with whatever is
-    /// shown in it.
-    int AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters, int options);
+    /// shown in it. Every glyph advances at least `leastAdvance` thousandths of the em.
+    int AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters, int options,
+                                 int leastAdvance = 0);
     /// At 12 points.
     bool SelectFont(int fontID);
     int SelectedFont() { return IDForObject(FSelFont); }
@@ -213,6 +214,8 @@ public:
     /// Negative below the baseline.
     double GetTextDescent();
     void DrawText(double xPos, double yPos, std::u16string_view text);
+    /// From (xPos, yPos) to the left, the text in its logical order, as a right-to-left script is laid.
+    void DrawTextRightToLeft(double xPos, double yPos, std::u16string_view text);
     /// Shows a space where the last text ended, at the current size and scaling, so that readers that find words by
     /// their spaces see where one ends.
     void AppendSpace();

@@ -205,8 +205,8 @@ int TVavezUZO::AddTrueTypeFont(std::u16string_view fontName, bool embed) {
 }
 
 int TVavezUZO::AddSubsettedTrueTypeFont(const platform::InstalledFace& face, std::u16string_view characters,
-                                        int options) {
-    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options));
+                                        int options, int leastAdvance) {
+    return AddFont(NewSubsettedTrueTypeFont(*FSelDoc, face, characters, options, leastAdvance));
 }
 
 bool TVavezUZO::EnsureFont() {
@@ -267,6 +267,11 @@ bool TVavezUZO::CanShowText(std::u16string_view text) {
 void TVavezUZO::DrawText(double xPos, double yPos, std::u16string_view text) {
     if (text.empty() || !EnsureFont()) return;
     DrawWideText(PagePainter(), XToPoints(xPos), YToPoints(yPos), FSelFont->FixWideText(text));
+}
+
+void TVavezUZO::DrawTextRightToLeft(double xPos, double yPos, std::u16string_view text) {
+    if (text.empty() || !EnsureFont()) return;
+    DrawWideTextRightToLeft(PagePainter(), XToPoints(xPos), YToPoints(yPos), FSelFont->FixWideText(text));
 }
 
 // Outline items

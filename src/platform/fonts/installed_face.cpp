@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "base/byte_reader.h"
 #include "base/files.h"
@@ -26,6 +27,33 @@ struct FreeTypeRelease {
 
 int Scaled(FT_Face face, double fontUnits, int em = kStandardEm) {
     return RoundSaturated(fontUnits * em / face->units_per_EM);
+}
+
+/// The glyph whose advance a glyph has. The table of advances gives every glyph one, but a composite glyph may say
+/// that it takes that of one of its components, which is what every reader then shows: fonts of ideographs build
+/// many glyphs so, with an advance of 0 in the table.
+FT_UInt MetricsGlyph(FT_Face face, FT_UInt glyph) {
+    constexpr int kDeepestComponent = 16;  // a loop of components ends too
+    for (int depth = 0; depth < kDeepestComponent; ++depth) {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_RECURSE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE) {
+            break;
+        }
+        std::optional<FT_UInt> lender;
+        for (FT_UInt component = 0; component < face->glyph->num_subglyphs && !lender; ++component) {
+            FT_Int index = 0;
+            FT_UInt flags = 0;
+            FT_Int x = 0;
+            FT_Int y = 0;
+            FT_Matrix transform{};
+            if (FT_Get_SubGlyph_Info(face->glyph, component, &index, &flags, &x, &y, &transform) == 0 &&
+                (flags & FT_SUBGLYPH_FLAG_USE_MY_METRICS) != 0 && index >= 0) {
+                lender = static_cast<FT_UInt>(index);
+            }
+        }
+        if (!lender) break;
+        glyph = *lender;
+    }
+    return glyph;
 }
 
 FaceMetrics ReadMetrics(FT_Face face) {
@@ -241,7 +269,9 @@ int InstalledFace::GlyphIndex(char32_t character) const {
 int InstalledFace::GlyphWidth(int glyph, int em) const {
     const std::lock_guard lock(FState->Mutex);
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(FState->Face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    if (FT_Get_Advance(FState->Face, MetricsGlyph(FState->Face, static_cast<FT_UInt>(glyph)), FT_LOAD_NO_SCALE,
+                       &advance) != 0)
+        return 0;
     return Scaled(FState->Face, advance, em);
 }
 

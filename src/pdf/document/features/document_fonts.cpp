@@ -105,9 +105,10 @@ TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view f
 }
 
 TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, const platform::InstalledFace& face,
-                                   std::u16string_view subsetChars, int options) {
+                                   std::u16string_view subsetChars, int options, int leastAdvance) {
     return AddFont(document, [&](TPDFFont& font) {
-        return font.NewSubsettedTrueTypeFont(face.Family(), subsetChars, {.Options = options, .Face = &face});
+        return font.NewSubsettedTrueTypeFont(face.Family(), subsetChars,
+                                             {.Options = options, .Face = &face, .LeastAdvance = leastAdvance});
     });
 }
 

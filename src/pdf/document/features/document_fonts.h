@@ -35,9 +35,9 @@ TPDFFont* NewSubsettedFont(TPDFDocument& document, std::string_view fontName, in
                            std::u16string_view subsetChars);
 TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, std::u16string_view fontName,
                                    std::u16string_view subsetChars, int options);
-/// Of that face, under its family's name.
+/// Of that face, under its family's name; every glyph advances at least `leastAdvance` thousandths of the em.
 TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, const platform::InstalledFace& face,
-                                   std::u16string_view subsetChars, int options);
+                                   std::u16string_view subsetChars, int options, int leastAdvance = 0);
 TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& source, std::u16string_view subsetChars);
 TPDFFont* NewCJKFont(TPDFDocument& document, int cjkFontID);
 

@@ -39,6 +39,7 @@ std::string TPDFPainter::Source() const {
 void TPDFPainter::SetSource(std::string source) {
     FSource = std::move(source);
     FUnchanged = 0;
+    FPlainTextEnd = std::string::npos;
     if (!FSource.empty() && FSource.back() != ' ') FSource += ' ';
 }
 
@@ -64,6 +65,16 @@ void TPDFPainter::BeginText() {
     } else {
         Add("BT");
     }
+}
+
+void TPDFPainter::EndPlainText(const PlainText& text) {
+    Add("ET");
+    FPlainTextEnd = FSource.size();
+    FPlainText = text;
+}
+
+std::optional<TPDFPainter::PlainText> TPDFPainter::PlainTextBefore() const {
+    return FPlainTextEnd == FSource.size() ? std::optional(FPlainText) : std::nullopt;
 }
 
 std::string TPDFPainter::FormatNumber(double value) const {

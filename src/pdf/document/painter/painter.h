@@ -20,6 +20,7 @@
 #include <bitset>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,18 @@ public:
     void AddString(std::string_view bytes, std::string_view name);
     /// Opens a text object, or reopens the last one when nothing has been written since.
     void BeginText();
+
+    /// Where the text object that ends here placed its lines without turning them.
+    struct PlainText {
+        PagePoint LineStart;       ///< as written
+        PagePoint Position;        ///< where its last string ended
+        bool RightToLeft = false;  ///< its glyphs go to the left, mirrored, and no line moves on from it
+    };
+    /// Ends a text object whose last line started at a plain "1 0 0 1 x y Tm", or at a move from one.
+    void EndPlainText(const PlainText& text);
+    /// That object, while nothing has been written after its end: text that follows may go on in it, moving from
+    /// there, in place of a text object and a matrix of its own.
+    std::optional<PlainText> PlainTextBefore() const;
 
     /// The number at the painter's precision, and a blank.
     std::string FormatNumber(double value) const;
@@ -161,6 +174,8 @@ private:
 
     std::string FSource;
     size_t FUnchanged = 0;
+    size_t FPlainTextEnd = std::string::npos;  ///< the size of the source right after that object
+    PlainText FPlainText;
     bool FUpdating = false;
 
     PainterState FState;

@@ -82,6 +82,17 @@ void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view 
     DrawRun(painter, TextKind::Wide, {x, y}, text);
 }
 
+void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16string_view text) {
+    if (painter.State().Font == nullptr) return;
+    OpenText(painter);
+    painter.Add("-1 0 0 1", ' ');
+    painter.AddOperator({x, y}, "Tm");
+    painter.AddString(EncodeText(painter, TextKind::Wide, text), "Tj");
+    painter.TextEnd = {x - WideTextWidth(painter, text), y};
+    painter.EndPlainText({.LineStart = {x, y}, .Position = painter.TextEnd, .RightToLeft = true});
+    painter.Changed();
+}
+
 void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text) {
     DrawRotatedRun(painter, TextKind::Bytes, {x, y}, angle, ToUnits(painter, text));
 }
@@ -95,13 +106,22 @@ void AppendSpace(TPDFPainter& painter) {
     if (font == nullptr) return;
     const std::u16string space = font->FixWideText(u" ");
     if (space.empty()) return;
-    using enum StateLine;
-    painter.BeginText();
-    painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
-    AddTextOrigin(painter, painter.TextEnd.X, painter.TextEnd.Y);
+    // Right after a run, the space goes on from where the run ended, as readers find it too.
+    const std::optional<TPDFPainter::PlainText> before = painter.PlainTextBefore();
+    PagePoint lineStart;
+    bool rightToLeft = false;
+    if (before && before->Position.X == painter.TextEnd.X && before->Position.Y == painter.TextEnd.Y) {
+        using enum StateLine;
+        painter.BeginText();
+        painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
+        lineStart = before->LineStart;
+        rightToLeft = before->RightToLeft;
+    } else {
+        lineStart = PlaceText(painter, painter.TextEnd);
+    }
     painter.AddString(EncodeText(painter, TextKind::Wide, space), "Tj");
-    painter.Add("ET");
-    painter.TextEnd.X += WideTextWidth(painter, space);
+    painter.TextEnd.X += (rightToLeft ? -1 : 1) * WideTextWidth(painter, space);
+    painter.EndPlainText({lineStart, painter.TextEnd, rightToLeft});
     painter.Changed();
 }
 

@@ -34,6 +34,10 @@ int GetTextMetrics(const TPDFPainter& painter, TextMetric metric);
 /// The baseline starts at (x, y), or has its middle or its end there, as the alignment says.
 void DrawText(TPDFPainter& painter, double x, double y, std::string_view text);
 void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view text);
+/// Right to left from (x, y), the text in its logical order: each glyph stands to the left of the one before it,
+/// mirrored, as readers expect a right-to-left script such as Hebrew or Arabic to be laid, so that they give it back
+/// in its order. Spaces appended go on to the left.
+void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16string_view text);
 /// Turned about (x, y) by `angle` degrees, counter-clockwise.
 void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text);
 void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle, std::u16string_view text);

@@ -8,6 +8,7 @@
 #include "pdf/document/painter/shapes.h"
 #include "pdf/document/painter/text.h"
 #include "pdf/fonts/writing/font.h"
+#include "pdf/objects/numbers.h"
 #include "pdf/objects/syntax.h"
 
 namespace quorio::pdf {
@@ -120,6 +121,27 @@ void AddTextOrigin(TPDFPainter& painter, double x, double y) {
     painter.AddOperator({x, y}, "Tm");
 }
 
+PagePoint PlaceText(TPDFPainter& painter, PagePoint origin) {
+    using enum StateLine;
+    // A move is from the line's start as it was written, so that the places do not drift.
+    const auto written = [&](double value) { return ParsePDFReal(FormatPDFReal(value, painter.PDFPrecNum)); };
+    const PagePoint start{written(origin.X), written(origin.Y)};
+    const std::optional<TPDFPainter::PlainText> before = painter.PlainTextBefore();
+    if (!before || before->RightToLeft) {
+        OpenText(painter);
+        AddTextOrigin(painter, origin.X, origin.Y);
+        return start;
+    }
+    // Runs that follow each other share a text object, each line moved on from the one before: many words to a page
+    // then take a few bytes each, not a text object and a matrix apiece.
+    painter.BeginText();
+    painter.WritePending({TextMode});
+    if (StrokesGlyphs(painter.State().Text.Mode)) painter.WritePending({LineColor, LineWidth, LineDash});
+    painter.WritePending({Font, FontColor, FontScaling, FontRise, FontSpacing});
+    painter.AddOperator({start.X - before->LineStart.X, start.Y - before->LineStart.Y}, "Td");
+    return start;
+}
+
 bool NeedsExplicitWordSpacing(const TPDFPainter& painter, TextKind kind) {
     return EncodeText(painter, kind, u" ").size() > 1;
 }
@@ -148,11 +170,10 @@ void DrawRun(TPDFPainter& painter, TextKind kind, PagePoint anchor, std::u16stri
     const TextSpan span{anchor.X - width * AnchorShare(state.Text.Align), anchor.Y, width};
 
     DrawHighlights(painter, {&span, 1});
-    OpenText(painter);
-    AddTextOrigin(painter, span.X, span.Y);
+    const PagePoint lineStart = PlaceText(painter, {span.X, span.Y});
     AddRunText(painter, kind, text);
-    painter.Add("ET");
     painter.TextEnd = {span.X + measure.Width(extent), span.Y};
+    painter.EndPlainText({lineStart, painter.TextEnd});
     DrawUnderlines(painter, {&span, 1}, state.Text.Underline.Width);
     painter.Changed();
 }

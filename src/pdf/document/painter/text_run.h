@@ -24,6 +24,10 @@ void DrawUnderlines(TPDFPainter& painter, std::span<const TextSpan> spans, doubl
 /// Writes the pending state lines that text depends on, and opens a text object.
 void OpenText(TPDFPainter& painter);
 void AddTextOrigin(TPDFPainter& painter, double x, double y);
+/// Opens a text object as OpenText does and places its line at `origin`, or goes on in the text object that the
+/// source ends with, moving its line there. Gives the line's start, as written; the caller ends the object with
+/// EndPlainText.
+PagePoint PlaceText(TPDFPainter& painter, PagePoint origin);
 
 /// Whether "Tw" has no effect, as it applies to the single byte 32 alone.
 bool NeedsExplicitWordSpacing(const TPDFPainter& painter, TextKind kind);

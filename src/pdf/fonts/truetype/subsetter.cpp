@@ -111,9 +111,20 @@ void SpanEmFromDescender(std::string& hhea, const TPDFTrueTypeParser& source) {
 }
 
 /// Adds "hmtx" and "hhea", which says how many glyphs have an advance of their own; the rest share the last one.
-void AddMetrics(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, const GlyphList& list, bool emLines) {
+/// A composite glyph that takes the advance of a component gets it in the table, where readers that measure text by
+/// the program look, so that the program and the font's widths agree.
+void AddMetrics(TPDFTrueTypeWriter& writer, const TPDFTrueTypeParser& source, const GlyphList& list, bool emLines,
+                int leastAdvance) {
+    const int em = source.GetHeadTable().unitsPerEm;
+    constexpr int kThousandths = 1000;
+    const int least = std::clamp(leastAdvance * em / kThousandths, 0, int{UINT16_MAX});
     std::vector<HorizontalMetric> metrics;
-    for (const int glyph : list.sourceGlyphs) metrics.push_back(source.GetHorizontalMetric(glyph).value());
+    for (const int glyph : list.sourceGlyphs) {
+        HorizontalMetric metric = source.GetHorizontalMetric(glyph).value();
+        metric.advanceWidth = source.GetHorizontalMetric(source.MetricsGlyph(glyph)).value().advanceWidth;
+        metric.advanceWidth = std::max(metric.advanceWidth, least);
+        metrics.push_back(metric);
+    }
     size_t advanceCount = metrics.size();
     while (advanceCount > 1 && metrics[advanceCount - 2].advanceWidth == metrics.back().advanceWidth) --advanceCount;
 
@@ -202,20 +213,21 @@ TrueTypeSubset SubsetByCharacters(const TPDFTrueTypeParser& source, std::u32stri
     return SubsetByGlyphs(source, MapCharacters(source, characters));
 }
 
-TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines) {
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines,
+                              int leastAdvance) {
     TrueTypeSubset subset;
     if (!HasTrueTypeOutlines(source)) return subset;
 
     const GlyphList list = BuildGlyphList(source, mapped);
     for (CodeAndGlyph& character : mapped) {
-        subset.Widths.push_back(character.glyph == 0 ? 0 : source.GetWidth(character.glyph));
+        subset.Widths.push_back(character.glyph == 0 ? 0 : std::max(source.GetWidth(character.glyph), leastAdvance));
         character.glyph = static_cast<uint16_t>(list.newIndexes[character.glyph]);
         subset.Glyphs.push_back(character.glyph);
     }
 
     TPDFTrueTypeWriter writer;
     AddOutlines(writer, source, list);
-    AddMetrics(writer, source, list, emLines);
+    AddMetrics(writer, source, list, emLines, leastAdvance);
     writer.AddTable("cmap", GenerateCmap(std::move(mapped)));
     std::string maxp(source.ReadTableRaw("maxp"));
     PatchBE(maxp, TPDFTTmaxpTable::kGlyphCountPosition, list.sourceGlyphs.size(), 2);

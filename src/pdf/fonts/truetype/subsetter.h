@@ -30,7 +30,8 @@ TrueTypeSubset SubsetByCharacters(const TPDFTrueTypeParser& source, std::u32stri
 /// The same for characters whose glyphs the caller has found; each must be below the source's glyph count. With
 /// `emLines`, the subset's lines span one em from the typographic descender of the source's OS/2 table, where it has
 /// one: readers that measure text by the program's lines then find it where a descriptor of the typographic descent
-/// puts it.
-TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines = false);
+/// puts it. Every glyph advances as its metrics glyph says, and at least `leastAdvance` thousandths of the em.
+TrueTypeSubset SubsetByGlyphs(const TPDFTrueTypeParser& source, std::vector<CodeAndGlyph> mapped, bool emLines = false,
+                              int leastAdvance = 0);
 
 }  // namespace quorio::pdf

@@ -70,6 +70,9 @@ struct SubsetOptions {
     bool Embed = true;
     /// The face to cut, where the caller has chosen it; else the one that the name finds.
     const platform::InstalledFace* Face = nullptr;
+    /// Thousandths of the em that every glyph advances at least, as for text that is not seen, where a word of
+    /// combining marks alone must still take room.
+    int LeastAdvance = 0;
 };
 
 struct FontMetrics {

@@ -1,5 +1,7 @@
 #include "pdf/fonts/writing/subset_font.h"
 
+#include <algorithm>
+
 #include "base/bytes.h"
 #include "base/unicode.h"
 #include "pdf/fonts/truetype/subsetter.h"
@@ -89,17 +91,19 @@ void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& width
 
 /// True when some of the codes were new.
 bool AddCharacters(const InstalledFace& face, std::u16string_view codes, TVavezUZOWidthLookup& widths,
-                   const SupplementaryCodes& supplementary) {
+                   const SupplementaryCodes& supplementary, int leastAdvance) {
     const size_t oldCount = widths.size();
     for (const char16_t code : codes) {
-        if (!widths.contains(code)) widths[code] = face.CharWidth(supplementary.CharacterOf(code));
+        if (!widths.contains(code)) {
+            widths[code] = std::max(face.CharWidth(supplementary.CharacterOf(code)), leastAdvance);
+        }
     }
     return widths.size() > oldCount;
 }
 
 /// A font that is not embedded is shown with the whole face, so then the glyphs keep their numbers.
 TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& widths, bool embed,
-                       const SupplementaryCodes& codes) {
+                       const SupplementaryCodes& codes, int leastAdvance) {
     TrueTypeSubset whole;
     std::vector<CodeAndGlyph> characters;
     for (const auto& [code, width] : widths) {
@@ -109,7 +113,8 @@ TrueTypeSubset CutFace(const InstalledFace& face, const TVavezUZOWidthLookup& wi
     }
     // Text is set on the face's typographic descent, and readers that measure it by the program's lines find it in the
     // em above that.
-    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters), /*emLines=*/true) : whole;
+    return embed ? SubsetByGlyphs(OpenFontFile(face.FontData()), std::move(characters), /*emLines=*/true, leastAdvance)
+                 : whole;
 }
 
 std::vector<uint16_t> CharactersOfGlyphs(const InstalledFace& face) {
@@ -151,12 +156,12 @@ char32_t SupplementaryCodes::CharacterOf(int code) const {
 
 std::u16string GrowingSubset::Add(std::u16string_view characters, TVavezUZOWidthLookup& widths) {
     std::u16string codes = FCodes.CodesOf(characters, true);
-    if (AddCharacters(FFace, codes, widths, FCodes)) FNeedsUpdate = true;
+    if (AddCharacters(FFace, codes, widths, FCodes, FLeastAdvance)) FNeedsUpdate = true;
     return codes;
 }
 
 void GrowingSubset::Update(const TVavezUZOWidthLookup& widths) {
-    FillObjects(FObjects, widths, CutFace(FFace, widths, FObjects.Program != nullptr, FCodes), FCodes);
+    FillObjects(FObjects, widths, CutFace(FFace, widths, FObjects.Program != nullptr, FCodes, FLeastAdvance), FCodes);
     FNeedsUpdate = false;
 }
 
@@ -172,8 +177,9 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     const bool grows = options.Options >= kFirstGrowingOption && options.Options <= kLastOption;
     FontRecord font = NewSubsetRecord(std::string(fontName), options.Embed);
     SupplementaryCodes codes;
-    AddCharacters(*face, grows ? codes.CodesOf(characters, true) : std::u16string(characters), font.WidthLookup, codes);
-    const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed, codes);
+    AddCharacters(*face, grows ? codes.CodesOf(characters, true) : std::u16string(characters), font.WidthLookup, codes,
+                  options.LeastAdvance);
+    const TrueTypeSubset subset = CutFace(*face, font.WidthLookup, options.Embed, codes, options.LeastAdvance);
     if (options.Embed && subset.Font.empty()) return std::nullopt;
 
     font.Metrics = MetricsOf(*face);
@@ -184,7 +190,7 @@ std::optional<FontRecord> MakeInstalledSubset(TPDFStructure& store, std::string_
     FillObjects(objects, font.WidthLookup, subset, codes);
     if (grows) {
         font.Subset = std::make_shared<GrowingSubset>(*face, objects, options.Options >= kFirstSelfGrowingOption,
-                                                      std::move(codes));
+                                                      std::move(codes), options.LeastAdvance);
     }
     return font;
 }

@@ -44,8 +44,12 @@ private:
 class GrowingSubset {
 public:
     GrowingSubset(const platform::InstalledFace& face, const SubsetObjects& objects, bool growsByItself,
-                  SupplementaryCodes codes)
-        : FFace(face), FObjects(objects), FGrowsByItself(growsByItself), FCodes(std::move(codes)) {}
+                  SupplementaryCodes codes, int leastAdvance)
+        : FFace(face),
+          FObjects(objects),
+          FGrowsByItself(growsByItself),
+          FCodes(std::move(codes)),
+          FLeastAdvance(leastAdvance) {}
 
     /// Whether showing a text adds its characters.
     bool GrowsByItself() const { return FGrowsByItself; }
@@ -64,6 +68,7 @@ private:
     bool FGrowsByItself;
     bool FNeedsUpdate = false;
     SupplementaryCodes FCodes;
+    int FLeastAdvance;
 };
 
 }  // namespace quorio::pdf

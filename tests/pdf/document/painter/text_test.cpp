@@ -15,7 +15,9 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using TextRuns = testing::PaintedPage;
 
-TEST_F(TextRuns, ShareATextObjectUntilTheStateChanges) {
+// Each line moves on from the start of the one before, and a space right after a run goes on from where it ended.
+// Only a drawing between two runs, here a turned one, gives the second a text object and a matrix of its own.
+TEST_F(TextRuns, ShareATextObjectWhileNothingElseIsDrawn) {
     SetTextMode(Pen, 3);
     DrawWideText(Pen, 72, 700, u"ab");
     AppendSpace(Pen, 3);
@@ -23,10 +25,15 @@ TEST_F(TextRuns, ShareATextObjectUntilTheStateChanges) {
     SetTextScaling(Pen, 50);
     Pen.State().Text.Align = TPDFAlignment::paRight;
     DrawText(Pen, 72, 600, "cd");
-    EXPECT_EQ(
-        Written(),
-        "3 Tr|/F1 10 Tf|0 0 0 rg|100 Tz|0 Ts|0 Tw 0 Tc|BT|1 0 0 1 72 700 Tm|(ab)Tj|1 0 0 1 87 700 Tm|(\\(\\\\)Tj|ET|"
-        "50 Tz|BT|1 0 0 1 66 600 Tm|(cd)Tj|ET");
+    AppendSpace(Pen);
+    DrawText(Pen, 72, 500, "e");
+    EXPECT_EQ(Written(),
+              "3 Tr|/F1 10 Tf|0 0 0 rg|100 Tz|0 Ts|0 Tw 0 Tc|BT|1 0 0 1 72 700 Tm|(ab)Tj|15 0 Td|(\\(\\\\)Tj|50 Tz|"
+              "-21 -100 Td|(cd)Tj|( )Tj|3 -100 Td|(e)Tj|ET");
+
+    DrawRotatedText(Pen, 72, 400, 90, "f");
+    DrawText(Pen, 72, 300, "g");
+    EXPECT_THAT(Written(), EndsWith("cm|BT|1 0 0 1 69 300 Tm|(g)Tj|ET"));
 }
 
 TEST_F(TextRuns, AreMeasuredWithSpacingAndScaling) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "pdf/fonts/truetype/tiny_font.h"
+#include "platform/fonts/font_catalogue.h"
+#include "platform/fonts/installed_face.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -52,6 +55,40 @@ TEST(TrueTypeSubsetter, CharactersMayShareAGlyph) {
     const TrueTypeSubset subset = SubsetByCharacters(source, U"AB");
     EXPECT_EQ(subset.Widths, (std::vector{600, 600}));
     EXPECT_EQ(Parsed(subset.Font).GetUnicodeChars().UnicodeToGlyph, (std::vector<CodeAndGlyph>{{'A', 1}, {'B', 1}}));
+}
+
+/// Glyph 1 advances 600; "B" is made of it and takes its advance, "C" is made of it and keeps its own of 0, and "D" is
+/// a glyph of no advance at all, as a combining mark is.
+std::string FontOfLentAdvances() {
+    constexpr int kUseMyMetrics = 512;
+    constexpr int kOffsets = 2;
+    const std::string lends = CompositeGlyph(Words({kUseMyMetrics | kOffsets, 1, 0}));
+    const std::string keeps = CompositeGlyph(Words({kOffsets, 1, 0}));
+    return TinyFont({Triangle(5), Triangle(9), lends, keeps, Triangle(3)},
+                    {{"cmap", Cmap(kUnicodeBmpCmap, CodeRun('A', {1, 2, 3, 4}))},
+                     {"hhea", Words({1, 0, 800, -200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3})},
+                     {"hmtx", Words({500, 0, 600, 0, 0, 0, 0, 0, 0, 0})}});
+}
+
+// Readers measure embedded text by the program's own advances, which must agree with the widths that the PDF gives.
+TEST(TrueTypeSubsetter, GivesEveryGlyphTheAdvanceItShows) {
+    const std::string font = FontOfLentAdvances();
+    const testing::ScratchFolder folder;
+    const platform::InstalledFace face({folder.Write("lent.ttf", font)});
+    EXPECT_EQ((std::vector{face.GlyphWidth(1), face.GlyphWidth(2), face.GlyphWidth(3), face.GlyphWidth(4)}),
+              (std::vector{600, 600, 0, 0}));
+
+    const auto advances = [&](int leastAdvance) {
+        const TrueTypeSubset subset =
+            SubsetByGlyphs(Parsed(font), {{'A', 1}, {'B', 2}, {'C', 3}, {'D', 4}}, false, leastAdvance);
+        const TPDFTrueTypeParser parsed = Parsed(subset.Font);
+        std::vector<int> inProgram;
+        for (const int glyph : subset.Glyphs) inProgram.push_back(parsed.GetHorizontalMetric(glyph)->advanceWidth);
+        EXPECT_EQ(inProgram, subset.Widths);
+        return inProgram;
+    };
+    EXPECT_EQ(advances(0), (std::vector{600, 600, 0, 0}));
+    EXPECT_EQ(advances(400), (std::vector{600, 600, 400, 400}));
 }
 
 TEST(TrueTypeSubsetter, RefusesWhatHasNoTrueTypeOutlines) {
