@@ -66,67 +66,82 @@ int MeanOfBox(PixelView<Bits, const uint8_t> pixels, const TRect& box) {
     });
 }
 
-/// Where the pixels of a turned image come from: the source's pixel nearest to each one's point turned back.
-struct Turn {
-    /// The source's whole pixels along one row of the target. Both coordinates are monotonic in x.
-    struct RowSource {
-        int X(int x) const { return RoundUnchecked(turn->cosines[x] + across + turn->from.X); }
-        int Y(int x) const { return RoundUnchecked(turn->sines[x] + down + turn->from.Y); }
-        TPoint SourceOf(int x) const { return {X(x), Y(x)}; }
-
-        const Turn* turn;
-        double across;
-        double down;
-    };
-
-    RowSource Row(int y) const {
-        const double dy = y - to.Y;
-        return {this, dy * sine, dy * cosine};
-    }
-
-    double cosine;
-    double sine;
-    TPoint from;
-    TPoint to;
-    const double* cosines;  // of each column's distance from the centre
-    const double* sines;    // the same, negated
-};
-
 /// Whether rows can be copied from the source in runs: the turn is within 60 degrees of upright, so that along a row
 /// the source's x grows by 0 or 1 and its y changes by at most 1 from one pixel to the next. The margin kept from a
 /// full step, and from no turn at all, is far wider than the rounding of any of the sums on an image of such a size.
-bool TurnsByRuns(const Turn& turn, const TDIB& image, int width, int height) {
+bool TurnsByRuns(double cosine, int largestSide) {
     constexpr int kLargest = 1 << 24;
     constexpr double kMargin = 1e-6;
-    return turn.cosine >= 0.5 && turn.cosine <= 1 - kMargin &&
-           std::max({width, height, image.Width(), image.Height()}) < kLargest;
+    return cosine >= 0.5 && cosine <= 1 - kMargin && largestSide < kLargest;
 }
 
-/// The first x of [first, last] at which the non-decreasing `f` reaches `target`, or last + 1 if it never does.
-/// `guess` is where a straight line near f reaches it. Such a guess is nearly always right, which two calls confirm
-/// without a branch that could go either way; else the search walks from there.
-template <class Function>
-int FirstReaching(Function f, int target, double guess, int first, int last) {
-    // Truncating rounds up once 1 is added, for all but whole numbers; [first, last + 1] is reached from [first - 1,
-    // last].
-    int x = static_cast<int>(std::clamp(guess, first - 1.0, static_cast<double>(last))) + 1;
-    const bool reached = x > last || f(std::min(x, last)) >= target;
-    const bool notBefore = x == first || f(std::max(x - 1, first)) < target;
-    if (reached && notBefore) [[likely]]
-        return x;
-    while (x <= last && f(x) < target) ++x;
-    while (x > first && f(x - 1) >= target) --x;
+/// One of the source's coordinates along a row of the turned image: the whole pixel nearest to
+/// (x - center) * factor + shift + origin, summed in this order.
+struct Coordinate {
+    int At(int x) const { return RoundUnchecked(static_cast<double>(x - center) * factor + shift + origin); }
+
+    double factor;
+    double shift;
+    double origin;
+    int center;
+};
+
+/// A function of x along a row that never falls, and rises by at most 1 from one x to the next: `rise` times x plus
+/// `sign` times the coordinate. A straight line is near it: `offset` at the centre, and one more every `run`.
+struct Level {
+    int At(int x) const { return rise * x + sign * coordinate.At(x); }
+    /// Where the line reaches `target` less a half, which is where the function takes it.
+    double Guess(int target) const { return coordinate.center + (target - 0.5 - offset) * run; }
+
+    Coordinate coordinate;
+    int rise;
+    int sign;
+    double offset;
+    double run;
+};
+
+/// The first x of [first, last] at which the level reaches `target`, or last + 1 if it never does. The guess is
+/// nearly always right, which two sums confirm; else the search walks from there.
+int FirstReaching(const Level& level, int target, int first, int last) {
+    // Truncating and adding 1 rounds up all but whole numbers; [first - 1, last] goes to [first, last + 1].
+    int x = static_cast<int>(std::clamp(level.Guess(target), first - 1.0, static_cast<double>(last))) + 1;
+    while (x <= last && level.At(x) < target) ++x;
+    while (x > first && level.At(x - 1) >= target) --x;
     return x;
 }
 
-/// A straight line near a function of x that rises with x: where it reaches `target` less a half.
-struct Slope {
-    double Guess(int target) const { return center + (target - 0.5 - offset) * run; }
+constexpr int kUnsure = -1;
 
-    double center;
-    double offset;  // at the centre
-    double run;     // of x for each step of the function
-};
+/// Where the level reaches each of the `count` values from `lowest` on, within [first, last] (see `FirstReaching`); or
+/// `kUnsure` where the guess fails. Tells whether none does. All is done without a branch, four values at a time.
+QUORIO_FAST_LOOP bool GuessReaching(const Level& level, int lowest, int count, int first, int last,
+                                    int* __restrict at) {
+    int unsure = 0;
+    for (int i = 0; i < count; ++i) {
+        const int target = lowest + i;
+        const int x =
+            static_cast<int>(std::min(std::max(level.Guess(target), first - 1.0), static_cast<double>(last))) + 1;
+        const bool reached = (x > last) | (level.At(std::min(x, last)) >= target);
+        const bool notBefore = (x == first) | (level.At(std::max(x - 1, first)) < target);
+        const bool sure = reached & notBefore;
+        at[i] = sure ? x : kUnsure;
+        unsure += static_cast<int>(!sure);
+    }
+    return unsure == 0;
+}
+
+/// The places of [first, last] where the level rises, from its value at `first - 1` to that at `last`, in `at`; then
+/// `last + 1`. The level must rise by at most 1 from one x to the next.
+void FindRises(const Level& level, int first, int last, std::vector<int>& at) {
+    const int lowest = level.At(first - 1) + 1;
+    const int count = level.At(last) - lowest + 1;
+    if (!GuessReaching(level, lowest, count, first, last, at.data())) {
+        for (int i = 0; i < count; ++i) {
+            if (at[i] == kUnsure) at[i] = FirstReaching(level, lowest + i, first, last);
+        }
+    }
+    at[count] = last + 1;
+}
 
 template <int Bits>
 void CopyRun(PixelRow<Bits> target, int x, PixelRow<Bits, const uint8_t> source, int sourceX, int count,
@@ -162,60 +177,46 @@ void FillRun(PixelRow<Bits> row, int first, int end, int value) {
 }
 
 /// Makes the target's rows as runs of pixels that lie side by side in one row of the source. Along a row, the source's
-/// y changes and its x stays put at a few places, which are found from a straight line and checked by the exact sums
-/// of `Turn`, so that every pixel comes from where the sums of its own say.
+/// y changes and its x stays put at a few places, which are found from straight lines and checked by the same sums as
+/// every other pixel's, so that each pixel comes from where its own sums say.
 template <int Bits>
-void TurnByRuns(const Turn& turn, PixelView<Bits, const uint8_t> source, PixelView<Bits> target, int background) {
+void TurnByRuns(double cosine, double sine, TPoint from, TPoint to, PixelView<Bits, const uint8_t> source,
+                PixelView<Bits> target, int background) {
     const int width = target.Width();
     const int last = width - 1;
     const size_t rowBytes = std::min(size_t{Bits} * source.Width(), size_t{Bits} * width) / 8;
     // Where the source's y moves on by a pixel along the row, and where its x stays put; each ends with a stop.
     std::vector<int> yMoves(width + 1), xStays(width + 1);
-    // Down the source: the source's y when the turn is clockwise, and its negation else, so that it never falls.
-    const int down = turn.sine > 0 ? -1 : 1;
-    const double perX = 1 / turn.cosine;
-    const double perY = 1 / std::abs(turn.sine);
-    const double perStay = 1 / (1 - turn.cosine);
-    const auto center = static_cast<double>(turn.to.X);
+    // Down the source: its y when the turn is clockwise, and else its negation, so that it never falls.
+    const int down = sine > 0 ? -1 : 1;
     for (int y = 0; y < target.Height(); ++y) {
-        const Turn::RowSource from = turn.Row(y);
-        const auto sourceX = [&](int x) { return from.X(x); };
-        const auto sourceY = [&](int x) { return down * from.Y(x); };
-        const auto stays = [&](int x) { return x - from.X(x); };
-        const Slope alongX{center, from.across + turn.from.X, perX};
-        const Slope alongY{center, down * (from.down + turn.from.Y), perY};
-        const Slope staying{center, turn.to.X - from.across - turn.from.X, perStay};
+        const double dy = y - to.Y;
+        const Coordinate sourceX{cosine, dy * sine, static_cast<double>(from.X), to.X};
+        const Coordinate sourceY{-sine, dy * cosine, static_cast<double>(from.Y), to.X};
+        const Level alongX{sourceX, 0, 1, sourceX.shift + sourceX.origin, 1 / cosine};
+        const Level alongY{sourceY, 0, down, down * (sourceY.shift + sourceY.origin), 1 / std::abs(sine)};
+        const Level stays{sourceX, 1, -1, to.X - sourceX.shift - sourceX.origin, 1 / (1 - cosine)};
 
         // The row's pixels that lie on the source are those between four edges.
         const int lowY = down > 0 ? 0 : 1 - source.Height();
-        const int begin = std::max(FirstReaching(sourceX, 0, alongX.Guess(0), 0, last),
-                                   FirstReaching(sourceY, lowY, alongY.Guess(lowY), 0, last));
-        const int end =
-            std::min(FirstReaching(sourceX, source.Width(), alongX.Guess(source.Width()), 0, last),
-                     FirstReaching(sourceY, lowY + source.Height(), alongY.Guess(lowY + source.Height()), 0, last));
+        const int begin = std::max(FirstReaching(alongX, 0, 0, last), FirstReaching(alongY, lowY, 0, last));
+        const int end = std::min(FirstReaching(alongX, source.Width(), 0, last),
+                                 FirstReaching(alongY, lowY + source.Height(), 0, last));
         const auto row = target.Row(y);
         if (begin >= end) {
             FillRun(row, 0, width, background);
             continue;
         }
-
-        int moves = 0;
-        for (int level = sourceY(begin) + 1; level <= sourceY(end - 1); ++level) {
-            yMoves[moves++] = FirstReaching(sourceY, level, alongY.Guess(level), begin + 1, end - 1);
-        }
-        yMoves[moves] = end;
-        int staysPut = 0;
-        for (int level = stays(begin) + 1; level <= stays(end - 1); ++level) {
-            xStays[staysPut++] = FirstReaching(stays, level, staying.Guess(level), begin + 1, end - 1);
-        }
-        xStays[staysPut] = end;
+        FindRises(alongY, begin + 1, end - 1, yMoves);
+        FindRises(stays, begin + 1, end - 1, xStays);
 
         FillRun(row, 0, begin, background);
-        int sx = from.X(begin);
-        int sy = from.Y(begin);
+        int sx = sourceX.At(begin);
+        int sy = sourceY.At(begin);
         for (int x = begin, move = 0, stay = 0; x < end;) {
             const int next = std::min(yMoves[move], xStays[stay]);
             CopyRun(row, x, source.Row(sy), sx, next - x, rowBytes);
+            // The next rows take the pixels after these from the same row of the source.
             __builtin_prefetch(source.Row(sy).Data + (static_cast<size_t>(next - x + sx) * Bits / 8 + 64));
             sx += next - x;
             if (next == xStays[stay]) {
@@ -244,6 +245,15 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background) {
 
     const TPoint from = CenterOf(image.Width(), image.Height());
     const TPoint to = CenterOf(width, height);
+    if (TurnsByRuns(cosine, std::max({width, height, image.Width(), image.Height()}))) {
+        TDIB target = NewLikeForWriting(image, width, height);
+        VisitDepth(image.StorageBits(), [&](auto bits) {
+            TurnByRuns(cosine, sine, from, to, PixelsOf<bits()>(std::as_const(image)), PixelsOf<bits()>(target),
+                       background);
+        });
+        image.ReplaceContent(std::move(target));
+        return;
+    }
     // The products of each column are the same in every row, so they are worked out once.
     std::vector<double> columnCosines(width), columnSines(width);
     for (int x = 0; x < width; ++x) {
@@ -251,17 +261,12 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background) {
         columnCosines[x] = dx * cosine;
         columnSines[x] = -dx * sine;
     }
-    const Turn turn{cosine, sine, from, to, columnCosines.data(), columnSines.data()};
-    if (TurnsByRuns(turn, image, width, height)) {
-        TDIB target = NewLikeForWriting(image, width, height);
-        VisitDepth(image.StorageBits(), [&](auto bits) {
-            TurnByRuns(turn, PixelsOf<bits()>(std::as_const(image)), PixelsOf<bits()>(target), background);
-        });
-        image.ReplaceContent(std::move(target));
-        return;
-    }
-    image.ReplaceContent(
-        MapPixels(image, width, height, background, [=](int x, int y) { return turn.Row(y).SourceOf(x); }));
+    image.ReplaceContent(MapPixels(image, width, height, background,
+                                   [=, cosines = columnCosines.data(), sines = columnSines.data()](int x, int y) {
+                                       const double dy = y - to.Y;
+                                       return TPoint{RoundUnchecked(cosines[x] + dy * sine + from.X),
+                                                     RoundUnchecked(sines[x] + dy * cosine + from.Y)};
+                                   }));
 }
 
 void MultiplyResolution(TDIB& image, int /*multiplier*/) {
