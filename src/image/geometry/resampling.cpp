@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -143,28 +144,6 @@ void FindRises(const Level& level, int first, int last, std::vector<int>& at) {
     at[count] = last + 1;
 }
 
-template <int Bits>
-void CopyRun(PixelRow<Bits> target, int x, PixelRow<Bits, const uint8_t> source, int sourceX, int count,
-             size_t rowBytes) {
-    if constexpr (Bits < 8) {
-        CopyBits(target.Data, size_t{Bits} * x, source.Data, size_t{Bits} * sourceX, size_t{Bits} * count);
-    } else {
-        // Runs are short, so whole blocks are copied where both rows have room; the bytes written after the run
-        // belong to pixels to its right, which are written later.
-        constexpr size_t kBlock = 16;
-        constexpr size_t kBytes = Bits / 8;
-        const size_t at = kBytes * x;
-        const size_t sourceAt = kBytes * sourceX;
-        const size_t bytes = kBytes * count;
-        if (std::max(at, sourceAt) + bytes + kBlock - 1 <= rowBytes) {
-            for (size_t i = 0; i < bytes; i += kBlock)
-                std::memcpy(target.Data + at + i, source.Data + sourceAt + i, kBlock);
-        } else {
-            std::memcpy(target.Data + at, source.Data + sourceAt, bytes);
-        }
-    }
-}
-
 /// Sets the pixels [first, end) of the row.
 template <int Bits>
 void FillRun(PixelRow<Bits> row, int first, int end, int value) {
@@ -172,7 +151,83 @@ void FillRun(PixelRow<Bits> row, int first, int end, int value) {
         const int bits = Bits == 1 ? value != 0 : value;
         FillBits(row.Data, size_t{Bits} * first, size_t{Bits} * (end - first), BytePattern(bits, Bits));
     } else {
-        for (int x = first; x < end; ++x) row.Set(x, value);
+        // A few pixels are set one by one, and the rest copied from them in blocks that hold whole pixels.
+        constexpr int kBlock = 48 * 8 / Bits;
+        constexpr size_t kBytes = Bits / 8;
+        const int pattern = std::min(end, first + kBlock);
+        for (int x = first; x < pattern; ++x) row.Set(x, value);
+        for (int x = pattern; x < end; x += kBlock) {
+            std::memcpy(row.Data + kBytes * x, row.Data + kBytes * first, kBytes * std::min(kBlock, end - x));
+        }
+    }
+}
+
+/// Copies `count` pixels of a row from the source. Where there is room, two blocks are copied whatever the length,
+/// which is most often enough, so that the loop for longer runs is seldom taken. The bytes written after the run belong
+/// to pixels to its right, which are written later.
+inline void CopyShortRun(uint8_t* to, const uint8_t* from, ptrdiff_t bytes, ptrdiff_t room) {
+    constexpr ptrdiff_t kBlock = 16;
+    if (room >= std::max(bytes, kBlock) + kBlock) [[likely]] {
+        std::memcpy(to, from, kBlock);
+        std::memcpy(to + kBlock, from + kBlock, kBlock);
+        for (ptrdiff_t i = 2 * kBlock; i < bytes; i += kBlock) std::memcpy(to + i, from + i, kBlock);
+    } else {
+        std::memcpy(to, from, bytes);
+    }
+}
+
+/// Copies one row's pixels [first, end) from the source, the first from (sourceX, sourceY) on. At each of `yMoves`
+/// the source's y moves on by `down`, and at each of `xStays` its x stays put; both end with `end`.
+template <int Bits>
+void CopyRuns(PixelRow<Bits> row, int first, int end, PixelView<Bits, const uint8_t> source, int sourceX, int sourceY,
+              int down, const int* yMoves, const int* xStays) {
+    if constexpr (Bits < 8) {
+        for (int x = first; x < end; ++yMoves) {
+            // Seldom does the source's x stay put within a run, which is then copied in two.
+            const int next = std::min(*yMoves, *xStays);
+            CopyBits(row.Data, size_t{Bits} * x, source.Row(sourceY).Data, size_t{Bits} * sourceX,
+                     size_t{Bits} * (next - x));
+            sourceX += next - x;
+            if (next == *xStays) {
+                --sourceX;
+                ++xStays;
+            }
+            if (next == *yMoves)
+                sourceY += down;
+            else
+                --yMoves;
+            x = next;
+        }
+    } else {
+        constexpr ptrdiff_t kBytes = Bits / 8;
+        const ptrdiff_t rowStep = source.Height() > 1 ? source.Row(1).Data - source.Row(0).Data : 0;
+        // Reading past a row of the source reads the row stored after it, all but at the end of the memory.
+        const uint8_t* const sourceEnd =
+            std::max(source.Row(0).Data, source.Row(source.Height() - 1).Data) + kBytes * source.Width();
+        uint8_t* const rowEnd = row.Data + kBytes * end;
+        uint8_t* to = row.Data + kBytes * first;
+        const uint8_t* from = source.Row(sourceY).Data + kBytes * sourceX;
+        for (int x = first;; ++yMoves) {
+            const int next = *yMoves;
+            // Seldom does the source's x stay put within a run, which is then copied in two.
+            for (; *xStays < next; ++xStays) {
+                const ptrdiff_t bytes = kBytes * (*xStays - x);
+                CopyShortRun(to, from, bytes, std::min(rowEnd - to, sourceEnd - from));
+                to += bytes;
+                from += bytes - kBytes;
+                x = *xStays;
+            }
+            const ptrdiff_t bytes = kBytes * (next - x);
+            CopyShortRun(to, from, bytes, std::min(rowEnd - to, sourceEnd - from));
+            if (next == end) return;
+            to += bytes;
+            from += bytes + down * rowStep;
+            if (*xStays == next) {
+                from -= kBytes;
+                ++xStays;
+            }
+            x = next;
+        }
     }
 }
 
@@ -184,7 +239,6 @@ void TurnByRuns(double cosine, double sine, TPoint from, TPoint to, PixelView<Bi
                 PixelView<Bits> target, int background) {
     const int width = target.Width();
     const int last = width - 1;
-    const size_t rowBytes = std::min(size_t{Bits} * source.Width(), size_t{Bits} * width) / 8;
     // Where the source's y moves on by a pixel along the row, and where its x stays put; each ends with a stop.
     std::vector<int> yMoves(width + 1), xStays(width + 1);
     // Down the source: its y when the turn is clockwise, and else its negation, so that it never falls.
@@ -211,24 +265,7 @@ void TurnByRuns(double cosine, double sine, TPoint from, TPoint to, PixelView<Bi
         FindRises(stays, begin + 1, end - 1, xStays);
 
         FillRun(row, 0, begin, background);
-        int sx = sourceX.At(begin);
-        int sy = sourceY.At(begin);
-        for (int x = begin, move = 0, stay = 0; x < end;) {
-            const int next = std::min(yMoves[move], xStays[stay]);
-            CopyRun(row, x, source.Row(sy), sx, next - x, rowBytes);
-            // The next rows take the pixels after these from the same row of the source.
-            __builtin_prefetch(source.Row(sy).Data + (static_cast<size_t>(next - x + sx) * Bits / 8 + 64));
-            sx += next - x;
-            if (next == xStays[stay]) {
-                --sx;
-                ++stay;
-            }
-            if (next == yMoves[move]) {
-                sy += down;
-                ++move;
-            }
-            x = next;
-        }
+        CopyRuns(row, begin, end, source, sourceX.At(begin), sourceY.At(begin), down, yMoves.data(), xStays.data());
         FillRun(row, end, width, background);
     }
 }
