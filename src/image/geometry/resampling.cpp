@@ -200,6 +200,7 @@ void CopyRuns(PixelRow<Bits> row, int first, int end, PixelView<Bits, const uint
         }
     } else {
         constexpr ptrdiff_t kBytes = Bits / 8;
+        constexpr ptrdiff_t kLine = 64;
         const ptrdiff_t rowStep = source.Height() > 1 ? source.Row(1).Data - source.Row(0).Data : 0;
         // Reading past a row of the source reads the row stored after it, all but at the end of the memory.
         const uint8_t* const sourceEnd =
@@ -218,6 +219,9 @@ void CopyRuns(PixelRow<Bits> row, int first, int end, PixelView<Bits, const uint
                 x = *xStays;
             }
             const ptrdiff_t bytes = kBytes * (next - x);
+            // The rows below take the pixels after these from the same row of the source, soon enough that the memory
+            // would make them wait, but too few at a time for the processor to foresee it.
+            __builtin_prefetch(from + kLine);
             CopyShortRun(to, from, bytes, std::min(rowEnd - to, sourceEnd - from));
             if (next == end) return;
             to += bytes;
