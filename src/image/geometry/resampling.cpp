@@ -151,13 +151,15 @@ void FillRun(PixelRow<Bits> row, int first, int end, int value) {
         const int bits = Bits == 1 ? value != 0 : value;
         FillBits(row.Data, size_t{Bits} * first, size_t{Bits} * (end - first), BytePattern(bits, Bits));
     } else {
-        // A few pixels are set one by one, and the rest copied from them in blocks that hold whole pixels.
-        constexpr int kBlock = 48 * 8 / Bits;
+        // A few pixels are set one by one, and then the pixels set so far are copied after them, again and again.
+        constexpr int kFew = 8;
         constexpr size_t kBytes = Bits / 8;
-        const int pattern = std::min(end, first + kBlock);
-        for (int x = first; x < pattern; ++x) row.Set(x, value);
-        for (int x = pattern; x < end; x += kBlock) {
-            std::memcpy(row.Data + kBytes * x, row.Data + kBytes * first, kBytes * std::min(kBlock, end - x));
+        int filled = std::min(end, first + kFew);
+        for (int x = first; x < filled; ++x) row.Set(x, value);
+        while (filled < end) {
+            const int count = std::min(filled - first, end - filled);
+            std::memcpy(row.Data + kBytes * filled, row.Data + kBytes * first, kBytes * count);
+            filled += count;
         }
     }
 }
