@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "base/fast_loop.h"
@@ -70,11 +72,57 @@ void SelectRanks(const EdgeRepeatingCopy& source, Window window, int y, const st
     }
 }
 
+/// `SelectRanks` for windows of at most 255 pixels. All bits of a block of windows are found before the next block,
+/// with the block's counts held in a register while every place of the window is added to them.
+QUORIO_FAST_LOOP void SelectSmallRanks(std::span<const uint8_t* const> places, uint8_t rank, size_t width,
+                                       uint8_t* __restrict levels) {
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    constexpr size_t kBlock = sizeof(Bytes);
+    const auto selectBlock = [&](size_t start) {
+        Bytes level{};
+        for (uint8_t bit = 0x80; bit != 0; bit >>= 1) {
+            level |= bit;
+            Bytes counts{};
+            for (const uint8_t* place : places) {
+                Bytes values;
+                std::memcpy(&values, place + start, kBlock);
+                counts -= reinterpret_cast<Bytes>(values < level);  // a true comparison gives all bits set
+            }
+            level ^= reinterpret_cast<Bytes>(counts > rank) & bit;
+        }
+        std::memcpy(levels + start, &level, kBlock);
+    };
+    if (width >= kBlock) {
+        // The last block ends with the row, and so finds some windows a second time.
+        for (size_t start = 0; start < width; start += kBlock) selectBlock(std::min(start, width - kBlock));
+        return;
+    }
+    for (size_t x = 0; x < width; ++x) {
+        uint8_t level = 0;
+        for (uint8_t bit = 0x80; bit != 0; bit >>= 1) {
+            level |= bit;
+            int count = 0;
+            for (const uint8_t* place : places) count += place[x] < level;
+            if (count > rank) level ^= bit;
+        }
+        levels[x] = level;
+    }
+}
+
 template <class Count>
 void RankFilter(TDIB& image, Window window, int rank) {
     const EdgeRepeatingCopy source(image, window.Width / 2);
-    const std::vector<Count> ranks(image.Width(), static_cast<Count>(rank));
-    for (int y = 0; y < image.Height(); ++y) SelectRanks(source, window, y, ranks, image.Row(y));
+    if constexpr (std::is_same_v<Count, uint8_t>) {
+        std::vector<const uint8_t*> places;
+        for (int y = 0; y < image.Height(); ++y) {
+            places.clear();
+            window.ForEachPlace(source, y, [&](const uint8_t* place) { places.push_back(place); });
+            SelectSmallRanks(places, static_cast<uint8_t>(rank), image.Width(), image.Row(y));
+        }
+    } else {
+        const std::vector<Count> ranks(image.Width(), static_cast<Count>(rank));
+        for (int y = 0; y < image.Height(); ++y) SelectRanks(source, window, y, ranks, image.Row(y));
+    }
 }
 
 /// Filters the pixels at which `others` is 0. Where it is 255 the values are made white, and so rank last.
