@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/errors.h"
 #include "base/fast_loop.h"
@@ -23,6 +26,14 @@
 #include "image/measure/histogram.h"
 #include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
+
+#ifndef __has_feature  // clang's way to tell of a sanitizer
+#define __has_feature(feature) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) || \
+    __has_feature(thread_sanitizer)
+#define QUORIO_WATCHES_MEMORY 1
+#endif
 
 namespace quorio {
 namespace {
@@ -412,16 +423,6 @@ struct SplitRow {
     size_t Others = 0;  ///< neither white nor black
 };
 
-/// Copies the level of each pixel, and tells whether all were grey.
-QUORIO_FAST_LOOP bool CopyGrays(std::span<const Argb> pixels, uint8_t* __restrict grays) {
-    uint32_t differences = 0;
-    for (size_t x = 0; x < pixels.size(); ++x) {
-        differences |= pixels[x] ^ pixels[x] >> 8;
-        grays[x] = static_cast<uint8_t>(pixels[x]);
-    }
-    return (differences & 0xFFFF) == 0;
-}
-
 // The pixels that are neither white nor black are few, and they are moved to and from their places one by one, but
 // with no branch on their levels, which are as good as random.
 
@@ -453,38 +454,146 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
-/// Splits a row of grey levels: the bits of its white pixels go to `bits`, as in a 1-bit row, and the pixels that are
-/// neither white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its lowest bit.
-QUORIO_FAST_LOOP SplitRow Split(const uint8_t* grays, size_t width, uint8_t* __restrict bits,
-                                uint8_t* __restrict marks) {
+/// Whether the processor has AVX2, for the few loops that are written for it by hand. A sanitizer's build takes the
+/// loops for every x86-64 processor, so that the tests of the one build and of the other check both.
+bool HasWideVectors() {
+#if defined(__x86_64__) && !defined(QUORIO_WATCHES_MEMORY)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+/// The marks of one word of a split row, from its white and black pixels (the leftmost in the lowest bit).
+inline void KeepWord(uint64_t white, uint64_t black, size_t x, size_t count, uint8_t* bits, uint8_t* marks,
+                     SplitRow& split) {
+    const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const uint64_t others = ~(white | black) & all;
+    StoreWord(bits + x / 8, ReverseBitsOfBytes(white), (count + 7) / 8);
+    std::memcpy(marks + x / 8, &others, sizeof(others));
+    split.White += static_cast<size_t>(std::popcount(white));
+    split.Others += static_cast<size_t>(std::popcount(others));
+}
+
+/// The pixels of a word from `i` on, one by one; gives their channel differences.
+inline Argb SplitEach(const Argb* word, size_t i, size_t count, uint8_t* grays, uint64_t& white, uint64_t& black) {
+    Argb differences = 0;
+    for (; i < count; ++i) {
+        const Argb pixel = word[i];
+        const auto level = static_cast<uint8_t>(pixel);
+        differences |= ChannelDifferences(pixel);
+        grays[i] = level;
+        white |= uint64_t{level == kPaper} << i;
+        black |= uint64_t{level == 0} << i;
+    }
+    return differences;
+}
+
+/// Splits a row of pixels in one pass: the level of each goes to `grays`, the bits of its white pixels to `bits`, as
+/// in a 1-bit row, and the pixels that are neither white nor black are marked in `marks`, a word for each 64 pixels,
+/// the leftmost in its lowest bit. Gives nothing as soon as a word of pixels shows a tint.
+std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t* __restrict grays,
+                                          uint8_t* __restrict bits, uint8_t* __restrict marks) {
+    const size_t width = pixels.size();
     SplitRow split;
     for (size_t x = 0; x < width; x += kWord) {
         const size_t count = std::min(kWord, width - x);
+        const Argb* word = pixels.data() + x;
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
+        Argb differences = 0;
 #if defined(__SSE2__)
+        // Sixteen pixels at a time: their low bytes are packed into sixteen levels.
         constexpr size_t kGroup = sizeof(__m128i);
         const __m128i paper = _mm_set1_epi8(static_cast<char>(kPaper));
+        const __m128i lowByte = _mm_set1_epi32(0xFF);
+        __m128i tints = _mm_setzero_si128();
         for (; i + kGroup <= count; i += kGroup) {
-            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x + i));
+            const auto* four = reinterpret_cast<const __m128i*>(word + i);
+            const __m128i a = _mm_loadu_si128(four), b = _mm_loadu_si128(four + 1), c = _mm_loadu_si128(four + 2),
+                          d = _mm_loadu_si128(four + 3);
+            tints = _mm_or_si128(
+                tints,
+                _mm_or_si128(
+                    _mm_or_si128(_mm_xor_si128(a, _mm_srli_epi32(a, 8)), _mm_xor_si128(b, _mm_srli_epi32(b, 8))),
+                    _mm_or_si128(_mm_xor_si128(c, _mm_srli_epi32(c, 8)), _mm_xor_si128(d, _mm_srli_epi32(d, 8)))));
+            const __m128i levels =
+                _mm_packus_epi16(_mm_packs_epi32(_mm_and_si128(a, lowByte), _mm_and_si128(b, lowByte)),
+                                 _mm_packs_epi32(_mm_and_si128(c, lowByte), _mm_and_si128(d, lowByte)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(grays + x + i), levels);
             white |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, paper)))} << i;
             black |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, _mm_setzero_si128())))}
                      << i;
         }
+        tints = _mm_or_si128(tints, _mm_srli_si128(tints, 8));
+        tints = _mm_or_si128(tints, _mm_srli_si128(tints, 4));
+        differences = static_cast<Argb>(_mm_cvtsi128_si32(tints));
 #endif
-        for (; i < count; ++i) {
-            white |= uint64_t{grays[x + i] == kPaper} << i;
-            black |= uint64_t{grays[x + i] == 0} << i;
-        }
-        const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-        const uint64_t others = ~(white | black) & all;
-        StoreWord(bits + x / 8, ReverseBitsOfBytes(white), (count + 7) / 8);
-        std::memcpy(marks + x / 8, &others, sizeof(others));
-        split.White += static_cast<size_t>(std::popcount(white));
-        split.Others += static_cast<size_t>(std::popcount(others));
+        differences |= SplitEach(word, i, count, grays + x, white, black);
+        if (!IsGrayDifference(differences)) return std::nullopt;
+        KeepWord(white, black, x, count, bits, marks, split);
     }
     return split;
+}
+
+#if defined(__x86_64__)
+/// The same, thirty-two pixels at a time.
+[[gnu::target("avx2,popcnt")]] std::optional<SplitRow> SplitPixelsWide(std::span<const Argb> pixels,
+                                                                       uint8_t* __restrict grays,
+                                                                       uint8_t* __restrict bits,
+                                                                       uint8_t* __restrict marks) {
+    constexpr size_t kGroup = sizeof(__m256i);
+    const size_t width = pixels.size();
+    const __m256i paper = _mm256_set1_epi8(static_cast<char>(kPaper));
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    // Packing works within each half of a register: this puts the four quarters of pixels back in order.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    SplitRow split;
+    for (size_t x = 0; x < width; x += kWord) {
+        const size_t count = std::min(kWord, width - x);
+        const Argb* word = pixels.data() + x;
+        uint64_t white = 0;
+        uint64_t black = 0;
+        size_t i = 0;
+        __m256i tints = _mm256_setzero_si256();
+        for (; i + kGroup <= count; i += kGroup) {
+            const auto* eight = reinterpret_cast<const __m256i*>(word + i);
+            const __m256i a = _mm256_loadu_si256(eight), b = _mm256_loadu_si256(eight + 1),
+                          c = _mm256_loadu_si256(eight + 2), d = _mm256_loadu_si256(eight + 3);
+            tints =
+                _mm256_or_si256(tints, _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(a, _mm256_srli_epi32(a, 8)),
+                                                                       _mm256_xor_si256(b, _mm256_srli_epi32(b, 8))),
+                                                       _mm256_or_si256(_mm256_xor_si256(c, _mm256_srli_epi32(c, 8)),
+                                                                       _mm256_xor_si256(d, _mm256_srli_epi32(d, 8)))));
+            const __m256i packed =
+                _mm256_packus_epi16(_mm256_packs_epi32(_mm256_and_si256(a, lowByte), _mm256_and_si256(b, lowByte)),
+                                    _mm256_packs_epi32(_mm256_and_si256(c, lowByte), _mm256_and_si256(d, lowByte)));
+            const __m256i levels = _mm256_permutevar8x32_epi32(packed, inOrder);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x + i), levels);
+            white |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(levels, paper)))} << i;
+            black |=
+                uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(levels, _mm256_setzero_si256())))}
+                << i;
+        }
+        __m128i folded = _mm_or_si128(_mm256_castsi256_si128(tints), _mm256_extracti128_si256(tints, 1));
+        folded = _mm_or_si128(folded, _mm_srli_si128(folded, 8));
+        folded = _mm_or_si128(folded, _mm_srli_si128(folded, 4));
+        const Argb differences =
+            static_cast<Argb>(_mm_cvtsi128_si32(folded)) | SplitEach(word, i, count, grays + x, white, black);
+        if (!IsGrayDifference(differences)) return std::nullopt;
+        KeepWord(white, black, x, count, bits, marks, split);
+    }
+    return split;
+}
+#endif
+
+std::optional<SplitRow> SplitPixels(std::span<const Argb> pixels, uint8_t* grays, uint8_t* bits, uint8_t* marks) {
+#if defined(__x86_64__)
+    if (HasWideVectors()) return SplitPixelsWide(pixels, grays, bits, marks);
+#endif
+    return SplitPixelsNarrow(pixels, grays, bits, marks);
 }
 
 /// The rows of a page of greys, given so far. A row that waits for its fill is kept as its level. A drawn row keeps
@@ -511,8 +620,9 @@ public:
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
         uint8_t* record = FArena.Room(MarksSize() + FWidth);
         uint8_t* grays = record + MarksSize();
-        if (!CopyGrays(pixels, grays)) return false;
-        const SplitRow split = Split(grays, FWidth, FBits.Row(y), record);
+        const std::optional<SplitRow> found = SplitPixels(pixels, grays, FBits.Row(y), record);
+        if (!found) return false;
+        const SplitRow split = *found;
         FKinds[y] = kDrawn;
         if (split.Others > 0 && split.Others >= FWidth / kDenseShare) {
             FKinds[y] = kDense;
