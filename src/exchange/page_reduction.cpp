@@ -183,6 +183,17 @@ private:
     std::optional<Argb> FLaid;
 };
 
+/// Whether the processor has AVX2, for the few loops that are written for it by hand. A sanitizer's build takes the
+/// loops for every x86-64 processor, so that the tests of the one build and of the other check both.
+bool HasWideVectors() {
+#if defined(__x86_64__) && !defined(QUORIO_WATCHES_MEMORY)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 /// Whether no pixel of the row has a tint.
 QUORIO_FAST_LOOP bool IsGrayRow(std::span<const Argb> pixels) {
     Argb differences = 0;
@@ -203,7 +214,7 @@ bool ShowsTintAtAGlance(const TBitmap& band) {
 
 /// Counts the colours of a row as `GetPageType` counts them, and its white paper in `white`: sixteen pixels of paper
 /// are told at a glance, and eight pixels of one colour are counted at once.
-QUORIO_FAST_LOOP void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
+QUORIO_FAST_LOOP void CountColorsNarrow(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
     constexpr size_t kGroup = 8;
     const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
     const auto countGroup = [&](size_t x) {
@@ -238,6 +249,101 @@ QUORIO_FAST_LOOP void CountColors(std::span<const Argb> pixels, BinCounter& colo
 #endif
     for (; x + kGroup <= pixels.size(); x += kGroup) countGroup(x);
     colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
+}
+
+/// The bin that `GetPageType` counts a pixel in.
+constexpr size_t PageTypeBinOf(Argb pixel) {
+    return PageTypeBin(platform::RedOf(pixel), platform::GreenOf(pixel), platform::BlueOf(pixel));
+}
+
+#if defined(__x86_64__)
+/// Pixels counted by the stretch of one colour: the last pixel counted, its bin, and how many pixels of the stretch
+/// that it ends are not counted yet.
+struct Stretch {
+    Argb Last = 0;
+    size_t Bin = 0;
+    uint32_t Run = 0;
+};
+
+constexpr size_t kEightPixels = sizeof(__m256i) / sizeof(Argb);
+
+/// Eight pixels that go on the stretch are counted with it, and so are the few stretches that they hold; else their
+/// bins are found at once, and they are counted one by one.
+[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline void CountEight(const Argb* eight, Stretch& stretch,
+                                                                              BinCounter& colors) {
+    constexpr int kMostStretches = 2;
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(eight));
+    // Each pixel against the one before it.
+    const __m256i before =
+        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)),
+                           _mm256_set1_epi32(static_cast<int>(stretch.Last)), 1);
+    uint32_t changes =
+        ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, before)))) & 0xFF;
+    if (std::popcount(changes) <= kMostStretches) {
+        uint32_t start = 0;
+        for (; changes != 0; changes &= changes - 1) {
+            const auto change = static_cast<uint32_t>(std::countr_zero(changes));
+            colors.Add(stretch.Bin, stretch.Run + change - start);
+            stretch.Bin = PageTypeBinOf(eight[change]);
+            stretch.Run = 0;
+            start = change;
+        }
+        stretch.Last = eight[kEightPixels - 1];
+        stretch.Run += kEightPixels - start;
+        return;
+    }
+    colors.Add(stretch.Bin, stretch.Run);
+    alignas(sizeof(__m256i)) std::array<uint32_t, kEightPixels> bins;
+    const __m256i reds = _mm256_and_si256(_mm256_srli_epi32(pixels, 12), _mm256_set1_epi32(0xF00));
+    const __m256i greens = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), _mm256_set1_epi32(0xF0));
+    const __m256i blues = _mm256_and_si256(_mm256_srli_epi32(pixels, 4), _mm256_set1_epi32(0xF));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bins.data()), _mm256_or_si256(_mm256_or_si256(reds, greens), blues));
+    colors.AddRow<sizeof(uint32_t)>(reinterpret_cast<const uint8_t*>(bins.data()), kEightPixels,
+                                    [](const uint8_t* entry) {
+                                        uint32_t bin = 0;
+                                        std::memcpy(&bin, entry, sizeof(bin));
+                                        return size_t{bin};
+                                    });
+    stretch = {eight[kEightPixels - 1], bins[kEightPixels - 1], 0};
+}
+
+/// The same, with the paper counted among the colours: a stretch of one colour, as paper, ink and flat fills are,
+/// goes on at a glance, thirty-two pixels or eight at a time.
+[[gnu::target("avx2,bmi,popcnt")]] void CountColorsWide(std::span<const Argb> pixels, BinCounter& colors) {
+    if (pixels.empty()) return;
+    Stretch stretch{pixels[0], PageTypeBinOf(pixels[0]), 0};
+    size_t x = 0;
+    for (; x + 4 * kEightPixels <= pixels.size(); x += 4 * kEightPixels) {
+        const auto* four = reinterpret_cast<const __m256i*>(pixels.data() + x);
+        const __m256i last = _mm256_set1_epi32(static_cast<int>(stretch.Last));
+        const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(four), last),
+                                                               _mm256_cmpeq_epi32(_mm256_loadu_si256(four + 1), last)),
+                                              _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(four + 2), last),
+                                                               _mm256_cmpeq_epi32(_mm256_loadu_si256(four + 3), last)));
+        if (_mm256_movemask_epi8(same) == -1) {
+            stretch.Run += 4 * kEightPixels;
+            continue;
+        }
+        for (size_t eight = 0; eight < 4 * kEightPixels; eight += kEightPixels)
+            CountEight(pixels.data() + x + eight, stretch, colors);
+    }
+    for (; x < pixels.size(); ++x) {
+        if (pixels[x] != stretch.Last) {
+            colors.Add(stretch.Bin, stretch.Run);
+            stretch = {pixels[x], PageTypeBinOf(pixels[x]), 0};
+        }
+        ++stretch.Run;
+    }
+    colors.Add(stretch.Bin, stretch.Run);
+}
+#endif
+
+/// Counts the colours of a row as `GetPageType` counts them; the white paper of some may be only counted in `white`.
+void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
+#if defined(__x86_64__)
+    if (HasWideVectors()) return CountColorsWide(pixels, colors);
+#endif
+    CountColorsNarrow(pixels, colors, white);
 }
 
 // ---- Black and white from 8 bits
@@ -452,17 +558,6 @@ inline const uint8_t* Scatter(const uint8_t* levels, uint64_t marks, std::array<
 inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uint8_t lightestInk, uint64_t& paper) {
     for (; marks != 0; marks &= marks - 1) paper |= uint64_t{*levels++ > lightestInk} << std::countr_zero(marks);
     return levels;
-}
-
-/// Whether the processor has AVX2, for the few loops that are written for it by hand. A sanitizer's build takes the
-/// loops for every x86-64 processor, so that the tests of the one build and of the other check both.
-bool HasWideVectors() {
-#if defined(__x86_64__) && !defined(QUORIO_WATCHES_MEMORY)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
 }
 
 /// The marks of one word of a split row, from its white and black pixels (the leftmost in the lowest bit).
@@ -776,8 +871,8 @@ public:
     }
 
     void AddDrawn(int y, std::span<const Argb> pixels) {
-        FWriter.Write(pixels, FImage.Row(y));
         if (FColors) CountColors(pixels, *FColors, FWhite);
+        FWriter.Write(pixels, FImage.Row(y));
     }
 
     TDIB Finish() && {
