@@ -691,9 +691,10 @@ std::optional<SplitRow> SplitPixels(std::span<const Argb> pixels, uint8_t* grays
     return SplitPixelsNarrow(pixels, grays, bits, marks);
 }
 
-/// The rows of a page of greys, given so far. A row that waits for its fill is kept as its level. A drawn row keeps
-/// the bits of its white pixels in the rows of an image in black and white that it may become, and the marks of its
-/// pixels that are neither white nor black, with their levels; or, when those are many, the levels of all its pixels.
+/// The rows of a page of greys, given so far. A row that waits for its fill, or is drawn in one level of paper or ink,
+/// is kept as its level. Another drawn row keeps the bits of its white pixels in the rows of an image in black and
+/// white that it may become, and the marks of its pixels that are neither white nor black, with their levels; or, when
+/// those are many, the levels of all its pixels.
 class GreyRows {
 public:
     /// A drawn row's marks and levels, or null when all its pixels are white or black.
@@ -718,6 +719,12 @@ public:
         const std::optional<SplitRow> found = SplitPixels(pixels, grays, FBits.Row(y), record);
         if (!found) return false;
         const SplitRow split = *found;
+        // A row drawn all in paper or all in ink is kept as its level, as a row that waits for its fill is, and is
+        // then laid at once.
+        if (split.White == FWidth || (split.White == 0 && split.Others == 0)) {
+            AddFill(y, split.White == FWidth ? kPaper : 0);
+            return true;
+        }
         FKinds[y] = kDrawn;
         if (split.Others > 0 && split.Others >= FWidth / kDenseShare) {
             FKinds[y] = kDense;
