@@ -560,6 +560,76 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
+#if defined(__x86_64__)
+/// For each eight marks, the leftmost in the lowest bit, the places of the marked bytes among eight, in order, for a
+/// shuffle that packs them; the bytes past them are zeros.
+constexpr std::array<uint64_t, 256> kPackMarked = [] {
+    std::array<uint64_t, 256> shuffles{};
+    for (size_t marks = 0; marks < shuffles.size(); ++marks) {
+        size_t packed = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            if (marks >> i & 1) shuffles[marks] |= uint64_t{i} << 8 * packed++;
+        }
+        for (; packed < 8; ++packed) shuffles[marks] |= uint64_t{0x80} << 8 * packed;
+    }
+    return shuffles;
+}();
+
+/// And the other way: where each marked byte of eight comes from among the packed ones; the others are zeros.
+constexpr std::array<uint64_t, 256> kSpreadMarked = [] {
+    std::array<uint64_t, 256> shuffles{};
+    for (size_t marks = 0; marks < shuffles.size(); ++marks) {
+        size_t packed = 0;
+        for (size_t i = 0; i < 8; ++i) shuffles[marks] |= (marks >> i & 1 ? packed++ : uint64_t{0x80}) << 8 * i;
+    }
+    return shuffles;
+}();
+
+/// `Gather` over a row of `width` levels, marked in `marks`, into the start of the row, eight levels at a time; gives
+/// their count. A shuffle writes eight bytes where the levels go, but never past those it has read.
+[[gnu::target("avx2,popcnt,bmi")]] size_t GatherRowWide(uint8_t* grays, const uint8_t* marks, size_t width) {
+    size_t count = 0;
+    size_t x = 0;
+    for (; x + kWord <= width; x += kWord) {
+        uint64_t word = LoadWord(marks + x / 8, sizeof(uint64_t));
+        if (word == ~uint64_t{0}) {
+            std::memmove(grays + count, grays + x, kWord);
+            count += kWord;
+            continue;
+        }
+        while (word != 0) {
+            const auto byte = static_cast<size_t>(std::countr_zero(word)) / 8;
+            const auto eight = static_cast<uint8_t>(word >> 8 * byte);
+            word &= ~(uint64_t{0xFF} << 8 * byte);
+            const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(grays + x + 8 * byte));
+            const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackMarked[eight]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(grays + count), _mm_shuffle_epi8(levels, shuffle));
+            count += static_cast<size_t>(std::popcount(eight));
+        }
+    }
+    if (x < width) count = Gather(grays + x, LoadWord(marks + x / 8, sizeof(uint64_t)), grays, count);
+    return count;
+}
+
+/// `ThresholdMarked`, eight levels at a time. It reads up to eight bytes past the last level.
+[[gnu::target("avx2,popcnt,bmi")]] const uint8_t* ThresholdMarkedWide(const uint8_t* levels, uint64_t marks,
+                                                                      uint8_t lightestInk, uint64_t& paper) {
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(lightestInk ^ 0x80));
+    while (marks != 0) {
+        const auto byte = static_cast<size_t>(std::countr_zero(marks)) / 8;
+        const auto eight = static_cast<uint8_t>(marks >> 8 * byte);
+        marks &= ~(uint64_t{0xFF} << 8 * byte);
+        const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(levels));
+        const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kSpreadMarked[eight]));
+        const __m128i lighter = _mm_cmpgt_epi8(_mm_xor_si128(_mm_shuffle_epi8(packed, shuffle), sign), ink);
+        paper |= uint64_t{static_cast<uint8_t>(_mm_movemask_epi8(lighter) & eight)} << 8 * byte;
+        levels += std::popcount(eight);
+    }
+    return levels;
+}
+#endif
+
 /// The marks of one word of a split row, from its white and black pixels (the leftmost in the lowest bit).
 inline void KeepWord(uint64_t white, uint64_t black, size_t x, size_t count, uint8_t* bits, uint8_t* marks,
                      SplitRow& split) {
@@ -714,7 +784,7 @@ public:
     /// False, keeping nothing, when a pixel has a tint.
     bool AddDrawn(int y, std::span<const Argb> pixels) {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
-        uint8_t* record = FArena.Room(MarksSize() + FWidth);
+        uint8_t* record = FArena.Room(MarksSize() + FWidth + kSlack);
         uint8_t* grays = record + MarksSize();
         const std::optional<SplitRow> found = SplitPixels(pixels, grays, FBits.Row(y), record);
         if (!found) return false;
@@ -735,7 +805,14 @@ public:
         }
         if (split.Others > 0) {
             size_t count = 0;
-            for (size_t x = 0; x < FWidth; x += kWord) count = Gather(grays + x, MarksAt(record, x), grays, count);
+#if defined(__x86_64__)
+            if (HasWideVectors()) {
+                count = GatherRowWide(grays, record, FWidth);
+            } else
+#endif
+            {
+                for (size_t x = 0; x < FWidth; x += kWord) count = Gather(grays + x, MarksAt(record, x), grays, count);
+            }
             FKinds[y] = kSparse;
             FRecords.push_back(record);
             FArena.Keep(MarksSize() + count);
@@ -746,7 +823,9 @@ public:
         return true;
     }
 
-    THistoValues Levels() const { return FLevels.Counts(); }
+    THistoValues Levels() const {
+        return FLevels.Counts();
+    }
 
     /// Calls `visit(y, fill, drawn)` for each of the first `rows` rows, in order: `fill` is the level of a row that
     /// waits for its fill, and `drawn` what a drawn row keeps.
@@ -789,6 +868,7 @@ public:
     TDIB Monochrome(uint8_t lightestInk) && {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
         std::vector<uint8_t> marks(FWidth);
+        [[maybe_unused]] const bool wide = HasWideVectors();
         ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, DrawnRow row) {
             uint8_t* bits = FBits.Row(y);
             if (fill) ThresholdFill(*fill, lightestInk, FWidth, bits);
@@ -800,7 +880,14 @@ public:
                 if (others == 0) continue;
                 const size_t bytes = (std::min(kWord, FWidth - x) + 7) / 8;
                 uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
-                levels = ThresholdMarked(levels, others, lightestInk, paper);
+#if defined(__x86_64__)
+                if (wide) {
+                    levels = ThresholdMarkedWide(levels, others, lightestInk, paper);
+                } else
+#endif
+                {
+                    levels = ThresholdMarked(levels, others, lightestInk, paper);
+                }
                 paper = ReverseBitsOfBytes(paper);
                 StoreWord(bits + x / 8, paper, bytes);
             }
@@ -832,9 +919,15 @@ private:
     /// A row is kept dense when at least this share of its pixels are neither white nor black: it then takes little
     /// more room, and none of the time of moving its levels to and from their places.
     static constexpr size_t kDenseShare = 2;
+    /// Room past the levels of a row, which a loop that reads them eight at a time may read.
+    static constexpr size_t kSlack = 8;
 
-    size_t MarksSize() const { return WordsOf(FWidth) * sizeof(uint64_t); }
-    static uint64_t MarksAt(const uint8_t* record, size_t x) { return LoadWord(record + x / 8, sizeof(uint64_t)); }
+    size_t MarksSize() const {
+        return WordsOf(FWidth) * sizeof(uint64_t);
+    }
+    static uint64_t MarksAt(const uint8_t* record, size_t x) {
+        return LoadWord(record + x / 8, sizeof(uint64_t));
+    }
 
     size_t FWidth;
     int FHeight;
