@@ -975,6 +975,12 @@ public:
         FWriter.Write(pixels, FImage.Row(y));
     }
 
+    /// Counting stops once the colours counted make the page colour whatever rows follow.
+    void Settle() {
+        const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
+        if (FColors && IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
+    }
+
     TDIB Finish() && {
         ColorRowWriter::Fence();
         if (!FColors) return std::move(FImage);
@@ -1038,6 +1044,7 @@ public:
             }
         }
         FRows += band.Height();
+        if (FColor) FColor->Settle();
     }
 
     TDIB Finish() {

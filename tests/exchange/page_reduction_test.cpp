@@ -210,6 +210,28 @@ TEST(PageReduction, CountsEveryTintedPixelWhereverItLies) {
     }
 }
 
+// Counting stops once a page is surely in colour: a large tint at the top makes it so, whatever follows; but a tint
+// next to grey is not enough, as more of that grey below gathers it into a grey cluster.
+TEST(PageReduction, TellsColourAsSoonAsNothingBelowCanChangeIt) {
+    constexpr int kWidth = 300, kHeight = 200;
+    const auto page = [](Argb tint) -> ColourAt {
+        return [tint](int x, int y) -> Argb {
+            if (y < 10) return tint;
+            if (y >= 100 && y < 140) return 0x808080;
+            return y % 10 == 5 && x % 7 < 3 ? 0 : kPaper;
+        };
+    };
+    for (const auto& [name, tint, bits] :
+         {std::tuple{"a tint among tints", Argb{0xC02040}, 24}, std::tuple{"a tint next to grey", Argb{0x808090}, 8}}) {
+        const ColourAt colourAt = page(tint);
+        const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
+        ASSERT_EQ(expected.BitCount(), bits) << name;
+        for (const std::vector<int>& split :
+             {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
+            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+    }
+}
+
 TEST(PageReduction, TakesOnlyTheRowsOfThePage) {
     PageReduction reduction(8, 4, true);
     const auto add = [&](int width, int height, platform::BitmapFormat format) {
