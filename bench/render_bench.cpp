@@ -1,7 +1,8 @@
 // A drawn page at 300 dpi made into the image that is handed out: lines of text on white paper, in black, with grey
-// edges, then with a tint, a grey picture or a picture in colour, a blank page and one with only a line of text at
-// its foot. Rows between the lines are never drawn, as on a page from a PDF. The pages are given whole, or in bands
-// of rows as a page drawn band by band gives them; the runs in bands report the most bytes that the reduction held
+// edges, then with a tint, a grey picture or a picture in colour, with blocks of flat colour on paper laid on every
+// row, a blank page and one with only a line of text at its foot. Rows between the lines are never drawn, as on a
+// page from a PDF, but for the page whose paper is laid. The pages are given whole, or in bands of rows as a page drawn
+// band by band gives them, each fresh in the caches; the runs in bands report the most bytes that the reduction held
 // beside a band, and the size of the result.
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ using platform::TBitmap;
 constexpr int kWidth = 2480, kHeight = 3508;
 constexpr int kLineHeight = 50, kTextHeight = 34;
 
-enum class Page { Text, Tinted, Grey, Colour, Blank, Foot };
+enum class Page { Text, Tinted, Grey, Colour, Blank, Foot, Laid };
 
 Argb Grey(uint32_t level) {
     return 0xFF000000 | level * 0x010101;
@@ -63,12 +64,16 @@ TBitmap DrawnPage(Page kind, int top = 0, int height = kHeight) {
     TBitmap page(kWidth, height, platform::BitmapFormat::pf32bit);
     page.Fill(platform::kWhite);
     for (int y = top; y < top + height; ++y) {
+        if (kind == Page::Laid) page.Pixels(y - top);  // paper laid on every row, as a page's own background is
         if (!IsDrawnRow(kind, y)) continue;
         const auto row = page.Pixels(y - top);
         for (int x = 200; x < kWidth - 200; ++x) row[x] = TextPixel(x, y);
         if (kind == Page::Tinted && y == kHeight / 2) row[kWidth / 2] = 0xFFC02040;
         if (kind == Page::Grey && y > kHeight / 3 && y < kHeight / 2) {
             for (int x = 200; x < kWidth - 200; ++x) row[x] = Grey(static_cast<uint32_t>((x + y) % 256));
+        }
+        if (kind == Page::Laid && y > kHeight / 3 && y < kHeight / 2) {
+            for (int x = kWidth / 2; x < kWidth - 200; ++x) row[x] = x < kWidth * 3 / 4 ? 0xFF2060C0 : 0xFFF0E0A0;
         }
         if (kind == Page::Colour && y > kHeight / 3 && y < kHeight / 2) {
             for (int x = kWidth / 2; x < kWidth - 200; ++x) row[x] = 0xFF000000 | static_cast<uint32_t>(x * y);
@@ -85,6 +90,7 @@ BENCHMARK_CAPTURE(ReducePage, text, Page::Text)->Name("render/reduce_text")->Uni
 BENCHMARK_CAPTURE(ReducePage, tinted, Page::Tinted)->Name("render/reduce_tinted")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, grey, Page::Grey)->Name("render/reduce_grey")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, colour, Page::Colour)->Name("render/reduce_colour")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReducePage, laid, Page::Laid)->Name("render/reduce_laid")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, blank, Page::Blank)->Name("render/reduce_blank")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReducePage, foot, Page::Foot)->Name("render/reduce_foot")->Unit(benchmark::kMillisecond);
 
@@ -99,6 +105,15 @@ void ReduceBands(benchmark::State& state, Page kind) {
     for ([[maybe_unused]] auto run : state) {
         PageReduction reduction(kWidth, kHeight, true);
         for (const TBitmap& band : bands) {
+            // A band comes to the reduction just drawn, in the caches; here they were drawn long before.
+            state.PauseTiming();
+            Argb touched = 0;
+            for (int y = 0; y < band.Height(); ++y) {
+                if (band.WaitingFill(y)) continue;
+                for (const Argb pixel : band.Pixels(y)) touched |= pixel;
+            }
+            benchmark::DoNotOptimize(touched);
+            state.ResumeTiming();
             reduction.Add(band);
             held = std::max(held, reduction.HeldBytes());
         }
@@ -121,6 +136,10 @@ BENCHMARK_CAPTURE(ReduceBands, grey, Page::Grey)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReduceBands, colour, Page::Colour)
     ->Name("render/reduce_bands_colour")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, laid, Page::Laid)
+    ->Name("render/reduce_bands_laid")
     ->Arg(kBandHeight)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReduceBands, foot, Page::Foot)

@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/errors.h"
 #include "base/fast_loop.h"
@@ -23,6 +26,14 @@
 #include "image/measure/histogram.h"
 #include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
+
+#ifndef __has_feature  // clang's way to tell of a sanitizer
+#define __has_feature(feature) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) || \
+    __has_feature(thread_sanitizer)
+#define QUORIO_WATCHES_MEMORY 1
+#endif
 
 namespace quorio {
 namespace {
@@ -172,6 +183,17 @@ private:
     std::optional<Argb> FLaid;
 };
 
+/// Whether the processor has AVX2, for the few loops that are written for it by hand. A sanitizer's build takes the
+/// loops for every x86-64 processor, so that the tests of the one build and of the other check both.
+bool HasWideVectors() {
+#if defined(__x86_64__) && !defined(QUORIO_WATCHES_MEMORY)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 /// Whether no pixel of the row has a tint.
 QUORIO_FAST_LOOP bool IsGrayRow(std::span<const Argb> pixels) {
     Argb differences = 0;
@@ -192,7 +214,7 @@ bool ShowsTintAtAGlance(const TBitmap& band) {
 
 /// Counts the colours of a row as `GetPageType` counts them, and its white paper in `white`: sixteen pixels of paper
 /// are told at a glance, and eight pixels of one colour are counted at once.
-QUORIO_FAST_LOOP void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
+QUORIO_FAST_LOOP void CountColorsNarrow(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
     constexpr size_t kGroup = 8;
     const auto binOf = [](const uint8_t* pixel) { return PageTypeBin(pixel[2], pixel[1], pixel[0]); };
     const auto countGroup = [&](size_t x) {
@@ -227,6 +249,101 @@ QUORIO_FAST_LOOP void CountColors(std::span<const Argb> pixels, BinCounter& colo
 #endif
     for (; x + kGroup <= pixels.size(); x += kGroup) countGroup(x);
     colors.AddRow<4>(reinterpret_cast<const uint8_t*>(pixels.data() + x), pixels.size() - x, binOf);
+}
+
+/// The bin that `GetPageType` counts a pixel in.
+constexpr size_t PageTypeBinOf(Argb pixel) {
+    return PageTypeBin(platform::RedOf(pixel), platform::GreenOf(pixel), platform::BlueOf(pixel));
+}
+
+#if defined(__x86_64__)
+/// Pixels counted by the stretch of one colour: the last pixel counted, its bin, and how many pixels of the stretch
+/// that it ends are not counted yet.
+struct Stretch {
+    Argb Last = 0;
+    size_t Bin = 0;
+    uint32_t Run = 0;
+};
+
+constexpr size_t kEightPixels = sizeof(__m256i) / sizeof(Argb);
+
+/// Eight pixels that go on the stretch are counted with it, and so are the few stretches that they hold; else their
+/// bins are found at once, and they are counted one by one.
+[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline void CountEight(const Argb* eight, Stretch& stretch,
+                                                                              BinCounter& colors) {
+    constexpr int kMostStretches = 2;
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(eight));
+    // Each pixel against the one before it.
+    const __m256i before =
+        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)),
+                           _mm256_set1_epi32(static_cast<int>(stretch.Last)), 1);
+    uint32_t changes =
+        ~static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(pixels, before)))) & 0xFF;
+    if (std::popcount(changes) <= kMostStretches) {
+        uint32_t start = 0;
+        for (; changes != 0; changes &= changes - 1) {
+            const auto change = static_cast<uint32_t>(std::countr_zero(changes));
+            colors.Add(stretch.Bin, stretch.Run + change - start);
+            stretch.Bin = PageTypeBinOf(eight[change]);
+            stretch.Run = 0;
+            start = change;
+        }
+        stretch.Last = eight[kEightPixels - 1];
+        stretch.Run += kEightPixels - start;
+        return;
+    }
+    colors.Add(stretch.Bin, stretch.Run);
+    alignas(sizeof(__m256i)) std::array<uint32_t, kEightPixels> bins;
+    const __m256i reds = _mm256_and_si256(_mm256_srli_epi32(pixels, 12), _mm256_set1_epi32(0xF00));
+    const __m256i greens = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), _mm256_set1_epi32(0xF0));
+    const __m256i blues = _mm256_and_si256(_mm256_srli_epi32(pixels, 4), _mm256_set1_epi32(0xF));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bins.data()), _mm256_or_si256(_mm256_or_si256(reds, greens), blues));
+    colors.AddRow<sizeof(uint32_t)>(reinterpret_cast<const uint8_t*>(bins.data()), kEightPixels,
+                                    [](const uint8_t* entry) {
+                                        uint32_t bin = 0;
+                                        std::memcpy(&bin, entry, sizeof(bin));
+                                        return size_t{bin};
+                                    });
+    stretch = {eight[kEightPixels - 1], bins[kEightPixels - 1], 0};
+}
+
+/// The same, with the paper counted among the colours: a stretch of one colour, as paper, ink and flat fills are,
+/// goes on at a glance, thirty-two pixels or eight at a time.
+[[gnu::target("avx2,bmi,popcnt")]] void CountColorsWide(std::span<const Argb> pixels, BinCounter& colors) {
+    if (pixels.empty()) return;
+    Stretch stretch{pixels[0], PageTypeBinOf(pixels[0]), 0};
+    size_t x = 0;
+    for (; x + 4 * kEightPixels <= pixels.size(); x += 4 * kEightPixels) {
+        const auto* four = reinterpret_cast<const __m256i*>(pixels.data() + x);
+        const __m256i last = _mm256_set1_epi32(static_cast<int>(stretch.Last));
+        const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(four), last),
+                                                               _mm256_cmpeq_epi32(_mm256_loadu_si256(four + 1), last)),
+                                              _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(four + 2), last),
+                                                               _mm256_cmpeq_epi32(_mm256_loadu_si256(four + 3), last)));
+        if (_mm256_movemask_epi8(same) == -1) {
+            stretch.Run += 4 * kEightPixels;
+            continue;
+        }
+        for (size_t eight = 0; eight < 4 * kEightPixels; eight += kEightPixels)
+            CountEight(pixels.data() + x + eight, stretch, colors);
+    }
+    for (; x < pixels.size(); ++x) {
+        if (pixels[x] != stretch.Last) {
+            colors.Add(stretch.Bin, stretch.Run);
+            stretch = {pixels[x], PageTypeBinOf(pixels[x]), 0};
+        }
+        ++stretch.Run;
+    }
+    colors.Add(stretch.Bin, stretch.Run);
+}
+#endif
+
+/// Counts the colours of a row as `GetPageType` counts them; the white paper of some may be only counted in `white`.
+void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
+#if defined(__x86_64__)
+    if (HasWideVectors()) return CountColorsWide(pixels, colors);
+#endif
+    CountColorsNarrow(pixels, colors, white);
 }
 
 // ---- Black and white from 8 bits
@@ -412,16 +529,6 @@ struct SplitRow {
     size_t Others = 0;  ///< neither white nor black
 };
 
-/// Copies the level of each pixel, and tells whether all were grey.
-QUORIO_FAST_LOOP bool CopyGrays(std::span<const Argb> pixels, uint8_t* __restrict grays) {
-    uint32_t differences = 0;
-    for (size_t x = 0; x < pixels.size(); ++x) {
-        differences |= pixels[x] ^ pixels[x] >> 8;
-        grays[x] = static_cast<uint8_t>(pixels[x]);
-    }
-    return (differences & 0xFFFF) == 0;
-}
-
 // The pixels that are neither white nor black are few, and they are moved to and from their places one by one, but
 // with no branch on their levels, which are as good as random.
 
@@ -453,43 +560,211 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
-/// Splits a row of grey levels: the bits of its white pixels go to `bits`, as in a 1-bit row, and the pixels that are
-/// neither white nor black are marked in `marks`, a word for each 64 pixels, the leftmost in its lowest bit.
-QUORIO_FAST_LOOP SplitRow Split(const uint8_t* grays, size_t width, uint8_t* __restrict bits,
-                                uint8_t* __restrict marks) {
+#if defined(__x86_64__)
+/// For each eight marks, the leftmost in the lowest bit, the places of the marked bytes among eight, in order, for a
+/// shuffle that packs them; the bytes past them are zeros.
+constexpr std::array<uint64_t, 256> kPackMarked = [] {
+    std::array<uint64_t, 256> shuffles{};
+    for (size_t marks = 0; marks < shuffles.size(); ++marks) {
+        size_t packed = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            if (marks >> i & 1) shuffles[marks] |= uint64_t{i} << 8 * packed++;
+        }
+        for (; packed < 8; ++packed) shuffles[marks] |= uint64_t{0x80} << 8 * packed;
+    }
+    return shuffles;
+}();
+
+/// And the other way: where each marked byte of eight comes from among the packed ones; the others are zeros.
+constexpr std::array<uint64_t, 256> kSpreadMarked = [] {
+    std::array<uint64_t, 256> shuffles{};
+    for (size_t marks = 0; marks < shuffles.size(); ++marks) {
+        size_t packed = 0;
+        for (size_t i = 0; i < 8; ++i) shuffles[marks] |= (marks >> i & 1 ? packed++ : uint64_t{0x80}) << 8 * i;
+    }
+    return shuffles;
+}();
+
+/// `Gather` over a row of `width` levels, marked in `marks`, into the start of the row, eight levels at a time; gives
+/// their count. A shuffle writes eight bytes where the levels go, but never past those it has read.
+[[gnu::target("avx2,popcnt,bmi")]] size_t GatherRowWide(uint8_t* grays, const uint8_t* marks, size_t width) {
+    size_t count = 0;
+    size_t x = 0;
+    for (; x + kWord <= width; x += kWord) {
+        uint64_t word = LoadWord(marks + x / 8, sizeof(uint64_t));
+        if (word == ~uint64_t{0}) {
+            std::memmove(grays + count, grays + x, kWord);
+            count += kWord;
+            continue;
+        }
+        while (word != 0) {
+            const auto byte = static_cast<size_t>(std::countr_zero(word)) / 8;
+            const auto eight = static_cast<uint8_t>(word >> 8 * byte);
+            word &= ~(uint64_t{0xFF} << 8 * byte);
+            const __m128i levels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(grays + x + 8 * byte));
+            const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackMarked[eight]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(grays + count), _mm_shuffle_epi8(levels, shuffle));
+            count += static_cast<size_t>(std::popcount(eight));
+        }
+    }
+    if (x < width) count = Gather(grays + x, LoadWord(marks + x / 8, sizeof(uint64_t)), grays, count);
+    return count;
+}
+
+/// `ThresholdMarked`, eight levels at a time. It reads up to eight bytes past the last level.
+[[gnu::target("avx2,popcnt,bmi")]] const uint8_t* ThresholdMarkedWide(const uint8_t* levels, uint64_t marks,
+                                                                      uint8_t lightestInk, uint64_t& paper) {
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i ink = _mm_set1_epi8(static_cast<char>(lightestInk ^ 0x80));
+    while (marks != 0) {
+        const auto byte = static_cast<size_t>(std::countr_zero(marks)) / 8;
+        const auto eight = static_cast<uint8_t>(marks >> 8 * byte);
+        marks &= ~(uint64_t{0xFF} << 8 * byte);
+        const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(levels));
+        const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kSpreadMarked[eight]));
+        const __m128i lighter = _mm_cmpgt_epi8(_mm_xor_si128(_mm_shuffle_epi8(packed, shuffle), sign), ink);
+        paper |= uint64_t{static_cast<uint8_t>(_mm_movemask_epi8(lighter) & eight)} << 8 * byte;
+        levels += std::popcount(eight);
+    }
+    return levels;
+}
+#endif
+
+/// The marks of one word of a split row, from its white and black pixels (the leftmost in the lowest bit).
+inline void KeepWord(uint64_t white, uint64_t black, size_t x, size_t count, uint8_t* bits, uint8_t* marks,
+                     SplitRow& split) {
+    const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const uint64_t others = ~(white | black) & all;
+    StoreWord(bits + x / 8, ReverseBitsOfBytes(white), (count + 7) / 8);
+    std::memcpy(marks + x / 8, &others, sizeof(others));
+    split.White += static_cast<size_t>(std::popcount(white));
+    split.Others += static_cast<size_t>(std::popcount(others));
+}
+
+/// The pixels of a word from `i` on, one by one; gives their channel differences.
+inline Argb SplitEach(const Argb* word, size_t i, size_t count, uint8_t* grays, uint64_t& white, uint64_t& black) {
+    Argb differences = 0;
+    for (; i < count; ++i) {
+        const Argb pixel = word[i];
+        const auto level = static_cast<uint8_t>(pixel);
+        differences |= ChannelDifferences(pixel);
+        grays[i] = level;
+        white |= uint64_t{level == kPaper} << i;
+        black |= uint64_t{level == 0} << i;
+    }
+    return differences;
+}
+
+/// Splits a row of pixels in one pass: the level of each goes to `grays`, the bits of its white pixels to `bits`, as
+/// in a 1-bit row, and the pixels that are neither white nor black are marked in `marks`, a word for each 64 pixels,
+/// the leftmost in its lowest bit. Gives nothing as soon as a word of pixels shows a tint.
+std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t* __restrict grays,
+                                          uint8_t* __restrict bits, uint8_t* __restrict marks) {
+    const size_t width = pixels.size();
     SplitRow split;
     for (size_t x = 0; x < width; x += kWord) {
         const size_t count = std::min(kWord, width - x);
+        const Argb* word = pixels.data() + x;
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
+        Argb differences = 0;
 #if defined(__SSE2__)
+        // Sixteen pixels at a time: their low bytes are packed into sixteen levels.
         constexpr size_t kGroup = sizeof(__m128i);
         const __m128i paper = _mm_set1_epi8(static_cast<char>(kPaper));
+        const __m128i lowByte = _mm_set1_epi32(0xFF);
+        __m128i tints = _mm_setzero_si128();
         for (; i + kGroup <= count; i += kGroup) {
-            const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grays + x + i));
+            const auto* four = reinterpret_cast<const __m128i*>(word + i);
+            const __m128i a = _mm_loadu_si128(four), b = _mm_loadu_si128(four + 1), c = _mm_loadu_si128(four + 2),
+                          d = _mm_loadu_si128(four + 3);
+            tints = _mm_or_si128(
+                tints,
+                _mm_or_si128(
+                    _mm_or_si128(_mm_xor_si128(a, _mm_srli_epi32(a, 8)), _mm_xor_si128(b, _mm_srli_epi32(b, 8))),
+                    _mm_or_si128(_mm_xor_si128(c, _mm_srli_epi32(c, 8)), _mm_xor_si128(d, _mm_srli_epi32(d, 8)))));
+            const __m128i levels =
+                _mm_packus_epi16(_mm_packs_epi32(_mm_and_si128(a, lowByte), _mm_and_si128(b, lowByte)),
+                                 _mm_packs_epi32(_mm_and_si128(c, lowByte), _mm_and_si128(d, lowByte)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(grays + x + i), levels);
             white |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, paper)))} << i;
             black |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(levels, _mm_setzero_si128())))}
                      << i;
         }
+        tints = _mm_or_si128(tints, _mm_srli_si128(tints, 8));
+        tints = _mm_or_si128(tints, _mm_srli_si128(tints, 4));
+        differences = static_cast<Argb>(_mm_cvtsi128_si32(tints));
 #endif
-        for (; i < count; ++i) {
-            white |= uint64_t{grays[x + i] == kPaper} << i;
-            black |= uint64_t{grays[x + i] == 0} << i;
-        }
-        const uint64_t all = count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-        const uint64_t others = ~(white | black) & all;
-        StoreWord(bits + x / 8, ReverseBitsOfBytes(white), (count + 7) / 8);
-        std::memcpy(marks + x / 8, &others, sizeof(others));
-        split.White += static_cast<size_t>(std::popcount(white));
-        split.Others += static_cast<size_t>(std::popcount(others));
+        differences |= SplitEach(word, i, count, grays + x, white, black);
+        if (!IsGrayDifference(differences)) return std::nullopt;
+        KeepWord(white, black, x, count, bits, marks, split);
     }
     return split;
 }
 
-/// The rows of a page of greys, given so far. A row that waits for its fill is kept as its level. A drawn row keeps
-/// the bits of its white pixels in the rows of an image in black and white that it may become, and the marks of its
-/// pixels that are neither white nor black, with their levels; or, when those are many, the levels of all its pixels.
+#if defined(__x86_64__)
+/// The same, thirty-two pixels at a time.
+[[gnu::target("avx2,popcnt")]] std::optional<SplitRow> SplitPixelsWide(std::span<const Argb> pixels,
+                                                                       uint8_t* __restrict grays,
+                                                                       uint8_t* __restrict bits,
+                                                                       uint8_t* __restrict marks) {
+    constexpr size_t kGroup = sizeof(__m256i);
+    const size_t width = pixels.size();
+    const __m256i paper = _mm256_set1_epi8(static_cast<char>(kPaper));
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    // Packing works within each half of a register: this puts the four quarters of pixels back in order.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    SplitRow split;
+    for (size_t x = 0; x < width; x += kWord) {
+        const size_t count = std::min(kWord, width - x);
+        const Argb* word = pixels.data() + x;
+        uint64_t white = 0;
+        uint64_t black = 0;
+        size_t i = 0;
+        __m256i tints = _mm256_setzero_si256();
+        for (; i + kGroup <= count; i += kGroup) {
+            const auto* eight = reinterpret_cast<const __m256i*>(word + i);
+            const __m256i a = _mm256_loadu_si256(eight), b = _mm256_loadu_si256(eight + 1),
+                          c = _mm256_loadu_si256(eight + 2), d = _mm256_loadu_si256(eight + 3);
+            tints =
+                _mm256_or_si256(tints, _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(a, _mm256_srli_epi32(a, 8)),
+                                                                       _mm256_xor_si256(b, _mm256_srli_epi32(b, 8))),
+                                                       _mm256_or_si256(_mm256_xor_si256(c, _mm256_srli_epi32(c, 8)),
+                                                                       _mm256_xor_si256(d, _mm256_srli_epi32(d, 8)))));
+            const __m256i packed =
+                _mm256_packus_epi16(_mm256_packs_epi32(_mm256_and_si256(a, lowByte), _mm256_and_si256(b, lowByte)),
+                                    _mm256_packs_epi32(_mm256_and_si256(c, lowByte), _mm256_and_si256(d, lowByte)));
+            const __m256i levels = _mm256_permutevar8x32_epi32(packed, inOrder);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x + i), levels);
+            white |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(levels, paper)))} << i;
+            black |=
+                uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(levels, _mm256_setzero_si256())))}
+                << i;
+        }
+        __m128i folded = _mm_or_si128(_mm256_castsi256_si128(tints), _mm256_extracti128_si256(tints, 1));
+        folded = _mm_or_si128(folded, _mm_srli_si128(folded, 8));
+        folded = _mm_or_si128(folded, _mm_srli_si128(folded, 4));
+        const Argb differences =
+            static_cast<Argb>(_mm_cvtsi128_si32(folded)) | SplitEach(word, i, count, grays + x, white, black);
+        if (!IsGrayDifference(differences)) return std::nullopt;
+        KeepWord(white, black, x, count, bits, marks, split);
+    }
+    return split;
+}
+#endif
+
+std::optional<SplitRow> SplitPixels(std::span<const Argb> pixels, uint8_t* grays, uint8_t* bits, uint8_t* marks) {
+#if defined(__x86_64__)
+    if (HasWideVectors()) return SplitPixelsWide(pixels, grays, bits, marks);
+#endif
+    return SplitPixelsNarrow(pixels, grays, bits, marks);
+}
+
+/// The rows of a page of greys, given so far. A row that waits for its fill, or is drawn in one level of paper or ink,
+/// is kept as its level. Another drawn row keeps the bits of its white pixels in the rows of an image in black and
+/// white that it may become, and the marks of its pixels that are neither white nor black, with their levels; or, when
+/// those are many, the levels of all its pixels.
 class GreyRows {
 public:
     /// A drawn row's marks and levels, or null when all its pixels are white or black.
@@ -509,10 +784,17 @@ public:
     /// False, keeping nothing, when a pixel has a tint.
     bool AddDrawn(int y, std::span<const Argb> pixels) {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
-        uint8_t* record = FArena.Room(MarksSize() + FWidth);
+        uint8_t* record = FArena.Room(MarksSize() + FWidth + kSlack);
         uint8_t* grays = record + MarksSize();
-        if (!CopyGrays(pixels, grays)) return false;
-        const SplitRow split = Split(grays, FWidth, FBits.Row(y), record);
+        const std::optional<SplitRow> found = SplitPixels(pixels, grays, FBits.Row(y), record);
+        if (!found) return false;
+        const SplitRow split = *found;
+        // A row drawn all in paper or all in ink is kept as its level, as a row that waits for its fill is, and is
+        // then laid at once.
+        if (split.White == FWidth || (split.White == 0 && split.Others == 0)) {
+            AddFill(y, split.White == FWidth ? kPaper : 0);
+            return true;
+        }
         FKinds[y] = kDrawn;
         if (split.Others > 0 && split.Others >= FWidth / kDenseShare) {
             FKinds[y] = kDense;
@@ -523,7 +805,14 @@ public:
         }
         if (split.Others > 0) {
             size_t count = 0;
-            for (size_t x = 0; x < FWidth; x += kWord) count = Gather(grays + x, MarksAt(record, x), grays, count);
+#if defined(__x86_64__)
+            if (HasWideVectors()) {
+                count = GatherRowWide(grays, record, FWidth);
+            } else
+#endif
+            {
+                for (size_t x = 0; x < FWidth; x += kWord) count = Gather(grays + x, MarksAt(record, x), grays, count);
+            }
             FKinds[y] = kSparse;
             FRecords.push_back(record);
             FArena.Keep(MarksSize() + count);
@@ -534,7 +823,9 @@ public:
         return true;
     }
 
-    THistoValues Levels() const { return FLevels.Counts(); }
+    THistoValues Levels() const {
+        return FLevels.Counts();
+    }
 
     /// Calls `visit(y, fill, drawn)` for each of the first `rows` rows, in order: `fill` is the level of a row that
     /// waits for its fill, and `drawn` what a drawn row keeps.
@@ -577,6 +868,7 @@ public:
     TDIB Monochrome(uint8_t lightestInk) && {
         if (FBits.IsEmpty()) FBits = TDIB::ForWriting(static_cast<int>(FWidth), FHeight, pf1bit);
         std::vector<uint8_t> marks(FWidth);
+        [[maybe_unused]] const bool wide = HasWideVectors();
         ForEachRow(FHeight, [&](int y, std::optional<uint8_t> fill, DrawnRow row) {
             uint8_t* bits = FBits.Row(y);
             if (fill) ThresholdFill(*fill, lightestInk, FWidth, bits);
@@ -588,7 +880,14 @@ public:
                 if (others == 0) continue;
                 const size_t bytes = (std::min(kWord, FWidth - x) + 7) / 8;
                 uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
-                levels = ThresholdMarked(levels, others, lightestInk, paper);
+#if defined(__x86_64__)
+                if (wide) {
+                    levels = ThresholdMarkedWide(levels, others, lightestInk, paper);
+                } else
+#endif
+                {
+                    levels = ThresholdMarked(levels, others, lightestInk, paper);
+                }
                 paper = ReverseBitsOfBytes(paper);
                 StoreWord(bits + x / 8, paper, bytes);
             }
@@ -620,9 +919,15 @@ private:
     /// A row is kept dense when at least this share of its pixels are neither white nor black: it then takes little
     /// more room, and none of the time of moving its levels to and from their places.
     static constexpr size_t kDenseShare = 2;
+    /// Room past the levels of a row, which a loop that reads them eight at a time may read.
+    static constexpr size_t kSlack = 8;
 
-    size_t MarksSize() const { return WordsOf(FWidth) * sizeof(uint64_t); }
-    static uint64_t MarksAt(const uint8_t* record, size_t x) { return LoadWord(record + x / 8, sizeof(uint64_t)); }
+    size_t MarksSize() const {
+        return WordsOf(FWidth) * sizeof(uint64_t);
+    }
+    static uint64_t MarksAt(const uint8_t* record, size_t x) {
+        return LoadWord(record + x / 8, sizeof(uint64_t));
+    }
 
     size_t FWidth;
     int FHeight;
@@ -666,8 +971,14 @@ public:
     }
 
     void AddDrawn(int y, std::span<const Argb> pixels) {
-        FWriter.Write(pixels, FImage.Row(y));
         if (FColors) CountColors(pixels, *FColors, FWhite);
+        FWriter.Write(pixels, FImage.Row(y));
+    }
+
+    /// Counting stops once the colours counted make the page colour whatever rows follow.
+    void Settle() {
+        const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
+        if (FColors && IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
     }
 
     TDIB Finish() && {
@@ -733,6 +1044,7 @@ public:
             }
         }
         FRows += band.Height();
+        if (FColor) FColor->Settle();
     }
 
     TDIB Finish() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "image/core/gray.h"
@@ -169,6 +170,66 @@ TEST(PageReduction, APageLargerThanTheCachesComesOutTheSame) {
     const TDIB plain = PlainCopy(kWidth, kHeight, colourAt);
     ExpectSame(Reduced(kWidth, split, colourAt, false), plain, "kept in colour");
     ExpectSame(Reduced(kWidth, split, colourAt, true), ReducedTheLongWay(Duplicate(plain)), "reduced");
+}
+
+// The judgement counts every tinted pixel wherever it lies: a tint just large enough to make a page colour, and one
+// pixel short of it, both in stretches over paper and amid ink, across groups of pixels and at the end of a row.
+TEST(PageReduction, CountsEveryTintedPixelWhereverItLies) {
+    constexpr int kWidth = 1000, kHeight = 997;  // a pixel is a tenth of the least share of a page that counts
+    constexpr Argb kTint = 0xC02040;
+    struct Stretch {
+        int X, Y, Length;
+    };
+    const auto page = [](std::vector<Stretch> stretches) -> ColourAt {
+        return [stretches = std::move(stretches)](int x, int y) -> Argb {
+            for (const Stretch& stretch : stretches) {
+                if (y == stretch.Y && x >= stretch.X && x < stretch.X + stretch.Length) return kTint;
+            }
+            if (y % 10 == 5) return x % 7 < 3 ? 0 : kPaper;  // lines of ink
+            if (y == 50) return x % 3 == 0 ? 0 : kPaper;     // speckles
+            return kPaper;
+        };
+    };
+    // At the start of a row, from the second pixel of a group of eight to its end, alone, across two groups of 32, at
+    // the end of a row, and amid speckles.
+    const std::vector<Stretch> enough = {{0, 40, 1},   {33, 41, 7},  {66, 42, 1},
+                                         {126, 43, 3}, {996, 44, 2}, {130, 50, 1}};
+    std::vector<Stretch> short_ = enough;
+    short_[1].Length -= 1;
+    std::mt19937 random(34);
+    for (const auto& [name, stretches, bits] :
+         {std::tuple{"enough", enough, 24}, std::tuple{"one pixel short", short_, 1}}) {
+        const ColourAt colourAt = page(stretches);
+        const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
+        ASSERT_EQ(expected.BitCount(), bits) << name;
+        std::vector<int> bands;
+        for (int left = kHeight; left > 0; left -= bands.back())
+            bands.push_back(std::min(left, std::uniform_int_distribution(1, 300)(random)));
+        for (const std::vector<int>& split : {std::vector<int>{kHeight}, bands})
+            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+    }
+}
+
+// Counting stops once a page is surely in colour: a large tint at the top makes it so, whatever follows; but a tint
+// next to grey is not enough, as more of that grey below gathers it into a grey cluster.
+TEST(PageReduction, TellsColourAsSoonAsNothingBelowCanChangeIt) {
+    constexpr int kWidth = 300, kHeight = 200;
+    const auto page = [](Argb tint) -> ColourAt {
+        return [tint](int x, int y) -> Argb {
+            if (y < 10) return tint;
+            if (y >= 100 && y < 140) return 0x808080;
+            return y % 10 == 5 && x % 7 < 3 ? 0 : kPaper;
+        };
+    };
+    for (const auto& [name, tint, bits] :
+         {std::tuple{"a tint among tints", Argb{0xC02040}, 24}, std::tuple{"a tint next to grey", Argb{0x808090}, 8}}) {
+        const ColourAt colourAt = page(tint);
+        const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
+        ASSERT_EQ(expected.BitCount(), bits) << name;
+        for (const std::vector<int>& split :
+             {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
+            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+    }
 }
 
 TEST(PageReduction, TakesOnlyTheRowsOfThePage) {

@@ -1,5 +1,6 @@
 #include "image/core/page_type.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
@@ -132,6 +133,33 @@ TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColor
     if (colorCoverage > RoundSaturated(minColorsCoveragePercent * kOnePercent)) return ptColor;
 
     return TypeWithoutColor(clusters);
+}
+
+bool IsSurelyColor(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
+                   double minColorsCoveragePercent) {
+    const auto isColor = [&](int red, int green, int blue) {
+        return RGBToHSL(Rgb(red * kBinSide, green * kBinSide, blue * kBinSide)).Saturation > minColorNotGraySaturation;
+    };
+    // More pixels may only add bins above this one, and gather it into a cluster of a neighbour that is fuller, never
+    // drop it from the fullest or from the clusters: beyond a share of 1 / (most bins gathered + 1) it stays among
+    // them.
+    const int leastCoverage = std::max(kMinClusterCoverage, RoundSaturated(minColorsCoveragePercent * kOnePercent) + 1);
+    for (int bin = 0; bin < kBins; ++bin) {
+        const int64_t count = colours.Count(static_cast<size_t>(bin));
+        if (count == 0 || count * static_cast<int64_t>(kMaxBinsGathered + 1) <= pixels) continue;
+        if (Round(static_cast<double>(count * 100 * kOnePercent) / static_cast<double>(pixels)) < leastCoverage)
+            continue;
+        const int red = bin >> 8, green = bin >> 4 & 0xF, blue = bin & 0xF;
+        bool surely = true;
+        for (int r = std::max(red - 1, 0); surely && r <= std::min(red + 1, kBinSide - 1); ++r) {
+            for (int g = std::max(green - 1, 0); surely && g <= std::min(green + 1, kBinSide - 1); ++g) {
+                for (int b = std::max(blue - 1, 0); surely && b <= std::min(blue + 1, kBinSide - 1); ++b)
+                    surely = isColor(r, g, b);
+            }
+        }
+        if (surely) return true;
+    }
+    return false;
 }
 
 TPageType GetGrayPageType(std::span<const int64_t, 256> levels) {

@@ -32,6 +32,12 @@ constexpr size_t PageTypeBin(uint8_t red, uint8_t green, uint8_t blue) {
 TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
                       double minColorsCoveragePercent);
 
+/// Whether the page that `colours` counts so far is in colour whatever pixels are still to be counted, of `pixels` in
+/// all: a bin holds enough of a colour to make its own cluster among the fullest, and every bin that could gather it
+/// into a cluster has colour too.
+bool IsSurelyColor(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
+                   double minColorsCoveragePercent);
+
 /// The type of a 24-bit page of pure greys, from the number of pixels at each level.
 TPageType GetGrayPageType(std::span<const int64_t, 256> levels);
 
