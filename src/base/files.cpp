@@ -31,6 +31,15 @@ constinit std::atomic<SaveObserver> saveObserver{nullptr};
     throw EOSError("Cannot " + std::string(action) + " file \"" + fileName + "\"", errorCode);
 }
 
+FileIdentity IdentityIn(const struct stat& status) {
+    constexpr int64_t kNsPerSecond = 1'000'000'000;
+    return {.Device = status.st_dev,
+            .Inode = status.st_ino,
+            .Size = status.st_size,
+            .ModifiedNs = status.st_mtim.tv_sec * kNsPerSecond + status.st_mtim.tv_nsec,
+            .ChangedNs = status.st_ctim.tv_sec * kNsPerSecond + status.st_ctim.tv_nsec};
+}
+
 std::optional<struct stat> StatusOf(const std::string& fileName) {
     struct stat status {};
     if (stat(fileName.c_str(), &status) != 0) return std::nullopt;
@@ -242,12 +251,7 @@ FileTimes FileStream::Times() const {
 FileIdentity FileStream::Identity() const {
     struct stat status {};
     if (fstat(FDescriptor, &status) != 0) Fail("read", FFileName);
-    constexpr int64_t kNsPerSecond = 1'000'000'000;
-    return {.Device = status.st_dev,
-            .Inode = status.st_ino,
-            .Size = status.st_size,
-            .ModifiedNs = status.st_mtim.tv_sec * kNsPerSecond + status.st_mtim.tv_nsec,
-            .ChangedNs = status.st_ctim.tv_sec * kNsPerSecond + status.st_ctim.tv_nsec};
+    return IdentityIn(status);
 }
 
 void FileStream::SetSize(int64_t size) {
@@ -416,6 +420,12 @@ std::string ReadFile(const std::string& fileName) {
 bool FileExists(const std::string& fileName) {
     const std::optional<struct stat> status = StatusOf(fileName);
     return status && S_ISREG(status->st_mode);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& fileName) {
+    const std::optional<struct stat> status = StatusOf(fileName);
+    if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+    return IdentityIn(*status);
 }
 
 std::string TemporaryFolder() {

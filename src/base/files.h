@@ -146,6 +146,10 @@ std::string ReadFile(const std::string& fileName);
 /// Whether the name is that of a regular file, or of a link to one.
 bool FileExists(const std::string& fileName);
 
+/// The identity of the regular file that the name leads to, as `FileStream::Identity` gives it, taken without opening
+/// the file; none for a name that leads to no regular file.
+std::optional<FileIdentity> IdentityOf(const std::string& fileName);
+
 /// The folder for temporary files, with a closing "/".
 std::string TemporaryFolder();
 

@@ -83,6 +83,12 @@ LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& option
 }
 
 LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOptions& options) {
+    // A page of a document that is kept for the file is drawn without opening the file, which costs a host that shows
+    // small pages as much as drawing them.
+    if (options.RenderingResolution > 0 && PDFLoadKeptPage(fileName, image, options.Page, options.PDFInfo,
+                                                           options.RenderingResolution, options.AutoColorReduction)) {
+        return {FileFormat::PDF};
+    }
     FileStream file(fileName);
     return LoadFromStream(image, file, options);
 }

@@ -78,11 +78,13 @@ class Shelf final : public SpareMemory {
 public:
     void GiveBack() noexcept override { ForgetAll(); }
 
-    std::optional<KeptDocument> Take(const FileIdentity& file) {
+    /// The document of the file, if `takes` says it may go.
+    template <class Predicate>
+    std::optional<KeptDocument> Take(const FileIdentity& file, Predicate takes) {
         const std::lock_guard lock(FMutex);
         const auto found =
             std::find_if(FKept.begin(), FKept.end(), [&](const KeptDocument& kept) { return kept.File == file; });
-        if (found == FKept.end()) return std::nullopt;
+        if (found == FKept.end() || !takes(*found)) return std::nullopt;
         KeptDocument document = std::move(*found);
         FKept.erase(found);
         return document;
@@ -140,6 +142,18 @@ Shelf& TheShelf() {
     return *shelf;
 }
 
+/// When the identity was taken: after it, and before any byte is read.
+void TakeClocks(FileState& state) {
+    const auto read = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        constexpr int64_t kNsPerSecond = 1'000'000'000;
+        return now.tv_sec * kNsPerSecond + now.tv_nsec;
+    };
+    state.SeenNs = read(CLOCK_REALTIME);  // the clock of the stamps
+    state.ClockOffsetNs = state.SeenNs - read(CLOCK_BOOTTIME);
+}
+
 void ForgetSaved(const std::string& fileName) noexcept {
     try {
         TheShelf().Forget(fileName);
@@ -152,22 +166,30 @@ void ForgetSaved(const std::string& fileName) noexcept {
 
 FileState StateOf(const FileStream& file) {
     FileState state{.Identity = file.Identity()};
-    const auto read = [](clockid_t clock) {
-        timespec now{};
-        clock_gettime(clock, &now);
-        constexpr int64_t kNsPerSecond = 1'000'000'000;
-        return now.tv_sec * kNsPerSecond + now.tv_nsec;
-    };
-    state.SeenNs = read(CLOCK_REALTIME);  // the clock of the stamps
-    state.ClockOffsetNs = state.SeenNs - read(CLOCK_BOOTTIME);
+    TakeClocks(state);
+    return state;
+}
+
+std::optional<FileState> StateOf(const std::string& fileName) {
+    const std::optional<FileIdentity> identity = IdentityOf(fileName);
+    if (!identity) return std::nullopt;
+    FileState state{.Identity = *identity};
+    TakeClocks(state);
     return state;
 }
 
 std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(FileStream& file, const FileState& state) {
-    std::optional<KeptDocument> kept = TheShelf().Take(state.Identity);
+    std::optional<KeptDocument> kept = TheShelf().Take(state.Identity, [](const KeptDocument&) { return true; });
     if (!kept) return nullptr;
     if (kept->Digest ? !Holds(file, state.Identity.Size, *kept->Digest) : ClockWentBack(*kept, state)) return nullptr;
     return std::move(kept->Document);
+}
+
+std::unique_ptr<pdf::TVavezUZO> TakeProvenDocument(const FileState& state) {
+    // One that the bytes must prove, or that a clock set back disproves, is left to the call that opens the file.
+    std::optional<KeptDocument> kept = TheShelf().Take(
+        state.Identity, [&](const KeptDocument& found) { return !found.Digest && !ClockWentBack(found, state); });
+    return kept ? std::move(kept->Document) : nullptr;
 }
 
 void KeepDocument(const FileState& state, const std::string& fileName, std::unique_ptr<pdf::TVavezUZO> document) {

@@ -10,11 +10,11 @@
 // apart: a file system may keep whole seconds, or two, and a change written through a shared mapping may leave them
 // as they were. So a document that was read while its file's stamps were that recent is also known by a digest of its
 // bytes, and is served only to a call that reads the same bytes again. One read later than that is known by its
-// stamps alone, so that a call on a file kept long ago reads none of its bytes: any change written through a file
-// descriptor after them moves them. A change written later through a shared mapping may not: a page of the mapping
-// that was written before and not yet written back takes further changes without a word to the file system. Then the
-// kept document is served for the changed bytes, and a host that changes a PDF in place through a mapping must move
-// the file's stamps before its next call on it.
+// stamps alone, so that a call on a file kept long ago reads none of its bytes, and a call by its name need not even
+// open it: any change written through a file descriptor after them moves them. A change written later through a
+// shared mapping may not: a page of the mapping that was written before and not yet written back takes further
+// changes without a word to the file system. Then the kept document is served for the changed bytes, and a host that
+// changes a PDF in place through a mapping must move the file's stamps before its next call on it.
 //
 // The state of the file is the whole key: no password is part of it. So only a document that was opened without a
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.
@@ -22,6 +22,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/files.h"
@@ -38,10 +39,18 @@ struct FileState {
 
 FileState StateOf(const FileStream& file);
 
+/// The state of the regular file that the name leads to, taken without opening it; none if there is no such file.
+std::optional<FileState> StateOf(const std::string& fileName);
+
 /// The document kept for this state of the file, which is no longer kept; null if there is none, or if the file's
 /// bytes, which are read when the stamps alone prove nothing, are no longer those of the document. The file is read
 /// from its start and left where it was.
 std::unique_ptr<pdf::TVavezUZO> TakeKeptDocument(FileStream& file, const FileState& state);
+
+/// The document kept for this state of the file when the stamps alone prove it the file's, which is no longer kept;
+/// null otherwise. It reads nothing: a document that only the file's bytes can prove stays kept, for a call that reads
+/// them.
+std::unique_ptr<pdf::TVavezUZO> TakeProvenDocument(const FileState& state);
 
 /// Keeps the document for the next call on the same state of the file, and lets the oldest go. Never fails the call
 /// that made the document: without the memory to keep it, it is let go.

@@ -129,6 +129,18 @@ int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<s
     return pages;
 }
 
+bool PDFLoadKeptPage(const std::string& fileName, TDIB& image, int page, std::vector<std::string>* pdfInfo,
+                     int renderingResolution, bool autoColorReduction) {
+    const std::optional<FileState> state = StateOf(fileName);
+    std::unique_ptr<TVavezUZO> pdf = state ? TakeProvenDocument(*state) : nullptr;
+    if (!pdf) return false;
+    TellInformation(*pdf, pdfInfo);
+    pdf->Settings.Rendering.KeepsImages = true;
+    image.ReplaceContent(RenderPDFPage(*pdf, page, renderingResolution, autoColorReduction));
+    KeepDocument(*state, fileName, std::move(pdf));
+    return true;
+}
+
 int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo) {
     const std::unique_ptr<TVavezUZO> pdf = Opened(inStream, pdfInfo);
     const int found = pdf->FindImages();

@@ -20,6 +20,11 @@ int PDFCountImagesFromStream(Stream& inStream);
 int PDFLoadPageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo,
                           int renderingResolution, bool autoColorReduction);
 
+/// `PDFLoadPageFromStream` on the document kept for the file of this name, without opening the file, when the file's
+/// stamps alone prove it unchanged; false, and nothing done, when they do not or no document is kept for it.
+bool PDFLoadKeptPage(const std::string& fileName, TDIB& image, int page, std::vector<std::string>* pdfInfo,
+                     int renderingResolution, bool autoColorReduction);
+
 /// Gives the number of images, and leaves `image` alone when `page` names none of them. The document is taken to be a
 /// scan, with image n filling page n: that page says how the image is turned, and its size gives the resolution.
 int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo);

@@ -71,10 +71,18 @@ auto TiffPageReader(int page) {
     return [=](TDIB& image, Stream& stream) { LoadTIFFFromStream(image, stream, page); };
 }
 
+LoadOptions AnyPage(int page, int resolution) {
+    return {.Page = page, .RenderingResolution = resolution, .AutoColorReduction = true};
+}
+
+void RequireImage(const TDIB& image, int page) {
+    if (image.Handle() == 0) throw EQuorvaleException("PDF has no embedded image " + std::to_string(page));
+}
+
 auto AnyPageReader(int page, int resolution) {
     return [=](TDIB& image, Stream& stream) {
-        LoadFromStream(image, stream, {.Page = page, .RenderingResolution = resolution, .AutoColorReduction = true});
-        if (image.Handle() == 0) throw EQuorvaleException("PDF has no embedded image " + std::to_string(page));
+        LoadFromStream(image, stream, AnyPage(page, resolution));
+        RequireImage(image, page);
     };
 }
 
@@ -104,8 +112,17 @@ quorio_image IO_LoadJPGImageFromBuffer(quorio_instance io, const void* buffer, i
     return Load(io, FromBuffer(buffer, size, kJpegToLoad), LoadJPEGFromStream);
 }
 
+// By name, so that a page of a kept document is drawn without opening its file.
 quorio_image IO_LoadPDFImage(quorio_instance io, const char* fileName, int pageIndex, int resolution) {
-    return Load(io, FromFile(fileName, kDocumentToLoad), AnyPageReader(pageIndex, resolution));
+    return WithInstance(io, [&] {
+        const std::string name = HostText(fileName);
+        return AboutFile(kDocumentToLoad, name, [&] {
+            TDIB image;
+            LoadFromFile(image, name, AnyPage(pageIndex, resolution));
+            RequireImage(image, pageIndex);
+            return image.ReleaseHandle();
+        });
+    });
 }
 
 quorio_image IO_LoadPDFImageFromBuffer(quorio_instance io, const void* buffer, int size, int pageIndex,

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "exchange/image_files.h"
+#include "exchange/pdf_import.h"
 #include "support/images.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
@@ -45,6 +46,13 @@ std::unique_ptr<pdf::TVavezUZO> Taken(const std::string& fileName, std::optional
     FileState state = StateOf(file);
     if (identity) state.Identity = *identity;
     return TakeKeptDocument(file, state);
+}
+
+/// The state of a read this long after the file's last change.
+FileState Aged(const std::string& fileName, int64_t ageNs) {
+    FileState state = StateOf(FileStream(fileName));
+    state.SeenNs = std::max(state.Identity.ModifiedNs, state.Identity.ChangedNs) + ageNs;
+    return state;
 }
 
 /// Writes `to` over the first `from` of the file through a shared mapping, as another process may.
@@ -143,6 +151,42 @@ TEST_F(KeptDocuments, AreNotServedByTheirStampsAfterTheClockWasSetBack) {
         EXPECT_EQ(taken != nullptr, step.IsServed);
         if (taken) KeepDocument(state, Name, std::move(taken));
     }
+}
+
+// A call by name alone, which opens no file, is served only where the stamps prove the file's state. A document that
+// the file's bytes must prove, or that a clock set back disproves, stays kept for the call that opens the file.
+TEST_F(KeptDocuments, ServeACallByNameAloneWhereTheStampsProve) {
+    ReplaceFile(Name, TwoPages('2', '8'));
+    TDIB image;
+    const auto byName = [&](int page) { return PDFLoadKeptPage(Name, image, page, nullptr, 72, false); };
+    EXPECT_FALSE(byName(1));
+    EXPECT_EQ(TopLeftValue(Name, 0), 51);
+    std::unique_ptr<pdf::TVavezUZO> kept = Taken(Name);
+    ASSERT_NE(kept, nullptr);
+
+    // Stamps of a change more than two seconds old are not yet proof, though no clock was set back since.
+    KeepDocument(Aged(Name, int64_t{2'500'000'000}), Name, std::move(kept));
+    EXPECT_FALSE(byName(1));
+    EXPECT_EQ(image.Handle(), 0);
+    kept = Taken(Name);
+    ASSERT_NE(kept, nullptr) << "it stays kept for the call that reads the bytes";
+
+    const FileState settled = Aged(Name, int64_t{5'000'000'000});
+    FileState setBack = *StateOf(Name);
+    setBack.ClockOffsetNs -= settled.SeenNs - settled.Identity.ChangedNs;
+    KeepDocument(settled, Name, std::move(kept));
+    EXPECT_EQ(TakeProvenDocument(setBack), nullptr);
+    EXPECT_TRUE(byName(1));
+    EXPECT_EQ(ValuesOf(image)[0][0] & 0xFF, 204);
+    kept = Taken(Name);
+    ASSERT_NE(kept, nullptr) << "it is kept again";
+
+    // Another state of the file is another document, and a name that leads to no file has none.
+    KeepDocument(settled, Name, std::move(kept));
+    ReplaceFile(Name, TwoPages('6', '8'));
+    EXPECT_FALSE(byName(0));
+    EXPECT_FALSE(PDFLoadKeptPage(Folder.Path("none.pdf"), image, 0, nullptr, 72, false));
+    EXPECT_EQ(TopLeftValue(Name, 0), 153);
 }
 
 TEST_F(KeptDocuments, AreLetGoWhenTheLibrarySavesTheFile) {
