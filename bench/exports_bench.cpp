@@ -4,11 +4,15 @@
 // document hardly at all.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quorio/quorio.h"
@@ -51,6 +55,15 @@ struct Host {
     const quorio_instance Io = IO_Init("", "");
     const testing::ScratchFolder Folder;
 };
+
+/// Waits until the file's stamps are old enough to prove its state, as those of a document that a host shows mostly
+/// are: then a call finds the document kept for the file by its name alone.
+void Settle(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) throw std::runtime_error("no file " + file);
+    const std::chrono::seconds changed(std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec) + 1);
+    std::this_thread::sleep_until(std::chrono::system_clock::time_point(changed) + std::chrono::milliseconds(3100));
+}
 
 /// A4 pages that are full of text.
 std::string Book(int pages) {
@@ -182,8 +195,9 @@ void RenderBookPage(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) host.Render(file, static_cast<int>(state.range(0)) - 1);
 }
 
-/// Pages whose cost is mostly that of the call: a label of one line of text, and an A4 page left blank, at 150 dpi.
-void RenderLightPage(benchmark::State& state, bool blank) {
+/// Pages whose cost is mostly that of the call: a label of one line of text, and an A4 page left blank, at 150 dpi. A
+/// file just written is read again on every call; one whose stamps have settled is not even opened.
+void RenderLightPage(benchmark::State& state, bool blank, bool settled) {
     const std::string box = blank ? "[0 0 595 842]" : "[0 0 200 50]";
     const std::string text = blank ? "" : "BT /F1 10 Tf 10 20 Td (Pack my box with five dozen) Tj ET";
     const Host host;
@@ -194,6 +208,7 @@ void RenderLightPage(benchmark::State& state, bool blank) {
              "<</Type/Page/Parent 2 0 R/MediaBox" + box + "/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>",
              testing::StreamText(text), "<</Type/Font/Subtype/Type1/BaseFont/Times-Roman>>"}));
     constexpr int kLightDpi = 150;
+    if (settled) Settle(file);
     for ([[maybe_unused]] auto run : state) host.Render(file, 0, kLightDpi);
 }
 
@@ -213,9 +228,10 @@ void RenderSheet(benchmark::State& state) {
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
-void RenderFigure(benchmark::State& state) {
+void RenderFigure(benchmark::State& state, bool settled) {
     const Host host;
     const std::string file = host.Folder.Write("figure.pdf", Figure());
+    if (settled) Settle(file);
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
@@ -321,9 +337,12 @@ auto* Add(const std::string& name, Arguments... arguments) {
 [[maybe_unused]] const bool registered = [] {
     Add("render_text", RenderBookPage)->ArgName("page")->Arg(1)->Arg(1000);
     Add("render_text_in_turn", RenderBookInTurn);
-    Add("render_label", RenderLightPage, false)->Unit(benchmark::kMicrosecond);
-    Add("render_blank", RenderLightPage, true)->Unit(benchmark::kMicrosecond);
-    Add("render_vector", RenderFigure);
+    Add("render_label", RenderLightPage, false, false)->Unit(benchmark::kMicrosecond);
+    Add("render_blank", RenderLightPage, true, false)->Unit(benchmark::kMicrosecond);
+    Add("render_settled_label", RenderLightPage, false, true)->Unit(benchmark::kMicrosecond);
+    Add("render_settled_blank", RenderLightPage, true, true)->Unit(benchmark::kMicrosecond);
+    Add("render_vector", RenderFigure, false);
+    Add("render_settled_vector", RenderFigure, true);
     Add("render_large_sheet", RenderSheet);
     Add("render_profiled_chart", RenderProfiledChart);
     Add("render_bilevel_scan", RenderScan, pf1bit);
