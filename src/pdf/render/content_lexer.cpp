@@ -7,12 +7,21 @@
 namespace quorio::pdf {
 namespace {
 
-constexpr auto kEndsRegularToken = [] {
+constexpr auto kWhiteSpace = [] {
     std::array<bool, 256> table{};
     for (size_t byte = 0; byte < table.size(); ++byte) table[byte] = IsPDFWhiteSpace(static_cast<char>(byte));
+    return table;
+}();
+
+constexpr auto kEndsRegularToken = [] {
+    std::array<bool, 256> table = kWhiteSpace;
     for (const char byte : std::string_view("()<>[]{}/%")) table[static_cast<uint8_t>(byte)] = true;
     return table;
 }();
+
+bool IsWhiteSpace(char byte) {
+    return kWhiteSpace[static_cast<uint8_t>(byte)];
+}
 
 // Each of these measures what `text` begins with. What is never closed runs to the end.
 
@@ -63,11 +72,11 @@ size_t TokenLength(std::string_view text) {
 }  // namespace
 
 std::string_view ContentLexer::NextContentToken() {
-    while (FPosition < FText.size()) {
+    while (true) {
+        while (FPosition < FText.size() && IsWhiteSpace(FText[FPosition])) ++FPosition;
+        if (FPosition == FText.size()) return {};
         const std::string_view rest = FText.substr(FPosition);
-        if (IsPDFWhiteSpace(rest.front())) {
-            ++FPosition;
-        } else if (rest.front() == '%') {
+        if (rest.front() == '%') {
             FPosition += LengthThrough(rest, "\r\n");
         } else {
             const size_t length = TokenLength(rest);
@@ -75,7 +84,6 @@ std::string_view ContentLexer::NextContentToken() {
             return rest.substr(0, length);
         }
     }
-    return {};
 }
 
 void ContentOperands::PopNumbers(std::span<double> numbers) {

@@ -2,7 +2,6 @@
 
 #include "pdf/render/interpreter.h"
 
-#include <cctype>
 #include <utility>
 
 #include "base/errors.h"
@@ -29,7 +28,8 @@ bool MayBeOperator(std::string_view token) {
 /// would.
 bool EndsOperands(std::string_view token) {
     if (token.size() == 1 && std::string_view(")>{}]'\"").find(token.front()) != std::string_view::npos) return true;
-    const bool isWord = std::isalpha(static_cast<unsigned char>(token.front())) != 0;
+    const char first = token.front();
+    const bool isWord = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     return isWord && token != "true" && token != "false" && token != "null";
 }
 

@@ -20,6 +20,7 @@ TEST(ContentLexer, CutsTokens) {
         {"(open", "(open|"},
         {"<</A <4", "<</A <4|"},
         {"Q}q)f{B*>>", "Q|}|q|)|f|{|B*|>|>|"},
+        {std::string(" \t\r\n\f\0q\0\0Q\t", 11), "q|Q|"},
     };
     for (const auto& [text, expected] : cases) {
         ContentLexer lexer(text);
