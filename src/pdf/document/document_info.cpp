@@ -44,8 +44,10 @@ void RemoveInfo(TPDFDocument& document, std::string_view key) {
     TPDFDictionary* info = document.InfoDict();
     if (auto* stream = info->Get<TPDFStream>(key)) stream->SetTo({}, false);
     info->DeleteEntryByKeyName(key);
-    XMP(document).RemoveInfo(key);
-    UpdateXMP(document);
+    // The packet kept for the document loses the property all the same, but a document that stores no packet is not
+    // given one by a removal.
+    const bool removed = XMP(document).RemoveInfo(key);
+    if (removed && document.RootDict()->GetRaw("Metadata") != nullptr) UpdateXMP(document);
 }
 
 std::string GetDocID(TPDFDocument& document, int part, IDFormat format) {

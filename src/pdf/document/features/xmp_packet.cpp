@@ -251,10 +251,16 @@ void TVavezuPDFLibraryXMP::SetInfo(std::string_view key, std::u16string_view val
     }
 }
 
-void TVavezuPDFLibraryXMP::RemoveInfo(std::string_view key) {
+bool TVavezuPDFLibraryXMP::RemoveInfo(std::string_view key) {
+    bool removed = false;
     for (const PropertyLayout& layout : kProperties) {
-        if (layout.InfoKey == key) RemoveValue(FRDFNode, layout.Name);
+        if (layout.InfoKey != key) continue;
+        for (XmlElement description : FRDFNode.Children(kDescription)) {
+            removed |= description.Attribute(layout.Name).has_value() || !description.Children(layout.Name).empty();
+        }
+        RemoveValue(FRDFNode, layout.Name);
     }
+    return removed;
 }
 
 std::u16string TVavezuPDFLibraryXMP::PDFAID() const {

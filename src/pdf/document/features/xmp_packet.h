@@ -41,8 +41,9 @@ public:
     /// Sets the property that mirrors this key of the information dictionary, "dc:subject" or "xmpMM:subject".
     /// Other keys set nothing.
     void SetInfo(std::string_view key, std::u16string_view value);
-    /// Takes the property that mirrors this key out of the packet, as the key went from the dictionary.
-    void RemoveInfo(std::string_view key);
+    /// Takes the property that mirrors this key out of the packet, as the key went from the dictionary; false when
+    /// the packet had no such property.
+    bool RemoveInfo(std::string_view key);
 
     /// The part and conformance level of PDF/A that the packet claims, such as "1B".
     std::u16string PDFAID() const;

@@ -5,6 +5,7 @@
 #include "pdf/document/features/document_scripts.h"
 #include "pdf/document/features/embedded_files.h"
 #include "pdf/document/features/html_fonts.h"
+#include "pdf/document/features/metadata.h"
 #include "pdf/document/features/page_labels.h"
 #include "pdf/document/object_access.h"
 #include "pdf/document/pages/page_settings.h"
@@ -121,6 +122,25 @@ TEST(DocumentSettings, ReachTheirEntries) {
     SetHTMLFont(document, HTMLFontStyle::Normal, font);
     EXPECT_EQ(GetHTMLFont(document, HTMLFontStyle::BoldItalic), font);
     EXPECT_EQ(GetHTMLFont(document, HTMLFontStyle{5}), nullptr);
+}
+
+// A removed entry leaves the packet that mirrors it, but a document whose packet never had it gets no packet for it.
+TEST(DocumentSettings, RemovedEntriesLeaveTheirPacketAndAddNone) {
+    LoadedDocument bare("", "", {});
+    SetRawInfo(bare, "Title", "Report");
+    RemoveInfo(bare, "Title");
+    EXPECT_EQ(bare.RootDict()->GetRaw("Metadata"), nullptr);
+    SetInfo(bare, "Author", u"Ann");  // a packet stored later has no empty title either
+    EXPECT_FALSE(Contains(GetMetadata(bare), "dc:title")) << GetMetadata(bare);
+
+    LoadedDocument mirrored("", "", {});
+    SetInfo(mirrored, "Title", u"Report");
+    SetInfo(mirrored, "Author", u"Ann");
+    ASSERT_TRUE(Contains(GetMetadata(mirrored), "<dc:title"));
+    RemoveInfo(mirrored, "Title");
+    const std::string packet = GetMetadata(mirrored);
+    EXPECT_FALSE(Contains(packet, "dc:title") || Contains(packet, "Report")) << packet;
+    EXPECT_TRUE(Contains(packet, ">Ann<")) << packet;
 }
 
 TEST(RawObjects, AreReplacedFromText) {
