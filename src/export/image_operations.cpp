@@ -23,13 +23,13 @@ void IO_FreeImage(quorio_instance io, quorio_image image) {
     });
 }
 
-void IO_GetImageInfo(quorio_instance io, quorio_image image, int* width, int* height, int* x_resolution,
-                     int* y_resolution, int* bits) {
+void IO_GetImageInfo(quorio_instance io, quorio_image image, int* width, int* height, int* xResolution,
+                     int* yResolution, int* bits) {
     WithImage(io, image, [&](const TDIB& page) {
         TellHost(width, page.Width());
         TellHost(height, page.Height());
-        TellHost(x_resolution, page.XResolution());
-        TellHost(y_resolution, page.YResolution());
+        TellHost(xResolution, page.XResolution());
+        TellHost(yResolution, page.YResolution());
         TellHost(bits, page.BitCount());
     });
 }

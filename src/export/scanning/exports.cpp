@@ -77,8 +77,8 @@ quorio_image IO_ScanImageWithParameters(quorio_instance io, int bits, int resolu
     return Scan(io, SettingsOf({bits, resolution, contrast, brightness, width, height, feeder, duplex}));
 }
 
-quorio_image IO_ScanImageTSPFile(quorio_instance io, const char* file_name) {
-    return Scan(io, SettingsInFile(file_name));
+quorio_image IO_ScanImageTSPFile(quorio_instance io, const char* fileName) {
+    return Scan(io, SettingsInFile(fileName));
 }
 
 quorio_image IO_ScanImageTSPRaw(quorio_instance io, const char* text) {
@@ -94,8 +94,8 @@ int IO_ScanImageAsyncWithParameters(quorio_instance io, int bits, int resolution
     return StartScan(io, SettingsOf({bits, resolution, contrast, brightness, width, height, feeder, duplex}));
 }
 
-int IO_ScanImageAsyncTSPFile(quorio_instance io, const char* file_name) {
-    return StartScan(io, SettingsInFile(file_name));
+int IO_ScanImageAsyncTSPFile(quorio_instance io, const char* fileName) {
+    return StartScan(io, SettingsInFile(fileName));
 }
 
 int IO_ScanImageAsyncTSPRaw(quorio_instance io, const char* text) {
@@ -106,8 +106,8 @@ quorio_image IO_GetNextAsyncScannedImage(quorio_instance io) {
     return WithInstance(io, [](TQuorvaleIO& instance) { return instance.GetNextAsyncScannedImage(); });
 }
 
-int quorio_process_scanner_events(quorio_instance io, int timeout_ms) {
+int quorio_process_scanner_events(quorio_instance io, int timeoutMs) {
     return WithInstance(io, [&](TQuorvaleIO& instance) {
-        return instance.ProcessScannerEvents(std::chrono::milliseconds(std::max(timeout_ms, 0))) ? 1 : 0;
+        return instance.ProcessScannerEvents(std::chrono::milliseconds(std::max(timeoutMs, 0))) ? 1 : 0;
     });
 }
