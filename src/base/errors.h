@@ -87,4 +87,17 @@ private:
     int FErrorCode;
 };
 
+/// Ends a failure's text with what it was about, in parentheses, as in `(the TIFF to load: "scan.tif")`.
+[[noreturn]] void ThrowAbout(const Exception& error, std::string_view subject);
+
+/// Runs `work`, and lets its failure say what it was about. `subject` makes that text, and is asked only on failure.
+template <class Work, class Subject>
+auto About(Work work, Subject subject) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const Exception& error) {
+        ThrowAbout(error, subject());
+    }
+}
+
 }  // namespace quorio

@@ -428,6 +428,12 @@ std::optional<FileIdentity> IdentityOf(const std::string& fileName) {
     return IdentityIn(*status);
 }
 
+std::string FileSubject(std::string_view role, const std::string& fileName) {
+    const std::optional<struct stat> status = StatusOf(fileName);
+    const bool isEmpty = status && S_ISREG(status->st_mode) && status->st_size == 0;
+    return std::string(role) + ": \"" + fileName + (isEmpty ? "\", which is empty" : "\"");
+}
+
 std::string TemporaryFolder() {
     const char* chosen = secure_getenv("TMPDIR");
     std::string folder = chosen && *chosen ? chosen : P_tmpdir;

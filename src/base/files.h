@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "base/stream.h"
 
 namespace quorio {
@@ -149,6 +150,16 @@ bool FileExists(const std::string& fileName);
 /// The identity of the regular file that the name leads to, as `FileStream::Identity` gives it, taken without opening
 /// the file; none for a name that leads to no regular file.
 std::optional<FileIdentity> IdentityOf(const std::string& fileName);
+
+/// How a failure names a file by the part `role` that it plays in a call, as in `the words: "page.xml"`. It says so
+/// too when the file is empty, because each reader refuses an empty file in words of its own.
+std::string FileSubject(std::string_view role, const std::string& fileName);
+
+/// Runs `work` on a file whose part in the call is `role`, such as "the TIFF to append to", so that a failure says so.
+template <class Work>
+auto AboutFile(std::string_view role, const std::string& fileName, Work work) -> decltype(work()) {
+    return About(work, [&] { return FileSubject(role, fileName); });
+}
 
 /// The folder for temporary files, with a closing "/".
 std::string TemporaryFolder();

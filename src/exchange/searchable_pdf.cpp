@@ -517,14 +517,12 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     }
 }
 
-/// Runs a step, and lets its failure say which file, or which page of it, it was about.
-template <class Step>
-auto About(const std::string& subject, Step step) {
-    try {
-        return step();
-    } catch (const Exception& error) {
-        throw EQuorvaleException(std::string(error.what()) + " (" + subject + ")");
-    }
+constexpr std::string_view kWords = "the words";
+constexpr std::string_view kImages = "the images";
+
+/// What a failure of one page of a file was about, as in `page 2 of the images: "scan.tif"`.
+auto PageOf(int page, std::string_view role, const std::string& fileName) {
+    return [=, &fileName] { return "page " + std::to_string(page) + " of " + FileSubject(role, fileName); };
 }
 
 [[noreturn]] void FailToSave(const std::string& fileName, std::string_view reason) {
@@ -543,14 +541,13 @@ SaveLock LockOutput(const std::string& fileName) {
 }  // namespace
 
 platform::XmlDocument ReadWordsFile(const std::string& fileName) {
-    const std::string bytes = About("the words: " + fileName, [&] { return ReadFile(fileName); });
+    const std::string bytes = AboutFile(kWords, fileName, [&] { return ReadFile(fileName); });
     try {
         return platform::XmlDocument::ParseStrictly(bytes);
     } catch (const platform::EXmlError& error) {
         // Each child of a root named "document" holds a page; any other root is the first page.
         const int page = SameText(error.RootName, "document") ? std::max(error.ChildOfRoot, 1) : 1;
-        throw EQuorvaleException(std::string(error.what()) + " (page " + std::to_string(page) +
-                                 " of the words: " + fileName + ")");
+        ThrowAbout(error, PageOf(page, kWords, fileName)());
     }
 }
 
@@ -561,7 +558,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     const SaveLock lock = LockOutput(outputFileName);
     TVavezUZO pdf;
     const bool appends =
-        About("the PDF to append to: " + outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
+        AboutFile("the PDF to append to", outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
     // A file that claims PDF/A keeps its claim and its output intent, so what is added to it must conform as well,
     // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
     const bool claimsPDFA = appends && ClaimsPDFA(pdf);
@@ -579,22 +576,22 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     std::optional<HiddenTextFonts> fonts;
     if (xml != nullptr) fonts.emplace(pdf, conforms, info != nullptr ? info->FontForHiddenText : std::string());
 
-    InputPages input = About("the images: " + inputFileName, [&] { return InputPages(inputFileName); });
+    InputPages input = AboutFile(kImages, inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
     // The words' own failures say which word and page they are about.
     const auto AboutWords = [&](auto step) {
         if (wordsFileName.empty()) return step();
-        return About("the words: " + wordsFileName, step);
+        return AboutFile(kWords, wordsFileName, step);
     };
     for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
-        const std::string subject = "page " + std::to_string(page + 1) + " of " + inputFileName;
+        const auto subject = PageOf(page + 1, kImages, inputFileName);
         // The page's event may change the image, which must be there for it.
-        Scan scan = About(subject, [&] { return input.Load(page, /*asCoded=*/!onPageImage); });
+        Scan scan = About([&] { return input.Load(page, /*asCoded=*/!onPageImage); }, subject);
         if (onPageImage) onPageImage(scan.Image);
         if (scan.CodedFile.empty()) KeepFewColours(scan.Image);
         Measure(scan);
-        About(subject, [&] { DrawScan(pdf, scan); });
+        About([&] { DrawScan(pdf, scan); }, subject);
         if (page < std::ssize(wordPages)) {
             AboutWords([&] {
                 DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,

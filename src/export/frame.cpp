@@ -1,8 +1,6 @@
 #include "export/frame.h"
 
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "base/errors.h"
@@ -116,22 +114,8 @@ std::string HostText(const char* text) {
     return text ? text : "";
 }
 
-std::string FileSubject(const std::string& fileName) {
-    std::error_code error;
-    const bool isEmpty =
-        std::filesystem::is_regular_file(fileName, error) && std::filesystem::file_size(fileName, error) == 0 && !error;
-    return "\"" + fileName + (isEmpty ? "\", which is empty" : "\"");
-}
-
-std::string BufferSubject(int size) {
-    return size == 0 ? "an empty buffer" : "a buffer of " + std::to_string(size) + " bytes";
-}
-
-void ThrowAbout(const Exception& error, std::string_view role, const std::string& subject) {
-    std::string text = error.what();
-    // Some of the system's texts end in a space already.
-    if (!text.empty() && !text.ends_with(' ')) text += ' ';
-    throw EQuorvaleException(text + "(" + std::string(role) + ": " + subject + ")");
+std::string BufferSubject(std::string_view role, int size) {
+    return std::string(role) + (size == 0 ? ": an empty buffer" : ": a buffer of " + std::to_string(size) + " bytes");
 }
 
 std::string_view HostBuffer(const void* buffer, int size) {

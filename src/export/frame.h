@@ -48,33 +48,13 @@ std::string HostText(const char* text);
 /// Throws for a negative size, and for a null buffer that claims to hold something.
 std::string_view HostBuffer(const void* buffer, int size);
 
-/// How a failure names a file, and says if it is empty: an empty file is refused by each reader in words of its own.
-std::string FileSubject(const std::string& fileName);
+/// How a failure names a buffer that the host passed, which has only its size, by its part `role` in the call.
+std::string BufferSubject(std::string_view role, int size);
 
-/// How a failure names a buffer, which has only its size.
-std::string BufferSubject(int size);
-
-/// Adds to a failure's text what it was about: the part that the file or buffer plays in the call, and the subject.
-[[noreturn]] void ThrowAbout(const Exception& error, std::string_view role, const std::string& subject);
-
-/// Runs `work` on a file whose part in the call is `role`, such as "the TIFF to append to", so that a failure says so.
-template <class Work>
-auto AboutFile(std::string_view role, const std::string& fileName, Work work) -> decltype(work()) {
-    try {
-        return work();
-    } catch (const Exception& error) {
-        ThrowAbout(error, role, FileSubject(fileName));
-    }
-}
-
-/// The same for a buffer that the host passed.
+/// Runs `work` on a buffer that the host passed, as `AboutFile` does on a file.
 template <class Work>
 auto AboutBuffer(std::string_view role, int size, Work work) -> decltype(work()) {
-    try {
-        return work();
-    } catch (const Exception& error) {
-        ThrowAbout(error, role, BufferSubject(size));
-    }
+    return About(work, [&] { return BufferSubject(role, size); });
 }
 
 /// Stores a result, unless the host passed null because it does not need it.

@@ -381,10 +381,14 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
 
 TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     Folder.Write("out.pdf", "Not a PDF");
-    EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the PDF to append to: " + Output + ")"));
+    EXPECT_EQ(ErrorOf([&] { Build({}); }),
+              "PDF parsing error code: 401 (Could not open input file) (the PDF to append to: \"" + Output + "\")");
     Folder.Write("out.pdf", "");
     Folder.Write("scan.tif", "Not an image");
-    EXPECT_TRUE(ErrorOf([&] { Build({}); }).ends_with("(the images: " + Scan + ")"));
+    EXPECT_EQ(ErrorOf([&] { Build({}); }), "Invalid graphic file type ! (the images: \"" + Scan + "\")");
+    Folder.Write("scan.tif", "");
+    EXPECT_EQ(ErrorOf([&] { Build({}); }),
+              "Invalid graphic file type ! (the images: \"" + Scan + "\", which is empty)");
 }
 
 /// A words file that cannot be meant as it reads fails, names the words file and the page, and leaves the target as it
@@ -426,8 +430,8 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
         Folder.Write("words.xml", bad.Words);
         const bool isXml = bad.Error.starts_with("Invalid XML");
         const int page = Contains(bad.Words, "<page/><page>") ? 2 : 1;
-        const std::string named = isXml ? " (page " + std::to_string(page) + " of the words: " + wordsFile + ")"
-                                        : " (the words: " + wordsFile + ")";
+        const std::string file = "the words: \"" + wordsFile + (bad.Words.empty() ? "\", which is empty" : "\"");
+        const std::string named = isXml ? " (page " + std::to_string(page) + " of " + file + ")" : " (" + file + ")";
         EXPECT_EQ(ErrorOf([&] {
                       const platform::XmlDocument words = ReadWordsFile(wordsFile);
                       const TPDFInfo info{.FullPDFA = bad.PDFA};

@@ -165,6 +165,9 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
     const std::string settings = folder.Path("missing.tsp");
     const TDIB deep = RandomImage(3, 2, pf16bit);
     const TDIB bits = ImageOf({"#."});
+    const std::string scan = folder.Path("scan.tif");
+    IO_SaveTIFImage(io, image.Handle(), scan.c_str(), 0);
+    const std::string words = folder.Write("words.xml", "<page/>");
     const auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
     struct Case {
         std::function<void()> Call;
@@ -203,15 +206,27 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
         {[&] { IO_DebugBuffer(io, nullptr, 3); }, "Invalid buffer ", "(the bytes to dump: a buffer of 3 bytes)"},
         {[&] { IO_ScanImageTSPFile(io, settings.c_str()); }, "Cannot open file " + quoted(settings),
          "(the scan parameters: " + quoted(settings) + ")"},
+        {[&] { IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), text.c_str(), nullptr); },
+         "PDF parsing error code: 401 (Could not open input file) ", "(the PDF to append to: " + quoted(text) + ")"},
+        {[&] { IO_MakeSearchablePDF(io, empty.c_str(), words.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
+         "Invalid graphic file type ! ", "(the images: " + quoted(empty) + ", which is empty)"},
+        {[&] { IO_MakeSearchablePDF(io, scan.c_str(), empty.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
+         "Invalid XML: No document element found ", "(page 1 of the words: " + quoted(empty) + ", which is empty)"},
+        {[&] { IO_MakeSearchablePDF(io, scan.c_str(), settings.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
+         "Cannot open file " + quoted(settings), "(the words: " + quoted(settings) + ")"},
+        {[&] { IO_MakeSearchablePDF(io, odd.c_str(), words.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
+         "Cannot open file " + quoted(oddShown), "(the images: " + quoted(oddShown) + ")"},
     };
     for (const Case& bad : cases) {
         bad.Call();
         const std::string error = quorio_last_error();
         EXPECT_THAT(error, ::testing::StartsWith(bad.Cause));
         EXPECT_THAT(error, ::testing::EndsWith(bad.About));
+        EXPECT_THAT(error, ::testing::Not(::testing::HasSubstr("  "))) << "one space before what it was about";
         EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(error)), error) << "not UTF-8: " << error;
     }
     EXPECT_FALSE(FileExists(folder.Path("deep.pdf")));
+    EXPECT_FALSE(FileExists(folder.Path("made.pdf")));
 }
 
 // Values beyond their range are not refused: each is taken as the nearest one in it, as the header says.
