@@ -389,6 +389,23 @@ TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     Folder.Write("scan.tif", "");
     EXPECT_EQ(ErrorOf([&] { Build({}); }),
               "Invalid graphic file type ! (the images: \"" + Scan + "\", which is empty)");
+
+    // Two grey pages, the second of which is LZW data that cannot be decoded.
+    TIFF* tiff = TIFFOpen(Scan.c_str(), "w");
+    std::string white(64, '\xFF');
+    for (const uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW}) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 8);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 8);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8);
+        TIFFWriteRawStrip(tiff, 0, white.data(), std::ssize(white));
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    const std::string damaged = ErrorOf([&] { Build({}); });
+    EXPECT_TRUE(damaged.ends_with(" (page 2 of the images: \"" + Scan + "\")")) << damaged;
 }
 
 /// A words file that cannot be meant as it reads fails, names the words file and the page, and leaves the target as it
