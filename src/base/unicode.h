@@ -28,6 +28,14 @@ void AppendUtf16(std::u16string& text, char32_t codePoint);
 char32_t TakeCodePoint(std::string_view& utf8);
 char32_t TakeCodePoint(std::u16string_view& utf16);
 
+/// Whether a character belongs to a script written from right to left: Hebrew, Arabic and their neighbours.
+constexpr bool IsRightToLeft(char32_t character) {
+    return (character >= U'\u0590' && character <= U'\u08FF') || (character >= U'\uFB1D' && character <= U'\uFDFF') ||
+           (character >= U'\uFE70' && character <= U'\uFEFF') ||
+           (character >= U'\U00010800' && character <= U'\U00010FFF') ||
+           (character >= U'\U0001E800' && character <= U'\U0001EFFF');
+}
+
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 

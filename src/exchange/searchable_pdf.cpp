@@ -303,16 +303,9 @@ std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIn
     return words;
 }
 
-/// Whether a character belongs to a script written from right to left: Hebrew, Arabic and their neighbours.
-bool IsRightToLeft(char32_t character) {
-    return (character >= U'\u0590' && character <= U'\u08FF') || (character >= U'\uFB1D' && character <= U'\uFDFF') ||
-           (character >= U'\uFE70' && character <= U'\uFEFF') ||
-           (character >= U'\U00010800' && character <= U'\U00010FFF') ||
-           (character >= U'\U0001E800' && character <= U'\U0001EFFF');
-}
-
-/// Whether a word is of such a script: its first letter is. Digits and marks take the direction of what is around them.
-bool IsRightToLeft(std::u16string_view text) {
+/// Whether a word is of a script written from right to left: its first letter is. Digits and marks take the direction
+/// of what is around them.
+bool IsRightToLeftWord(std::u16string_view text) {
     while (!text.empty()) {
         const char32_t character = TakeCodePoint(text);
         if (IsRightToLeft(character)) return true;
@@ -331,15 +324,15 @@ bool FollowsOnLine(const Word& first, const Word& second) {
     constexpr double kWidestGap = 2;  // heights of the lower box
     const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
     const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
-    const bool rightToLeft = IsRightToLeft(first.Text);
-    if (rightToLeft != IsRightToLeft(second.Text) || lower <= 0 || shared < lower / 2) return false;
+    const bool rightToLeft = IsRightToLeftWord(first.Text);
+    if (rightToLeft != IsRightToLeftWord(second.Text) || lower <= 0 || shared < lower / 2) return false;
     return rightToLeft ? second.Right() <= first.Right() && first.X - second.Right() <= kWidestGap * lower
                        : second.X >= first.X && second.X - first.Right() <= kWidestGap * lower;
 }
 
 /// The gap between a word and the next one on its line, which a space fills.
 double GapAfter(const Word& first, const Word& second) {
-    return IsRightToLeft(first.Text) ? first.X - second.Right() : second.X - first.Right();
+    return IsRightToLeftWord(first.Text) ? first.X - second.Right() : second.X - first.Right();
 }
 
 /// The fonts of the hidden text.
@@ -498,7 +491,7 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         setScaling(wanted, kWordScalingSteps);
         const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
         // Readers take glyphs that go to the left for a right-to-left script, and give them back in their order.
-        if (IsRightToLeft(word.Text)) {
+        if (IsRightToLeftWord(word.Text)) {
             pdf.DrawTextRightToLeft(word.Right(), baseline, word.Text);
         } else {
             pdf.DrawText(word.X, baseline, word.Text);

@@ -259,16 +259,22 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
 }
 
 // Hebrew and Arabic, whose words an OCR gives in their order from the right, are read back in that order and apart:
-// their glyphs go to the left.
+// their glyphs go to the left. Word by word, pdftotext gives them whole at their boxes, as they stand from left to
+// right, as it gives such words of any file.
 TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
     const std::vector<std::vector<std::string>> lines = {{"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}};
     std::string xml;
+    std::vector<std::pair<std::string, std::vector<double>>> boxes;
     for (size_t line = 0; line < lines.size(); ++line) {
         int right = 1000;
         for (const std::string& word : lines[line]) {
-            const int width = 40 * static_cast<int>(Utf8ToUtf16(word).size());
-            xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(30 + 80 * line) + "' w='" +
+            const std::u16string text = Utf8ToUtf16(word);
+            const int width = 40 * static_cast<int>(text.size());
+            const int top = 30 + 80 * static_cast<int>(line);
+            xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(top) + "' w='" +
                    std::to_string(width) + "' h='40'>" + word + "</w>";
+            boxes.emplace_back(Utf16ToUtf8(std::u16string(text.rbegin(), text.rend())),
+                               std::vector{(right - width) * 0.72, right * 0.72, (top + 40) * 0.72});
             right -= width + 20;
         }
     }
@@ -279,6 +285,13 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
         const std::string text = line[0] + " " + line[1] + " " + line[2];
         EXPECT_TRUE(Contains(poppler, text)) << poppler;
         EXPECT_TRUE(Contains(mupdf, text + "\n")) << mupdf;
+    }
+    const auto found = FoundWords();
+    ASSERT_EQ(found.size(), boxes.size());
+    for (const auto& [word, box] : boxes) {
+        const auto at = std::ranges::find(found, word, [](const auto& entry) { return entry.first; });
+        ASSERT_NE(at, found.end()) << word;
+        for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(at->second[edge], box[edge], 3) << word;
     }
 }
 

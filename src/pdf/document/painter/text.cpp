@@ -1,9 +1,14 @@
 #include "pdf/document/painter/text.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "base/unicode.h"
 #include "pdf/document/painter/text_run.h"
 #include "pdf/fonts/writing/font.h"
+#include "pdf/objects/syntax.h"
+#include "pdf/objects/text_strings.h"
 
 namespace quorio::pdf {
 namespace {
@@ -23,6 +28,28 @@ int EdgeOf(const TRect& bound, FontEdge edge) {
         case FontEdge::Bottom: return bound.Bottom;
     }
     return 0;
+}
+
+/// The text in the order its characters stand from left to right when it is read from right to left: the runs of
+/// right-to-left characters turned round, the runs between them kept as they are, and the runs in reverse order.
+/// Numbers run from left to right, the Arabic-Indic digits too.
+std::u16string LeftToRightOrder(std::u16string_view text) {
+    std::vector<std::u16string> runs;
+    bool runIsRightToLeft = false;
+    while (!text.empty()) {
+        const char32_t character = TakeCodePoint(text);
+        const bool isDigit =
+            (character >= U'\u0660' && character <= U'\u0669') || (character >= U'\u06F0' && character <= U'\u06F9');
+        const bool isRightToLeft = IsRightToLeft(character) && !isDigit;
+        if (runs.empty() || isRightToLeft != runIsRightToLeft) runs.emplace_back();
+        runIsRightToLeft = isRightToLeft;
+        std::u16string unit;
+        AppendUtf16(unit, character);
+        runs.back().insert(isRightToLeft ? 0 : runs.back().size(), unit);
+    }
+    std::u16string ordered;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) ordered += *run;
+    return ordered;
 }
 
 }  // namespace
@@ -87,7 +114,20 @@ void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16s
     OpenText(painter);
     painter.Add("-1 0 0 1", ' ');
     painter.AddOperator({x, y}, "Tm");
-    painter.AddString(EncodeText(painter, TextKind::Wide, text), "Tj");
+    // Readers differ in what they take from glyphs that go to the left. Some give them back in the order they are
+    // written; some gather a run of them into one piece and turn it round, as if it were written in the order it
+    // stands from left to right; others read the text of the run where its glyphs stand, from left to right, and then
+    // turn it round. So each character is a marked piece of its own, which cannot be turned round, and the run says
+    // its text as it stands from left to right to those that read it by where it stands.
+    painter.Add("/Span<</ActualText" + FormatHexString(EncodeTextString(LeftToRightOrder(text), true)) + ">>BDC");
+    for (std::u16string_view rest = text; !rest.empty();) {
+        const size_t units = rest.size();
+        TakeCodePoint(rest);
+        painter.Add("/Span BMC", ' ');
+        painter.AddString(EncodeText(painter, TextKind::Wide, text.substr(text.size() - units, units - rest.size())),
+                          "Tj EMC");
+    }
+    painter.Add("EMC");
     painter.TextEnd = {x - WideTextWidth(painter, text), y};
     painter.EndPlainText({.LineStart = {x, y}, .Position = painter.TextEnd, .RightToLeft = true});
     painter.Changed();

@@ -98,6 +98,24 @@ TEST_F(TextRuns, KeepTwoByteCodesWhole) {
     EXPECT_DOUBLE_EQ(Pen.TextEnd.X, 16 + WideTextWidth(Pen, u"a"));
 }
 
+// Right to left, each character is a marked piece of its own, which a reader that turns a run round cannot turn; the
+// run gives its text as it stands from left to right, numbers as they read, to readers that read it by where it
+// stands. So every reader finds the text in its order.
+TEST_F(TextRuns, RightToLeftKeepTheirCharactersApart) {
+    SelectFont(Pen, TwoByteFont(u"\u05E9\u05E0\u0661\u0662"), 10);
+    DrawWideTextRightToLeft(Pen, 300, 700, u"\u05E9\u05E0\u0661\u0662");
+    EXPECT_THAT(Written(), EndsWith("BT|-1 0 0 1 300 700 Tm|/Span<</ActualText<FEFF0661066205E005E9>>>BDC|"
+                                    "/Span BMC (\5\xE9)Tj EMC|/Span BMC (\5\xE0)Tj EMC|/Span BMC (\6a)Tj EMC|"
+                                    "/Span BMC (\6b)Tj EMC|EMC|ET"s));
+    const double width = WideTextWidth(Pen, u"\u05E9\u05E0\u0661\u0662");
+    EXPECT_DOUBLE_EQ(Pen.TextEnd.X, 300 - width);
+    const auto words = Words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].Text, "\u0661\u0662\u05E0\u05E9");
+    EXPECT_NEAR(words[0].Left, 300 - width, 0.5);
+    EXPECT_NEAR(words[0].Right, 300, 0.5);
+}
+
 TEST_F(TextRuns, RotatedOnesLeaveTheAxesAsTheyWere) {
     DrawRotatedWideText(Pen, 300, 400, 90, u"up");
     DrawSpacedText(Pen, {100, 100}, 333, u"slanted", {});
