@@ -178,10 +178,12 @@ private:
 
 std::atomic<bool> wideLoopsTaken{true};
 
-/// Whether the processor has AVX2, for the few loops that are written for it by hand, and they are taken.
+/// Whether the processor has AVX2, and the instructions on bits that go with it, for the few loops that are written
+/// for them by hand, and they are taken. A virtual processor may offer the one without the others.
 bool HasWideVectors() {
 #if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
     return has && wideLoopsTaken.load(std::memory_order_relaxed);
 #else
     return false;
