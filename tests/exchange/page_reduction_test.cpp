@@ -161,9 +161,9 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
                     const TDIB plain = PlainCopy(width, height, colourAt);
                     const TDIB expected = ReducedTheLongWay(Duplicate(plain));
                     for (const std::vector<int>& split : Splits(height, random)) {
-                        const std::string what = name + " in " + std::to_string(width) + " x " +
-                                                 std::to_string(height) + " in " + std::to_string(split.size()) +
-                                                 " bands" + loops;
+                        std::string what = name;
+                        what.append(" in ").append(std::to_string(width)).append(" x ").append(std::to_string(height));
+                        what.append(" in ").append(std::to_string(split.size())).append(" bands").append(loops);
                         ExpectSame(Reduced(width, split, colourAt, true), expected, what);
                         ExpectSame(Reduced(width, split, colourAt, false), plain, what + ", kept in colour");
                     }
@@ -212,11 +212,11 @@ TEST(PageReduction, CountsEveryTintedPixelWhereverItLies) {
     // the end of a row, and amid speckles.
     const std::vector<Stretch> enough = {{0, 40, 1},   {33, 41, 7},  {66, 42, 1},
                                          {126, 43, 3}, {996, 44, 2}, {130, 50, 1}};
-    std::vector<Stretch> short_ = enough;
-    short_[1].Length -= 1;
+    std::vector<Stretch> fewer = enough;
+    fewer[1].Length -= 1;
     std::mt19937 random(34);
     for (const auto& [name, stretches, bits] :
-         {std::tuple{"enough", enough, 24}, std::tuple{"one pixel short", short_, 1}}) {
+         {std::tuple{"enough", enough, 24}, std::tuple{"one pixel short", fewer, 1}}) {
         const ColourAt colourAt = page(stretches);
         const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
         ASSERT_EQ(expected.BitCount(), bits) << name;
