@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -26,14 +27,6 @@
 #include "image/measure/histogram.h"
 #include "image/measure/threshold_selectors.h"
 #include "image/tone/threshold.h"
-
-#ifndef __has_feature  // clang's way to tell of a sanitizer
-#define __has_feature(feature) 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) || \
-    __has_feature(thread_sanitizer)
-#define QUORIO_WATCHES_MEMORY 1
-#endif
 
 namespace quorio {
 namespace {
@@ -183,12 +176,15 @@ private:
     std::optional<Argb> FLaid;
 };
 
-/// Whether the processor has AVX2, for the few loops that are written for it by hand. A sanitizer's build takes the
-/// loops for every x86-64 processor, so that the tests of the one build and of the other check both.
+std::atomic<bool> wideLoopsTaken{true};
+
+/// Whether the processor has AVX2, and the instructions on bits that go with it, for the few loops that are written
+/// for them by hand, and they are taken. A virtual processor may offer the one without the others.
 bool HasWideVectors() {
-#if defined(__x86_64__) && !defined(QUORIO_WATCHES_MEMORY)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+#if defined(__x86_64__)
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    return has && wideLoopsTaken.load(std::memory_order_relaxed);
 #else
     return false;
 #endif
@@ -1088,6 +1084,10 @@ private:
     std::optional<GreyRows> FGrey;
     std::optional<ColorRows> FColor;
 };
+
+void TakeWideLoops(bool take) {
+    wideLoopsTaken.store(take, std::memory_order_relaxed);
+}
 
 PageReduction::PageReduction(int width, int height, bool reduce)
     : FState(std::make_unique<State>(width, height, reduce)) {}

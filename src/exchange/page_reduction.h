@@ -41,4 +41,8 @@ private:
     std::unique_ptr<State> FState;
 };
 
+/// Whether the loops written by hand for AVX2 are taken where the processor has it, as they are unless this turns
+/// them off: then the loops for every x86-64 processor are, so that one machine checks both, under a sanitizer too.
+void TakeWideLoops(bool take);
+
 }  // namespace quorio

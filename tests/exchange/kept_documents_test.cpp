@@ -92,16 +92,25 @@ TEST_F(KeptDocuments, ServePageAfterPageOfTheSameFile) {
     EXPECT_EQ(Taken(Name), nullptr) << "a document is lent to one caller at a time";
 }
 
-// A writer other than the library may change the file in place, keep its size and set its time back.
+// A writer other than the library may change the file in place, keep its size and set its time back: whether the
+// document is known by its bytes, as one just written is, or by its stamps alone, long settled, for a call by name
+// that opens nothing.
 TEST_F(KeptDocuments, AreNotServedForAFileChangedInPlace) {
-    ReplaceFile(Name, TwoPages('2', '8'));
-    EXPECT_EQ(TopLeftValue(Name, 0), 51);
-    struct stat before {};
-    ASSERT_EQ(stat(Name.c_str(), &before), 0);
-    FileStream(Name, FileMode::Update).Write(TwoPages('6', '8'));
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), times, 0), 0);
-    EXPECT_EQ(TopLeftValue(Name, 0), 153);
+    for (const bool settled : {false, true}) {
+        ReplaceFile(Name, TwoPages('2', '8'));
+        EXPECT_EQ(TopLeftValue(Name, 0), 51);
+        if (settled) {
+            std::unique_ptr<pdf::TVavezUZO> kept = Taken(Name);
+            ASSERT_NE(kept, nullptr);
+            KeepDocument(Aged(Name, int64_t{5'000'000'000}), Name, std::move(kept));
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(Name.c_str(), &before), 0);
+        FileStream(Name, FileMode::Update).Write(TwoPages('6', '8'));
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, Name.c_str(), times, 0), 0);
+        EXPECT_EQ(TopLeftValue(Name, 0), 153) << (settled ? "settled" : "just written");
+    }
 }
 
 // Where stamps keep whole seconds, a change within the second leaves the file's state as it was; so does a change

@@ -86,9 +86,20 @@ void ExpectSame(const TDIB& image, const TDIB& expected, const std::string& what
     }
 }
 
+/// Runs `check` by the loops written for AVX2, where the processor has it, and by those for every processor, so that
+/// one machine's tests, and those of its sanitizer's build, see both.
+void ByEitherLoops(const std::function<void(const std::string& loops)>& check) {
+    for (const bool wide : {true, false}) {
+        TakeWideLoops(wide);
+        check(wide ? "" : ", by the loops for every processor");
+    }
+    TakeWideLoops(true);
+}
+
 /// Ways to cut `height` rows into bands: whole, a row at a time, into halves, and at random.
 std::vector<std::vector<int>> Splits(int height, std::mt19937& random) {
-    std::vector<std::vector<int>> splits = {{height}, std::vector<int>(height, 1), {height / 2, height - height / 2}};
+    std::vector<std::vector<int>> splits = {{height}, std::vector<int>(height, 1)};
+    if (height > 1) splits.push_back({height / 2, height - height / 2});
     for (int i = 0; i < 3; ++i) {
         std::vector<int> split;
         for (int left = height; left > 0;) {
@@ -138,21 +149,28 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
         {"coloured below", [&](int x, int y) { return y >= 20 ? 0x102030U * (x % 5) + y : gradient(x, y); }},
         {"rows of a tint between greys", [&](int x, int y) { return y % 3 ? 0xFFF0F0U : gradient(x, y); }},
         {"a faint tint", [&](int x, int y) { return y % 2 ? 0x80A080U : (x % 3 ? kPaper : 0); }},
+        // Paper just over the share that makes a page black and white, so that any white pixel not counted shows.
+        {"ink on a fifth", [](int x, int y) { return (x + 2 * y) % 50 < 9 ? 0U : kPaper; }},
+        {"ink of a faint tint on a fifth", [](int x, int y) { return (x + 2 * y) % 50 < 9 ? 0x787C78U : kPaper; }},
     };
     std::mt19937 random(34);
-    constexpr int kHeight = 32;
-    for (const int width : {1, 7, 15, 16, 17, 63, 64, 65, 130, 253}) {
-        for (const auto& [name, colourAt] : pages) {
-            const TDIB plain = PlainCopy(width, kHeight, colourAt);
-            const TDIB expected = ReducedTheLongWay(Duplicate(plain));
-            for (const std::vector<int>& split : Splits(kHeight, random)) {
-                const std::string what =
-                    name + " in width " + std::to_string(width) + " in " + std::to_string(split.size()) + " bands";
-                ExpectSame(Reduced(width, split, colourAt, true), expected, what);
-                ExpectSame(Reduced(width, split, colourAt, false), plain, what + ", kept in colour");
+    ByEitherLoops([&](const std::string& loops) {
+        for (const int height : {32, 3, 1}) {
+            for (const int width : {1, 7, 15, 16, 17, 63, 64, 65, 130, 253}) {
+                for (const auto& [name, colourAt] : pages) {
+                    const TDIB plain = PlainCopy(width, height, colourAt);
+                    const TDIB expected = ReducedTheLongWay(Duplicate(plain));
+                    for (const std::vector<int>& split : Splits(height, random)) {
+                        std::string what = name;
+                        what.append(" in ").append(std::to_string(width)).append(" x ").append(std::to_string(height));
+                        what.append(" in ").append(std::to_string(split.size())).append(" bands").append(loops);
+                        ExpectSame(Reduced(width, split, colourAt, true), expected, what);
+                        ExpectSame(Reduced(width, split, colourAt, false), plain, what + ", kept in colour");
+                    }
+                }
             }
         }
-    }
+    });
 }
 
 // A page too large for the caches is written past them, and comes out the same: rows drawn in grey, waiting for grey
@@ -194,19 +212,22 @@ TEST(PageReduction, CountsEveryTintedPixelWhereverItLies) {
     // the end of a row, and amid speckles.
     const std::vector<Stretch> enough = {{0, 40, 1},   {33, 41, 7},  {66, 42, 1},
                                          {126, 43, 3}, {996, 44, 2}, {130, 50, 1}};
-    std::vector<Stretch> short_ = enough;
-    short_[1].Length -= 1;
+    std::vector<Stretch> fewer = enough;
+    fewer[1].Length -= 1;
     std::mt19937 random(34);
     for (const auto& [name, stretches, bits] :
-         {std::tuple{"enough", enough, 24}, std::tuple{"one pixel short", short_, 1}}) {
+         {std::tuple{"enough", enough, 24}, std::tuple{"one pixel short", fewer, 1}}) {
         const ColourAt colourAt = page(stretches);
         const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
         ASSERT_EQ(expected.BitCount(), bits) << name;
         std::vector<int> bands;
         for (int left = kHeight; left > 0; left -= bands.back())
             bands.push_back(std::min(left, std::uniform_int_distribution(1, 300)(random)));
-        for (const std::vector<int>& split : {std::vector<int>{kHeight}, bands})
-            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+        const std::string what = name;  // a named copy: lambdas cannot capture structured bindings in C++20
+        ByEitherLoops([&](const std::string& loops) {
+            for (const std::vector<int>& split : {std::vector<int>{kHeight}, bands})
+                ExpectSame(Reduced(kWidth, split, colourAt, true), expected, what + loops);
+        });
     }
 }
 

@@ -154,22 +154,30 @@ TEST(GreyFilters, ThoseThatNameADepthRefuseAnotherBeforeAnyChange) {
     }
 }
 
+// Rows wider than a block of windows found at once, as wide, and narrower.
 TEST(Median, AgreesWithSorting) {
-    const TDIB source = RandomImage(41, 9, pf8bit);
-    for (const auto& [width, height, bias] : {std::tuple{3, 3, 0}, {4, 1, 9}, {5, 3, -1}, {-2, 2, 0}, {17, 17, 0}}) {
-        TDIB image = Duplicate(source);
-        MedianFilter(image, width, height, bias);
-        const int reachX = std::max(width, 0) / 2, reachY = height / 2, shift = std::clamp(bias, -reachX, reachX);
-        EXPECT_EQ(
-            ValuesOf(image), ValuesOf(ImageOf(41, 9, pf8bit, [&](int x, int y) {
-                Values window;
-                for (int dx = -reachX; dx <= reachX; ++dx) {
-                    for (int dy = -reachY; dy <= reachY; ++dy)
-                        window.push_back(source.GetPixelValue(std::clamp(x + dx, 0, 40), std::clamp(y + dy, 0, 8)));
-                }
-                std::sort(window.begin(), window.end());
-                return window[window.size() / 2 + shift];
-            })));
+    for (const int sourceWidth : {41, 32, 7}) {
+        const int sourceHeight = 9;
+        const TDIB source = RandomImage(sourceWidth, sourceHeight, pf8bit);
+        for (const auto& [width, height, bias] :
+             {std::tuple{3, 3, 0}, {4, 1, 9}, {5, 3, -1}, {-2, 2, 0}, {17, 17, 0}}) {
+            TDIB image = Duplicate(source);
+            MedianFilter(image, width, height, bias);
+            const int reachX = std::max(width, 0) / 2, reachY = height / 2, shift = std::clamp(bias, -reachX, reachX);
+            EXPECT_EQ(ValuesOf(image), ValuesOf(ImageOf(sourceWidth, sourceHeight, pf8bit,
+                                                        [&](int x, int y) {
+                                                            Values window;
+                                                            for (int dx = -reachX; dx <= reachX; ++dx) {
+                                                                for (int dy = -reachY; dy <= reachY; ++dy)
+                                                                    window.push_back(source.GetPixelValue(
+                                                                        std::clamp(x + dx, 0, sourceWidth - 1),
+                                                                        std::clamp(y + dy, 0, sourceHeight - 1)));
+                                                            }
+                                                            std::sort(window.begin(), window.end());
+                                                            return window[window.size() / 2 + shift];
+                                                        })))
+                << sourceWidth << " wide, window " << width << " x " << height;
+        }
     }
 }
 

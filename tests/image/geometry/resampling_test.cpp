@@ -33,13 +33,16 @@ TEST(Rotate, TurnsClockwiseAndAffineTheOtherWay) {
 }
 
 // Each pixel is the source's pixel nearest to its point turned back about the centre, read one at a time. Rows are
-// made in strips; the wide page and the slight angles give rows that cross the edges of a strip.
+// made in strips; the wide page and the slight angles give rows that cross the edges of a strip. Turns at and beyond
+// the limits of copying rows in runs, 60 degrees from upright and nearly upright, and images of a pixel or two, agree
+// too.
 TEST(Rotate, TakesTheNearestPixelOfTheTurnedBackPoint) {
     for (const TPixelFormat format : kAllFormats) {
-        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}, {1100, 9}}) {
+        for (const auto& size : {std::pair(37, 23), {64, 65}, {3, 130}, {1100, 9}, {1, 1}, {2, 1}, {1, 5}, {33, 2}}) {
             const int width = size.first, height = size.second;
             const TDIB source = RandomImage(width, height, format, width);
-            for (const double degrees : {7.0, -12.5, 33.3, 181.0, 0.0, 0.3, -0.2}) {
+            for (const double degrees : {7.0, -12.5, 33.3, 181.0, 0.0, 0.3, -0.2, 60.0, -60.0, 59.9999, -59.9999,
+                                         60.0001, 0.081, -0.0811, 0.08, 45.0, 30.0}) {
                 for (const bool canResize : {false, true}) {
                     TDIB turned = Duplicate(source);
                     Rotate(turned, degrees, canResize, 1);
