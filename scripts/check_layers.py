@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares, and that no two
-folders inside one layer include each other."""
+"""Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares, that no two
+folders inside one layer include each other, and that a folder's index of its files (FILES.md) names them all."""
 import re
 import sys
 from pathlib import Path
@@ -77,11 +77,22 @@ def crossings(paths, allowed):
                    f"(src/{example}, src/{calls[(called, caller)]})")
 
 
+def unindexed(paths):
+    """Yields a fault for each file that its folder's FILES.md does not name, and each name there of no file."""
+    for index in sorted(SOURCES.rglob("FILES.md")):
+        named = set(re.findall(r"`([\w.]+\.(?:h|cpp))`", index.read_text()))
+        present = {path.name for path in paths if path.parent == index.parent}
+        where = index.relative_to(SOURCES.parent).as_posix()
+        yield from (f"{where} does not name {name}" for name in sorted(present - named))
+        yield from (f"{where} names {name}, which is not there" for name in sorted(named - present))
+
+
 def main():
     allowed = read_layers()
     paths = sorted(path for path in SOURCES.rglob("*") if path.suffix in (".h", ".cpp"))
     found = [fault for path in paths for fault in faults(path, allowed)]
     found += crossings(paths, allowed)
+    found += unindexed(paths)
     sys.exit("\n".join(found) or None)
 
 

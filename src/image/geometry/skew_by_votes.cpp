@@ -1,3 +1,6 @@
+// Skew found by votes: the lower edges of dark runs vote for the lines through them, and the strongest lines tell the
+// angle (DetectSkewNew, declared in skew.h).
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
