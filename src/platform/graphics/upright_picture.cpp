@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/fast_loop.h"
 #include "base/numbers.h"
 #include "platform/graphics/kept_scalings.h"
 
@@ -47,6 +48,11 @@ AxisPlacement FitToGrid(double start, double extent, int sourceSize, bool filter
 
 constexpr Argb GreyRampColour(uint8_t level) {
     return 0xFF000000U | level * 0x010101U;
+}
+
+QUORIO_FAST_LOOP void GreyRampRow(const uint8_t* __restrict levels, uint8_t flip, std::span<Argb> row) {
+    Argb* __restrict pixels = row.data();
+    for (size_t x = 0; x < row.size(); ++x) pixels[x] = GreyRampColour(levels[x] ^ flip);
 }
 
 Argb PreparedColour(Argb colour, const std::optional<ColourKey>& key) {
@@ -117,9 +123,7 @@ public:
         if (FKeeping) FRows.insert(FRows.end(), samples, samples + FRowBytes);
         if (FRamp) {
             // The usual black and white or grey picture: its colours are worked out, which vectorises, not looked up.
-            const uint8_t flip = *FRamp;
-            std::transform(samples, samples + row.size(), row.begin(),
-                           [flip](uint8_t level) { return GreyRampColour(level ^ flip); });
+            GreyRampRow(samples, *FRamp, row);
         } else if (FHasLevels) {
             std::transform(samples, samples + row.size(), row.begin(), [&](uint8_t level) { return FColours[level]; });
         } else {
