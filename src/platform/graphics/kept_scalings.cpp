@@ -1,6 +1,5 @@
 #include "platform/graphics/kept_scalings.h"
 
-#include <algorithm>
 #include <functional>
 #include <new>
 
@@ -41,12 +40,18 @@ KeptScalings::Rows KeptScalings::Find(const Key& key) {
 }
 
 bool KeptScalings::Wants(const Key& key) {
-    if (const auto noted = std::find(FNotes.begin(), FNotes.end(), key); noted != FNotes.end()) {
-        FNotes.erase(noted);
+    if (const auto noted = FNoteOf.find(key); noted != FNoteOf.end()) {
+        DropNote(noted->second);
         return true;
     }
     FNotes.push_front(key);
-    if (FNotes.size() > kMostNotes) FNotes.pop_back();
+    try {
+        FNoteOf.emplace(key, FNotes.begin());
+    } catch (const std::bad_alloc&) {
+        FNotes.pop_front();
+        return false;
+    }
+    if (FNotes.size() > kMostNotes) DropNote(std::prev(FNotes.end()));
     return false;
 }
 
@@ -78,13 +83,22 @@ void KeptScalings::Drop(Recent::iterator entry) {
     FRecent.erase(entry);
 }
 
+void KeptScalings::DropNote(Notes::iterator note) {
+    FNoteOf.erase(*note);
+    FNotes.erase(note);
+}
+
 void KeptScalings::DropAbandoned() {
     for (auto entry = FRecent.begin(); entry != FRecent.end();) {
         const auto next = std::next(entry);
         if (entry->Identity.Owner.expired()) Drop(entry);
         entry = next;
     }
-    FNotes.remove_if([](const Key& note) { return note.Owner.expired(); });
+    for (auto note = FNotes.begin(); note != FNotes.end();) {
+        const auto next = std::next(note);
+        if (note->Owner.expired()) DropNote(note);
+        note = next;
+    }
 }
 
 void KeptScalings::Trim(size_t room) {

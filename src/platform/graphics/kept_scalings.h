@@ -8,8 +8,8 @@
 //
 // A picture is known by its owner, which must keep it unchanged while it lives, and by what enters its scaling: the
 // bitmap, the colours that replace its palette, its colour key, its placement on both axes and the window. A picture
-// without an owner is never kept. The rows are kept on the second scaling with the same key, so that pictures scaled
-// once, as most are, cost only a note.
+// without an owner is never kept, nor a window so small that scaling it again costs no more than finding it. The rows
+// are kept on the second scaling with the same key, so that pictures scaled once, as most are, cost only a note.
 //
 // The rows are bounded by their bytes: when they hold more than the budget, those used longest ago go first. An owner
 // that lets its picture go is never matched again, since the note of it holds its identity, and its rows are let go
@@ -37,7 +37,10 @@ public:
     static constexpr size_t kEntryBytes = 256;
 
     /// The pictures noted as scaled once, of which the oldest notes are dropped.
-    static constexpr size_t kMostNotes = 64;
+    static constexpr size_t kMostNotes = 256;
+
+    /// A window of fewer pixels is scaled again about as fast as its rows are looked up, so none is kept.
+    static constexpr int64_t kSmallestWindow = int64_t{1} << 14;
 
     struct Key {
         std::weak_ptr<const void> Owner;
@@ -84,8 +87,10 @@ private:
     };
 
     using Recent = std::list<Entry>;  ///< the one used last first
+    using Notes = std::list<Key>;     ///< the one noted last first
 
     void Drop(Recent::iterator entry);
+    void DropNote(Notes::iterator note);
     void DropAbandoned();
     void Trim(size_t room);
 
@@ -93,7 +98,8 @@ private:
     size_t FBytes = 0;
     Recent FRecent;
     std::unordered_map<Key, Recent::iterator, KeyHash> FByKey;
-    std::list<Key> FNotes;  ///< the last noted first
+    Notes FNotes;
+    std::unordered_map<Key, Notes::iterator, KeyHash> FNoteOf;
 };
 
 }  // namespace quorio::platform

@@ -97,7 +97,8 @@ public:
         if (FHasLevels && isRamp(0)) FRamp = 0;
         if (FHasLevels && isRamp(255)) FRamp = 255;
 
-        if (kept && picture.Owner) {
+        const int64_t pixels = int64_t{HalfOpenWidth(window)} * HalfOpenHeight(window);
+        if (kept && picture.Owner && pixels >= KeptScalings::kSmallestWindow) {
             KeptScalings::Key key{picture.Owner, &FBitmap, picture.Palette, FKey, across, down, window};
             FStored = kept->Find(key);
             if (!FStored && kept->Wants(key)) {

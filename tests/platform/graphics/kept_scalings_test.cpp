@@ -56,7 +56,7 @@ OwnedPicture Scan(int width, int height, BitmapFormat format) {
 // A page painted in bands, as a document's page is, once without kept scalings and three times with them: every
 // painting gives the same pixels, whether the rows were scaled, scaled and kept, or taken from what was kept.
 TEST(KeptScalings, APageDrawnAgainInBandsLooksAsWhenItsPicturesWereScaledAfresh) {
-    constexpr int kWidth = 150, kHeight = 290;
+    constexpr int kWidth = 400, kHeight = 620;
     struct Case {
         const char* Name;
         OwnedPicture Source;
@@ -76,10 +76,11 @@ TEST(KeptScalings, APageDrawnAgainInBandsLooksAsWhenItsPicturesWereScaledAfresh)
             Graphics recording(&record);
             recording.Quality = kSmooth;
             recording.DrawPicture(source.Drawn(), toDevice);
-            recording.DrawPicture(source.Drawn(), {20, 0, 0, 30, 100.5, 5});  // one more in another place
+            recording.DrawPicture(source.Drawn(), {300, 0, 0, 200, 50.5, 5});  // again in another place
+            recording.DrawPicture(source.Drawn(), {20, 0, 0, 30, 100.5, 5});   // too small to be kept
         }
         const auto paint = [&](const std::shared_ptr<KeptScalings>& scalings) {
-            constexpr int kBandRows = 100;
+            constexpr int kBandRows = 200;
             TBitmap gathered(kWidth, kHeight, pf32bit);
             TBitmap band = WhitePage(kWidth, kBandRows);
             Graphics painter(band, 0, kHeight);
@@ -97,7 +98,7 @@ TEST(KeptScalings, APageDrawnAgainInBandsLooksAsWhenItsPicturesWereScaledAfresh)
         EXPECT_EQ(FirstDifference(paint(scalings), fresh), std::nullopt) << name;
         EXPECT_EQ(scalings->Count(), 0U) << name << ": kept on the first scaling";
         EXPECT_EQ(FirstDifference(paint(scalings), fresh), std::nullopt) << name;
-        EXPECT_GE(scalings->Count(), 3U) << name << ": a window for each band and each place";
+        EXPECT_GE(scalings->Count(), 4U) << name << ": a window for each band and each large place";
         const size_t kept = scalings->Count();
         EXPECT_EQ(FirstDifference(paint(scalings), fresh), std::nullopt) << name;
         EXPECT_EQ(scalings->Count(), kept) << name;
