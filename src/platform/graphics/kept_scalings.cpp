@@ -55,7 +55,7 @@ bool KeptScalings::Wants(const Key& key) {
     return false;
 }
 
-void KeptScalings::Keep(Key key, std::vector<uint8_t> rows) {
+void KeptScalings::Keep(const Key& key, std::vector<uint8_t> rows) {
     DropAbandoned();
     if (const auto known = FByKey.find(key); known != FByKey.end()) Drop(known->second);
     const size_t bytes = rows.size() + key.Palette.size() * sizeof(Argb) + kEntryBytes;

@@ -67,7 +67,7 @@ public:
     bool Wants(const Key& key);
 
     /// Lets go of the rows used longest ago until these fit too; rows larger than the whole budget are not kept.
-    void Keep(Key key, std::vector<uint8_t> rows);
+    void Keep(const Key& key, std::vector<uint8_t> rows);
 
     /// Lets go of the rows used longest ago until the rest fit.
     void SetBudget(size_t budgetBytes);

@@ -134,7 +134,7 @@ public:
 
     /// Keeps the rows, once all have been asked for, where they are to be kept.
     void Finish() {
-        if (FKeeping) FKeeping->Keep(std::move(FKeptKey), std::move(FRows));
+        if (FKeeping) FKeeping->Keep(FKeptKey, std::move(FRows));
         FKeeping = nullptr;
     }
 
