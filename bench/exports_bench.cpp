@@ -249,6 +249,30 @@ void RenderScan(benchmark::State& state, TPixelFormat format) {
     for ([[maybe_unused]] auto run : state) host.Render(file, 0);
 }
 
+/// A page that is one bilevel image, as a scanned sheet or a JBIG2 page is, drawn by a file whose stamps have settled
+/// at 150 dpi: a small page whose image is enlarged, or an A4 page scanned at 300 dpi and so halved.
+void RenderSettledBitmap(benchmark::State& state, bool isA4) {
+    const int width = isA4 ? 2480 : 400;
+    const int height = isA4 ? 3508 : 400;
+    const std::string box = isA4 ? "[0 0 595 842]" : "[0 0 399 400]";
+    const std::string place = isA4 ? "595 0 0 842 0 0 cm" : "399 0 0 400 0 0 cm";
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    std::string bits(rowBytes * height, '\0');
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<char>(i / rowBytes % 24 < 12 ? 0x0F ^ i % 7 : 0);
+    const Host host;
+    const std::string file = host.Folder.Write(
+        "bitmap.pdf",
+        testing::PDFText(
+            {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+             "<</Type/Page/Parent 2 0 R/MediaBox" + box + "/Contents 4 0 R/Resources<</XObject<</Im 5 0 R>>>>>>",
+             testing::StreamText(place + " /Im Do"),
+             testing::StreamText(bits, "/Type/XObject/Subtype/Image/Width " + std::to_string(width) + "/Height " +
+                                           std::to_string(height) + "/BitsPerComponent 1/ColorSpace/DeviceGray")}));
+    constexpr int kBitmapDpi = 150;
+    Settle(file);
+    for ([[maybe_unused]] auto run : state) host.Render(file, 0, kBitmapDpi);
+}
+
 /// A grey scan that lies two degrees askew on an A4 page, as a sheet that was fed in crooked.
 std::string SkewedScan() {
     constexpr int kWidth = 1240, kHeight = 1754;
@@ -348,6 +372,8 @@ auto* Add(const std::string& name, Arguments... arguments) {
     Add("render_bilevel_scan", RenderScan, pf1bit);
     Add("render_colour_scan", RenderScan, pf24bit);
     Add("render_skewed_scan", RenderSkewedScan);
+    Add("render_settled_bitmap_page", RenderSettledBitmap, false)->Unit(benchmark::kMicrosecond);
+    Add("render_settled_bitmap_a4", RenderSettledBitmap, true);
     Add("count_pages", CountPages);
     Add("count_fax_pages", CountFaxPages);
     Add("recode_fax", RecodeFax);

@@ -28,12 +28,14 @@ void KeptImages::Keep(const TPDFStream& stream, Decoding decoding, Image image) 
         return;
     }
     FBytes += bytes;
+    FScalings->SetBudget(FBudgetBytes - FBytes);
 }
 
 void KeptImages::Drop(Recent::iterator entry) {
     FBytes -= entry->Bytes;
     FByImage.erase(entry->Identity);
     FRecent.erase(entry);
+    FScalings->SetBudget(FBudgetBytes - FBytes);
 }
 
 }  // namespace quorio::pdf

@@ -15,6 +15,10 @@
 // The images are bounded by their bytes: when they hold more than the budget, the one drawn longest ago goes first.
 // One that a page is still drawing survives that, since pages share them. A document that is let go frees them with
 // itself. The images belong to one document, which one thread at a time renders; they are not guarded of their own.
+//
+// The images as they were last scaled to the device are kept here too, in what of the budget the decoded images leave:
+// a page drawn again at the same resolution then only lays them. They give way to any decoded image, which costs far
+// more to make again.
 
 #pragma once
 
@@ -25,6 +29,7 @@
 
 #include "pdf/images/jbig2/budget.h"
 #include "pdf/objects/stream.h"
+#include "platform/graphics/kept_scalings.h"
 
 namespace quorio::pdf {
 
@@ -51,7 +56,8 @@ public:
         jbig2::AllowanceUse Time;                   ///< what its decoding used of the allowance of the page
     };
 
-    explicit KeptImages(size_t budgetBytes = kBudgetBytes) : FBudgetBytes(budgetBytes) {}
+    explicit KeptImages(size_t budgetBytes = kBudgetBytes)
+        : FBudgetBytes(budgetBytes), FScalings(std::make_shared<platform::KeptScalings>(budgetBytes)) {}
 
     /// The image decoded from `stream` as `decoding` says, which is then the one drawn last.
     Image Find(const TPDFStream& stream, Decoding decoding);
@@ -62,6 +68,9 @@ public:
 
     size_t Count() const { return FRecent.size(); }
     size_t Bytes() const { return FBytes; }
+
+    /// The images scaled to the device, for the graphics that draws a page.
+    const std::shared_ptr<platform::KeptScalings>& Scalings() const { return FScalings; }
 
 private:
     struct Key {
@@ -90,6 +99,7 @@ private:
 
     size_t FBudgetBytes;
     size_t FBytes = 0;
+    std::shared_ptr<platform::KeptScalings> FScalings;  ///< within what the decoded images leave of the budget
     Recent FRecent;
     std::unordered_map<Key, Recent::iterator, KeyHash> FByImage;
 };

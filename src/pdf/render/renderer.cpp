@@ -9,6 +9,7 @@
 #include "pdf/fonts/font_collection.h"
 #include "pdf/render/annotations.h"
 #include "pdf/render/interpreter.h"
+#include "pdf/render/kept_images.h"
 #include "pdf/render/nested_runs.h"
 #include "pdf/render/resource_cache.h"
 #include "platform/graphics/image_file.h"
@@ -127,6 +128,7 @@ void TPDFRenderer::PaintBands(const platform::DrawingRecord& record, int bandRow
     TBitmap band = newBand(rows);
     platform::Graphics painter(band, 0, height);
     if (Glyphs) painter.ShareGlyphs(Glyphs);
+    if (Images) painter.ShareScalings(Images->Scalings());
     for (int top = 0; top < height; top += rows) {
         if (height - top < band.Height()) {
             band = newBand(height - top);
@@ -174,6 +176,7 @@ void TPDFRenderer::ChooseModel(DEZORoredez& canvas, const DrawingTarget& target)
     }
     if (!canvas.Graphics()) throw Exception("The drawing library or the device context cannot be used");
     if (Glyphs) canvas.Graphics()->ShareGlyphs(Glyphs);
+    if (Images) canvas.Graphics()->ShareScalings(Images->Scalings());
 }
 
 void TPDFRenderer::RenderToBitmap(const PageGeometry& page) {

@@ -76,6 +76,24 @@ TBitmap& TBitmap::operator=(TBitmap other) noexcept {
     return *this;
 }
 
+void TBitmap::LayRowsBeside(int top, int bottom, int left, int right) {
+    if (FWaitingRows == 0) return;
+    bottom = std::min(bottom, Height());
+    left = std::clamp(left, 0, Width());
+    right = std::clamp(right, left, Width());
+    for (int y = std::max(top, 0); y < bottom; ++y) {
+        if (!FWaiting[y]) continue;
+        const std::span<Argb> row(reinterpret_cast<Argb*>(RowStart(y)), static_cast<size_t>(Width()));
+        std::fill(row.begin(), row.begin() + left, FFillValue);
+        std::fill(row.begin() + right, row.end(), FFillValue);
+        FWaiting[y] = 0;
+        if (--FWaitingRows == 0) {
+            FWaiting.clear();
+            return;
+        }
+    }
+}
+
 void TBitmap::LayWaitingRows(int top, int bottom) const {
     bottom = std::min(bottom, Height());
     for (int y = std::max(top, 0); y < bottom; ++y) {

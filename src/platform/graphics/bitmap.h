@@ -89,6 +89,10 @@ public:
         if (FWaitingRows != 0) LayWaitingRows(top, bottom);
     }
 
+    /// Lays the fill on those of rows [top, bottom) that wait for it, but only outside columns [left, right), which the
+    /// caller then writes whole itself: for a picture that covers them.
+    void LayRowsBeside(int top, int bottom, int left, int right);
+
     /// The value of every pixel of row `y` if the row still waits for the fill, which means nothing has been drawn on
     /// it since; its pixels are then not written yet. Reading it this way leaves it waiting.
     std::optional<Argb> WaitingFill(int y) const {

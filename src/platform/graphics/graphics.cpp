@@ -1,10 +1,12 @@
 #include "platform/graphics/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gdi/objects.h"
 #include "platform/graphics/drawing_record.h"
+#include "platform/graphics/kept_scalings.h"
 #include "platform/graphics/postscript_file.h"
 #include "platform/graphics/upright_picture.h"
 
@@ -223,13 +225,18 @@ void Graphics::FillOutlines(std::span<const PlacedOutline> outlines, FillRule ru
     const bool usesMasks = colour && CanWriteDirectly() && Quality.AntiAliases() && Quality.CountsFromCorners();
     Path uncached;
     for (const PlacedOutline& glyph : outlines) {
-        if (const auto mask = usesMasks ? FGlyphs->Find(glyph, rule) : std::nullopt) {
+        if (const auto mask = usesMasks ? Glyphs()->Find(glyph, rule) : std::nullopt) {
             PaintMask(*FSurface, FClip.Bounds, *mask, *colour, FFirstRow);
         } else {
             uncached.Append(*glyph.Outline, glyph.ToDevice);
         }
     }
     FillPath(uncached, rule, brush);
+}
+
+const std::shared_ptr<GlyphCache>& Graphics::Glyphs() {
+    if (!FGlyphs) FGlyphs = std::make_shared<GlyphCache>();
+    return FGlyphs;
 }
 
 const BoxF& Graphics::OutlineBounds(const std::shared_ptr<const Path>& outline) {
@@ -291,7 +298,8 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
         return Record(DrawingRecord::Image{DrawingRecord::Kept(picture), toDevice},
                       PlacedUnitSquare(toDevice).Bounds().Widened(kGridSlack));
     }
-    if (const auto upright = UprightPicture::Place(picture, toDevice, Quality.FiltersImages())) {
+    if (auto upright = UprightPicture::Place(picture, toDevice, Quality.FiltersImages())) {
+        upright->KeepScalingsIn(FScalings.get());
         PaintUpright(*upright, Intersection(FClip.Bounds, upright->Bounds()));
     } else {
         PaintSlanted(picture, toDevice * GridShift());
@@ -324,7 +332,8 @@ void Graphics::PaintLayer(const DrawingRecord& layer, uint8_t opacity) {
     TBitmap pixels(FSurface->Width(), FSurface->Height(), BitmapFormat::pf32bit, AlphaFormat::Premultiplied);
     {
         Graphics painter(pixels, FFirstRow, FSurfaceHeight);
-        painter.FGlyphs = FGlyphs;
+        painter.FGlyphs = Glyphs();
+        painter.FScalings = FScalings;
         layer.Replay(painter);
     }
     Picture picture(pixels);
@@ -334,16 +343,35 @@ void Graphics::PaintLayer(const DrawingRecord& layer, uint8_t opacity) {
 
 void Graphics::PaintUpright(const PixelSource& source, const TRect& bounds) {
     if (IsEmptyHalfOpen(bounds)) return;
+    if (CanWriteDirectly() && source.IsOpaque()) {
+        ForEachBand(bounds, [&](const TRect& band) { PaintOpaque(source, band); });
+        return;
+    }
     LayRows(bounds.Top, bounds.Bottom);
     if (!CanWriteDirectly()) {
         UseSource(source, bounds, [&](const Ink& ink) {
             FRasteriser.Fill(Path::Rectangle(ToBox(ink.Area)), FillRule::Winding, ink, CurrentRendering());
         });
-    } else if (source.IsOpaque()) {
-        ForEachBand(bounds,
-                    [&](const TRect& band) { source.Paint(band, &Row(band.Top)[band.Left], FSurface->Width()); });
     } else {
         UseSource(source, bounds, [&](const Ink& ink) { LayOver(*FSurface, FFirstRow, ink); });
+    }
+}
+
+// An opaque source writes every pixel of the area, so rows still waiting for the background are given it only beside
+// the area. Should the source fail, those rows get the background over the area too, so that nothing unwritten shows.
+void Graphics::PaintOpaque(const PixelSource& source, const TRect& area) {
+    std::array<std::optional<Argb>, kBandHeight> waiting;
+    const int rows = HalfOpenHeight(area);
+    for (int index = 0; index < rows; ++index) waiting[index] = FSurface->WaitingFill(area.Top + index - FFirstRow);
+    FSurface->LayRowsBeside(area.Top - FFirstRow, area.Bottom - FFirstRow, area.Left, area.Right);
+    try {
+        source.Paint(area, &Row(area.Top)[area.Left], FSurface->Width());
+    } catch (...) {
+        for (int index = 0; index < rows; ++index) {
+            if (waiting[index])
+                std::ranges::fill(Row(area.Top + index).subspan(area.Left, HalfOpenWidth(area)), *waiting[index]);
+        }
+        throw;
     }
 }
 

@@ -29,6 +29,7 @@
 namespace quorio::platform {
 
 class DrawingRecord;
+class KeptScalings;
 class PixelSource;
 
 /// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, the current page
@@ -80,6 +81,9 @@ public:
     /// Takes masks from `glyphs`, and keeps new ones there, in place of a cache of this drawing's own.
     void ShareGlyphs(std::shared_ptr<GlyphCache> glyphs) { FGlyphs = std::move(glyphs); }
 
+    /// Takes pictures already scaled to the device from `scalings`, and keeps new ones there.
+    void ShareScalings(std::shared_ptr<KeptScalings> scalings) { FScalings = std::move(scalings); }
+
     /// Fills outlines that recur, from the glyph cache where that is possible.
     void FillOutlines(std::span<const PlacedOutline> outlines, FillRule rule, const Brush& brush);
 
@@ -120,6 +124,7 @@ private:
     void UseSource(const PixelSource& source, const TRect& bounds, const InkUser& draw);
     std::unique_ptr<PixelSource> MakeTextureSource(const Texture& texture);
     void PaintUpright(const PixelSource& source, const TRect& bounds);
+    void PaintOpaque(const PixelSource& source, const TRect& area);
     void PaintSlanted(const Picture& picture, const Matrix& toDevice);
     std::shared_ptr<const TBitmap> ReducedForDevice(const Picture& picture, const Matrix& toDevice, bool filtered);
 
@@ -141,9 +146,11 @@ private:
     bool FIsBand = false;
     Rasteriser FRasteriser;
     Clip FClip;
-    TRect FClipExtent;  ///< the bounds of the clip on the whole surface, of which a band holds a part
-    std::shared_ptr<GlyphCache> FGlyphs = std::make_shared<GlyphCache>();
+    TRect FClipExtent;                    ///< the bounds of the clip on the whole surface, of which a band holds a part
+    std::shared_ptr<GlyphCache> FGlyphs;  ///< made when first needed, as most drawings are given one
+    std::shared_ptr<KeptScalings> FScalings;
     const BoxF& OutlineBounds(const std::shared_ptr<const Path>& outline);
+    const std::shared_ptr<GlyphCache>& Glyphs();
 
     PreparedTile FTile;
     /// The slanted picture that was drawn last, reduced for the device: a band draws the part of it that it holds, and

@@ -27,6 +27,8 @@ struct AxisPlacement {
     double Extent = 1;  ///< above 0
     bool Reversed = false;
     bool Filtered = true;  ///< otherwise the nearest pixel is taken
+
+    bool operator==(const AxisPlacement&) const = default;
 };
 
 /// For each destination pixel in a range, a run of `Taps` source pixels and their weights.

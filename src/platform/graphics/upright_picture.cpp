@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/fast_loop.h"
 #include "base/numbers.h"
+#include "platform/graphics/kept_scalings.h"
 
 namespace quorio::platform {
 namespace {
@@ -48,6 +50,11 @@ constexpr Argb GreyRampColour(uint8_t level) {
     return 0xFF000000U | level * 0x010101U;
 }
 
+QUORIO_FAST_LOOP void GreyRampRow(const uint8_t* __restrict levels, uint8_t flip, std::span<Argb> row) {
+    Argb* __restrict pixels = row.data();
+    for (size_t x = 0; x < row.size(); ++x) pixels[x] = GreyRampColour(levels[x] ^ flip);
+}
+
 Argb PreparedColour(Argb colour, const std::optional<ColourKey>& key) {
     return key && key->Matches(colour) ? kTransparent : Premultiplied(colour);
 }
@@ -73,13 +80,13 @@ std::array<Argb, 256> LevelColours(const Picture& picture) {
 /// A picture of two colours, or of greys, is scaled as one sample a pixel and coloured afterwards.
 class ScaledRows {
 public:
-    ScaledRows(const Picture& picture, const AxisPlacement& across, const AxisPlacement& down, const TRect& window)
+    /// With `kept`, rows scaled the same before are taken from there, and rows scaled now may be kept there.
+    ScaledRows(const Picture& picture, const AxisPlacement& across, const AxisPlacement& down, const TRect& window,
+               KeptScalings* kept)
         : FBitmap(*picture.Bitmap),
           FKey(picture.Key),
           FHasLevels(FBitmap.BitsPerPixel() == 1 || (FBitmap.IsGreyScale() && !FKey && picture.Palette.empty())),
-          FResampler([this](int y, int firstX, int count, Argb* scratch) { return Read(y, firstX, count, scratch); },
-                     FHasLevels ? 1 : sizeof(Argb), AxisFilter(FBitmap.Width(), across, window.Left, window.Right),
-                     AxisFilter(FBitmap.Height(), down, window.Top, window.Bottom)) {
+          FRowBytes(static_cast<size_t>(HalfOpenWidth(window)) * (FHasLevels ? 1 : sizeof(Argb))) {
         FColours = LevelColours(picture);
         const auto isRamp = [&](uint8_t flip) {
             for (size_t level = 0; level < FColours.size(); ++level) {
@@ -89,23 +96,46 @@ public:
         };
         if (FHasLevels && isRamp(0)) FRamp = 0;
         if (FHasLevels && isRamp(255)) FRamp = 255;
+
+        const int64_t pixels = int64_t{HalfOpenWidth(window)} * HalfOpenHeight(window);
+        if (kept && picture.Owner && pixels >= KeptScalings::kSmallestWindow) {
+            KeptScalings::Key key{picture.Owner, &FBitmap, picture.Palette, FKey, across, down, window};
+            FStored = kept->Find(key);
+            if (!FStored && kept->Wants(key)) {
+                FKeeping = kept;
+                FKeptKey = std::move(key);
+                FRows.reserve(FRowBytes * HalfOpenHeight(window));
+            }
+        }
+        if (!FStored) {
+            FResampler.emplace(
+                [this](int y, int firstX, int count, Argb* scratch) { return Read(y, firstX, count, scratch); },
+                FHasLevels ? 1 : sizeof(Argb), AxisFilter(FBitmap.Width(), across, window.Left, window.Right),
+                AxisFilter(FBitmap.Height(), down, window.Top, window.Bottom));
+        }
     }
 
     ScaledRows(const ScaledRows&) = delete;
     ScaledRows& operator=(const ScaledRows&) = delete;
 
+    /// Rows are asked for in order, each once.
     void Get(int index, std::span<Argb> row) {
-        const uint8_t* samples = FResampler.Row(index);
+        const uint8_t* samples = FStored ? FStored->data() + index * FRowBytes : FResampler->Row(index);
+        if (FKeeping) FRows.insert(FRows.end(), samples, samples + FRowBytes);
         if (FRamp) {
             // The usual black and white or grey picture: its colours are worked out, which vectorises, not looked up.
-            const uint8_t flip = *FRamp;
-            std::transform(samples, samples + row.size(), row.begin(),
-                           [flip](uint8_t level) { return GreyRampColour(level ^ flip); });
+            GreyRampRow(samples, *FRamp, row);
         } else if (FHasLevels) {
             std::transform(samples, samples + row.size(), row.begin(), [&](uint8_t level) { return FColours[level]; });
         } else {
             std::memcpy(row.data(), samples, row.size_bytes());
         }
+    }
+
+    /// Keeps the rows, once all have been asked for, where they are to be kept.
+    void Finish() {
+        if (FKeeping) FKeeping->Keep(FKeptKey, std::move(FRows));
+        FKeeping = nullptr;
     }
 
 private:
@@ -146,7 +176,12 @@ private:
     bool FHasLevels;
     std::optional<uint8_t> FRamp;      ///< when each level is an opaque grey: what turns the level into that grey's
     std::array<Argb, 256> FColours{};  ///< of the levels, or else of the palette entries
-    Resampler FResampler;
+    size_t FRowBytes;                  ///< of the samples of a row
+    KeptScalings::Rows FStored;        ///< the rows, scaled before
+    KeptScalings* FKeeping = nullptr;  ///< where the rows scaled now go
+    KeptScalings::Key FKeptKey;
+    std::vector<uint8_t> FRows;  ///< those scaled so far, while they are to be kept
+    std::optional<Resampler> FResampler;
 };
 
 void ApplyMask(std::span<Argb> row, std::span<const Argb> mask, bool reversed) {
@@ -213,7 +248,7 @@ void UprightPicture::Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) co
     if (CopiesBits(area, pixels, stride)) return;
     const TRect window = FTurned ? TRect{area.Top, area.Left, area.Bottom, area.Right} : area;
     const size_t width = HalfOpenWidth(window);
-    ScaledRows colours(*FPicture, FAcross, FDown, window);
+    ScaledRows colours(*FPicture, FAcross, FDown, window, FKept);
     std::optional<ScaledRows> mask;
     if (FPicture->Mask && !FPicture->Mask->IsEmpty()) {
         // The mask may be finer than the picture, and then needs the filter even when the picture does not.
@@ -222,8 +257,9 @@ void UprightPicture::Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) co
             return placement;
         };
         const bool isFiner = FPicture->Mask->Width() > FPicture->Bitmap->Width();
-        mask.emplace(Picture(*FPicture->Mask), isFiner ? forMask(FAcross) : FAcross, isFiner ? forMask(FDown) : FDown,
-                     window);
+        Picture ofMask(*FPicture->Mask);
+        ofMask.Owner = FPicture->Owner;
+        mask.emplace(ofMask, isFiner ? forMask(FAcross) : FAcross, isFiner ? forMask(FDown) : FDown, window, FKept);
     }
     std::vector<Argb> maskRow(mask ? width : 0);
     std::vector<Argb> column(FTurned ? width : 0);
@@ -240,6 +276,8 @@ void UprightPicture::Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) co
         }
         for (size_t y = 0; y < column.size(); ++y) pixels[static_cast<ptrdiff_t>(y) * stride + index] = column[y];
     }
+    colours.Finish();
+    if (mask) mask->Finish();
 }
 
 TBitmap ReduceForDevice(const Picture& picture, const Matrix& toDevice, bool filtered) {

@@ -15,6 +15,8 @@
 
 namespace quorio::platform {
 
+class KeptScalings;
+
 class UprightPicture final : public PixelSource {
 public:
     /// `toDevice` is finite and places the unit square, with the first row at y = 0. Nothing when it slants the
@@ -23,6 +25,9 @@ public:
 
     /// The pixels that it covers.
     TRect Bounds() const;
+
+    /// From now on its scaled rows are looked for in `kept`, and kept there, which must outlive it.
+    void KeepScalingsIn(KeptScalings* kept) { FKept = kept; }
 
     void Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) const override;
     bool IsOpaque() const override;
@@ -39,6 +44,7 @@ private:
     AxisPlacement FAcross;  ///< of the picture's rows
     AxisPlacement FDown;
     bool FTurned;  ///< its rows are the device's columns
+    KeptScalings* FKept = nullptr;
 };
 
 /// The picture as a premultiplied 32-bit bitmap that is no finer than the device under `toDevice`.
