@@ -26,8 +26,11 @@
 namespace quorio {
 namespace {
 
-constexpr size_t kSmallestKept = size_t{128} << 10;
-constexpr size_t kMostBuffersKept = 12;
+constexpr size_t kSmallestKept = size_t{16} << 10;
+constexpr size_t kSmallestLarge = size_t{128} << 10;
+constexpr size_t kMostLargeKept = 12;
+constexpr size_t kMostSmallKept = 8;
+constexpr size_t kMostBuffersKept = kMostLargeKept + kMostSmallKept;
 constexpr size_t kSmallestForHugePages = size_t{4} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uintptr_t kSystemPageSize = 4096;
@@ -123,7 +126,10 @@ public:
         const std::lock_guard lock(FMutex);
         const size_t capacity = CapacityOf(buffer);
         if (capacity < kSmallestKept || capacity > kMostBytesKept) return Release(buffer);
+        // Small buffers have a share of the shelf of their own, so that they never push a large one off it.
+        if (capacity < kSmallestLarge && FSmallCount == kMostSmallKept) Release(Remove(OldestSmall()));
         while (FCount == FSpares.size() || FBytes + capacity > kMostBytesKept) Release(Remove(0));
+        FSmallCount += capacity < kSmallestLarge ? 1 : 0;
         Forbid(buffer, capacity);
         FSpares[FCount++] = {buffer, capacity};
         FBytes += capacity;
@@ -165,12 +171,20 @@ private:
         std::rotate(FSpares.begin() + index, FSpares.begin() + index + 1, FSpares.begin() + FCount);
         const Spare spare = std::exchange(FSpares[--FCount], Spare{});
         FBytes -= spare.Capacity;
+        FSmallCount -= spare.Capacity < kSmallestLarge ? 1 : 0;
         return spare.Buffer;
+    }
+
+    size_t OldestSmall() const {
+        return static_cast<size_t>(std::find_if(FSpares.begin(), FSpares.begin() + FCount,
+                                                [](const Spare& spare) { return spare.Capacity < kSmallestLarge; }) -
+                                   FSpares.begin());
     }
 
     std::mutex FMutex;
     std::array<Spare, kMostBuffersKept> FSpares{};
     size_t FCount = 0;
+    size_t FSmallCount = 0;
     size_t FBytes = 0;
     std::array<Mapping, kMostMapped> FMapped{};
     size_t FMappedCount = 0;

@@ -2,9 +2,10 @@
 //
 // Touching fresh memory costs ten times more than refilling used memory, and the C library hands large blocks straight
 // back to the system. A batch of pages asks for the same few sizes again and again, so the last few large buffers are
-// kept for the next request, up to a fixed total. Buffers of about a huge page or more are mapped on their own in huge
-// pages; small requests simply go to the C library. A request that the system refuses gives back all spare memory
-// (base/spare_memory.h) and is tried once more before it fails.
+// kept for the next request, up to a fixed total. So are a few of the buffers of a small page's size: freed to the C
+// library, they would let it shrink its heap after every call and grow it again on the next. Buffers of about a huge
+// page or more are mapped on their own in huge pages; the smallest requests simply go to the C library. A request that
+// the system refuses gives back all spare memory (base/spare_memory.h) and is tried once more before it fails.
 
 #pragma once
 

@@ -194,15 +194,20 @@ void CopyWord(void* to, const void* from, int pixels) {
     }
 }
 
-/// Rows of whole bytes, each with clear bits after its last pixel.
+/// Rows of whole bytes, each with clear bits after its last pixel. The rows lie end to end, so one fill covers them
+/// all; only ones need the bits after each row's last pixel cleared again.
 void FillRows(TDIB& image, int value) {
+    const MutableByteSpan bits = image.Bits();
+    std::memset(bits.data(), value == 0 ? 0 : UINT8_MAX, bits.size());
     const auto used = static_cast<size_t>(image.UsedBytesPerLine());
     const auto spare = static_cast<unsigned>(-image.Width() & 7);
+    const size_t padding = static_cast<size_t>(image.BytesPerLine()) - used;
+    if (value == 0 || (spare == 0 && padding == 0)) return;
+    const auto last = static_cast<uint8_t>(UINT8_MAX >> spare << spare);
     for (int y = 0; y < image.Height(); ++y) {
         uint8_t* row = image.Row(y);
-        std::memset(row, value == 0 ? 0 : UINT8_MAX, used);
-        row[used - 1] = static_cast<uint8_t>(row[used - 1] >> spare << spare);
-        std::memset(row + used, 0, static_cast<size_t>(image.BytesPerLine()) - used);
+        row[used - 1] = last;
+        for (size_t i = 0; i < padding; ++i) row[used + i] = 0;
     }
 }
 

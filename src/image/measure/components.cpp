@@ -203,21 +203,28 @@ public:
         }
     }
 
-    /// The whole components that have a seed, in the order of their seeds. No two components share a seed, so the
-    /// order is the same whichever way it is sorted; the keys are sorted rather than the parts, eight times their size.
-    PageVector<Part> Seeded() const {
-        PageVector<std::pair<uint64_t, int>> order;
+    /// The whole components that have a seed, in the order of their seeds, which lie inside a plane of `width` by
+    /// `height`. No two components share a seed, so sorting them by row and then, keeping that order, by column puts
+    /// them in that order: two counting passes, which cost far less than comparing thousands of specks.
+    PageVector<Part> Seeded(int width, int height) const {
+        std::vector<int> roots;
         for (size_t i = 0; i < FParts.size(); ++i) {
-            if (const Part& part = FParts[i]; part.Parent == static_cast<int>(i) && part.Seed) {
-                const auto key =
-                    uint64_t{static_cast<uint32_t>(part.Seed->X)} << 32 | static_cast<uint32_t>(part.Seed->Y);
-                order.emplace_back(key, part.Parent);
-            }
+            if (const Part& part = FParts[i]; part.Parent == static_cast<int>(i) && part.Seed)
+                roots.push_back(part.Parent);
         }
-        std::sort(order.begin(), order.end());
+        std::vector<int> byRow(roots.size()), starts(static_cast<size_t>(std::max(width, height)) + 1);
+        const auto countingPass = [&](const std::vector<int>& from, std::vector<int>& to, auto key) {
+            std::fill(starts.begin(), starts.end(), 0);
+            for (const int index : from) ++starts[static_cast<size_t>(key(FParts[index])) + 1];
+            for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+            for (const int index : from)
+                to[static_cast<size_t>(starts[static_cast<size_t>(key(FParts[index]))]++)] = index;
+        };
+        countingPass(roots, byRow, [](const Part& part) { return part.Seed->Y; });
+        countingPass(byRow, roots, [](const Part& part) { return part.Seed->X; });
         PageVector<Part> seeded;
-        seeded.reserve(order.size());
-        for (const auto& [key, index] : order) seeded.push_back(FParts[index]);
+        seeded.reserve(roots.size());
+        for (const int index : roots) seeded.push_back(FParts[index]);
         return seeded;
     }
 
@@ -297,7 +304,7 @@ PageVector<Part> ComponentsOf(const BitPlane& plane, const TRect& seeds, TConnec
         }
         std::swap(above, row);
     }
-    return parts.Seeded();
+    return parts.Seeded(plane.Width(), plane.Height());
 }
 
 TBlobItem FullBlob(const Part& component, const std::shared_ptr<const BitPlane>& plane, TConnectionType connection) {
