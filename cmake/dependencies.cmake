@@ -12,8 +12,11 @@ pkg_check_modules(CODEC_LIBRARIES REQUIRED IMPORTED_TARGET zlib libjpeg libtiff-
 # build; docs/dependencies.md says how to check one more and add it here.
 set(QUORIO_OPENJPEG_CHECKED 2.5.0)
 if(NOT CODEC_LIBRARIES_libopenjp2_VERSION IN_LIST QUORIO_OPENJPEG_CHECKED)
-    message(FATAL_ERROR "OpenJPEG ${CODEC_LIBRARIES_libopenjp2_VERSION} is not among the versions checked "
-                        "(${QUORIO_OPENJPEG_CHECKED}): see docs/dependencies.md")
+    list(JOIN QUORIO_OPENJPEG_CHECKED ", " checked)
+    message(FATAL_ERROR "OpenJPEG ${CODEC_LIBRARIES_libopenjp2_VERSION} is found, but the JPEG 2000 header walk was "
+                        "checked only against OpenJPEG ${checked}. An unchecked version could let a codestream "
+                        "through that stops the process: check it as docs/dependencies.md says, then add it to "
+                        "QUORIO_OPENJPEG_CHECKED in cmake/dependencies.cmake.")
 endif()
 pkg_check_modules(PLATFORM_LIBRARIES REQUIRED IMPORTED_TARGET
                   cairo fontconfig freetype2 sane-backends pugixml libcrypto)

@@ -83,31 +83,31 @@ namespace high_throughput {
 
 // Delimiting markers (ISO/IEC 15444-1, table A.2).
 constexpr uint16_t kStartOfCodestream = 0xFF4F;  ///< SOC
-constexpr uint16_t kStartOfTile = 0xFF90;        ///< SOT
+constexpr uint16_t kStartOfTilePart = 0xFF90;    ///< SOT
 constexpr uint16_t kStartOfData = 0xFF93;        ///< SOD
 constexpr uint16_t kEndOfCodestream = 0xFFD9;    ///< EOC
 
-// Marker segments, each with a length.
-constexpr uint16_t kCapabilities = 0xFF50;           ///< CAP, ISO/IEC 15444-15
-constexpr uint16_t kImageSize = 0xFF51;              ///< SIZ
-constexpr uint16_t kCodingStyle = 0xFF52;            ///< COD
-constexpr uint16_t kComponentCodingStyle = 0xFF53;   ///< COC
-constexpr uint16_t kTilePartLengths = 0xFF55;        ///< TLM
-constexpr uint16_t kPacketLengthsMain = 0xFF57;      ///< PLM
-constexpr uint16_t kPacketLengthsTile = 0xFF58;      ///< PLT
-constexpr uint16_t kCorrespondingProfile = 0xFF59;   ///< CPF, ISO/IEC 15444-15
-constexpr uint16_t kQuantization = 0xFF5C;           ///< QCD
-constexpr uint16_t kComponentQuantization = 0xFF5D;  ///< QCC
-constexpr uint16_t kRegionOfInterest = 0xFF5E;       ///< RGN
-constexpr uint16_t kProgressionOrder = 0xFF5F;       ///< POC
-constexpr uint16_t kPackedHeadersMain = 0xFF60;      ///< PPM
-constexpr uint16_t kPackedHeadersTile = 0xFF61;      ///< PPT
-constexpr uint16_t kComponentRegistration = 0xFF63;  ///< CRG
-constexpr uint16_t kComment = 0xFF64;                ///< COM
-constexpr uint16_t kComponentTransform = 0xFF74;     ///< MCT, ISO/IEC 15444-2
-constexpr uint16_t kComponentCollection = 0xFF75;    ///< MCC, ISO/IEC 15444-2
-constexpr uint16_t kComponentOrdering = 0xFF77;      ///< MCO, ISO/IEC 15444-2
-constexpr uint16_t kComponentBitDepth = 0xFF78;      ///< CBD, ISO/IEC 15444-2
+// Marker segments, each with a length (ISO/IEC 15444-1, where no other part is named).
+constexpr uint16_t kCapabilities = 0xFF50;             ///< CAP, ISO/IEC 15444-15
+constexpr uint16_t kImageSize = 0xFF51;                ///< SIZ
+constexpr uint16_t kCodingStyle = 0xFF52;              ///< COD
+constexpr uint16_t kComponentCodingStyle = 0xFF53;     ///< COC
+constexpr uint16_t kTilePartLengths = 0xFF55;          ///< TLM
+constexpr uint16_t kPacketLengthsMain = 0xFF57;        ///< PLM
+constexpr uint16_t kPacketLengthsTilePart = 0xFF58;    ///< PLT
+constexpr uint16_t kCorrespondingProfile = 0xFF59;     ///< CPF, ISO/IEC 15444-15
+constexpr uint16_t kQuantization = 0xFF5C;             ///< QCD
+constexpr uint16_t kComponentQuantization = 0xFF5D;    ///< QCC
+constexpr uint16_t kRegionOfInterest = 0xFF5E;         ///< RGN
+constexpr uint16_t kProgressionOrderChange = 0xFF5F;   ///< POC
+constexpr uint16_t kPackedHeadersMain = 0xFF60;        ///< PPM
+constexpr uint16_t kPackedHeadersTilePart = 0xFF61;    ///< PPT
+constexpr uint16_t kComponentRegistration = 0xFF63;    ///< CRG
+constexpr uint16_t kComment = 0xFF64;                  ///< COM
+constexpr uint16_t kComponentTransforms = 0xFF74;      ///< MCT, ISO/IEC 15444-2
+constexpr uint16_t kComponentCollection = 0xFF75;      ///< MCC, ISO/IEC 15444-2
+constexpr uint16_t kComponentTransformOrder = 0xFF77;  ///< MCO, ISO/IEC 15444-2
+constexpr uint16_t kComponentBitDepth = 0xFF78;        ///< CBD, ISO/IEC 15444-2
 
 constexpr uint16_t kHighThroughputProfile = 0x4000;
 constexpr uint8_t kHighThroughputBlocks = 0x40;
@@ -124,8 +124,8 @@ public:
 
     bool UsesHighThroughput() {
         if (!FReader.Has(2) || FReader.U16BE() != kStartOfCodestream) return false;
-        if (HeaderUsesHighThroughput(kStartOfTile)) return true;
-        while (FAt == kStartOfTile && FReader.Has(kTilePartLengthOffset + 4)) {
+        if (HeaderUsesHighThroughput(kStartOfTilePart)) return true;
+        while (FAt == kStartOfTilePart && FReader.Has(kTilePartLengthOffset + 4)) {
             const size_t start = FReader.Position() - 2;
             ByteReader tilePart = FReader.Sub(FReader.Position(), kTilePartLengthOffset + 4);
             const uint16_t segmentLength = tilePart.U16BE();
@@ -136,7 +136,7 @@ public:
             if (HeaderUsesHighThroughput(kStartOfData)) return true;
             if (length == 0 || !FReader.Contains(start, length)) return false;  // the last tile-part
             FReader.Seek(start + length);
-            if (HeaderUsesHighThroughput(kStartOfTile)) return true;
+            if (HeaderUsesHighThroughput(kStartOfTilePart)) return true;
         }
         return false;
     }
@@ -177,16 +177,26 @@ private:
 
     /// The segments of the headers that OpenJPEG passes over by their lengths.
     static bool SkipsByLength(uint16_t marker) {
-        constexpr std::array<uint16_t, 20> kKnown{kCapabilities,          kImageSize,
-                                                  kCodingStyle,           kComponentCodingStyle,
-                                                  kTilePartLengths,       kPacketLengthsMain,
-                                                  kPacketLengthsTile,     kCorrespondingProfile,
-                                                  kQuantization,          kComponentQuantization,
-                                                  kRegionOfInterest,      kProgressionOrder,
-                                                  kPackedHeadersMain,     kPackedHeadersTile,
-                                                  kComponentRegistration, kComment,
-                                                  kComponentTransform,    kComponentCollection,
-                                                  kComponentOrdering,     kComponentBitDepth};
+        constexpr std::array<uint16_t, 20> kKnown{kCapabilities,
+                                                  kImageSize,
+                                                  kCodingStyle,
+                                                  kComponentCodingStyle,
+                                                  kTilePartLengths,
+                                                  kPacketLengthsMain,
+                                                  kPacketLengthsTilePart,
+                                                  kCorrespondingProfile,
+                                                  kQuantization,
+                                                  kComponentQuantization,
+                                                  kRegionOfInterest,
+                                                  kProgressionOrderChange,
+                                                  kPackedHeadersMain,
+                                                  kPackedHeadersTilePart,
+                                                  kComponentRegistration,
+                                                  kComment,
+                                                  kComponentTransforms,
+                                                  kComponentCollection,
+                                                  kComponentTransformOrder,
+                                                  kComponentBitDepth};
         return std::ranges::find(kKnown, marker) != kKnown.end();
     }
 

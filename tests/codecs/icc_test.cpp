@@ -110,9 +110,11 @@ TEST(IccTransform, ConvertsRowsOfRunsAsItConvertsEachPixel) {
         const size_t size = RowBytes(1, layout);
         std::vector<uint8_t> row;
         for (const auto& [level, length] : std::initializer_list<std::pair<int, int>>{
-                 {10, 40}, {200, 1}, {90, 1}, {90, 30}, {250, 2}, {40, 60}, {41, 1}, {40, 25}})
+                 {10, 40}, {200, 1}, {90, 1}, {90, 30}, {250, 2}, {40, 60}, {41, 1}, {40, 25}, {40, 20}})
             for (int i = 0; i < length * static_cast<int>(size); ++i)
                 row.push_back(static_cast<uint8_t>(level + static_cast<int>(i % size) * 7));
+        // The last run differs from the one before only in its last sample: black for inks, red for colours.
+        for (size_t i = row.size() - 20 * size + size - 1; i < row.size(); i += size) row[i] += 1;
         const size_t count = row.size() / size;
         std::vector<uint8_t> alone(3 * count);
         for (size_t i = 0; i < count; ++i) {

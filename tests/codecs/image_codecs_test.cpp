@@ -116,6 +116,17 @@ TEST(ImageCodecs, Jpeg2000RefusesHighThroughputCodestreamsBeforeDecoding) {
         if (sign == TileHeaderOnly) codestream[codestream.find("\xFF\x90") + 9] += 4;  // the tile-part's length
         EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(codestream); }), "High-throughput JPEG 2000 is not supported");
     }
+    // It passes over the segments that it knows by their lengths, so what looks like a marker inside one is none.
+    for (const uint16_t marker : {0xFF55, 0xFF57, 0xFF58, 0xFF59, 0xFF5C, 0xFF5D, 0xFF5E, 0xFF5F, 0xFF60, 0xFF61,
+                                  0xFF63, 0xFF64, 0xFF74, 0xFF75, 0xFF77, 0xFF78}) {
+        std::string codestream = testing::HighThroughputCodestream(false, CodingStyleOnly);
+        std::string hiding;
+        AppendU16BE(hiding, marker);
+        hiding += "\0\6\xFF\x90\0\0"s;  // a start of tile-part
+        codestream.insert(codestream.find("\xFF\x52"), hiding);
+        EXPECT_EQ(ErrorOf([&] { Jpeg2000Decoder decoder(codestream); }), "High-throughput JPEG 2000 is not supported")
+            << std::hex << marker;
+    }
     // A tile of two parts, the second of which brings the coding style.
     std::string twoParts = testing::HighThroughputCodestream(true, TileHeaderOnly);
     const size_t start = twoParts.find("\xFF\x90");

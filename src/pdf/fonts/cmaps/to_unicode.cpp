@@ -112,7 +112,7 @@ std::string WriteToUnicodeCMap(const ToUnicodeFrame& frame, std::string_view blo
     const std::string name(frame.Name);
     const std::string registry(frame.Registry);
     const std::string ordering(frame.Ordering);
-    const std::string indent(frame.SystemInfoIndent);
+    const std::string indent = frame.SystemInfoIndented ? "  " : "";
     constexpr std::string_view kResource = "%!PS-Adobe-3.0 Resource-CMap";
     if (frame.Start == ToUnicodeFrame::Opening::Line) text.append(kResource).append("\r");
     if (frame.Start == ToUnicodeFrame::Opening::Comments) {
@@ -172,7 +172,7 @@ std::string BuildToUnicodeCMap(std::span<const uint16_t> glyphs, std::span<const
     const ToUnicodeFrame frame{.Registry = "Quorio",
                                .Ordering = "Unicode",
                                .Name = "Quorio-Unicode-000",
-                               .SystemInfoIndent = "  ",
+                               .SystemInfoIndented = true,
                                .GapAfterBlocks = false,
                                .Closed = true,
                                .Crlf = true};

@@ -71,14 +71,14 @@ struct ToUnicodeFrame {
     std::string_view Name;  ///< of the CMap
     std::string_view CodeSpace = "<0000> <FFFF>";
     Opening Start = Opening::Comments;
-    bool SystemInfoInline = false;  ///< as a dictionary in "<< >>", each entry on a line, instead of built by "dict"
-    std::string_view SystemInfoIndent;
-    bool Spaced = false;         ///< empty lines between the parts, and "defineresource pop" on a line of its own
-    bool Versioned = false;      ///< "/CMapVersion 1.000"
-    bool WritingMode = true;     ///< "/WMode 0"
-    bool GapAfterBlocks = true;  ///< an empty line between the blocks and "endcmap"
-    bool Closed = false;         ///< "%%EndResource" and "%%EOF" at the end
-    bool Crlf = false;           ///< every line ended by CR LF, the last too; otherwise by LF, all but the last
+    bool SystemInfoInline = false;    ///< as a dictionary in "<< >>", each entry on a line, instead of built by "dict"
+    bool SystemInfoIndented = false;  ///< its entries built by "dict" each led by two blanks
+    bool Spaced = false;              ///< empty lines between the parts, and "defineresource pop" on a line of its own
+    bool Versioned = false;           ///< "/CMapVersion 1.000"
+    bool WritingMode = true;          ///< "/WMode 0"
+    bool GapAfterBlocks = true;       ///< an empty line between the blocks and "endcmap"
+    bool Closed = false;              ///< "%%EndResource" and "%%EOF" at the end
+    bool Crlf = false;                ///< every line ended by CR LF, the last too; otherwise by LF, all but the last
 };
 
 /// The text of a ToUnicode CMap: `blocks`, each of whose lines ends in LF, in the frame.

@@ -9,6 +9,15 @@ namespace {
 constexpr int kNonsymbolicFlag = 32;
 constexpr int kByteDigits = 2;
 
+/// A code-page font's names, all in one block however many they are, their entries ended by an empty line.
+std::string OneBlockOfNames(std::span<const TPDFCMapEntry> entries) {
+    constexpr std::string_view kEnd = "endbfchar\n";
+    std::string block = entries.empty() ? "0 beginbfchar\n" + std::string(kEnd)
+                                        : FormatToUnicodeBlocks(
+                                              entries, {.CodeDigits = kByteDigits, .EntriesPerBlock = entries.size()});
+    return block.insert(block.size() - kEnd.size(), "\n");
+}
+
 std::string RangeBlocks(std::span<const TPDFCMapEntry> entries) {
     return FormatToUnicodeBlocks(MergeToUnicodeRanges(entries), {.AsRanges = true});
 }
@@ -149,7 +158,7 @@ std::string ToUnicodeText(ToUnicodeKind kind, std::span<const TPDFCMapEntry> ent
                                        .WritingMode = false,
                                        .GapAfterBlocks = false,
                                        .Crlf = true};
-            return WriteToUnicodeCMap(frame, FormatToUnicodeBlocks(entries, {.CodeDigits = kByteDigits}));
+            return WriteToUnicodeCMap(frame, OneBlockOfNames(entries));
         }
         case ToUnicodeKind::WholeFont:
             return WriteToUnicodeCMap({.Ordering = "Identity", .Name = "Adobe-Identity-000", .Versioned = true},

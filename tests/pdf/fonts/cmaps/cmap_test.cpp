@@ -152,6 +152,24 @@ TEST(ToUnicode, IsWrittenInBlocks) {
               "3 beginbfrange\n<00FE> <00FF> <0061>\n<0100> <0100> <0063>\n<0101> <0101> <0078>\nendbfrange\n");
 }
 
+// A code-page font's names all go in one block, however many they are, and an empty line ends its entries.
+TEST(ToUnicode, CodePageFontsWriteEveryNameInOneBlock) {
+    const TPDFCMapEntry two[] = {CodeText(0x41, u'A'), CodeText(0xE9, u'\u00E9')};
+    EXPECT_EQ(ToUnicodeText(ToUnicodeKind::CodePage, two),
+              "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n"
+              "<< /Registry (Adobe)\r\n/Ordering ()\r\n/Supplement 0\r\n>> def\r\n/CMapName /Adobe--000 def\r\n"
+              "/CMapType 2 def\r\n1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n"
+              "2 beginbfchar\r\n<41> <0041>\r\n<E9> <00E9>\r\n\r\nendbfchar\r\n"
+              "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n");
+    std::vector<TPDFCMapEntry> all;
+    for (int code = 0; code < 256; ++code) all.push_back(CodeText(code, static_cast<char16_t>(0x400 + code)));
+    const std::string text = ToUnicodeText(ToUnicodeKind::CodePage, all);
+    EXPECT_TRUE(Contains(text, "endcodespacerange\r\n256 beginbfchar\r\n<00> <0400>\r\n<01> <0401>\r\n")) << text;
+    EXPECT_TRUE(Contains(text, "\r\n<FF> <04FF>\r\n\r\nendbfchar\r\nendcmap\r\n")) << text;
+    EXPECT_EQ(ValueOf(ParseCMapString(text), 0xFF), u"\u04FF");
+    EXPECT_EQ(TPDFCMap::ReadToUnicodeRanges(text).TextOf(0xFF), u"\u04FF");
+}
+
 // Each kind of written font keeps a frame of its own; every one must be read back, by the strict reader and by the
 // forgiving one, with its codes' texts, and end its lines one way throughout.
 TEST(ToUnicode, EveryWrittenFrameReadsBack) {

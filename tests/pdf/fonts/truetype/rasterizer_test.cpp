@@ -159,7 +159,7 @@ TEST(TrueTypeRasterizer, SurvivesDamagedFonts) {
         font.Parser().GetUnicodeChars();
         SubsetByCharacters(font.Parser(), text);
     });
-    EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
+    EXPECT_GE(drawn, 90) << "of 300 copies";  // 115 draw as the whole font
 }
 
 TEST(InstalledOutlines, ConverterCollectsGlyphsUntilCleared) {

@@ -228,7 +228,7 @@ TEST(CffFont, SurvivesDamagedFonts) {
             for (int glyph = 0; glyph < 200; ++glyph) font->GetGlyph("GID:" + std::to_string(glyph));
             drawn += Drawn(*font, name) == first;
         });
-        EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
+        EXPECT_GE(drawn, 80) << "of 300 copies";  // 141 and 102 draw as the whole font
     }
 }
 

@@ -251,7 +251,7 @@ TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
         font.GetGlyph("GID:0");
         drawn += Drawn(font, "A") == a;
     });
-    EXPECT_GE(drawn, 30) << "of 300 copies";  // one in ten draws as the whole font
+    EXPECT_GE(drawn, 45) << "of 300 copies";  // 58 draw as the whole font
 }
 
 }  // namespace
