@@ -137,6 +137,16 @@ public:
 #endif
     }
 
+    /// Whether rows are written in place, so that a few pixels may be written over a row laid before.
+    bool InCaches() const {
+        return !FPastCaches;
+    }
+
+    /// The `count` pixels of a row from `to` on, when it is written in place.
+    static void WriteGraysAt(const uint8_t* grays, size_t count, uint8_t* to) {
+        TripleGrays(grays, to, count);
+    }
+
     void WriteGrays(const uint8_t* grays, uint8_t* to) {
         if (!FPastCaches) return TripleGrays(grays, to, FRow.size() / 3);
         TripleGrays(grays, FRow.data(), FRow.size() / 3);
@@ -849,17 +859,28 @@ public:
             std::memcpy(grays, row.Record + MarksSize(), FWidth);
             return;
         }
+        std::memset(grays, kPaper, FWidth);
+        ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
+            std::memcpy(grays + x, levels, count == kWord ? kWord : count);
+        });
+    }
+
+    /// Calls `visit(x, count, levels)` for each word of a drawn row that is not kept dense and that holds a pixel other
+    /// than paper, with the levels of its `count` pixels from `x`. The other words are all paper.
+    template <class Visit>
+    void ForEachInkedWord(int y, DrawnRow row, Visit&& visit) const {
         const uint8_t* bits = FBits.Row(y);
         const uint8_t* levels = row.Record ? row.Record + MarksSize() : nullptr;
         for (size_t x = 0; x < FWidth; x += kWord) {
             const size_t count = std::min(kWord, FWidth - x);
             const uint64_t white = ReverseBitsOfBytes(LoadWord(bits + x / 8, (count + 7) / 8));
+            if (white == (count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1)) continue;
             std::array<uint8_t, kWord> word;
             for (size_t i = 0; i < sizeof(white); ++i) {
                 std::memcpy(&word[8 * i], &kSpreadBits[white >> 8 * i & 0xFF], sizeof(uint64_t));
             }
             if (levels) levels = Scatter(levels, MarksAt(row.Record, x), word);
-            std::memcpy(grays + x, word.data(), count == kWord ? kWord : count);
+            visit(x, count, word.data());
         }
     }
 
@@ -957,6 +978,10 @@ public:
     }
 
     void WriteGrays(int y, const uint8_t* grays) { FWriter.WriteGrays(grays, FImage.Row(y)); }
+    bool WritesInPlace() const { return FWriter.InCaches(); }
+    void WriteGraysAt(int y, size_t x, const uint8_t* grays, size_t count) {
+        ColorRowWriter::WriteGraysAt(grays, count, FImage.Row(y) + 3 * x);
+    }
     void WriteFill(int y, Argb fill) { FWriter.WriteFill(fill, FImage.Row(y)); }
 
     void AddFill(int y, Argb fill) {
@@ -1075,6 +1100,13 @@ private:
         FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, GreyRows::DrawnRow row) {
             if (fill) {
                 image.WriteFill(y, GrayPixel(*fill));
+            } else if (!row.Dense && image.WritesInPlace()) {
+                // Most of such a row is paper, as all of a page judged empty is: the row is laid as paper, and only
+                // its words with ink are written over it.
+                image.WriteFill(y, GrayPixel(kPaper));
+                FGrey->ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
+                    image.WriteGraysAt(y, x, levels, count);
+                });
             } else {
                 FGrey->Expand(y, row, grays.data());
                 image.WriteGrays(y, grays.data());
