@@ -725,10 +725,25 @@ std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t*
     const __m256i lowByte = _mm256_set1_epi32(0xFF);
     // Packing works within each half of a register: this puts the four quarters of pixels back in order.
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(~kWhiteColor));
+    const __m256i ones = _mm256_set1_epi32(-1);
     SplitRow split;
     for (size_t x = 0; x < width; x += kWord) {
         const size_t count = std::min(kWord, width - x);
         const Argb* word = pixels.data() + x;
+        if (count == kWord) {
+            // Most words of a page are all paper, which one glance at all their pixels tells.
+            const auto* eight = reinterpret_cast<const __m256i*>(word);
+            __m256i common = _mm256_loadu_si256(eight);
+            for (size_t k = 1; k < kWord * sizeof(Argb) / sizeof(__m256i); ++k)
+                common = _mm256_and_si256(common, _mm256_loadu_si256(eight + k));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(common, alpha), ones)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x), paper);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x + kGroup), paper);
+                KeepWord(~uint64_t{0}, 0, x, count, bits, marks, split);
+                continue;
+            }
+        }
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
