@@ -1015,10 +1015,15 @@ public:
         FWriter.Write(pixels, FImage.Row(y));
     }
 
-    /// Counting stops once the colours counted make the page colour whatever rows follow.
-    void Settle() {
+    /// Counting stops once the colours counted make the page colour whatever rows follow. Telling so looks at every
+    /// bin, which costs as much as counting many rows, so it is asked again only once the rows counted have doubled:
+    /// a page goes on being counted at most as far again as it had to be.
+    void Settle(int rows) {
+        FCountedRows += rows;
+        if (!FColors || FCountedRows < FNextSettling) return;
+        FNextSettling = 2 * FCountedRows;
         const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
-        if (FColors && IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
+        if (IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
     }
 
     TDIB Finish() && {
@@ -1043,6 +1048,8 @@ private:
     ColorRowWriter FWriter;
     std::optional<BinCounter> FColors;
     int64_t FWhite = 0;
+    int64_t FCountedRows = 0;
+    int64_t FNextSettling = 0;  ///< the rows counted when the page is next asked whether it is surely colour
 };
 
 }  // namespace
@@ -1084,7 +1091,7 @@ public:
             }
         }
         FRows += band.Height();
-        if (FColor) FColor->Settle();
+        if (FColor) FColor->Settle(band.Height());
     }
 
     TDIB Finish() {
