@@ -146,6 +146,9 @@ public:
     static void WriteGraysAt(const uint8_t* grays, size_t count, uint8_t* to) {
         TripleGrays(grays, to, count);
     }
+    static void WritePaperAt(size_t count, uint8_t* to) {
+        std::memset(to, kPaper, 3 * count);
+    }
 
     void WriteGrays(const uint8_t* grays, uint8_t* to) {
         if (!FPastCaches) return TripleGrays(grays, to, FRow.size() / 3);
@@ -997,6 +1000,7 @@ public:
     void WriteGraysAt(int y, size_t x, const uint8_t* grays, size_t count) {
         ColorRowWriter::WriteGraysAt(grays, count, FImage.Row(y) + 3 * x);
     }
+    void WritePaperAt(int y, size_t x, size_t count) { ColorRowWriter::WritePaperAt(count, FImage.Row(y) + 3 * x); }
     void WriteFill(int y, Argb fill) { FWriter.WriteFill(fill, FImage.Row(y)); }
 
     void AddFill(int y, Argb fill) {
@@ -1117,18 +1121,36 @@ private:
         FGrey.reset();
     }
 
+    /// Much of a drawn row is often paper, as all of a page judged empty is: its stretches of words of paper are
+    /// laid as paper, and only those of words with ink are made into levels, in `grays`, and tripled.
+    void WriteDrawnInPlace(ColorRows& image, int y, GreyRows::DrawnRow row, uint8_t* grays) const {
+        size_t paperFrom = 0;  // where the pixels not written yet begin
+        size_t inkFrom = 0;    // and the stretch of words with ink that is not written yet
+        size_t inkTo = 0;
+        const auto write = [&] {
+            image.WritePaperAt(y, paperFrom, inkFrom - paperFrom);
+            image.WriteGraysAt(y, inkFrom, grays + inkFrom, inkTo - inkFrom);
+            paperFrom = inkTo;
+        };
+        FGrey->ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
+            if (x != inkTo || inkTo == inkFrom) {
+                if (inkTo > inkFrom) write();
+                inkFrom = x;
+            }
+            std::memcpy(grays + x, levels, count);
+            inkTo = x + count;
+        });
+        if (inkTo > inkFrom) write();
+        image.WritePaperAt(y, paperFrom, static_cast<size_t>(FWidth) - paperFrom);
+    }
+
     void WriteGreys(ColorRows& image, int rows) const {
         std::vector<uint8_t> grays(static_cast<size_t>(FWidth));
         FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, GreyRows::DrawnRow row) {
             if (fill) {
                 image.WriteFill(y, GrayPixel(*fill));
             } else if (!row.Dense && image.WritesInPlace()) {
-                // Most of such a row is paper, as all of a page judged empty is: the row is laid as paper, and only
-                // its words with ink are written over it.
-                image.WriteFill(y, GrayPixel(kPaper));
-                FGrey->ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
-                    image.WriteGraysAt(y, x, levels, count);
-                });
+                WriteDrawnInPlace(image, y, row, grays.data());
             } else {
                 FGrey->Expand(y, row, grays.data());
                 image.WriteGrays(y, grays.data());
