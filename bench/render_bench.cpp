@@ -1,9 +1,10 @@
 // A drawn page at 300 dpi made into the image that is handed out: lines of text on white paper, in black, with grey
 // edges, then with a tint, a grey picture or a picture in colour, with blocks of flat colour on paper laid on every
-// row, a blank page and one with only a line of text at its foot. Rows between the lines are never drawn, as on a
-// page from a PDF, but for the page whose paper is laid. The pages are given whole, or in bands of rows as a page drawn
-// band by band gives them, each fresh in the caches; the runs in bands report the most bytes that the reduction held
-// beside a band, and the size of the result.
+// row, a blank page, one with only a line of text at its foot, one of a few specks and one of a grid of faint lines,
+// both judged empty, and that grid in a black frame. Rows between the lines are never drawn, as on a page from a PDF,
+// but for the page whose paper is laid. The pages are given whole, or in bands of rows as a page drawn band by band
+// gives them, each fresh in the caches; the runs in bands report the most bytes that the reduction held beside a band,
+// and the size of the result.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ using platform::TBitmap;
 constexpr int kWidth = 2480, kHeight = 3508;
 constexpr int kLineHeight = 50, kTextHeight = 34;
 
-enum class Page { Text, Tinted, Grey, Colour, Blank, Foot, Laid };
+enum class Page { Text, Tinted, Grey, Colour, Blank, Foot, Laid, Specks, Grid, FramedGrid };
 
 Argb Grey(uint32_t level) {
     return 0xFF000000 | level * 0x010101;
@@ -55,6 +56,8 @@ Argb TextPixel(int x, int y) {
 
 bool IsDrawnRow(Page kind, int y) {
     if (kind == Page::Blank) return false;
+    if (kind == Page::Specks) return y % 500 == 250;
+    if (kind == Page::Grid || kind == Page::FramedGrid) return y >= 200 && y < kHeight - 200;
     if (kind == Page::Foot) return y >= kHeight - 150 && y < kHeight - 150 + kTextHeight;
     return y % kLineHeight < kTextHeight && y >= 200 && y < kHeight - 200;
 }
@@ -67,6 +70,21 @@ TBitmap DrawnPage(Page kind, int top = 0, int height = kHeight) {
         if (kind == Page::Laid) page.Pixels(y - top);  // paper laid on every row, as a page's own background is
         if (!IsDrawnRow(kind, y)) continue;
         const auto row = page.Pixels(y - top);
+        if (kind == Page::Specks) {
+            for (int x = 150; x < kWidth; x += 300) row[x] = platform::kBlack, row[x + 1] = Grey(0x80);
+            continue;
+        }
+        if (kind == Page::Grid || kind == Page::FramedGrid) {
+            constexpr int kFrame = 4;
+            const bool framed = kind == Page::FramedGrid;
+            for (int x = 200; x < kWidth - 200; ++x) {
+                const bool frame = std::min({x - 200, kWidth - 201 - x, y - 200, kHeight - 201 - y}) < kFrame;
+                row[x] = framed && frame              ? platform::kBlack
+                         : y % 40 == 0 || x % 40 == 0 ? Grey(0xE8)
+                                                      : platform::kWhite;
+            }
+            continue;
+        }
         for (int x = 200; x < kWidth - 200; ++x) row[x] = TextPixel(x, y);
         if (kind == Page::Tinted && y == kHeight / 2) row[kWidth / 2] = 0xFFC02040;
         if (kind == Page::Grey && y > kHeight / 3 && y < kHeight / 2) {
@@ -144,6 +162,18 @@ BENCHMARK_CAPTURE(ReduceBands, laid, Page::Laid)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReduceBands, foot, Page::Foot)
     ->Name("render/reduce_bands_foot")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, specks, Page::Specks)
+    ->Name("render/reduce_bands_specks")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, grid, Page::Grid)
+    ->Name("render/reduce_bands_grid")
+    ->Arg(kBandHeight)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReduceBands, framed_grid, Page::FramedGrid)
+    ->Name("render/reduce_bands_framed_grid")
     ->Arg(kBandHeight)
     ->Unit(benchmark::kMillisecond);
 

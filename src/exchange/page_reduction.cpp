@@ -130,6 +130,19 @@ public:
 #endif
     }
 
+    /// Whether rows are written in place, so that a few pixels may be written over a row laid before.
+    bool InCaches() const {
+        return !FPastCaches;
+    }
+
+    /// The `count` pixels of a row from `to` on, when it is written in place.
+    static void WriteGraysAt(const uint8_t* grays, size_t count, uint8_t* to) {
+        TripleGrays(grays, to, count);
+    }
+    static void WritePaperAt(size_t count, uint8_t* to) {
+        std::memset(to, kPaper, 3 * count);
+    }
+
     void WriteGrays(const uint8_t* grays, uint8_t* to) {
         if (!FPastCaches) return TripleGrays(grays, to, FRow.size() / 3);
         TripleGrays(grays, FRow.data(), FRow.size() / 3);
@@ -711,10 +724,25 @@ std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t*
     const __m256i lowByte = _mm256_set1_epi32(0xFF);
     // Packing works within each half of a register: this puts the four quarters of pixels back in order.
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(~kWhiteColor));
+    const __m256i ones = _mm256_set1_epi32(-1);
     SplitRow split;
     for (size_t x = 0; x < width; x += kWord) {
         const size_t count = std::min(kWord, width - x);
         const Argb* word = pixels.data() + x;
+        if (count == kWord) {
+            // Most words of a page are all paper, which one glance at all their pixels tells.
+            const auto* eight = reinterpret_cast<const __m256i*>(word);
+            __m256i common = _mm256_loadu_si256(eight);
+            for (size_t k = 1; k < kWord * sizeof(Argb) / sizeof(__m256i); ++k)
+                common = _mm256_and_si256(common, _mm256_loadu_si256(eight + k));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(common, alpha), ones)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x), paper);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(grays + x + kGroup), paper);
+                KeepWord(~uint64_t{0}, 0, x, count, bits, marks, split);
+                continue;
+            }
+        }
         uint64_t white = 0;
         uint64_t black = 0;
         size_t i = 0;
@@ -845,17 +873,28 @@ public:
             std::memcpy(grays, row.Record + MarksSize(), FWidth);
             return;
         }
+        std::memset(grays, kPaper, FWidth);
+        ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
+            std::memcpy(grays + x, levels, count == kWord ? kWord : count);
+        });
+    }
+
+    /// Calls `visit(x, count, levels)` for each word of a drawn row that is not kept dense and that holds a pixel other
+    /// than paper, with the levels of its `count` pixels from `x`. The other words are all paper.
+    template <class Visit>
+    void ForEachInkedWord(int y, DrawnRow row, Visit&& visit) const {
         const uint8_t* bits = FBits.Row(y);
         const uint8_t* levels = row.Record ? row.Record + MarksSize() : nullptr;
         for (size_t x = 0; x < FWidth; x += kWord) {
             const size_t count = std::min(kWord, FWidth - x);
             const uint64_t white = ReverseBitsOfBytes(LoadWord(bits + x / 8, (count + 7) / 8));
+            if (white == (count == kWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1)) continue;
             std::array<uint8_t, kWord> word;
             for (size_t i = 0; i < sizeof(white); ++i) {
                 std::memcpy(&word[8 * i], &kSpreadBits[white >> 8 * i & 0xFF], sizeof(uint64_t));
             }
             if (levels) levels = Scatter(levels, MarksAt(row.Record, x), word);
-            std::memcpy(grays + x, word.data(), count == kWord ? kWord : count);
+            visit(x, count, word.data());
         }
     }
 
@@ -953,6 +992,11 @@ public:
     }
 
     void WriteGrays(int y, const uint8_t* grays) { FWriter.WriteGrays(grays, FImage.Row(y)); }
+    bool WritesInPlace() const { return FWriter.InCaches(); }
+    void WriteGraysAt(int y, size_t x, const uint8_t* grays, size_t count) {
+        ColorRowWriter::WriteGraysAt(grays, count, FImage.Row(y) + 3 * x);
+    }
+    void WritePaperAt(int y, size_t x, size_t count) { ColorRowWriter::WritePaperAt(count, FImage.Row(y) + 3 * x); }
     void WriteFill(int y, Argb fill) { FWriter.WriteFill(fill, FImage.Row(y)); }
 
     void AddFill(int y, Argb fill) {
@@ -971,10 +1015,15 @@ public:
         FWriter.Write(pixels, FImage.Row(y));
     }
 
-    /// Counting stops once the colours counted make the page colour whatever rows follow.
-    void Settle() {
+    /// Counting stops once the colours counted make the page colour whatever rows follow. Telling so looks at every
+    /// bin, which costs as much as counting many rows, so it is asked again only once the rows counted have doubled:
+    /// a page goes on being counted at most as far again as it had to be.
+    void Settle(int rows) {
+        FCountedRows += rows;
+        if (!FColors || FCountedRows < FNextSettling) return;
+        FNextSettling = 2 * FCountedRows;
         const int64_t area = CheckedMul(FImage.Width(), FImage.Height());
-        if (FColors && IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
+        if (IsSurelyColor(*FColors, area, kMinColorSaturation, kMinColorCoverage)) FColors.reset();
     }
 
     TDIB Finish() && {
@@ -999,6 +1048,8 @@ private:
     ColorRowWriter FWriter;
     std::optional<BinCounter> FColors;
     int64_t FWhite = 0;
+    int64_t FCountedRows = 0;
+    int64_t FNextSettling = 0;  ///< the rows counted when the page is next asked whether it is surely colour
 };
 
 }  // namespace
@@ -1040,7 +1091,7 @@ public:
             }
         }
         FRows += band.Height();
-        if (FColor) FColor->Settle();
+        if (FColor) FColor->Settle(band.Height());
     }
 
     TDIB Finish() {
@@ -1066,11 +1117,36 @@ private:
         FGrey.reset();
     }
 
+    /// Much of a drawn row is often paper, as all of a page judged empty is: its stretches of words of paper are
+    /// laid as paper, and only those of words with ink are made into levels, in `grays`, and tripled.
+    void WriteDrawnInPlace(ColorRows& image, int y, GreyRows::DrawnRow row, uint8_t* grays) const {
+        size_t paperFrom = 0;  // where the pixels not written yet begin
+        size_t inkFrom = 0;    // and the stretch of words with ink that is not written yet
+        size_t inkTo = 0;
+        const auto write = [&] {
+            image.WritePaperAt(y, paperFrom, inkFrom - paperFrom);
+            image.WriteGraysAt(y, inkFrom, grays + inkFrom, inkTo - inkFrom);
+            paperFrom = inkTo;
+        };
+        FGrey->ForEachInkedWord(y, row, [&](size_t x, size_t count, const uint8_t* levels) {
+            if (x != inkTo || inkTo == inkFrom) {
+                if (inkTo > inkFrom) write();
+                inkFrom = x;
+            }
+            std::memcpy(grays + x, levels, count);
+            inkTo = x + count;
+        });
+        if (inkTo > inkFrom) write();
+        image.WritePaperAt(y, paperFrom, static_cast<size_t>(FWidth) - paperFrom);
+    }
+
     void WriteGreys(ColorRows& image, int rows) const {
         std::vector<uint8_t> grays(static_cast<size_t>(FWidth));
         FGrey->ForEachRow(rows, [&](int y, std::optional<uint8_t> fill, GreyRows::DrawnRow row) {
             if (fill) {
                 image.WriteFill(y, GrayPixel(*fill));
+            } else if (!row.Dense && image.WritesInPlace()) {
+                WriteDrawnInPlace(image, y, row, grays.data());
             } else {
                 FGrey->Expand(y, row, grays.data());
                 image.WriteGrays(y, grays.data());

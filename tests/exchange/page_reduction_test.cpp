@@ -173,6 +173,31 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
     });
 }
 
+// A page with a few specks of ink and grey is judged empty and stays in colour, specks and all, wherever they fall in
+// the words of a row; and so do rows with specks kept in grey until a tint comes.
+TEST(PageReduction, APageOfAFewSpecksStaysInColourWithItsSpecks) {
+    constexpr int kHeight = 100;
+    constexpr int kSpeckRow = 23;
+    const auto specks = [](int x, int y) -> Argb {
+        if (y % kSpeckRow != 5 || (x != 0 && x % 64 != 63 && x % 64 != 1)) return kPaper;
+        return x % 3 ? static_cast<Argb>((x * 37 + y) % 254 + 1) * kGrayStep : 0;  // black or grey between
+    };
+    std::mt19937 random(34);
+    for (const int width : {130, 253, 300}) {
+        for (const auto& [name, colourAt] : std::vector<std::pair<std::string, ColourAt>>{
+                 {"specks", specks}, {"specks, then a tint", [&](int x, int y) {
+                                          return y == kHeight - 2 && x == width / 2 ? 0x2060C0U : specks(x, y);
+                                      }}}) {
+            const TDIB plain = PlainCopy(width, kHeight, colourAt);
+            const TDIB expected = ReducedTheLongWay(Duplicate(plain));
+            ASSERT_EQ(expected.BitCount(), 24) << name;
+            for (const std::vector<int>& split : Splits(kHeight, random))
+                ExpectSame(Reduced(width, split, colourAt, true), expected,
+                           name + " in width " + std::to_string(width));
+        }
+    }
+}
+
 // A page too large for the caches is written past them, and comes out the same: rows drawn in grey, waiting for grey
 // and for a tint, and drawn in colour.
 TEST(PageReduction, APageLargerThanTheCachesComesOutTheSame) {
