@@ -39,19 +39,22 @@ KeptScalings::Rows KeptScalings::Find(const Key& key) {
     return found->second->Kept;
 }
 
-bool KeptScalings::Wants(const Key& key) {
+bool KeptScalings::Wants(const Key& key, size_t bytes) {
     if (const auto noted = FNoteOf.find(key); noted != FNoteOf.end()) {
         DropNote(noted->second);
         return true;
     }
-    FNotes.push_front(key);
+    FNotes.push_front({key, bytes});
     try {
         FNoteOf.emplace(key, FNotes.begin());
     } catch (const std::bad_alloc&) {
         FNotes.pop_front();
         return false;
     }
-    if (FNotes.size() > kMostNotes) DropNote(std::prev(FNotes.end()));
+    FNotedBytes += bytes;
+    while (!FNotes.empty() && (FNotes.size() > kMostNotes || FNotedBytes > FBudgetBytes)) {
+        DropNote(std::prev(FNotes.end()));
+    }
     return false;
 }
 
@@ -84,7 +87,8 @@ void KeptScalings::Drop(Recent::iterator entry) {
 }
 
 void KeptScalings::DropNote(Notes::iterator note) {
-    FNoteOf.erase(*note);
+    FNotedBytes -= note->Bytes;
+    FNoteOf.erase(note->Identity);
     FNotes.erase(note);
 }
 
@@ -96,7 +100,7 @@ void KeptScalings::DropAbandoned() {
     }
     for (auto note = FNotes.begin(); note != FNotes.end();) {
         const auto next = std::next(note);
-        if (note->Owner.expired()) DropNote(note);
+        if (note->Identity.Owner.expired()) DropNote(note);
         note = next;
     }
 }

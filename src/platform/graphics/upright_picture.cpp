@@ -101,7 +101,7 @@ public:
         if (kept && picture.Owner && pixels >= KeptScalings::kSmallestWindow) {
             KeptScalings::Key key{picture.Owner, &FBitmap, picture.Palette, FKey, across, down, window};
             FStored = kept->Find(key);
-            if (!FStored && kept->Wants(key)) {
+            if (!FStored && kept->Wants(key, FRowBytes * HalfOpenHeight(window))) {
                 FKeeping = kept;
                 FKeptKey = std::move(key);
                 FRows.reserve(FRowBytes * HalfOpenHeight(window));

@@ -110,8 +110,8 @@ KeptScalings::Key KeyOf(const std::shared_ptr<TBitmap>& owner) {
 }
 
 void KeepTwice(KeptScalings& kept, const KeptScalings::Key& key, size_t bytes) {
-    kept.Wants(key);
-    ASSERT_TRUE(kept.Wants(key));
+    kept.Wants(key, bytes);
+    ASSERT_TRUE(kept.Wants(key, bytes));
     kept.Keep(key, std::vector<uint8_t>(bytes, 7));
 }
 
@@ -119,9 +119,9 @@ TEST(KeptScalings, MatchesOnlyTheSameOwnerBitmapColoursPlacementAndWindow) {
     const auto owner = std::make_shared<TBitmap>(BitmapOf({"#."}));
     KeptScalings kept(size_t{1} << 20);
     const KeptScalings::Key key = KeyOf(owner);
-    EXPECT_FALSE(kept.Wants(key));
+    EXPECT_FALSE(kept.Wants(key, 200));
     EXPECT_EQ(kept.Find(key), nullptr);
-    EXPECT_TRUE(kept.Wants(key));
+    EXPECT_TRUE(kept.Wants(key, 200));
     kept.Keep(key, std::vector<uint8_t>(200, 7));
     ASSERT_NE(kept.Find(key), nullptr);
     EXPECT_EQ(*kept.Find(key), std::vector<uint8_t>(200, 7));
@@ -185,6 +185,33 @@ TEST(KeptScalings, LetsTheRowsUsedLongestAgoAndThoseOfAbandonedPicturesGo) {
     KeepTwice(kept, KeyOf(owners[3]), 3 * kEntry);
     EXPECT_EQ(kept.Find(KeyOf(owners[3])), nullptr);
     EXPECT_EQ(kept.Count(), 1U);
+}
+
+// A page drawn at a fine resolution scales many windows, one for each band of each picture. Each is noted on the first
+// drawing and wanted on the second, as long as their rows together fit the budget; beyond that the oldest notes go.
+TEST(KeptScalings, WantsEveryWindowOfAPageWhoseRowsFitTheBudget) {
+    const auto owner = std::make_shared<TBitmap>(BitmapOf({"#."}));
+    const auto window = [&](int band) {
+        KeptScalings::Key key = KeyOf(owner);
+        key.Window = {0, band * 20, 10, band * 20 + 20};
+        return key;
+    };
+    constexpr size_t kRows = 1000;
+    constexpr int kWindows = 600;
+    KeptScalings roomy(kWindows * kRows);
+    for (int band = 0; band < kWindows; ++band) EXPECT_FALSE(roomy.Wants(window(band), kRows)) << band;
+    for (int band = 0; band < kWindows; ++band) EXPECT_TRUE(roomy.Wants(window(band), kRows)) << band;
+
+    constexpr int kFitting = 10;
+    KeptScalings small(kFitting * kRows);
+    for (int band = 0; band <= kFitting; ++band) small.Wants(window(band), kRows);
+    for (int band = kFitting; band > 0; --band) EXPECT_TRUE(small.Wants(window(band), kRows)) << band;
+    EXPECT_FALSE(small.Wants(window(0), kRows));
+
+    KeptScalings many(size_t{1} << 30);
+    for (size_t band = 0; band <= KeptScalings::kMostNotes; ++band) many.Wants(window(static_cast<int>(band)), 1);
+    EXPECT_TRUE(many.Wants(window(1), 1));
+    EXPECT_FALSE(many.Wants(window(0), 1));
 }
 
 }  // namespace
