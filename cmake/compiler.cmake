@@ -30,6 +30,10 @@ if(QUORIO_SANITIZERS)
   add_link_options(-fsanitize=${QUORIO_SANITIZERS})
 endif()
 
+if(QUORIO_PLAIN_LOOPS)
+  add_compile_definitions(QUORIO_PLAIN_LOOPS)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # Relative paths let several checkouts share one cache.

@@ -8,13 +8,6 @@
 #include <optional>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "base/errors.h"
 #include "base/fast_loop.h"
 #include "base/numbers.h"
@@ -107,7 +100,7 @@ public:
             return;
         }
         if (FLaid != fill) Lay(fill);
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
         // The laid row repeats every 48 bytes, so three registers hold it from wherever the stores start.
         constexpr size_t kChunk = sizeof(__m128i);
         constexpr size_t kPeriod = 3 * kChunk;
@@ -152,7 +145,7 @@ public:
 
     /// The image may be read by another thread once it is handed over.
     static void Fence() {
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
         _mm_sfence();
 #endif
     }
@@ -172,7 +165,7 @@ private:
 
     void WritePastCaches(uint8_t* to) const {
         size_t done = 0;
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
         constexpr size_t kChunk = sizeof(__m128i);
         done = std::min(FRow.size(), (kChunk - reinterpret_cast<uintptr_t>(to) % kChunk) % kChunk);
         std::memcpy(to, FRow.data(), done);
@@ -194,7 +187,7 @@ std::atomic<bool> wideLoopsTaken{true};
 /// Whether the processor has AVX2, and the instructions on bits that go with it, for the few loops that are written
 /// for them by hand, and they are taken. A virtual processor may offer the one without the others.
 bool HasWideVectors() {
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
     static const bool has =
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
     return has && wideLoopsTaken.load(std::memory_order_relaxed);
@@ -239,7 +232,7 @@ QUORIO_FAST_LOOP void CountColorsNarrow(std::span<const Argb> pixels, BinCounter
         }
     };
     size_t x = 0;
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
     constexpr size_t kPaperGroup = 16;
     const auto* row = reinterpret_cast<const __m128i*>(pixels.data());
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(~kWhiteColor));
@@ -265,7 +258,7 @@ constexpr size_t PageTypeBinOf(Argb pixel) {
     return PageTypeBin(platform::RedOf(pixel), platform::GreenOf(pixel), platform::BlueOf(pixel));
 }
 
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
 /// Pixels counted by the stretch of one colour: the last pixel counted, its bin, and how many pixels of the stretch
 /// that it ends are not counted yet.
 struct Stretch {
@@ -349,7 +342,7 @@ constexpr size_t kEightPixels = sizeof(__m256i) / sizeof(Argb);
 
 /// Counts the colours of a row as `GetPageType` counts them; the white paper of some may be only counted in `white`.
 void CountColors(std::span<const Argb> pixels, BinCounter& colors, int64_t& white) {
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
     if (HasWideVectors()) return CountColorsWide(pixels, colors);
 #endif
     CountColorsNarrow(pixels, colors, white);
@@ -379,7 +372,7 @@ void PackMarks(std::span<const uint8_t> marks, uint8_t* bits) {
 /// pixel are 0. `marks` holds a row.
 void ThresholdRow(const uint8_t* grays, size_t width, uint8_t lightestInk, uint8_t* marks, uint8_t* bits) {
     size_t x = 0;
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
     // Sixteen comparisons at a time; reversing the bytes of each half first puts the leftmost pixel's mark in the
     // highest bit of its byte of the mask.
     constexpr size_t kGroup = sizeof(__m128i);
@@ -569,7 +562,7 @@ inline const uint8_t* ThresholdMarked(const uint8_t* levels, uint64_t marks, uin
     return levels;
 }
 
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
 /// For each eight marks, the leftmost in the lowest bit, the places of the marked bytes among eight, in order, for a
 /// shuffle that packs them; the bytes past them are zeros.
 constexpr std::array<uint64_t, 256> kPackMarked = [] {
@@ -678,7 +671,7 @@ std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t*
         uint64_t black = 0;
         size_t i = 0;
         Argb differences = 0;
-#if defined(__SSE2__)
+#if QUORIO_X86_VECTORS
         // Sixteen pixels at a time: their low bytes are packed into sixteen levels.
         constexpr size_t kGroup = sizeof(__m128i);
         const __m128i paper = _mm_set1_epi8(static_cast<char>(kPaper));
@@ -712,7 +705,7 @@ std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t*
     return split;
 }
 
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
 /// The same, thirty-two pixels at a time.
 [[gnu::target("avx2,popcnt")]] std::optional<SplitRow> SplitPixelsWide(std::span<const Argb> pixels,
                                                                        uint8_t* __restrict grays,
@@ -779,7 +772,7 @@ std::optional<SplitRow> SplitPixelsNarrow(std::span<const Argb> pixels, uint8_t*
 #endif
 
 std::optional<SplitRow> SplitPixels(std::span<const Argb> pixels, uint8_t* grays, uint8_t* bits, uint8_t* marks) {
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
     if (HasWideVectors()) return SplitPixelsWide(pixels, grays, bits, marks);
 #endif
     return SplitPixelsNarrow(pixels, grays, bits, marks);
@@ -829,7 +822,7 @@ public:
         }
         if (split.Others > 0) {
             size_t count = 0;
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
             if (HasWideVectors()) {
                 count = GatherRowWide(grays, record, FWidth);
             } else
@@ -915,7 +908,7 @@ public:
                 if (others == 0) continue;
                 const size_t bytes = (std::min(kWord, FWidth - x) + 7) / 8;
                 uint64_t paper = ReverseBitsOfBytes(LoadWord(bits + x / 8, bytes));
-#if defined(__x86_64__)
+#if QUORIO_X86_VECTORS
                 if (wide) {
                     levels = ThresholdMarkedWide(levels, others, lightestInk, paper);
                 } else
