@@ -150,6 +150,13 @@ TEST(Scramble, TheKeyChoosesTheStrips) {
     EXPECT_EQ(fresh.GetRandom(), 1);
     EXPECT_EQ(fresh.GetRandom(), 134775814);  // each step is x * 134775813 + 1, from 0
     EXPECT_EQ(fresh.GetRandom(1), 0);
+    EXPECT_EQ(fresh.RandomSeed(), (134775814LL * 134775813 + 1) % (1LL << 32));  // the last number drawn
+    fresh.SetRandomSeed(0);
+    EXPECT_EQ(fresh.RandomSeed(), 0);
+    EXPECT_EQ(fresh.GetRandom(), 1);  // a seed set again starts the same sequence
+    fresh.SetRandomSeed((1LL << 32) + 5);
+    EXPECT_EQ(fresh.RandomSeed(), 5);  // it is kept modulo 2^32
+    EXPECT_EQ(fresh.GetRandom(), 5 * 134775813LL + 1);
 
     // Worked out apart from this code, from the rule of the generator; a negative key stands for its residue.
     const struct {
