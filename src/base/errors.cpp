@@ -5,6 +5,6 @@
 namespace quorio {
 
 EOSError::EOSError(std::string_view action, int errorCode)
-    : Exception(std::string(action) + ": " + std::generic_category().message(errorCode)), FErrorCode(errorCode) {}
+    : Exception(std::string(action) + ": " + std::generic_category().message(errorCode)) {}
 
 }  // namespace quorio
