@@ -5,7 +5,7 @@
 namespace quorio {
 
 EOSError::EOSError(std::string_view action, int errorCode)
-    : Exception(std::string(action) + ": " + std::generic_category().message(errorCode)), FErrorCode(errorCode) {}
+    : Exception(std::string(action) + ": " + std::generic_category().message(errorCode)) {}
 
 void ThrowAbout(const Exception& error, std::string_view subject) {
     std::string text = error.what();

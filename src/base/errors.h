@@ -80,11 +80,6 @@ public:
 class EOSError : public Exception {
 public:
     explicit EOSError(std::string_view action, int errorCode = errno);
-
-    int ErrorCode() const { return FErrorCode; }
-
-private:
-    int FErrorCode;
 };
 
 /// Ends a failure's text with what it was about, in parentheses, as in `(the TIFF to load: "scan.tif")`.

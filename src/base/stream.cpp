@@ -9,8 +9,6 @@
 namespace quorio {
 namespace {
 
-constexpr size_t kCopyChunkSize = 1 << 18;
-
 size_t CopyOut(std::string_view data, int64_t position, MutableByteSpan buffer) {
     const ByteSpan part = AsBytes(ByteReader(data).SubClipped(position, buffer.size()).Data());
     std::copy(part.begin(), part.end(), buffer.begin());
@@ -52,10 +50,6 @@ void Stream::Write(ByteSpan data) {
     const int64_t end = CheckedAdd(FPosition, Narrow<int64_t>(data.size()));
     WriteAt(FPosition, data);
     FPosition = end;
-}
-
-void Stream::CopyFrom(Stream& source) {
-    for (std::string chunk; !(chunk = source.ReadUpTo(kCopyChunkSize)).empty();) Write(chunk);
 }
 
 std::string MemoryStream::TakeData() {

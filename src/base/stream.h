@@ -44,9 +44,6 @@ public:
     void Write(ByteSpan data);
     void Write(std::string_view data) { Write(AsBytes(data)); }
 
-    /// Writes what is left of `source`.
-    void CopyFrom(Stream& source);
-
 protected:
     Stream() = default;
     Stream(const Stream&) = default;
@@ -84,8 +81,6 @@ private:
 class ViewStream final : public Stream {
 public:
     explicit ViewStream(std::string_view data) : FData(data) {}
-
-    std::string_view Data() const { return FData; }
 
     int64_t Size() const override { return static_cast<int64_t>(FData.size()); }
     void SetSize(int64_t size) override;

@@ -8,6 +8,7 @@
 #include "exchange/image_files.h"
 #include "exchange/pdf_export.h"
 #include "exchange/rendered_page.h"
+#include "exchange/version_info.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
 #include "image/tone/threshold.h"
@@ -476,6 +477,29 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
     EXPECT_EQ(folder.Names().size(), 4u);
     EXPECT_NE(ErrorOf([&] { Load(foreign); }), "");
     EXPECT_EQ(PictureOf(Load(MarkPDF("", "/Encrypt<</Filter/Other/V 4/StmF/Identity>>"))), kMark);
+}
+
+/// Answers each key with a text of its own.
+class TaggedVersion : public TVerInfo {
+public:
+    std::string GetVersionValue(std::string_view key) const override { return "<" + std::string(key) + ">"; }
+};
+
+TEST(HostVersion, EachValueAsksForItsOwnKey) {
+    const TaggedVersion tagged;
+    const TVerInfo plain;
+    using Value = std::string (TVerInfo::*)() const;
+    const std::pair<Value, std::string> kValues[] = {
+        {&TVerInfo::CompanyName, "CompanyName"},           {&TVerInfo::FileDescription, "FileDescription"},
+        {&TVerInfo::FileVersion, "FileVersion"},           {&TVerInfo::InternalName, "InternalName"},
+        {&TVerInfo::LegalCopyright, "LegalCopyright"},     {&TVerInfo::LegalTradeMarks, "LegalTradeMarks"},
+        {&TVerInfo::OriginalFileName, "OriginalFileName"}, {&TVerInfo::ProductName, "ProductName"},
+        {&TVerInfo::ProductVersion, "ProductVersion"},     {&TVerInfo::Comments, "Comments"},
+    };
+    for (const auto& [value, key] : kValues) {
+        EXPECT_EQ((tagged.*value)(), "<" + key + ">");
+        EXPECT_EQ((plain.*value)(), "") << key;  // this system's programs carry no version texts
+    }
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "export/quorvale_io.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/host.h"
 #include "support/images.h"
@@ -132,6 +137,16 @@ TEST(DialogHooks, AnswerOrLeaveTheDefault) {
     quorio_set_input_hook(nullptr, nullptr);
     quorio_set_scanner_choice_hook(nullptr, nullptr);
     EXPECT_EQ(platform::ChooseScanner(names, 0), 0U);
+}
+
+TEST(DialogHooks, ADoubleClickShowsWhatTheLibraryIs) {
+    std::vector<std::string> messages;
+    platform::SetMessageBoxHook([&](const std::string& text) { messages.push_back(text); });
+    const TQuorvaleIO io("", "");
+    io.DblClick();
+    platform::SetMessageBoxHook({});
+    EXPECT_EQ(messages, std::vector<std::string>{AboutText()});
+    EXPECT_TRUE(std::regex_match(AboutText(), std::regex(R"(Quorvale Imaging Library \d+\.\d+\.\d+)"))) << AboutText();
 }
 
 }  // namespace

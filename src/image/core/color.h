@@ -42,8 +42,9 @@ constexpr int SquaredDistance(RGBQUAD a, RGBQUAD b) {
     return squared(a.Red - b.Red) + squared(a.Green - b.Green) + squared(a.Blue - b.Blue);
 }
 
-/// For each level of a channel, its rounded share of the weighted grey.
-constexpr std::array<uint8_t, 256> ChannelWeights(int percent) {
+/// For each level of a channel, its rounded share of the weighted grey: worked out while compiling, for the tables
+/// below.
+consteval std::array<uint8_t, 256> ChannelWeights(int percent) {
     std::array<uint8_t, 256> weights{};
     for (int level = 0; level < 256; ++level)
         weights[level] = static_cast<uint8_t>(RoundedQuotient(level * percent, 100));

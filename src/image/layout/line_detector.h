@@ -71,7 +71,6 @@ struct TLineDetector {
     void Execute(const TDIB& image);
     void Clear();
 
-    TLineList& Along(Axis axis) { return axis == Axis::Horizontal ? HorzLines : VertLines; }
     const TLineList& Along(Axis axis) const { return axis == Axis::Horizontal ? HorzLines : VertLines; }
 };
 

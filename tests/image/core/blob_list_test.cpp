@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <tuple>
+#include <vector>
 
 #include "base/files.h"
 #include "image/core/rect_relations.h"
@@ -52,6 +54,26 @@ TEST(BlobItem, DerivesItsFiguresFromItsPoints) {
     blob.Merge(far);  // the sum of the columns needs more than 32 bits
     EXPECT_EQ(blob.XCentroid, 1'000'000'004);
     EXPECT_EQ(blob.Wheight, 4);
+}
+
+TEST(BlobItem, AssignsAnotherBlobOrItsPoints) {
+    TBlobItem source{.Rect = {1, 2, 3, 4}, .Tag = 7, .Wheight = 9, .XCentroid = 2, .YCentroid = 3};
+    source.Points.Add(1, 2, true);
+    TBlobItem target{.Rect = {50, 50, 60, 60}, .Tag = 1};
+    target.Points.Add(55, 55, false);
+    target.Assign(source);
+    EXPECT_EQ(std::tuple(target.Rect, target.Tag, target.Wheight, target.XCentroid, target.YCentroid),
+              std::tuple(TRect{1, 2, 3, 4}, 7, 9, 2, 3));
+    // The points already there stay, and the source's follow them.
+    EXPECT_EQ(std::vector<TPointItem>(target.Points.begin(), target.Points.end()),
+              (std::vector<TPointItem>{{55, 55, false}, {1, 2, true}}));
+
+    TBlobItem fresh;
+    fresh.Assign(source);
+    EXPECT_EQ(fresh.Points.Count(), 1);
+    fresh.Assign(target.Points);  // the figures then follow from the points alone
+    EXPECT_EQ(std::tuple(fresh.Rect, fresh.Wheight, fresh.XCentroid, fresh.YCentroid),
+              std::tuple(TRect{1, 2, 55, 55}, 2, 28, 28));
 }
 
 TEST(BlobList, SortsIntoReadingOrder) {

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
 #include "base/errors.h"
+#include "image/core/channels.h"
 #include "image/core/palette.h"
 #include "image/core/pixel_color.h"
 #include "image/core/whole_image.h"
@@ -58,6 +62,43 @@ TEST(PixelColor, IndexedImagesTakeTheNearestEntry) {
     SetPixelGray(image, 1, 0, 136);  // a tie
     SetPixelRGB(image, 2, 0, Rgb(255, 10, 10));
     EXPECT_THAT(ValuesOf(image)[0], ElementsAre(8, 8, 1));
+}
+
+TEST(PixelColor, HueInBytesTurnsBy85ForEachPrimary) {
+    // Hue: 43 per sixth of the turn from the brightest channel's primary, modulo 256; luminosity: midway. The hue
+    // image rounds the hue's share of the whole turn instead, so the two can differ by a little.
+    const struct {
+        RGBQUAD Color;
+        int Hue;
+        int Luminosity;
+        int HueImage;
+    } kCases[] = {
+        {Rgb(255, 0, 0), 0, 128, 0},      {Rgb(0, 255, 0), 85, 128, 85},      {Rgb(0, 0, 255), 171, 128, 170},
+        {Rgb(200, 100, 50), 14, 125, 14}, {Rgb(50, 200, 100), 99, 125, 99},   {Rgb(100, 50, 200), 185, 125, 184},
+        {Gray(100), 0, 100, 0},           {Rgb(200, 50, 100), 242, 125, 241},
+    };
+    std::vector<RGBQUAD> colors;
+    for (const auto& c : kCases) colors.push_back(c.Color);
+    const TDIB deep = testing::ImageOf(static_cast<int>(colors.size()), 1, pf24bit,
+                                       [&](int x, int) { return ColorToValue24(colors[x]); });
+    TDIB indexed(static_cast<int>(colors.size()), 1, pf8bit);
+    for (int x = 0; x < indexed.Width(); ++x) {
+        indexed.SetPaletteEntry(x, colors[x]);
+        indexed.SetPixelValue(x, 0, x);
+    }
+    const TDIB hue = GetHueByte(deep);
+    EXPECT_EQ(ValuesOf(hue), ValuesOf(GetHue(deep)));
+    for (int x = 0; x < deep.Width(); ++x) {
+        for (const TDIB* image : {&deep, &std::as_const(indexed)}) {
+            const THSLByte hsl = GetPixelHSLByte(*image, x, 0);
+            EXPECT_EQ(std::pair(int{hsl.Hue}, int{hsl.Luminosity}), std::pair(kCases[x].Hue, kCases[x].Luminosity))
+                << x << " at " << image->BitCount() << " bits";
+        }
+        EXPECT_EQ(hue.GetPixelValue(x, 0), kCases[x].HueImage) << x;
+    }
+    const TDIB bits = testing::ImageOf({"#."});
+    EXPECT_EQ(int{GetPixelHSLByte(bits, 0, 0).Luminosity}, 0);
+    EXPECT_EQ(int{GetPixelHSLByte(bits, 1, 0).Luminosity}, 255);
 }
 
 TEST(PixelColor, AThresholdedReadIsLowOnlyBelowTheLevel) {

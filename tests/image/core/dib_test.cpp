@@ -111,6 +111,29 @@ TEST(Dib, AdoptingRefusesAHeaderThatLies) {
     }
 }
 
+TEST(Dib, TellsItsHeadersCountsAndWhoFreesTheBlock) {
+    const std::pair<TPixelFormat, int> kColorCounts[] = {{pf1bit, 2},  {pf4bit, 16}, {pf8bit, 256}, {pf15bit, 0},
+                                                         {pf16bit, 0}, {pf24bit, 0}, {pf32bit, 0}};
+    for (const auto& [format, colors] : kColorCounts) {
+        const TDIB image(3, 2, format);
+        EXPECT_EQ(image.Planes(), 1) << BitsPerPixel(format);
+        EXPECT_EQ(image.ColorsUsed(), colors) << BitsPerPixel(format);
+        EXPECT_TRUE(image.FreeMemory());
+    }
+    // An adopted header's count of colours is kept as it was read; the table has 2^bits entries all the same.
+    const DIBHandle handle = BlockOf(WithHeader(TDIB(4, 4, pf8bit), [](auto& header) { header.biClrUsed = 5; }));
+    {
+        const TDIB borrowed = TDIB::Borrow(handle);
+        EXPECT_EQ(borrowed.ColorsUsed(), 5);
+        EXPECT_EQ(borrowed.Colors(), 256);
+        EXPECT_FALSE(borrowed.FreeMemory());
+    }
+    TDIB owner;
+    owner.SetHandle(handle);  // the block outlived the borrower
+    EXPECT_TRUE(owner.FreeMemory());
+    EXPECT_EQ(owner.ColorsUsed(), 5);
+}
+
 TEST(Dib, AdoptingCutsALongHeader) {
     const TDIB image = RandomImage(5, 3, pf8bit);
     TDIB adopted;

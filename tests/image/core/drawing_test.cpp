@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "image/core/ink_search.h"
@@ -47,6 +49,35 @@ TEST(Drawing, ShapesAreCutToTheImage) {
         },
         {"...#.", "...#.", "#####"});
     ExpectDrawn([](TDIB& image) { AddBorder(image, 1, 0); }, {"####", "#.##", "####"}, {".#"});
+    TBlobList blobs;
+    blobs.Add(0, 0, 2, 2);
+    blobs.Add(4, 1, 3, 9);  // edges in either order; its bottom edge lies below the image
+    ExpectDrawn([&](TDIB& image) { DrawRectList(image, blobs, 0); }, {"###..", "#.###", "#####"});
+}
+
+TEST(Drawing, InvertingALineFlipsThePixelsThatDrawingItWouldPaint) {
+    const Picture start = {"#.#.#.#", "..##..#", "#######"};
+    for (const auto& [from, to] : {std::pair<TPoint, TPoint>{{0, 0}, {6, 2}}, {{6, 0}, {0, 1}}, {{3, 2}, {3, 0}}}) {
+        TDIB drawn = ImageOf(Picture(3, "......."));
+        DrawLine(drawn, from.X, from.Y, to.X, to.Y, drawn.GetBlackValue());
+        Picture expected = start;
+        const Picture line = PictureOf(drawn);
+        for (size_t y = 0; y < start.size(); ++y) {
+            for (size_t x = 0; x < start[y].size(); ++x) {
+                if (line[y][x] == '#') expected[y][x] = start[y][x] == '#' ? '.' : '#';
+            }
+        }
+        ExpectDrawn([&, from = from, to = to](TDIB& image) { InvertLine(image, from.X, from.Y, to.X, to.Y); }, expected,
+                    start);
+    }
+    // A value v becomes the number of colours - 1 - v: its complement in the colour table.
+    for (const auto& [format, before, after] :
+         {std::tuple{pf8bit, std::vector{0, 10, 200, 255}, std::vector{255, 245, 55, 0}},
+          std::tuple{pf4bit, std::vector{0, 3, 9, 15}, std::vector{15, 12, 6, 0}}}) {
+        TDIB row = testing::RowOf(before, format);
+        InvertLine(row, 0, 0, 3, 0);
+        EXPECT_EQ(ValuesOf(row), std::vector<std::vector<int>>{after}) << row.BitCount();
+    }
 }
 
 TEST(Drawing, FloodFillTurnsCornersButNotDiagonals) {
@@ -150,6 +181,13 @@ TEST(Scramble, TheKeyChoosesTheStrips) {
     EXPECT_EQ(fresh.GetRandom(), 1);
     EXPECT_EQ(fresh.GetRandom(), 134775814);  // each step is x * 134775813 + 1, from 0
     EXPECT_EQ(fresh.GetRandom(1), 0);
+    EXPECT_EQ(fresh.RandomSeed(), (134775814LL * 134775813 + 1) % (1LL << 32));  // the last number drawn
+    fresh.SetRandomSeed(0);
+    EXPECT_EQ(fresh.RandomSeed(), 0);
+    EXPECT_EQ(fresh.GetRandom(), 1);  // a seed set again starts the same sequence
+    fresh.SetRandomSeed((1LL << 32) + 5);
+    EXPECT_EQ(fresh.RandomSeed(), 5);  // it is kept modulo 2^32
+    EXPECT_EQ(fresh.GetRandom(), 5 * 134775813LL + 1);
 
     // Worked out apart from this code, from the rule of the generator; a negative key stands for its residue.
     const struct {

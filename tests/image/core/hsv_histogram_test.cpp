@@ -43,5 +43,68 @@ TEST(HsvHistogram, BinsAndTheirPictures) {
     EXPECT_EQ(GetPixelRGB(HSVqPaletteChart(histo), 22, 22), BinIndexToRGB(histo, 1010));
 }
 
+TEST(HsvHistogram, ColoursFallIntoBinsAndBinsLieApart) {
+    THSVqHisto histo;
+    InitHSVqHisto(histo);
+    CalcHSVqBinCount(histo);
+    THSVqHisto narrow{.hQ = 7, .sQ = 0.3, .vQ = 0.25};
+    CalcHSVqBinCount(narrow);
+    // Each component less 0.001, over its width, truncated: a colour on a bin's upper edge stays in that bin.
+    const struct {
+        const THSVqHisto* Histo;
+        THSV Color;
+        THSVq Bin;
+    } kCases[] = {
+        {&histo, {120, 0.5, 1}, {9, 3, 7}},         {&histo, {12, 0.125, 0.25}, {0, 0, 1}},
+        {&histo, {12.1, 0.126, 0.2511}, {1, 1, 2}}, {&histo, {0, 0, 0}, {0, 0, 0}},
+        {&narrow, {359, 0.9, 0.5}, {51, 2, 1}},     {&narrow, {7.002, 0.3, 0.26}, {1, 0, 1}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(HSVToHSVq(*c.Histo, c.Color), c.Bin) << c.Color.Hue;
+
+    const auto indexOf = [&](const THSVq& bin) {
+        return bin.Hue + histo.sizeH * (bin.Saturation + histo.sizeS * bin.Value);
+    };
+    const int greyOne = indexOf({0, 0, 1});
+    const int greyFour = indexOf({5, 0, 4});
+    const int green = indexOf({9, 7, 7});
+    const int red = indexOf({0, 7, 7});
+    // Two greys: the square of their value bins' difference, whatever their hue bins.
+    EXPECT_EQ(BinDistance(histo, greyOne, greyFour), 9);
+    EXPECT_EQ(BinDistance(histo, greyFour, greyOne), 9);
+    EXPECT_EQ(HSVToBinDistance(histo, {50, 0, 0.3}, greyFour), 4);
+    // Otherwise the colour difference of the bins' upper corners.
+    EXPECT_DOUBLE_EQ(BinDistance(histo, green, red),
+                     RGBDeltaE94(BinIndexToRGB(histo, green), BinIndexToRGB(histo, red)));
+    EXPECT_DOUBLE_EQ(BinDistance(histo, greyFour, red),
+                     RGBDeltaE94(BinIndexToRGB(histo, greyFour), BinIndexToRGB(histo, red)));
+    EXPECT_GT(BinDistance(histo, green, red), 50);
+    EXPECT_EQ(BinDistance(histo, green, green), 0);
+    EXPECT_EQ(HSVToBinDistance(histo, {120, 1, 1}, green), 0);
+    EXPECT_DOUBLE_EQ(HSVToBinDistance(histo, {0, 1, 1}, green), BinDistance(histo, red, green));
+}
+
+TEST(HsvHistogram, SwatchesGoInRowsAcrossTheAreaAndSkipWhatDoesNotFit) {
+    TDIB image = testing::ImageOf(10, 6, pf24bit, [](int, int) { return ColorToValue24(kWhite); });
+    TPoint position{1, 1};
+    const THSV colors[] = {{0, 1, 1}, {120, 1, 1}, {240, 1, 1}};
+    DrawHSVSwatches(image, position, colors, {1, 1, 8, 5}, 1, 2);
+    // Red at (1, 1), green 3 further on; the row is then full, and blue, at (1, 4), would leave the image.
+    EXPECT_EQ(position, (TPoint{4, 4}));
+    const struct {
+        TPoint Place;
+        RGBQUAD Color;
+    } kPixels[] = {{{1, 1}, Rgb(255, 0, 0)}, {{2, 2}, Rgb(255, 0, 0)}, {{3, 1}, kWhite}, {{4, 1}, Rgb(0, 255, 0)},
+                   {{5, 2}, Rgb(0, 255, 0)}, {{6, 1}, kWhite},         {{1, 4}, kWhite}, {{1, 5}, kWhite}};
+    for (const auto& p : kPixels)
+        EXPECT_EQ(GetPixelRGB(image, p.Place.X, p.Place.Y), p.Color) << p.Place.X << "," << p.Place.Y;
+}
+
+TEST(ColorSpaces, APackedColourHasBlueInItsLowByte) {
+    EXPECT_EQ(PackRGB(1, 2, 3), 65536 + 2 * 256 + 3);
+    EXPECT_EQ(PackRGB(255, 0, 0), 0xFF0000);
+    EXPECT_EQ(PackRGB(0, 0, 255), 0xFF);
+    EXPECT_EQ(Value32ToColor(PackRGB(10, 20, 30)), Rgb(10, 20, 30));
+}
+
 }  // namespace
 }  // namespace quorio

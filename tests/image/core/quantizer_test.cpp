@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/errors.h"
 #include "image/core/pixel_color.h"
 #include "image/core/whole_image.h"
@@ -41,6 +43,24 @@ TEST(Quantizer, LookupAnswersByCell) {
     EXPECT_EQ(lookup.LookupIndex(Gray(7)), 0);
     EXPECT_EQ(lookup.LookupColor(Gray(8)), Gray(7));
     EXPECT_EQ(lookup.LookupColor(Gray(15)), Gray(7));
+}
+
+TEST(Quantizer, ItsLeavesAreTheDistinctColoursUpToItsLimit) {
+    const TDIB three = ImageOf(4, 2, pf24bit, [](int x, int) {
+        return ColorToValue24(std::array{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 0, 0)}[x]);
+    });
+    TColorQuantizer roomy(16);
+    EXPECT_EQ(roomy.ColorCount(), 0);
+    roomy.ProcessImage(three);
+    EXPECT_EQ(roomy.ColorCount(), 3);
+    EXPECT_EQ(roomy.GetColorTable().size(), 3U);
+    for (const int limit : {1, 2}) {
+        TColorQuantizer tight(limit);
+        tight.ProcessImage(RandomImage(20, 20, pf24bit));
+        EXPECT_LE(tight.ColorCount(), limit);
+        EXPECT_GE(tight.ColorCount(), 1);
+        EXPECT_EQ(tight.GetColorTable().size(), static_cast<size_t>(tight.ColorCount()));
+    }
 }
 
 TEST(Quantizer, CountsTheColorsInUse) {

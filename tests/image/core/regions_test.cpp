@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "image/core/box_list.h"
 #include "image/core/linear_regression.h"
@@ -29,6 +30,17 @@ TEST(RectRelations, EdgesCountAsInside) {
     EXPECT_FALSE(IsRectEnclosed({5, 1, 4, 2}, box));
     EXPECT_EQ(SquareFromRightEdge({0, 10, 99, 12}), (TRect{97, 10, 99, 12}));
     EXPECT_EQ(RectCenterX({10, 0, 3, 0}), 7);
+}
+
+TEST(RectRelations, APointOnAnyEdgeIsInTheRectangle) {
+    const TRect box{2, 3, 5, 7};
+    const struct {
+        TPoint Point;
+        bool Inside;
+    } kCases[] = {{{2, 3}, true},  {{5, 7}, true},  {{2, 7}, true},  {{5, 3}, true},  {{3, 5}, true},
+                  {{1, 5}, false}, {{6, 5}, false}, {{3, 2}, false}, {{3, 8}, false}, {{1, 2}, false}};
+    for (const auto& c : kCases) EXPECT_EQ(PointInRect(box, c.Point), c.Inside) << c.Point.X << "," << c.Point.Y;
+    EXPECT_FALSE(PointInRect({5, 3, 2, 7}, {3, 5}));  // a reversed rectangle holds no point
 }
 
 TEST(LinearRegression, FitsALineOrSaysThatThereIsNone) {
@@ -63,6 +75,42 @@ TEST(PointLists, ContainsMeansAnyForOneKindAndAllForTheOther) {
     EXPECT_TRUE(list.Contains(otherList));
     EXPECT_EQ(list.Find(first), 3);
     EXPECT_EQ(testing::ErrorOf([&] { packed.Insert(3, 0, 0, false); }), "Index out of bounds!");
+}
+
+TEST(PointLists, ChangeByIndexAndRefuseBadOnes) {
+    TPointElementsList packed;
+    for (const int x : {1, 2, 3}) packed.Add(x, 0, false);
+    packed.SetPoint(1, {7, 8, true});
+    EXPECT_EQ(packed.GetPoint(1), (TPointItem{7, 8, true}));
+    EXPECT_EQ(packed.Find(7, 8), 1);
+    for (const int bad : {-1, 3}) {
+        EXPECT_EQ(testing::ErrorOf([&] { packed.SetPoint(bad, {9, 9, true}); }), "Index out of bounds!") << bad;
+    }
+    EXPECT_EQ(std::vector<TPointItem>(packed.begin(), packed.end()),
+              (std::vector<TPointItem>{{1, 0, false}, {7, 8, true}, {3, 0, false}}));
+
+    // Its points keep their addresses while others come and go around them.
+    TPointList list;
+    list.Add(1, 1, false);
+    const TPointItem* kept = &list.GetPoint(0);
+    list.Insert(0, 5, 5, true);
+    list.Insert(2, 6, 6, false);  // at the end
+    EXPECT_EQ(testing::ErrorOf([&] { list.Insert(4, 0, 0, false); }), "Index out of bounds!");
+    EXPECT_EQ(testing::ErrorOf([&] { list.Delete(3); }), "Index out of bounds!");
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Find(TPoint{5, 5}), 0);
+    EXPECT_EQ(list.Find(TPoint{6, 6}), 2);
+    EXPECT_EQ(list.Find(TPoint{6, 5}), -1);
+    EXPECT_EQ(list.Find(kept), 1);
+    list.Delete(0);
+    EXPECT_EQ(list.Find(kept), 0);
+    EXPECT_EQ(list.GetPoint(0), (TPointItem{1, 1, false}));
+    EXPECT_EQ(list.getAsTPoint(1), (TPoint{6, 6}));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Find(TPoint{1, 1}), -1);
+    list.Add(2, 2, false);
+    EXPECT_EQ(list.Count(), 1);
 }
 
 TEST(BoxList, ABoxSpansItsSides) {

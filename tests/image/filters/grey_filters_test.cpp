@@ -51,10 +51,30 @@ TEST(Arithmetic, RoundsAndSaturates) {
          },
          {1, 0, 0, 1}},
         {[&](TDIB& image) { MulConst(image, 1.5); }, {150, 0, 2, 255}},
+        // 100 is 0b01100100 and 200 is 0b11001000.
+        {[&](TDIB& image) { AddOr(image, other); }, {236, 0, 1, 255}},
+        {[&](TDIB& image) { AddXor(image, other); }, {172, 0, 1, 0}},
+        {[&](TDIB& image) { AddAnd(image, other); }, {64, 0, 0, 255}},
     };
     for (const auto& [combine, expected] : cases) EXPECT_EQ(After({100, 0, 1, 255}, combine), expected);
+    // The bits of narrower pixels combine just the same.
+    EXPECT_EQ(After(
+                  {1, 1, 0, 0, 1},
+                  [](TDIB& image) {
+                      AddXor(image, RowOf({1, 0, 1, 0, 1}, pf1bit));
+                  },
+                  pf1bit),
+              (Values{0, 1, 1, 0, 0}));
+    EXPECT_EQ(After(
+                  {9, 3, 0},
+                  [](TDIB& image) {
+                      AddXor(image, RowOf({10, 3, 15}, pf4bit));
+                  },
+                  pf4bit),
+              (Values{3, 0, 15}));
     TDIB image = RowOf({1, 2, 3, 4});
     EXPECT_THROW(AddOr(image, RowOf({1})), EQuorvaleException);
+    EXPECT_THROW(AddXor(image, RowOf({1, 2, 3, 4}, pf24bit)), EQuorvaleException);
     EXPECT_THROW(AddMul(image, other, 0), EZeroDivide);
 }
 

@@ -78,6 +78,41 @@ TEST(Morphology, AgreesWithThePlainRulesWhicheverValueIsBlack) {
     }
 }
 
+TEST(Morphology, ANeighbourBeyondTheEdgeIsWhite) {
+    using Neighbour = int (*)(const TDIB&, int, int);
+    const struct {
+        const char* Name;
+        Neighbour Get;
+        TPoint Step;
+    } kNeighbours[] = {{"GetWest", GetWest, {-1, 0}},
+                       {"GetEast", GetEast, {1, 0}},
+                       {"GetNorth", GetNorth, {0, -1}},
+                       {"GetSouth", GetSouth, {0, 1}}};
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        const TDIB image = testing::RandomImage(3, 2, format, 5);
+        const int white = image.GetWhiteValue();
+        for (const auto& n : kNeighbours) {
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const int nx = x + n.Step.X;
+                    const int ny = y + n.Step.Y;
+                    const int expected = image.Contains(nx, ny) ? image.GetPixelValue(nx, ny) : white;
+                    EXPECT_EQ(n.Get(image, x, y), expected) << n.Name << " of " << x << "," << y;
+                }
+            }
+        }
+    }
+    // A 1-bit image whose white is 0, and all of whose pixels are 1.
+    TDIB reversed = testing::ImageOf(2, 2, pf1bit, [](int, int) { return 1; });
+    reversed.SetPaletteEntry(0, kWhite);
+    reversed.SetPaletteEntry(1, kBlack);
+    for (const auto& n : kNeighbours) {
+        const TPoint beyond{n.Step.X < 0 ? 0 : 1, n.Step.Y < 0 ? 0 : 1};
+        EXPECT_EQ(n.Get(reversed, beyond.X, beyond.Y), 0) << n.Name;
+        EXPECT_EQ(n.Get(reversed, 1 - beyond.X, 1 - beyond.Y), 1) << n.Name;
+    }
+}
+
 TEST(Morphology, ThickensAndReduces) {
     TDIB image = ImageOf({".......", "......#", ".......", ".......", "#......"});
     EXPECT_THAT(PictureOf(ReduceDark(image, 3, 1)), ::testing::ElementsAre("..", "..", "..", "..", "#."));

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "base/errors.h"
@@ -13,6 +16,7 @@
 #include "image/filters/polynomial_filter_matrix.h"
 #include "support/failures.h"
 #include "support/images.h"
+#include "support/scratch_folder.h"
 
 namespace quorio {
 namespace {
@@ -22,6 +26,7 @@ using ::testing::ElementsAre;
 using testing::ErrorOf;
 using testing::ImageOf;
 using testing::RandomImage;
+using testing::ScratchFolder;
 using testing::ValuesOf;
 
 TMatrix MatrixOf(int columns, const std::vector<Tcomplex>& cells) {
@@ -153,6 +158,134 @@ TEST(ComplexMatrix, ItsFileIsChecked) {
         EXPECT_EQ(ErrorOf([&] { loaded.LoadFromStream(stream); }).empty(), size == 48);
         EXPECT_EQ(TextOf(loaded), (size == 48 ? TStringGrid{{"1.5", "-2i"}} : TStringGrid{{"0"}}));
     }
+}
+
+TEST(ComplexMatrix, ChangesEveryCellByItsRule) {
+    using Change = std::function<void(TMatrix&)>;
+    const TMatrix other = MatrixOf(2, {1, 1, 1, 1i});
+    const TMatrix parts = MatrixOf(2, {5.0 + 6i, 7, 8i, 9});
+    const struct {
+        const char* Name;
+        Change Apply;
+        TStringGrid Expected;
+    } kCases[] = {
+        {"AddRow", [](TMatrix& m) { m.AddRow(); }, {{"1", "2i"}, {"3", "4"}, {"0", "0"}}},
+        {"AddCOl", [](TMatrix& m) { m.AddCOl(); }, {{"1", "2i", "0"}, {"3", "4", "0"}}},
+        {"AddMatrix", [&](TMatrix& m) { m.AddMatrix(other); }, {{"2", "1+2i"}, {"4", "4+1i"}}},
+        {"SubMatrix", [&](TMatrix& m) { m.SubMatrix(other); }, {{"0", "-1+2i"}, {"2", "4-1i"}}},
+        {"MulMatrixPerComplex", [](TMatrix& m) { m.MulMatrixPerComplex(2i); }, {{"2i", "-4"}, {"6i", "8i"}}},
+        {"DivMatrixPerComplex", [](TMatrix& m) { m.DivMatrixPerComplex(2); }, {{"0.5", "1i"}, {"1.5", "2"}}},
+        {"DivMatrixPerComplex", [](TMatrix& m) { m.DivMatrixPerComplex(2i); }, {{"-0.5i", "1"}, {"-1.5i", "-2i"}}},
+        {"InvertSign", [](TMatrix& m) { m.InvertSign(); }, {{"-1", "-2i"}, {"-3", "-4"}}},
+        {"FlipHorizontal", [](TMatrix& m) { m.FlipHorizontal(); }, {{"2i", "1"}, {"4", "3"}}},
+        {"FillMatrixWithValue", [](TMatrix& m) { m.FillMatrixWithValue(1i); }, {{"1i", "1i"}, {"1i", "1i"}}},
+        {"FillMatrixFromArrayE",
+         [](TMatrix& m) {
+             m.FillMatrixFromArrayE(std::vector<double>{5, -6, 0.25, 8});
+         },
+         {{"5", "-6"}, {"0.25", "8"}}},
+        {"CopyFromMatrix",
+         [](TMatrix& m) {
+             m.CopyFromMatrix(MatrixOf(1, {9, 8i, 7}));
+         },
+         {{"9"}, {"8i"}, {"7"}}},
+        // Each takes one part of the source's cells and keeps its own other part.
+        {"CopyRealFromMatrix", [&](TMatrix& m) { m.CopyRealFromMatrix(parts); }, {{"5", "7+2i"}, {"0", "9"}}},
+        {"CopyImagineFromMatrix", [&](TMatrix& m) { m.CopyImagineFromMatrix(parts); }, {{"1+6i", "0"}, {"3+8i", "4"}}},
+        // Clears above the diagonal from the last row up: row 1 loses 2i/4 of row 2.
+        {"HighTriangulation", [](TMatrix& m) { m.HighTriangulation(); }, {{"1-1.5i", "0"}, {"3", "4"}}},
+    };
+    for (const auto& c : kCases) {
+        TMatrix matrix = MatrixOf(2, {1, 2i, 3, 4});
+        c.Apply(matrix);
+        EXPECT_EQ(TextOf(matrix), c.Expected) << c.Name;
+    }
+
+    const struct {
+        const char* Name;
+        Change Apply;
+        std::string Error;
+    } kRefusals[] = {
+        {"AddMatrix", [](TMatrix& m) { m.AddMatrix(TMatrix(3, 2)); }, "Appliyng Matrix Not Same Size"},
+        {"SubMatrix", [](TMatrix& m) { m.SubMatrix(TMatrix(2, 3)); }, "Appliyng Matrix Not Same Size"},
+        {"DivMatrixPerComplex", [](TMatrix& m) { m.DivMatrixPerComplex(0); },
+         "Evaluting Can't Complete Because Deviding By Zero"},
+        {"FillMatrixFromArrayE",
+         [](TMatrix& m) {
+             m.FillMatrixFromArrayE(std::vector<double>{1, 2, 3});
+         },
+         "Comes Short elements in array."},
+    };
+    for (const auto& c : kRefusals) {
+        TMatrix matrix = MatrixOf(2, {1, 2i, 3, 4});
+        EXPECT_EQ(ErrorOf([&] { c.Apply(matrix); }), c.Error) << c.Name;
+        EXPECT_EQ(TextOf(matrix), (TStringGrid{{"1", "2i"}, {"3", "4"}})) << c.Name;
+    }
+    TMatrix noPivot = MatrixOf(2, {1, 2, 3, 0});
+    EXPECT_THROW(noPivot.HighTriangulation(), EDivByZero);
+}
+
+TEST(ComplexMatrix, MeasuresAndTakesParts) {
+    EXPECT_EQ(MatrixOf(2, {1, 2i, 3, 4.0 - 1i}).FootStep(), 5.0 - 1i);
+    EXPECT_EQ(ErrorOf([] { (void)TMatrix(2, 3).FootStep(); }), "Matrix Not Square.");
+    // The sum of the modules, not of their squares: 5 + 4 gives 3.
+    EXPECT_DOUBLE_EQ(MatrixOf(2, {3.0 + 4i, 0, 0, -4}).Norma(), 3.0);
+    EXPECT_DOUBLE_EQ(TMatrix(2, 2).Norma(), 0.0);
+
+    TMatrix nine(3, 3);
+    nine.FillMatrix(MatrixFill::Ascending);
+    TMatrix part(1, 1);
+    nine.TakeMatrixPart(2, 1, 3, 2, part);
+    EXPECT_EQ(TextOf(part), (TStringGrid{{"2", "3"}, {"5", "6"}}));
+    nine.TakeMatrixPart(3, 3, 3, 3, part);
+    EXPECT_EQ(TextOf(part), (TStringGrid{{"9"}}));
+    for (const auto& [x, y, x1, y1] : {std::array{2, 1, 4, 2}, std::array{1, 2, 1, 4}, std::array{0, 1, 1, 1}}) {
+        nine.TakeMatrixPart(x, y, x1, y1, part);
+        EXPECT_EQ(TextOf(part), (TStringGrid{{"9"}})) << x << " " << y << " " << x1 << " " << y1;
+    }
+}
+
+TEST(ComplexMatrix, RotatesTwoColumnsAndThenTheSameTwoRows) {
+    const std::vector<Tcomplex> cells = {1, 2, 0.5i, 3, 4, 1, -2, 1i, 5};
+    for (const double angle : {std::numbers::pi / 2, 0.3, -1.1}) {
+        TMatrix matrix = MatrixOf(3, cells);
+        matrix.RotateMatrix(angle, 1, 3);
+        // As told: columns 1 and 3 of every row turn first, then rows 1 and 3 of every column.
+        std::vector<std::vector<Tcomplex>> plain(3, std::vector<Tcomplex>(3));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) plain[y][x] = cells[3 * y + x];
+        }
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        for (auto& row : plain) row = {row[0] * c - row[2] * s, row[1], row[0] * s + row[2] * c};
+        for (int x = 0; x < 3; ++x) {
+            const Tcomplex p = plain[0][x];
+            const Tcomplex q = plain[2][x];
+            plain[0][x] = p * c - q * s;
+            plain[2][x] = p * s + q * c;
+        }
+        for (int y = 1; y <= 3; ++y) {
+            for (int x = 1; x <= 3; ++x)
+                EXPECT_LT(std::abs(matrix.getvalues(x, y) - plain[y - 1][x - 1]), 1e-12)
+                    << angle << ": " << x << ", " << y;
+        }
+    }
+    TMatrix quarter = MatrixOf(2, {1, 2, 3, 4});
+    quarter.RotateMatrix(std::numbers::pi / 2, 1, 2);
+    const Tcomplex expected[] = {4, -3, -2, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_LT(std::abs(quarter.getvalues(i % 2 + 1, i / 2 + 1) - expected[i]), 1e-12) << i;
+}
+
+TEST(ComplexMatrix, ItsFileHoldsItWhole) {
+    const ScratchFolder folder;
+    const std::string name = folder.Path("matrix");
+    MatrixOf(2, {1.5, -2i}).SaveToFile(name);
+    EXPECT_EQ(std::filesystem::file_size(name), 48u);
+    TMatrix loaded(3, 3);
+    loaded.LoadFromFile(name);
+    EXPECT_EQ(TextOf(loaded), (TStringGrid{{"1.5", "-2i"}}));
+    EXPECT_THROW(loaded.LoadFromFile(folder.Path("missing")), std::exception);
+    EXPECT_EQ(TextOf(loaded), (TStringGrid{{"1.5", "-2i"}}));
 }
 
 /// The fit of a polynomial of that degree to the samples at places 1 .. n, evaluated at the middle place, as written:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "image/core/drawing.h"
 #include "image/core/flip_rotate.h"
@@ -73,6 +75,15 @@ TEST(Borders, CountsLevelsAndRunsOnlyInsideTheImage) {
     EXPECT_THROW(CountHColorPixelInRange(blue, 2, 0, 255, gcMax), Exception);
     EXPECT_EQ(ErrorOf([&] { CountHGrayPixelInRange(blue, 0, 0, 9); }),
               "This operation requires 8 bit per pixel bitmap !");
+    const TDIB grey = ImageOf(2, 5, pf8bit, [](int x, int y) {
+        return x == 0 ? std::array{0, 9, 10, 200, 201}[y] : 255;
+    });
+    EXPECT_EQ(CountVGrayPixelInRange(grey, 0, 9, 200), 3);  // both ends count
+    EXPECT_EQ(CountVGrayPixelInRange(grey, 0, 10, 10), 1);
+    EXPECT_EQ(CountVGrayPixelInRange(grey, 0, 11, 10), 0);
+    EXPECT_EQ(CountVGrayPixelInRange(grey, 1, 0, 254), 0);
+    EXPECT_EQ(ErrorOf([&] { CountVGrayPixelInRange(blue, 0, 0, 9); }),
+              "This operation requires 8 bit per pixel bitmap !");
 
     const TDIB runs = ImageOf({".#####..", ".#......"});
     EXPECT_EQ(CountHSimilarPixels(runs, 1, 0, 1), 5);
@@ -108,6 +119,47 @@ TEST(LineBorders, FindsTheFirstChangeOfTone) {
     EXPECT_EQ(FindBorderChange(page, 50, 0.05, false), paper);
     EXPECT_EQ(FindBorderChange(page, 50, 0.05, true), page.ImageRect());
     EXPECT_EQ(ErrorOf([] { FindBorderChange(WhiteSheet(9, 9, pf4bit), 50, 1, true); }), "Unsupported bit depth...");
+}
+
+TEST(LineBorders, EachSidesChangeIsFoundFromItsOwnEdge) {
+    using Finder = int (*)(const TDIB&, double, double, bool);
+    const Finder left = FindBorderChangeLeft, top = FindBorderChangeTop, right = FindBorderChangeRight,
+                 bottom = FindBorderChangeBottom;
+    const TRect paper{7, 3, 50, 35};
+    const TDIB page = SheetOnBlack(60, 40, paper, pf8bit);
+    EXPECT_EQ((TRect{left(page, 50, 99, true), top(page, 50, 99, true), right(page, 50, 99, true),
+                     bottom(page, 50, 99, true)}),
+              paper);
+    // With no depth to search a side gives its own edge.
+    EXPECT_EQ(
+        (TRect{left(page, 50, 0, true), top(page, 50, 0, true), right(page, 50, 0, true), bottom(page, 50, 0, true)}),
+        page.ImageRect());
+
+    // The middle third of the rows, 3 to 6, holds 4, 4, 3 and 1 black pixels in its first columns. The rows beyond it
+    // are black, and must not count.
+    Picture rows(9, std::string(30, '#'));
+    rows[3] = "####" + std::string(26, '.');
+    rows[4] = rows[5] = "###." + std::string(26, '.');
+    rows[6] = "##.." + std::string(26, '.');
+    TDIB falling = ImageOf(rows);
+    const double depth = 10.0 / 300;  // 10 pixels
+    const struct {
+        double MinDeltaPercent;
+        bool DarkToLight;
+        int Column;
+    } kCases[] = {
+        {0, true, 2},    // 3 is below the mean 4
+        {50, true, 4},   // not until 0 against a running mean of 2
+        {0, false, 0},   // nothing grows darker
+        {100, true, 0},  // nothing falls by more than all of the mean
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(left(falling, c.MinDeltaPercent, depth, c.DarkToLight), c.Column) << c.MinDeltaPercent;
+        FlipHorizontal(falling);
+        const int mirrored = c.Column == 0 ? 29 : 29 - c.Column;
+        EXPECT_EQ(right(falling, c.MinDeltaPercent, depth, c.DarkToLight), mirrored) << c.MinDeltaPercent;
+        FlipHorizontal(falling);
+    }
 }
 
 TEST(Inversion, TurnsBackOnlyAPageThatIsMoreThanHalfBlack) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "image/core/whole_image.h"
 #include "image/geometry/page_edges.h"
@@ -55,6 +56,23 @@ TEST(EdgeLine, MeetsAndMeasuresOthers) {
     EdgeLines lines{vertical, falling, {0, 0, 5, lHorz}};
     KeepStrongestEdgeLines(lines, 2);
     EXPECT_EQ(lines.front().Orient, lObl);
+}
+
+TEST(EdgeLine, ListsAreFilledInOrderAndCleared) {
+    EdgeLines lines;
+    AddEdgeLine(lines, lObl, 7, 0.5, -2);
+    AddEdgeLine(lines, lVert, 3, 0, 40);
+    const auto fieldsOf = [](const TEdgeLine& line) { return std::tuple(line.a, line.b, line.Count, line.Orient); };
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(fieldsOf(lines[0]), std::tuple(0.5, -2.0, 7, lObl));
+    EXPECT_EQ(fieldsOf(lines[1]), std::tuple(0.0, 40.0, 3, lVert));
+    TEdgeLine copy{9, 9, 9, lHorz};
+    copy.Assign(lines[0]);
+    EXPECT_EQ(fieldsOf(copy), fieldsOf(lines[0]));
+    ClearEdgeLines(lines);
+    EXPECT_TRUE(lines.empty());
+    AddEdgeLine(lines, lHorz, 1, 0, 5);
+    EXPECT_EQ(fieldsOf(lines.at(0)), std::tuple(0.0, 5.0, 1, lHorz));
 }
 
 TEST(PageEdges, FindsATiltedPage) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/units.h"
@@ -144,6 +146,19 @@ TEST(DenseMatrix, EqualColumnsShareThePseudoInverse) {
     EXPECT_EQ(ErrorOf([&] { matrix.SubMatrix(2, 1, 0, 2); }), "MSubMatrix: Wrong section");
     EXPECT_EQ(ErrorOf([&] { matrix.Norm2(); }), "Norm2: Matrix not vector");
     EXPECT_ANY_THROW(matrix.GetElement(0, 2));
+}
+
+TEST(DenseMatrix, ADuplicateIsAnIndependentCopyOfItsShapeAndElements) {
+    const TDenseMatrix matrix(2, 3, std::array{1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+    EXPECT_EQ(std::pair(matrix.Rows(), matrix.Cols()), std::pair(2, 3));
+    TDenseMatrix copy = matrix.Duplicate();
+    EXPECT_EQ(std::pair(copy.Rows(), copy.Cols()), std::pair(2, 3));
+    copy.SetElement(1, 2, -1);
+    EXPECT_EQ(copy.GetElement(1, 2), -1);
+    EXPECT_EQ(matrix.GetElement(1, 2), 6);
+    EXPECT_EQ(copy.GetElement(0, 1), 2);
+    const TDenseMatrix turned = matrix.Transp();
+    EXPECT_EQ(std::pair(turned.Rows(), turned.Cols()), std::pair(3, 2));
 }
 
 }  // namespace

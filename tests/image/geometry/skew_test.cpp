@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/units.h"
 #include "image/core/drawing.h"
@@ -28,11 +29,15 @@ TDIB SkewedPage(TPixelFormat format, double skew) {
 }
 
 TEST(Skew, TurnedPagesAreMeasuredAndComeOutStraight) {
-    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+    using Detector = double (*)(const TDIB&, double, double, int, int);
+    const std::pair<TPixelFormat, Detector> kDetectors[] = {
+        {pf1bit, DetectSkew1Bit}, {pf8bit, DetectSkew8Bit}, {pf24bit, DetectSkew24Bit}};
+    for (const auto& [format, detectorOfDepth] : kDetectors) {
         for (const double skew : {-3.0, -0.7, 0.0, 1.5, 3.0}) {
             SCOPED_TRACE(skew);
             TDIB page = SkewedPage(format, skew);
             EXPECT_NEAR(DetectSkewNew(page, 5, {}, 0), skew, 0.2);
+            EXPECT_NEAR(detectorOfDepth(page, 5, 0, 0, 0), skew, 0.2);
             EXPECT_NEAR(AutoDeskew(page, 5, 0, 0, 0, kFillFromEdge, skew > 0), skew, 0.2);
             EXPECT_NEAR(DetectSkew(page, 5, 0, 0, 0), 0, 0.2);
         }
@@ -227,6 +232,8 @@ TEST(Skew, NothingToMeasureGivesZero) {
     EXPECT_EQ(DetectSkewNew(page, 0, {}, 0), 0);
     EXPECT_ANY_THROW(DetectSkewNew(page, 91, {}, 0));
     EXPECT_ANY_THROW(DetectSkew24Bit(page, 5, 0, 0, 0));
+    EXPECT_ANY_THROW(DetectSkew8Bit(page, 5, 0, 0, 0));
+    EXPECT_ANY_THROW(DetectSkew1Bit(SkewedPage(pf8bit, 2), 5, 0, 0, 0));
 }
 
 }  // namespace

@@ -17,9 +17,14 @@ TEST(LineDetector, MeasuresLongThinLinesAndDropsTheRest) {
     EXPECT_EQ(line.Start, (TPoint{10, 22}));
     EXPECT_EQ(line.Length, 100);
     EXPECT_EQ(line.AverageThickness, 3);
+    EXPECT_DOUBLE_EQ(line.Ratio(), 100.0 / 3);
     EXPECT_EQ(line.GetStartStopPoints(), std::vector<TPoint>(100, {20, 22}));
     ASSERT_EQ(detector.VertLines.size(), 1U);
     EXPECT_EQ(detector.VertLines[0].BoundBox, (TRect{200, 100, 202, 298}));
+    EXPECT_DOUBLE_EQ(detector.VertLines[0].Ratio(), 199.0 / 3);
+    detector.Clear();
+    EXPECT_TRUE(detector.HorzLines.empty());
+    EXPECT_TRUE(detector.VertLines.empty());
 }
 
 TEST(LineDetector, BridgesGapsAndFollowsASkew) {
@@ -86,6 +91,22 @@ TEST(LineRemoval, RepairsTheTextAroundALine) {
     for (const auto remove : {RemoveHLinesOld, RemoveHLines}) {
         EXPECT_EQ(removed(remove, {true, true}), PictureOf(Sheet(160, 24, {stroke, bump})));
         EXPECT_EQ(removed(remove, {}), PictureOf(Sheet(160, 24, {{30, 5, 31, 9}, {30, 13, 31, 17}, bump, fringe})));
+    }
+
+    // The same page on its side, for the vertical lines.
+    const auto across = [](Rects rects) {
+        for (TRect& rect : rects) rect = {rect.Top, rect.Left, rect.Bottom, rect.Right};
+        return rects;
+    };
+    const auto removedAcross = [&](auto remove, LineRepairs repairs) {
+        TDIB page = Sheet(24, 160, across(drawn));
+        EXPECT_EQ(remove(page, {100, 0, 10}, repairs), 1);
+        return PictureOf(page);
+    };
+    for (const auto remove : {RemoveVLinesOld, RemoveVLines}) {
+        EXPECT_EQ(removedAcross(remove, {true, true}), PictureOf(Sheet(24, 160, across({stroke, bump}))));
+        EXPECT_EQ(removedAcross(remove, {}),
+                  PictureOf(Sheet(24, 160, across({{30, 5, 31, 9}, {30, 13, 31, 17}, bump, fringe}))));
     }
 }
 

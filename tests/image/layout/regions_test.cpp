@@ -55,6 +55,16 @@ TEST(PageRegions, TheOlderMethodGoesByHeight) {
     EXPECT_EQ(RectsOf(pictures), (Rects{{200, 200, 263, 303}}));
 }
 
+TEST(PageRegions, DitheredAreasAreNotLookedFor) {
+    // A caller may hand over a list that it has filled, and count on getting it back as it was.
+    const TDIB page = Sheet(100, 100, {{10, 10, 59, 59}});
+    TBlobList areas;
+    areas.Add(1, 2, 3, 4);
+    EXPECT_EQ(FindDitheredRects(page, 0, 0, areas), 0);
+    EXPECT_EQ(FindDitheredRects(page, 40, 40, areas), 0);
+    EXPECT_EQ(RectsOf(areas), (Rects{{1, 2, 3, 4}}));
+}
+
 TEST(XYCut, GivesParagraphsAndColumnsInReadingOrder) {
     TDIB page = Sheet(1600, 1400);
     const Rects blocks{Write(page, {100, 50}, 1400, 2), Write(page, {100, 300}, 600, 8),

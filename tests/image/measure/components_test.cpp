@@ -120,6 +120,36 @@ TEST(Components, EachEntryPointKeepsToItsLimits) {
     EXPECT_THROW(GetBlobFromPoint(image, 7, 0, ring), EQuorvaleException);
 }
 
+TEST(Components, FullConnectionJoinsCornersInEitherColour) {
+    const TDIB diagonal = ImageOf({"#..", ".#.", "..#"});
+    const auto found = [&](auto segment) {
+        TBlobList blobs;
+        segment(blobs);
+        std::vector<std::pair<TRect, int>> boxes;
+        for (const TBlobItem& blob : blobs) boxes.emplace_back(blob.Rect, blob.Wheight);
+        return boxes;
+    };
+    EXPECT_THAT(found([&](auto& blobs) { SegmentBlobFullConnected(diagonal, 0, 0, 0, blobs); }),
+                ElementsAre(std::pair(TRect{0, 0, 2, 2}, 3)));
+    EXPECT_THAT(found([&](auto& blobs) { SegmentBlobFullConnected(diagonal, 0, 0, 4, blobs); }), ElementsAre());
+    EXPECT_THAT(found([&](auto& blobs) { SegmentBlobStrongConnected(diagonal, 0, 0, 0, blobs); }),
+                ::testing::SizeIs(3));
+    // The white pixels above and below the diagonal touch only at corners, which a full connection joins.
+    EXPECT_THAT(
+        found([&](auto& blobs) { SegmentBlobFullConnected(diagonal, 0, 0, 0, blobs, diagonal.GetWhiteValue()); }),
+        ElementsAre(std::pair(TRect{0, 0, 2, 2}, 6)));
+    EXPECT_THAT(
+        found([&](auto& blobs) { SegmentBlobStrongConnected(diagonal, 0, 0, 0, blobs, diagonal.GetWhiteValue()); }),
+        ::testing::SizeIs(2));
+
+    // Growing by grey is not done, and a caller may count on nothing changing.
+    TBlobList blobs;
+    blobs.AddRect({1, 2, 3, 4});
+    const TDIB grey = testing::RandomImage(6, 6, pf8bit);
+    SegmentBlobGray(grey, 128, blobs);
+    EXPECT_THAT(RectsOf(blobs), ElementsAre(TRect{1, 2, 3, 4}));
+}
+
 TEST(Components, TheFillRatioOfALargeComponentNeedsNoMoreThanSixtyFourBits) {
     TBlobList blobs;
     SegmentBlobRect(TDIB(5000, 5000, pf1bit), {0, 0, 4999, 4999}, 0, 0, 0, 99, blobs);

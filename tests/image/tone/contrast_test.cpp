@@ -39,6 +39,24 @@ TEST(Contrast, MapsLevels) {
     EXPECT_THROW(After({1}, EqualizeContrast, pf32bit), EQuorvaleException);
 }
 
+TEST(Contrast, ALookUpTableOnThePaletteMakesEachEntryAGrey) {
+    TGrayLut lut{};
+    for (int i = 0; i < 256; ++i) lut[i] = static_cast<uint8_t>(i * 7 % 256);
+    for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit}) {
+        TDIB image = testing::RandomImage(5, 3, format);
+        image.SetPaletteEntry(1, RGBQUAD{10, 20, 30, 7});
+        const auto values = testing::ValuesOf(image);
+        ApplyLUTOnPalette(image, lut);
+        ASSERT_EQ(image.Palette().size(), size_t{1} << BitsPerPixel(format));
+        for (size_t i = 0; i < image.Palette().size(); ++i) EXPECT_EQ(image.Palette()[i], Gray(lut[i])) << i;
+        EXPECT_EQ(testing::ValuesOf(image), values);  // only the table changes
+    }
+    TDIB color = testing::RandomImage(5, 3, pf24bit);
+    const auto values = testing::ValuesOf(color);
+    ApplyLUTOnPalette(color, lut);
+    EXPECT_EQ(testing::ValuesOf(color), values);
+}
+
 TEST(Contrast, StretchesBetweenTheFirstAndLastFullLevels) {
     EXPECT_EQ(After({40, 120, 200}, [](TDIB& image) { StretchContrast(image, 0); }), (Values{0, 128, 255}));
     EXPECT_EQ(After({40, 120, 120, 200}, [](TDIB& image) { StretchContrast(image, 7); }), (Values{0, 0, 0, 255}));

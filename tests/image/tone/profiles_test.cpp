@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "base/files.h"
 #include "image/core/drawing.h"
 #include "image/core/pixel_color.h"
@@ -83,6 +85,145 @@ TEST(Profiles, SumLevelsOnTheirOwnScales) {
     EXPECT_EQ(CreateYHistBlack(image, area, false), PlainProfile(Axis::Vertical, area, darkness, whole));
     EXPECT_EQ(CreateYHistBlack(image, area, true),
               PlainProfile(Axis::Vertical, area, [&](int x, int y) { return level(x, y) >= 128; }));
+}
+
+/// A 24-bit image of these colours, row by row.
+TDIB ColorImage(const std::vector<std::vector<RGBQUAD>>& rows) {
+    return ImageOf(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), pf24bit,
+                   [&](int x, int y) { return ColorToValue24(rows[y][x]); });
+}
+
+TEST(Profiles, EachDepthsProfileKeepsItsOwnRule) {
+    const TDIB grey = ImageOf(3, 2, pf8bit, [](int x, int y) {
+        return std::vector<Ints>{{255, 255, 200}, {0, 10, 255}}[y][x];
+    });
+    // Grey levels (B + G + R) div 3, truncated: 83, 0 in the first row, 254, 83 in the second.
+    const TDIB color = ColorImage({{Rgb(40, 200, 10), Rgb(2, 0, 0)}, {Rgb(254, 255, 255), Rgb(83, 84, 84)}});
+    // One column whose sums are ties: 128 / 256 and 384 / 256.
+    const TDIB ties = ImageOf(2, 2, pf8bit, [](int x, int y) { return std::vector<Ints>{{128, 255}, {0, 129}}[y][x]; });
+    using Profile = std::function<Ints()>;
+    const struct {
+        const char* Name;
+        Profile Make;
+        Ints Expected;
+    } kCases[] = {
+        {"CreateXHist8bitThresholded",
+         [&] { return CreateXHist8bitThresholded(grey, 10, 200, grey.ImageRect()); },
+         {1, 1}},
+        {"CreateXHist8bitThresholded",
+         [&] { return CreateXHist8bitThresholded(grey, 200, 255, grey.ImageRect()); },
+         {3, 1}},
+        {"CreateXHist8bitThresholded",
+         [&] { return CreateXHist8bitThresholded(grey, 200, 10, grey.ImageRect()); },
+         {0, 0}},
+        {"CreateYHist8bitThresholded",
+         [&] { return CreateYHist8bitThresholded(grey, 0, 200, grey.ImageRect()); },
+         {1, 1, 1}},
+        {"CreateYHist8bitThresholded",
+         [&] {
+             return CreateYHist8bitThresholded(grey, 255, 255, {1, 0, 2, 1});
+         },
+         {1, 1}},
+        // Whole 255s, truncated: 710 and 265 in the rows; their complements 55 and 500.
+        {"CreateXHist8bitProportional",
+         [&] { return CreateXHist8bitProportional(grey, grey.ImageRect(), false); },
+         {2, 1}},
+        {"CreateXHist8bitProportional",
+         [&] { return CreateXHist8bitProportional(grey, grey.ImageRect(), true); },
+         {0, 1}},
+        {"CreateXHist8bitProportional",
+         [&] {
+             return CreateXHist8bitProportional(grey, {1, 1, 2, 1}, false);
+         },
+         {1}},
+        // Darkness always: 255, 245 and 55 down the columns.
+        {"CreateYHist8bitProportional", [&] { return CreateYHist8bitProportional(grey, grey.ImageRect()); }, {1, 0, 0}},
+        // Rounded: rows by 255, columns by 256, ties to even.
+        {"CreateXHist8BitBrightness", [&] { return CreateXHist8BitBrightness(grey, grey.ImageRect()); }, {3, 1}},
+        {"CreateYHist8BitBrightness", [&] { return CreateYHist8BitBrightness(grey, grey.ImageRect()); }, {1, 1, 2}},
+        {"CreateYHist8BitBrightness", [&] { return CreateYHist8BitBrightness(ties, ties.ImageRect()); }, {0, 2}},
+        {"CreateYHist8BitBrightness",
+         [&] {
+             return CreateYHist8BitBrightness(grey, {2, 0, 2, 0});
+         },
+         {1}},
+        {"CreateXHist24bitThresholded",
+         [&] { return CreateXHist24bitThresholded(color, 83, 254, color.ImageRect()); },
+         {1, 2}},
+        {"CreateXHist24bitThresholded",
+         [&] { return CreateXHist24bitThresholded(color, 0, 0, color.ImageRect()); },
+         {1, 0}},
+        {"CreateYHist24bitThresholded",
+         [&] { return CreateYHist24bitThresholded(color, 83, 83, color.ImageRect()); },
+         {1, 1}},
+        {"CreateYHist24bitThresholded",
+         [&] {
+             return CreateYHist24bitThresholded(color, 254, 255, {1, 0, 1, 1});
+         },
+         {0}},
+        // The levels of the pixels: 83 and 337 along the rows, 337 and 83 down the columns.
+        {"CreateXHist24BitBrightness", [&] { return CreateXHist24BitBrightness(color, color.ImageRect()); }, {0, 1}},
+        {"CreateYHist24BitBrightness", [&] { return CreateYHist24BitBrightness(color, color.ImageRect()); }, {1, 0}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(c.Make(), c.Expected) << c.Name;
+
+    EXPECT_EQ(ErrorOf([&] { CreateXHist8bitProportional(grey, {0, 0, 3, 1}, true); }), "Invalid end column");
+    EXPECT_EQ(ErrorOf([&] { CreateYHist8bitProportional(grey, {0, 0, 2, 2}); }), "Invalid end line");
+    EXPECT_EQ(ErrorOf([&] { CreateXHist8BitBrightness(grey, {0, 2, 2, 2}); }), "Invalid start line");
+    EXPECT_EQ(ErrorOf([&] { CreateYHist24bitThresholded(color, 0, 9, {0, 0, 1, 2}); }), "Invalid end line");
+    EXPECT_EQ(ErrorOf([&] { CreateXHist24bitThresholded(color, 0, 9, {2, 0, 2, 1}); }), "Invalid start column");
+}
+
+TEST(Counters, CountWholeLinesAndRunsUnderAThreshold) {
+    TDIB bits = ImageOf(10, 2, pf1bit, [](int x, int y) { return y == 1 || std::string_view("1011000011")[x] == '1'; });
+    for (int y = 0; y < 2; ++y) bits.Row(y)[1] |= 0x3F;  // the padding bits of each row's last byte
+    EXPECT_EQ(CountHOnePixel1Bit(bits, 0), 5);
+    EXPECT_EQ(CountHOnePixel1Bit(bits, 1), 10);
+    EXPECT_EQ((Ints{CountVOnePixel1Bit(bits, 0), CountVOnePixel1Bit(bits, 1), CountVOnePixel1Bit(bits, 9)}),
+              (Ints{2, 1, 2}));
+    const TDIB grey = RowOf({0, 127, 128, 255, 50});
+    EXPECT_EQ(ErrorOf([&] { CountHOnePixel1Bit(grey, 0); }), "This operation requires 1 bit per pixel bitmap !");
+    EXPECT_EQ(ErrorOf([&] { CountVOnePixel1Bit(grey, 0); }), "This operation requires 1 bit per pixel bitmap !");
+
+    // Under the threshold, not at it.
+    const TDIB column = ImageOf(1, 5, pf8bit, [](int, int y) { return Ints{0, 127, 128, 255, 50}[y]; });
+    const struct {
+        int Start;
+        int Length;
+        uint8_t Threshold;
+        int Expected;
+    } kGreyRuns[] = {{0, 5, 128, 3}, {1, 3, 128, 1}, {0, 5, 0, 0}, {0, 5, 255, 4}, {2, 0, 255, 0}, {2, -3, 255, 0}};
+    for (const auto& c : kGreyRuns) {
+        EXPECT_EQ(CountHPixelSegmentUnderThreshold8Bit(grey, c.Start, 0, c.Length, c.Threshold), c.Expected) << c.Start;
+        EXPECT_EQ(CountVPixelSegmentUnderThreshold8Bit(column, 0, c.Start, c.Length, c.Threshold), c.Expected)
+            << c.Start;
+    }
+
+    // Three pixels (B, G, R) = (10, 200, 40) and one white: the greys of the modes are 200, 10, 105, 255 and 83.
+    const RGBQUAD ink = Rgb(40, 200, 10);
+    const TDIB row = ColorImage({{ink, kWhite, ink, ink}});
+    const TDIB down = ColorImage({{ink}, {kWhite}, {ink}, {ink}});
+    const struct {
+        TGrayConversionMode Mode;
+        uint8_t Threshold;
+        int Expected;
+    } kColorRuns[] = {{gcMax, 200, 0},
+                      {gcMax, 201, 3},
+                      {gcMin, 11, 3},
+                      {gcMin, 10, 0},
+                      {gcLuminance, 106, 3},
+                      {gcLuminance, 105, 0},
+                      {gcLuminanceSaturated, 255, 0},
+                      {gcAverage, 84, 3},
+                      {gcAverage, 83, 0}};
+    for (const auto& c : kColorRuns) {
+        EXPECT_EQ(CountHPixelSegmentUnderThreshold24Bit(row, 0, 0, 4, c.Threshold, c.Mode), c.Expected)
+            << static_cast<int>(c.Mode) << " " << int{c.Threshold};
+        EXPECT_EQ(CountVPixelSegmentUnderThreshold24Bit(down, 0, 0, 4, c.Threshold, c.Mode), c.Expected)
+            << static_cast<int>(c.Mode) << " " << int{c.Threshold};
+    }
+    EXPECT_EQ(CountHPixelSegmentUnderThreshold24Bit(row, 1, 0, 2, 255, gcMin), 1);
+    EXPECT_EQ(CountVPixelSegmentUnderThreshold24Bit(down, 0, 1, 0, 255, gcMin), 0);
 }
 
 TEST(Profiles, RefuseWhatWouldReadOutside) {
