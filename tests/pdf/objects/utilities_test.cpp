@@ -41,6 +41,50 @@ TEST(StringList, HoldsSettings) {
     EXPECT_EQ(list.Text(), "K\r\nK=X\r\nNew=2\r\n");
 }
 
+TEST(StringList, CarriesObjectsAndInsertsWhereAsked) {
+    int first = 1;
+    int second = 2;
+    TVavezUZOStringList list;
+    list.SetCapacity(10);
+    EXPECT_EQ(list.Capacity(), 10);
+    list.AddObject("b", &first);
+    list.Insert(0, "a");
+    list.Insert(3, "beyond");
+    list.Insert(-1, "before");
+    list.Insert(2, "c");
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\n");
+    list.PutObject(2, &second);
+    list.PutObject(3, &first);
+    const std::tuple<int, void*> objects[] = {{0, nullptr}, {1, &first}, {2, &second}, {3, nullptr}, {-1, nullptr}};
+    for (const auto& [index, object] : objects) EXPECT_EQ(list.GetObject(index), object) << index;
+    EXPECT_EQ(list.IndexOfObject(&second), 2);
+    EXPECT_EQ(list.IndexOfObject(nullptr), 0);
+    const int third = 3;
+    EXPECT_EQ(list.IndexOfObject(&third), -1);
+
+    EXPECT_FALSE(list.Sorted());
+    list.Insert(0, "z");
+    list.SetSorted(true);
+    EXPECT_TRUE(list.Sorted());
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\nz\r\n");
+    EXPECT_EQ(list.GetObject(1), &first);
+}
+
+TEST(StringList, SavesEachItemWithALineBreak) {
+    TVavezUZOStringList list;
+    list.SetText("one\ntwo\r\n\r\nthree");
+    MemoryStream stream;
+    list.SaveToStream(stream);
+    EXPECT_EQ(stream.Data(), "one\r\ntwo\r\nthree\r\n");
+
+    const testing::ScratchFolder folder;
+    const std::string file = folder.Write("list.txt", "old content that is longer");
+    list.SaveToFile(Utf8ToUtf16(file));
+    EXPECT_EQ(ReadFile(file), "one\r\ntwo\r\nthree\r\n");
+    TVavezUZOStringList().SaveToFile(Utf8ToUtf16(file));
+    EXPECT_EQ(ReadFile(file), "");
+}
+
 TEST(NumberLists, AreSearchedAfterSorting) {
     TEngineSortedInt64List offsets;
     EXPECT_EQ(offsets.GetNextNum(1), 0);
