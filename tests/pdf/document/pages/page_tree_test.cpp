@@ -44,6 +44,24 @@ protected:
     TPDFPageTree& pages = document.PageTree();
 };
 
+TEST_F(PageTree, CompressesTheContentOfAPageOrOfAll) {
+    const auto streamOf = [&](int objNum) {
+        return As<TPDFStream>(document.Structure().NewIndirectRef(objNum)->Obj());
+    };
+    const auto filterOf = [&](int objNum) { return streamOf(objNum)->Dictionary()->StringValue("Filter"); };
+    CompressPage(document, 2);
+    EXPECT_EQ(filterOf(7) + "|" + filterOf(8), "|ASCIIHexDecode");
+    CompressPage(document, 1);
+    EXPECT_EQ(filterOf(7), "FlateDecode");
+
+    Load(NestedFile());
+    std::vector<int> progress;
+    Compress(document, [&](int percent) { progress.push_back(percent); });
+    EXPECT_THAT(progress, ElementsAre(33, 66, 100));
+    EXPECT_EQ(filterOf(7) + "|" + filterOf(8), "FlateDecode|FlateDecode");
+    EXPECT_EQ(streamOf(7)->GetDecodedStream() + streamOf(8)->GetDecodedStream(), "AB");
+}
+
 TEST_F(PageTree, InsertsPagesAtTheStartInTheMiddleAndAtTheEnd) {
     EXPECT_EQ(pages.FindPage(document.Structure().NewIndirectRef(6)), 3);
     pages.NewPages(2, 2, 15, 99);
