@@ -241,6 +241,18 @@ TEST_F(TextLayout, HTMLChangesFontsAndHandsBackWhatDidNotFit) {
     EXPECT_EQ(DrawHTMLTextBox(Pen, box, rest), u"");
 }
 
+TEST_F(TextLayout, HTMLTakesTheFontOfEachStyle) {
+    // Fonts are numbered /F2 on in the order in which they are added.
+    SetHTMLNormalFont(Pen, StandardFont("Times-Roman"));
+    SetHTMLBoldFont(Pen, StandardFont("Times-Bold"));
+    SetHTMLItalicFont(Pen, StandardFont("Times-Italic"));
+    SetHTMLBoldItalicFont(Pen, StandardFont("Times-BoldItalic"));
+    DrawHTMLText(Pen, {0, 100}, 500, u"n<b>b<i>bi</i></b><i>i</i>n");
+    EXPECT_THAT(Written(),
+                ::testing::ContainsRegex("/F2 10 Tf.*\\(n\\)Tj.*/F3 10 Tf.*\\(b\\)Tj.*/F5 10 Tf.*\\(bi\\)Tj.*"
+                                         "/F4 10 Tf.*\\(i\\)Tj.*/F2 10 Tf.*\\(n\\)Tj"));
+}
+
 TEST_F(TextLayout, MatrixFormsPlaceTheirBoxAndLeaveTheFontSelected) {
     const PageMatrix ontoBox{kBox.Width, 0, 0, kBox.Height, kBox.Left, kBox.Bottom()};
     const std::function<void()> forms[] = {
