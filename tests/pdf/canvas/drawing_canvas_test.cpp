@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "codecs/tiff.h"
+#include "pdf/canvas/cairo_layers.h"
 #include "support/bitmaps.h"
 #include "support/scratch_folder.h"
 
@@ -272,6 +273,36 @@ TEST(DrawingCanvas, APrivateLibraryConvertsFilesUntilItIsReleased) {
     EXPECT_TRUE(changed.Smoothing);
     EXPECT_EQ(changed.SmoothingMode, 0);
     EXPECT_EQ(changed.FileName, TGDIPlusSettings{}.FileName);
+}
+
+TEST(CairoLayers, SwitchSurfacesAndPunchOnlyWhileABackdropIsSet) {
+    TBitmap bitmap = WhitePage(3, 2);
+    const auto page = std::make_shared<Graphics>(&bitmap);
+    CairoLayers layers(page);
+    const CairoSurface previous = layers.NewCairoSurface();
+    EXPECT_EQ(previous, page);
+    EXPECT_NE(&layers.Current(), page.get());
+    layers.Current().Clear(kRed);
+    layers.RemoveCairoSurface(previous);
+    EXPECT_EQ(&layers.Current(), page.get());
+    EXPECT_EQ(SketchOf(bitmap), (Sketch{"...", "..."}));
+
+    layers.SetCairoBackdrop(CairoLayers::BackdropSource::White);
+    ASSERT_NE(layers.Punch(), nullptr);
+    layers.Punch()->Clear(kBlue);
+    layers.CairoClearPunchSurface();
+    EXPECT_EQ(layers.Punch()->Surface().Pixel(1, 1), kTransparent);
+    layers.CancelCairoBackdrop();
+    EXPECT_EQ(layers.Punch(), nullptr);
+    layers.CairoClearPunchSurface();
+
+    page->Clear(kGreen);
+    const ScratchFolder folder;
+    SaveCairoSurface(*page, folder.Path("corner.bmp"));
+    const TBitmap corner = DecodeImage(ReadFile(folder.Path("corner.bmp")));
+    EXPECT_EQ(corner.Width(), 200);
+    EXPECT_EQ(corner.Pixel(2, 1), kGreen);
+    EXPECT_EQ(corner.Pixel(3, 0), kWhite);
 }
 
 TEST(DrawingCanvas, DrawsImageFiles) {
