@@ -143,6 +143,18 @@ TEST_F(PageTree, ExtendsInheritedResourcesAndListsFieldsOnce) {
     for (TPDFIndRef* widget : {field, field, store.NewIndirectRef(8), store.NewIndirectRef(7)}) UseField(pages, widget);
     ReleaseField(pages, field);
     EXPECT_EQ(pages.ThisPage()->Get("Annots")->Output(), "[ 7 0 R ]");
+
+    // The same from a page that is named, not selected.
+    pages.SetPage(3);
+    UseField(pages, field);
+    UseField(pages, store.NewIndirectRef(8));
+    pages.SetPage(1);
+    TPDFIndRef* third = store.NewIndirectRef(6);
+    ReleaseFieldFromPage(field, third);
+    EXPECT_EQ(Find(third, "Annots")->Output(), "[ ]");
+    EXPECT_EQ(pages.ThisPage()->Get("Annots")->Output(), "[ 7 0 R ]");
+    ReleaseFieldFromPage(nullptr, third);
+    ReleaseFieldFromPage(field, store.NewIndirectRef(99));
 }
 
 }  // namespace
