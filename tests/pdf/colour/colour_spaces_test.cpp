@@ -38,6 +38,19 @@ TEST_F(ColourSpaces, TintsGoThroughTheirAlternateSpace) {
     }
 }
 
+TEST(SRGBProfile, IsAWholeRGBProfile) {
+    const std::string& profile = GetSRGBProfile();
+    ASSERT_GT(profile.size(), 128U);
+    // The header gives the whole size, big-endian, the signature "acsp", an RGB colour space and the XYZ connection
+    // space.
+    const auto byte = [&](size_t index) { return static_cast<size_t>(static_cast<uint8_t>(profile[index])); };
+    EXPECT_EQ(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3), profile.size());
+    EXPECT_EQ(profile.substr(36, 4), "acsp");
+    EXPECT_EQ(profile.substr(16, 4), "RGB ");
+    EXPECT_EQ(profile.substr(20, 4), "XYZ ");
+    EXPECT_EQ(&GetSRGBProfile(), &profile);
+}
+
 TEST_F(ColourSpaces, LoadingKeepsTheNamesAndTheTable) {
     const std::tuple<std::string, std::string_view, std::string_view> inks[] = {
         {"/Separation /Gold /DeviceRGB null", "Gold", "R1"}, {"/Separation /All /DeviceGray null", "All", ""}};
