@@ -126,7 +126,8 @@ TEST(XRefReader, StopsAtTheTableThatItWasToldItReadLast) {
     }
 
     // The offset moves every position by the bytes in front of the header.
-    TPDFXRefReader shifted(std::string(300, 'j') + file);
+    const std::string behindJunk = std::string(300, 'j') + file;
+    TPDFXRefReader shifted(behindJunk);
     shifted.SetOffset(300);
     EXPECT_EQ(shifted.Offset(), 300);
     int items = 0;
