@@ -27,7 +27,6 @@ public:
 
     /// Null unless a backdrop is set.
     platform::Graphics* Punch() const { return FPunch.get(); }
-    const platform::TBitmap& Backdrop() const { return FBackdrop; }
 
     /// Saves and restores the clip.
     void SaveState();

@@ -27,7 +27,6 @@ public:
 
     int InputValueCount() const { return static_cast<int>(FDomain.size() / 2); }
     int OutputValueCount() const { return FOutputValueCount; }
-    const TPDFDoubleArray& Domain() const { return FDomain; }
 
     /// How many evenly spaced samples represent the function well. It comes from the file and may be anything.
     int Steps() const { return FSteps; }

@@ -35,7 +35,6 @@ public:
     /// Goes back to what `FoundFontData` once gave, as after a Type 3 glyph that has shown text of its own.
     void SelectFontData(TPDFFontCollectionData* font) { FFoundFontData = font; }
 
-    CMapList& CMaps() { return FCMaps; }
     const CMapList& CMaps() const { return FCMaps; }
 
     /// The codes of a string that is shown in the selected composite font.

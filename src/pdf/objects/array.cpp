@@ -58,16 +58,8 @@ void TPDFArray::AddString(std::string_view bytes, TPDFStringMode mode) {
     Add(Owner()->NewString(bytes, mode));
 }
 
-void TPDFArray::AddText(std::u16string_view text, int options) {
-    Add(Owner()->NewTextString(text, options));
-}
-
 void TPDFArray::AddReference(int objNum, int genNum) {
     Add(Owner()->NewIndirectRef(objNum, genNum));
-}
-
-void TPDFArray::AddNull() {
-    Add(Owner()->NewNull());
 }
 
 TPDFArray* TPDFArray::AddArray() {

@@ -47,9 +47,7 @@ public:
     void AddNumber(double value);
     void AddName(std::string_view name);
     void AddString(std::string_view bytes, TPDFStringMode mode = TPDFStringMode::smLiteral);
-    void AddText(std::u16string_view text, int options = 0);
     void AddReference(int objNum, int genNum = 0);
-    void AddNull();
     TPDFArray* AddArray();
     TPDFDictionary* AddDictionary();
 

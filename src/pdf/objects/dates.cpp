@@ -35,10 +35,6 @@ TDateTime UnixTimeToDateTime(int64_t seconds) {
     return kUnixEpoch + static_cast<double>(seconds) / kSecondsPerDay;
 }
 
-TDateTime LocalNow() {
-    return UnixTimeToDateTime(std::time(nullptr)) + LocalZoneOffset() / kMinutesPerDay;
-}
-
 int LocalZoneOffset() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

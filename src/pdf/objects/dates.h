@@ -13,8 +13,6 @@ namespace quorio::pdf {
 using TDateTime = double;
 
 TDateTime UnixTimeToDateTime(int64_t seconds);
-/// What the local clock shows.
-TDateTime LocalNow();
 /// How many minutes the local clock is ahead of UTC at present.
 int LocalZoneOffset();
 

@@ -48,13 +48,6 @@ public:
     /// The box of `cropType`, cut to the media box.
     PageGeometry(const TPDFDictionary* page, int cropType, const ObjectReader& objects);
 
-    /// In points, as the page is seen after it is turned.
-    double Width() const { return FWidth; }
-    double Height() const { return FHeight; }
-
-    /// From user space to points that count from the lower left corner of the turned page.
-    const TPDFXForm& ToUpright() const { return FToUpright; }
-
     /// On a picture of its own, which shows the whole page or the part `clip`.
     PagePlacement Place(double dpi, const TEngineFloatRect& clip = {}) const;
 
@@ -62,6 +55,7 @@ public:
     TPDFXForm PlaceOnPaper(TPoint paper, double dpi, const TPDFPrintOptions& options) const;
 
 private:
+    /// In points, as the page is seen after it is turned.
     double FWidth = 0;
     double FHeight = 0;
     TPDFXForm FToUpright;

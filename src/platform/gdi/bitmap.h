@@ -47,7 +47,6 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int BitCount() const { return FBitCount; }
-    size_t Stride() const { return FStride; }
     const std::vector<Colour>& ColourTable() const { return FColourTable; }
 
     uint8_t* Row(int y) { return FBits.data() + static_cast<size_t>(y) * FStride; }

@@ -1,6 +1,6 @@
 #include "platform/memory/global_memory.h"
 
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "base/errors.h"
@@ -18,12 +18,6 @@ HandleTable<MemoryBlock>& Blocks() {
 
 MemoryBlock::MemoryBlock(size_t size, bool zeroed)
     : FData(static_cast<uint8_t*>(zeroed ? AllocateZeroedBuffer(size) : AllocateBuffer(size))), FSize(size) {}
-
-void MemoryBlock::Resize(size_t size) {
-    MemoryBlock resized(size);
-    std::copy_n(Data(), std::min(size, FSize), resized.Data());
-    *this = std::move(resized);
-}
 
 Handle GlobalRegister(std::shared_ptr<MemoryBlock> block) {
     return Blocks().Add(std::move(block));

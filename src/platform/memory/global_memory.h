@@ -25,9 +25,6 @@ public:
     uint8_t* Data() const { return FData.get(); }
     size_t Size() const { return FSize; }
 
-    /// Keeps the content, which may move; added bytes are zeros.
-    void Resize(size_t size);
-
 private:
     struct Free {
         void operator()(uint8_t* data) const { FreeBuffer(data); }

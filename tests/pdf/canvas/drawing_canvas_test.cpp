@@ -4,8 +4,11 @@
 
 #include <array>
 
+#include "base/files.h"
 #include "codecs/tiff.h"
+#include "pdf/canvas/cairo_layers.h"
 #include "support/bitmaps.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -201,6 +204,107 @@ TEST(DrawingCanvas, ChoosesQualityModesFromTheSettings) {
     EXPECT_EQ(imageModes({.IsPrinting = true, .SmoothingMode = 1}), (std::array{2, 2, 2}));
 }
 
+TEST(DrawingCanvas, KeepsItsStateAndAttachesNoOutsideRenderer) {
+    Page page(6, 2);
+    EXPECT_FALSE(page.Canvas.UseRendererModel(&page.Bitmap, "renderer.dll"));
+    EXPECT_FALSE(page.Canvas.UseRendererModelMemory(6, 2, "renderer.dll"));
+    EXPECT_EQ(page.Canvas.Model(), pmGDIPlus);
+
+    EXPECT_EQ(page.Canvas.GetDeviceContext(), 0U);
+    page.Canvas.SetupDeviceContext(7);
+    EXPECT_EQ(page.Canvas.GetDeviceContext(), 7U);
+
+    page.Canvas.SetFastestMode();
+    const QualityModes modes = page.Canvas.Graphics()->Quality;
+    EXPECT_EQ((std::array{int(modes.Smoothing), int(modes.Interpolation), int(modes.PixelOffset)}),
+              (std::array{int(SmoothingMode::None), int(InterpolationMode::Default), int(PixelOffsetMode::HighSpeed)}));
+    EXPECT_EQ(page.Canvas.Graphics()->Compositing, CompositingMode::SourceCopy);
+
+    CanvasPattern pattern;
+    EXPECT_EQ(page.Canvas.FillPattern(), nullptr);
+    page.Canvas.SetFillPattern(&pattern, kIdentityXForm);
+    EXPECT_EQ(page.Canvas.FillPattern(), &pattern);
+    page.Canvas.SetFillColor(0);
+    EXPECT_EQ(page.Canvas.FillPattern(), nullptr);
+
+    page.Canvas.SetLineWidth(0.5);
+    EXPECT_EQ(page.Canvas.LineWidth(), 0.5);
+    page.BeginBox(1, 3);
+    EXPECT_EQ(page.Canvas.GetPathBounds(), (BoxF{0.5, -0.5, 3.5, 2.5}));
+    page.Canvas.NullPath();
+
+    Page lines(4, 3);
+    lines.Canvas.SetStrokeColor(0, 0, 255);
+    lines.Canvas.SetLineWidth(1);
+    lines.Canvas.BeginPath();
+    lines.Canvas.DrawShape(Box(0.5, 1.5, 3.5, 1.5), kIdentityXForm);
+    lines.Canvas.StrokePath();
+    EXPECT_EQ(lines.Drawn()[1].substr(1, 2), "BB");
+}
+
+TEST(DrawingCanvas, APrivateLibraryConvertsFilesUntilItIsReleased) {
+    TGDIPlusSettings settings;
+    settings.FileName = "missing.dll";
+    Page page(1, 1, settings);
+    ASSERT_EQ(page.Canvas.Model(), pmGDI);
+    const ScratchFolder folder;
+    const std::string input = folder.Write("in.bmp", FileOf({"RG#"}).Data());
+    EXPECT_FALSE(page.Canvas.ConvertFile(input, folder.Path("out.png"), ImageEncoder::Png));
+    page.Canvas.SetupPrivateGDIPlus();
+    ASSERT_TRUE(page.Canvas.HasGDIPlus());
+    ASSERT_TRUE(page.Canvas.ConvertFile(input, folder.Path("out.png"), ImageEncoder::Png));
+    const std::string output = ReadFile(folder.Path("out.png"));
+    EXPECT_EQ(output.substr(1, 3), "PNG");
+    EXPECT_EQ(SketchOf(DecodeImage(output)), (Sketch{"RG#"}));
+    EXPECT_FALSE(page.Canvas.ConvertFile(folder.Path("none.bmp"), folder.Path("out2.png"), ImageEncoder::Png));
+    page.Canvas.ReleasePrivateGDIPlus();
+    EXPECT_FALSE(page.Canvas.HasGDIPlus());
+
+    // Drawing in the library's model needs the instance, which is kept.
+    Page drawn(1, 1);
+    drawn.Canvas.ReleasePrivateGDIPlus();
+    EXPECT_TRUE(drawn.Canvas.HasGDIPlus());
+
+    TGDIPlusSettings changed;
+    changed.Smoothing = false;
+    changed.SmoothingMode = 3;
+    changed.FileName = "other.dll";
+    InitGDIPlusSettings(changed);
+    EXPECT_TRUE(changed.Smoothing);
+    EXPECT_EQ(changed.SmoothingMode, 0);
+    EXPECT_EQ(changed.FileName, TGDIPlusSettings{}.FileName);
+}
+
+TEST(CairoLayers, SwitchSurfacesAndPunchOnlyWhileABackdropIsSet) {
+    TBitmap bitmap = WhitePage(3, 2);
+    const auto page = std::make_shared<Graphics>(&bitmap);
+    CairoLayers layers(page);
+    const CairoSurface previous = layers.NewCairoSurface();
+    EXPECT_EQ(previous, page);
+    EXPECT_NE(&layers.Current(), page.get());
+    layers.Current().Clear(kRed);
+    layers.RemoveCairoSurface(previous);
+    EXPECT_EQ(&layers.Current(), page.get());
+    EXPECT_EQ(SketchOf(bitmap), (Sketch{"...", "..."}));
+
+    layers.SetCairoBackdrop(CairoLayers::BackdropSource::White);
+    ASSERT_NE(layers.Punch(), nullptr);
+    layers.Punch()->Clear(kBlue);
+    layers.CairoClearPunchSurface();
+    EXPECT_EQ(layers.Punch()->Surface().Pixel(1, 1), kTransparent);
+    layers.CancelCairoBackdrop();
+    EXPECT_EQ(layers.Punch(), nullptr);
+    layers.CairoClearPunchSurface();
+
+    page->Clear(kGreen);
+    const ScratchFolder folder;
+    SaveCairoSurface(*page, folder.Path("corner.bmp"));
+    const TBitmap corner = DecodeImage(ReadFile(folder.Path("corner.bmp")));
+    EXPECT_EQ(corner.Width(), 200);
+    EXPECT_EQ(corner.Pixel(2, 1), kGreen);
+    EXPECT_EQ(corner.Pixel(3, 0), kWhite);
+}
+
 TEST(DrawingCanvas, DrawsImageFiles) {
     MemoryStream pages;
     for (const char* colour : {"R", "G"}) {
@@ -336,8 +440,11 @@ TEST(DrawingCanvas, WritesPathsAsHtml5) {
 TEST(GraphicsBinding, ReportsHowLoadingWent) {
     using enum TGDIPlusStatus;
     TEngineGDIPlus first;
+    EXPECT_EQ(first.GDIPlusStatus(), gpUndefined);
     EXPECT_EQ(first.GDIPlusLoad("nothing.dll", true), gpMissing);
+    EXPECT_EQ(first.GDIPlusStatus(), gpMissing);
     ASSERT_EQ(first.GDIPlusLoad("", true), gpReady);
+    EXPECT_EQ(first.GDIPlusStatus(), gpReady);
     EXPECT_FALSE(first.PiggyBack());
     ImageEncoder encoder{};
     EXPECT_FALSE(first.GetEncoderClsid("image/BMP", encoder));
@@ -355,6 +462,7 @@ TEST(GraphicsBinding, ReportsHowLoadingWent) {
     Module lacking = *FindLoadedModule("gdiplus.dll");
     lacking.erase("GdipFillPath");
     EXPECT_EQ(second.Resolve(lacking), gpIncompatible);
+    EXPECT_EQ(second.GDIPlusStatus(), gpIncompatible);
     EXPECT_EQ(second.GdipInvertMatrix(), TGPStatus::gsNotImplemented);
 }
 

@@ -38,6 +38,58 @@ TEST_F(ColourSpaces, TintsGoThroughTheirAlternateSpace) {
     }
 }
 
+TEST(SRGBProfile, IsAWholeRGBProfile) {
+    const std::string& profile = GetSRGBProfile();
+    ASSERT_GT(profile.size(), 128U);
+    // The header gives the whole size, big-endian, the signature "acsp", an RGB colour space and the XYZ connection
+    // space.
+    const auto byte = [&](size_t index) { return static_cast<size_t>(static_cast<uint8_t>(profile[index])); };
+    EXPECT_EQ(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3), profile.size());
+    EXPECT_EQ(profile.substr(36, 4), "acsp");
+    EXPECT_EQ(profile.substr(16, 4), "RGB ");
+    EXPECT_EQ(profile.substr(20, 4), "XYZ ");
+    EXPECT_EQ(&GetSRGBProfile(), &profile);
+}
+
+TEST_F(ColourSpaces, LoadingKeepsTheNamesAndTheTable) {
+    const std::tuple<std::string, std::string_view, std::string_view> inks[] = {
+        {"/Separation /Gold /DeviceRGB null", "Gold", "R1"}, {"/Separation /All /DeviceGray null", "All", ""}};
+    for (const auto& [space, name, resName] : inks) {
+        TPDFSeparationColorSpace separation(manager);
+        separation.LoadFromArray(Array(space), resName);
+        EXPECT_EQ(separation.SeparationName(), name);
+        EXPECT_EQ(separation.ResName(), resName);
+    }
+    const std::tuple<std::string, std::string_view, int> sets[] = {
+        {"/DeviceN [/Cyan /Gold] /DeviceCMYK null", "[Cyan,Gold]", 2},
+        {"/DeviceN [/Spot] /DeviceGray null", "[Spot]", 1},
+        {"/DeviceN [] /DeviceGray null", "[]", 0}};
+    for (const auto& [space, names, count] : sets) {
+        TPDFDeviceNColorSpace deviceN(manager);
+        deviceN.LoadFromArray(Array(space), "N0");
+        EXPECT_EQ(deviceN.ColorNames(), names);
+        EXPECT_EQ(deviceN.ComponentCount(), count);
+        EXPECT_EQ(deviceN.ResName(), "N0");
+    }
+
+    const std::tuple<std::string, std::string_view, int, std::string_view> tables[] = {
+        {"/Indexed /DeviceRGB 1 <FF000000FF00>", "DeviceRGB", 1, std::string_view("\xff\0\0\0\xff\0", 6)},
+        {"/Indexed [/CalRGB <<>>] 0 (abc)", "CalRGB", 0, "abc"},
+        {"/Indexed /DeviceGray 2", "", 2, ""}};
+    for (const auto& [space, base, hiVal, table] : tables) {
+        TPDFIndexedColorSpace indexed;
+        indexed.LoadFromArray(Array(space));
+        EXPECT_EQ(indexed.BaseColorSpace(), base) << space;
+        EXPECT_EQ(indexed.HiVal(), hiVal);
+        EXPECT_EQ(indexed.ColorTable(), std::string(table.data(), table.size())) << space;
+    }
+    TPDFIndexedColorSpace streamed;
+    TPDFArray& space = Array("/Indexed /DeviceGray 1");
+    space.Add(store.NewStream(std::string("\x10\x20"), true));
+    streamed.LoadFromArray(space);
+    EXPECT_EQ(streamed.ColorTable(), "\x10\x20");
+}
+
 TEST_F(ColourSpaces, AProfileNamesTheAlternateOfInks) {
     const std::pair<const char*, TColor> cases[] = {
         {"/Lab", manager.RGB2Color(manager.Lab2RGB({50, 0, 0}))},

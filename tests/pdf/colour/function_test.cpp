@@ -165,6 +165,17 @@ TEST_F(Functions, ATableOfManyInputsSpendsTheTasksAllowance) {
 
 TEST_F(Functions, ASoftMaskKeepsOnlyWhatFitsIt) {
     TEngineSoftmask mask;
+    const std::pair<const char*, TEngineSoftmaskType> kinds[] = {{"/S /Luminosity", TEngineSoftmaskType::ptLuminosity},
+                                                                 {"/S /Alpha", TEngineSoftmaskType::ptAlpha},
+                                                                 {"/S /luminosity", TEngineSoftmaskType::ptAlpha},
+                                                                 {"/S (Luminosity)", TEngineSoftmaskType::ptAlpha},
+                                                                 {"", TEngineSoftmaskType::ptAlpha}};
+    for (const auto& [entries, kind] : kinds) {
+        mask.Populate(Dictionary(entries));
+        EXPECT_EQ(mask.SoftmaskType(), kind) << entries;
+    }
+    mask.Populate(nullptr);
+    EXPECT_EQ(mask.SoftmaskType(), TEngineSoftmaskType::ptAlpha);
     mask.Populate(Dictionary("/S /Luminosity /BC [0 .5] /TR <</FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0]>>"));
     EXPECT_EQ(mask.GetBCArray(1), 0.5);
     EXPECT_EQ(mask.GetFunctionValue(0.25), 0.75);

@@ -589,6 +589,17 @@ TEST(Document, DecodesOnFirstUseAndNumbersNewObjectsAboveAll) {
     EXPECT_EQ(GetObjectSource(document, 6), "null");
     EXPECT_EQ(NewStream(document, "no dictionary", "data"), 8);
     EXPECT_EQ(document.Trailer()->IntValue("Size"), 9);
+
+    const TPDFIndRef* postScript = NewPostScriptXObject(document, "0 0 moveto");
+    EXPECT_EQ(postScript->ObjNum, 9);
+    EXPECT_EQ(GetObjectAsStream(document, 9), "0 0 moveto");
+    const auto* dictionary = As<TPDFStream>(document.Objects().Obj(9))->Dictionary();
+    EXPECT_EQ(dictionary->NameValue("Subtype"), "PS");
+    EXPECT_EQ(dictionary->NameValue("Filter"), "FlateDecode");
+    const std::string listing = IndObjects(document);
+    EXPECT_THAT(listing, HasSubstr("7 0 obj\r\n"));
+    EXPECT_THAT(listing, ::testing::StartsWith("1 0 obj\r\n"));
+    EXPECT_THAT(listing, ::testing::EndsWith("7 0 obj\r\n8 0 obj\r\n9 0 obj\r\n"));
 }
 
 TEST(Document, CompactsIntoTheDataStoreWithoutLosingChanges) {
@@ -597,7 +608,9 @@ TEST(Document, CompactsIntoTheDataStoreWithoutLosingChanges) {
         TPDFDocument document;
         ASSERT_EQ(document.LoadFromString(SampleFile()), lrOkay);
         EXPECT_FALSE(document.Objects().Store().SetTempFileName(Utf8ToUtf16(folder.Path("no/such"))));
+        EXPECT_EQ(document.Objects().Store().TempFileName(), u"");
         ASSERT_TRUE(document.Objects().Store().SetTempFileName(Utf8ToUtf16(folder.Path("store"))));
+        EXPECT_EQ(document.Objects().Store().TempFileName(), Utf8ToUtf16(folder.Path("store")));
         const int number = NewStream(document, "", "");
         for (const char fill : {'a', 'b'}) {
             As<TPDFStream>(document.Objects().Obj(number))->SetStream(std::string(2000, fill));

@@ -4,6 +4,8 @@
 
 #include "base/text.h"
 #include "pdf/document/features/metadata.h"
+#include "platform/graphics/image_file.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -23,6 +25,64 @@ TEST(Facade, IdsNameOneObjectOfOneKindInItsOwnDocument) {
     EXPECT_EQ(pdf.SelectedFont(), 0);
     EXPECT_TRUE(pdf.SelectDocument(0x58000000));
     EXPECT_EQ(pdf.SelectedFont(), font);
+}
+
+TEST(Facade, WalksTheOutlineByIds) {
+    TVavezUZO pdf;
+    EXPECT_EQ(pdf.GetFirstOutline(), 0);
+    const int first = pdf.NewOutline(0, u"a", 1, 0);
+    const int child = pdf.NewOutline(first, u"a1", 1, 0);
+    const int second = pdf.NewOutline(0, u"b", 1, 0);
+    const int grandchild = pdf.NewOutline(child, u"a1x", 1, 0);
+    EXPECT_EQ(pdf.GetFirstOutline(), first);
+    const std::tuple<int, int, int> links[] = {
+        {first, child, second}, {child, grandchild, 0}, {second, 0, 0}, {grandchild, 0, 0}, {0, 0, 0}, {12345, 0, 0}};
+    for (const auto& [item, firstChild, next] : links) {
+        EXPECT_EQ(pdf.GetFirstChildOutline(item), firstChild) << item;
+        EXPECT_EQ(pdf.GetNextOutline(item), next) << item;
+    }
+    EXPECT_EQ(pdf.OutlineTitle(pdf.GetFirstChildOutline(pdf.GetFirstChildOutline(pdf.GetFirstOutline()))), u"a1x");
+    const int font = pdf.AddStandardFont(0);
+    EXPECT_EQ(pdf.GetNextOutline(font), 0);
+}
+
+TEST(Facade, RendersPagesToStreamsAndHandsOutItsImages) {
+    TVavezUZO pdf;
+    ASSERT_TRUE(pdf.SetPageDimensions(144, 72));
+    const std::pair<RenderFormat, std::string_view> formats[] = {{RenderFormat::Png, "\x89PNG"},
+                                                                 {RenderFormat::Bmp, "BM"}};
+    for (const auto& [format, signature] : formats) {
+        MemoryStream target;
+        pdf.RenderPageToStream(36, 1, format, target);
+        ASSERT_EQ(target.Data().substr(0, signature.size()), signature);
+        const platform::TBitmap page = platform::DecodeImage(target.Data());
+        EXPECT_EQ(page.Width(), 72);
+        EXPECT_EQ(page.Height(), 36);
+    }
+
+    MemoryStream nothing;
+    EXPECT_FALSE(pdf.SaveImageToStream(nothing) || pdf.ReverseImage(true));
+    platform::TBitmap picture(3, 2, platform::BitmapFormat::pf24bit);
+    picture.Fill(platform::kWhite);
+    MemoryStream source(platform::EncodeImage(picture, platform::ImageEncoder::Png));
+    ASSERT_NE(pdf.AddImageFromStream(source, 0), 0);
+    ASSERT_TRUE(pdf.DrawImage(0, 0, 30, 20));
+
+    // An image found in a saved document hands out the file that it was stored as.
+    const testing::ScratchFolder folder;
+    ASSERT_TRUE(pdf.SaveToFile(folder.Path("saved.pdf")));
+    EXPECT_FALSE(pdf.SaveToFile(folder.Path("missing/saved.pdf")));
+    TVavezUZO reread;
+    ASSERT_TRUE(reread.LoadFromFile(folder.Path("saved.pdf")));
+    EXPECT_EQ(reread.PageCount(), 1);
+    ASSERT_EQ(reread.FindImages(), 1);
+    ASSERT_TRUE(reread.SelectImage(reread.GetImageID(1)));
+    MemoryStream saved;
+    EXPECT_TRUE(reread.SaveImageToStream(saved));
+    EXPECT_FALSE(saved.Data().empty());
+    EXPECT_TRUE(saved.Data() == reread.SelectedImageData());
+    EXPECT_EQ(platform::DecodeImage(saved.Data()).Width(), 3);
+    EXPECT_TRUE(reread.ReverseImage(true));
 }
 
 TEST(Facade, InformationTellsWhetherItReadsBack) {

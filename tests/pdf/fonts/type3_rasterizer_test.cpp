@@ -42,7 +42,9 @@ TEST_F(Type3Rasterizer, DrawsThePathOperatorsAndPassesOverOthers) {
 TEST_F(Type3Rasterizer, DecodesEachInlineImageOnce) {
     Load("BI 1 f EI 2 0 0 2 0 0 cm BI 2 f EI h");
     int decoded = 0;
+    EXPECT_EQ(FFont.FillColor(), 0U);
     FFont.SetFillColor(7);
+    EXPECT_EQ(FFont.FillColor(), 7U);
     FFont.SetInlineImageReader([&](std::string_view text, size_t& position) {
         position = text.find("EI", position) + 2;
         return [number = ++decoded](TPDFGenericCanvas& canvas, const TPDFXForm& matrix, uint32_t color) {

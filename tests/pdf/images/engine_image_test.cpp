@@ -46,6 +46,22 @@ TEST(EngineImage, PacksSamplesHighBitFirst) {
     EXPECT_EQ(RowOf(image, 1), Values{});
 }
 
+TEST(EngineImage, TakesItsBytesFromMemoryAsFarAsItHoldsThem) {
+    TEngineImage image(3, 2, 1, 4);
+    ASSERT_EQ(image.DataSizeBytes(), 4U);
+    const std::pair<std::string_view, std::string_view> sources[] = {{"\x12\x34\x56\x78\x9A", "\x12\x34\x56\x78"},
+                                                                     {"\xAB\xCD", "\xAB\xCD\x56\x78"}};
+    for (const auto& [source, bytes] : sources) {
+        image.SetFromPointer(AsBytes(source));
+        EXPECT_EQ(BytesOf(image), bytes);
+    }
+    EXPECT_EQ(RowOf(image, 1), (Values{5, 6, 7}));
+    EXPECT_EQ(image.BitsPerComponent(), 4);
+    image.SetBitsPerComponent(8, false);
+    EXPECT_EQ(image.BitsPerComponent(), 8);
+    EXPECT_EQ(TEngineImage(1, 1, 1, 3).BitsPerComponent(), 8);
+}
+
 TEST(EngineImage, ChangesDepth) {
     const auto converted = [](int from, int to, bool rescale, const Values& values) {
         TEngineImage image = ImageOf(1, from, {values});

@@ -185,6 +185,37 @@ TEST_F(ImageDecoder, GivesBilevelDataTheSameSenseAsPlainSamples) {
               0xC3C3C3);
 }
 
+TEST_F(ImageDecoder, ReadsTheKindOfMaskAndWhetherToInterpolate) {
+    using enum TPDFImageDecoder::TPDFMaskType;
+    FObjects[7] = Stream(kRow + "/ImageMask true", "\x0f");
+    const std::tuple<std::string, TPDFImageDecoder::TPDFMaskType, bool> cases[] = {
+        {kRow + kGrey, mtNone, true},
+        {kRow + "/ImageMask true /Interpolate false", mtStencil, false},
+        {kRow + kGrey + "/SMask 7 0 R /Interpolate true", mtSoft, true},
+        {kRow + kGrey + "/Mask 7 0 R /Interpolate 1", mtExplicit, true},
+        {kRow + kGrey + "/Mask [0 0]", mtColorKey, true},
+        {"/Width 8 /Height 1 /BitsPerComponent 1 " + kRedGreen + "/Mask [0 0]", mtExplicit, true}};
+    for (const auto& [entries, maskType, interpolate] : cases) {
+        const auto decoder = Load(entries, "\x55");
+        EXPECT_EQ(decoder->MaskType(), maskType) << entries;
+        EXPECT_EQ(decoder->Interpolate(), interpolate) << entries;
+    }
+}
+
+TEST_F(ImageDecoder, HandsOutItsBitmapAsABmpFile) {
+    const auto decoder = Load(kRow + kGrey, "\x0f");
+    const std::string file = decoder->ImageData();
+    ASSERT_EQ(file.substr(0, 2), "BM");
+    EXPECT_EQ(SketchOf(DecodeImage(file)), SketchOf(*decoder->Bitmap()));
+    TBitmap page = WhitePage(8, 1);
+    DEZORoredez canvas;
+    canvas.UseGDIPlusModel(&page, {});
+    decoder->Draw(canvas, {8, 0, 0, -1, 0, 1}, ToColorRef(kRed));
+    canvas.Flush();
+    EXPECT_EQ(SketchOf(page)[0], "####....");
+    EXPECT_FALSE(decoder->DrawException());
+}
+
 TEST_F(ImageDecoder, LeavesOutKeyedColours) {
     const std::string redGreen = Hex("FF0000 00FF00");
     ExpectDrawn({

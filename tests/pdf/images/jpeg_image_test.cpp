@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "codecs/jpeg.h"
+#include "pdf/canvas/drawing_canvas.h"
 #include "pdf/colour/colour_manager.h"
 #include "pdf/images/image_document.h"
 #include "pdf/images/jpeg2000_bitmap.h"
+#include "platform/graphics/image_file.h"
 #include "support/bitmaps.h"
 #include "support/failures.h"
 
@@ -51,6 +53,37 @@ TEST(JpegImage, MakesBytesAndBitmapFromEachOtherOnlyOnce) {
     jpeg.Compress();
     EXPECT_NE(jpeg.JPEGNeeded(), bytes);
     EXPECT_EQ(copy.JPEGNeeded(), bytes);
+}
+
+TEST(JpegImage, GoesThroughStreamsAndOntoACanvas) {
+    const TBitmap picture = Squares(40, 24, true);
+    TPDFJPEGImage source;
+    source.LoadFromBitmap(picture);
+    MemoryStream file;
+    source.SaveToStream(file);
+    EXPECT_TRUE(file.Data() == source.JPEGNeeded());
+
+    file.Seek(0);
+    TPDFJPEGImage jpeg;
+    jpeg.LoadFromStream(file);
+    EXPECT_EQ(jpeg.Width(), 40);
+    EXPECT_EQ(jpeg.Height(), 24);
+    EXPECT_EQ(jpeg.PixelFormat(), TJPEGPixelFormat::jf24Bit);
+    jpeg.SetPixelFormat(TJPEGPixelFormat::jf8Bit);
+    EXPECT_EQ(jpeg.PixelFormat(), TJPEGPixelFormat::jf8Bit);
+    jpeg.SetPixelFormat(TJPEGPixelFormat::jf24Bit);
+
+    MemoryStream bitmapFile;
+    jpeg.SaveBitmapToStream(bitmapFile);
+    ASSERT_EQ(bitmapFile.Data().substr(0, 2), "BM");
+    EXPECT_EQ(CountDifferentSquares(DecodeImage(bitmapFile.Data()), picture), 0);
+
+    TBitmap page = WhitePage(40, 24);
+    DEZORoredez canvas;
+    canvas.UseGDIPlusModel(&page, {});
+    jpeg.Draw(canvas, {0, 0, 40, 24});
+    canvas.Flush();
+    EXPECT_EQ(CountDifferentSquares(page, picture), 0);
 }
 
 TEST(JpegImage, KeepsItsOnlyBitmapAndReversesGrey) {

@@ -14,15 +14,19 @@ TEST(EngineBuffer, ReadsAndSearchesEveryKindOfSourceAlike) {
     const testing::ScratchFolder folder;
     MemoryStream stream(data);
     TEngineBuffer buffer;
-    const std::function<void()> sources[] = {
-        [&] { buffer.SetAnsiStringSource(data); },
-        [&] { buffer.SetByteArraySource(AsBytes(data)); },
-        [&] { buffer.SetPointerSource(data.data(), data.size()); },
-        [&] { buffer.SetStreamSource(stream); },
-        [&] { buffer.SetFileSource(folder.Write("data", data)); },
+    using enum TEngineBufferSource;
+    const std::pair<std::function<void()>, TEngineBufferSource> sources[] = {
+        {[&] { buffer.SetAnsiStringSource(data); }, bsAnsiString},
+        {[&] { buffer.SetByteArraySource(AsBytes(data)); }, bsByteArray},
+        {[&] { buffer.SetPointerSource(data.data(), data.size()); }, bsPointer},
+        {[&] { buffer.SetStreamSource(stream); }, bsStream},
+        {[&] { buffer.SetFileSource(folder.Write("data", data)); }, bsStream},
     };
-    for (const auto& setSource : sources) {
+    for (const auto& [setSource, type] : sources) {
+        buffer.SetAnsiStringSource("x");
         setSource();
+        EXPECT_EQ(buffer.SourceType(), type);
+        EXPECT_EQ(buffer.BufferLength(), std::ssize(data));
         EXPECT_EQ(buffer.ReadWord(), 0x0201);
         EXPECT_EQ(buffer.ReadInteger(), -2);
         EXPECT_EQ(buffer.DistanceToByte('b'), 5001);
@@ -45,11 +49,18 @@ TEST(EngineBuffer, StaysInsideItsSource) {
     buffer.SetBufferLength(2);
     EXPECT_EQ(buffer.DistanceToByte('c'), -1);
     buffer.SetBufferLength(200);
+    EXPECT_EQ(buffer.BufferLength(), 3);
+    buffer.SetBufferLength(-1);
+    EXPECT_EQ(buffer.BufferLength(), 3);
     EXPECT_EQ(buffer.ReadAnsiString(200), "abc");
 
     buffer.SetAnsiStringSource("abc");
     buffer.SetBufferLength(5);
+    EXPECT_EQ(buffer.BufferLength(), 5);
     EXPECT_EQ(buffer.ReadAnsiString(200).size(), 5u);
+    TEngineBuffer empty;
+    EXPECT_EQ(empty.SourceType(), TEngineBufferSource::bsByteArray);
+    EXPECT_EQ(empty.BufferLength(), 0);
 }
 
 }  // namespace

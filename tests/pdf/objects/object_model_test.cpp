@@ -86,6 +86,59 @@ TEST_F(ObjectModel, EditsArraysAndReportsChangesUpwards) {
     EXPECT_EQ(array->ItemIndexMatch(store.NewNumeric(1)), 2);
 }
 
+TEST_F(ObjectModel, ArraysMatchWrittenItemsAndKeepReplacedOnes) {
+    TPDFArray* array = Array("[1 /Name (text) 4 0 R [2]]");
+    const std::pair<std::string_view, bool> matches[] = {{"1", true},     {"/Name", true}, {"(text)", true},
+                                                         {"4 0 R", true}, {"[ 2 ]", true}, {"/name", false},
+                                                         {"2", false},    {"4", false},    {"", false}};
+    for (const auto& [text, found] : matches) EXPECT_EQ(array->HasMatchingChild(text), found) << text;
+
+    TPDFObject* old = array->Get(1);
+    const int objects = store.ObjectCount();
+    array->ReplaceNoKill(1, store.NewName("New"));
+    array->ReplaceNoKill(9, store.NewName("Outside"));
+    EXPECT_EQ(array->Output(), "[ 1 /New (text) 4 0 R [ 2 ] ]");
+    EXPECT_EQ(store.ObjectCount(), objects + 2);
+    EXPECT_EQ(old->Output(), "/Name");
+    EXPECT_TRUE(array->HasChanged());
+}
+
+TEST_F(ObjectModel, ReferencesCopyTheirTargetAndStringsReadAsText) {
+    auto* target = As<TPDFIndRef>(store.Decode("3 0 R"));
+    target->CopyRef(As<TPDFIndRef>(store.Decode("12 5 R")));
+    EXPECT_EQ(target->Output(), "12 5 R");
+    EXPECT_TRUE(target->HasChanged());
+    target->CopyRef(nullptr);
+    EXPECT_EQ(target->Output(), "12 5 R");
+
+    const std::pair<std::string_view, std::u16string_view> texts[] = {
+        {"(Caf\\351)", u"Caf\u00e9"}, {"<FEFF00410416>", u"A\u0416"}, {"(\\200\\225)", u"\u2022\u0141"}, {"()", u""}};
+    for (const auto& [text, wide] : texts) EXPECT_EQ(As<TPDFString>(store.Decode(text))->AsTextString(), wide);
+}
+
+TEST_F(ObjectModel, StoreMakesStreamsOfBytesAndOfText) {
+    const int before = store.ObjectCount();
+    store.ReserveObjects(5000);
+    EXPECT_EQ(store.ObjectCount(), before);
+
+    const std::vector<uint8_t> bytes{0, 'a', 0xff};
+    const TPDFStream* raw = store.NewStream(bytes, false);
+    EXPECT_EQ(raw->Stream(), std::string("\0a\xff", 3));
+    EXPECT_EQ(raw->Dictionary()->Output(), "<< /Length 3 >>\n");
+    const TPDFStream* packed = store.NewStream(bytes, true);
+    EXPECT_EQ(packed->GetDecodedStream(), raw->Stream());
+    EXPECT_EQ(packed->Dictionary()->StringValue("Filter"), "FlateDecode");
+
+    const std::pair<std::u16string_view, std::string_view> texts[] = {
+        {u"Abc", "Abc"}, {u"\u0416", "\xfe\xff\x04\x16"}, {u"\u2022", "\x80"}};
+    for (const auto& [text, stored] : texts) {
+        const TPDFStream* stream = store.NewTextStream(text, false);
+        EXPECT_EQ(stream->Stream(), stored);
+        EXPECT_EQ(stream->Dictionary()->IntValue("Length"), std::ssize(stored));
+        EXPECT_EQ(store.NewTextStream(text, true)->GetDecodedStream(), stored);
+    }
+}
+
 TEST_F(ObjectModel, CopiesAreIndependentInTheirKeysAndLengths) {
     TPDFStream* first = store.NewStream("abc", false);
     TPDFStream* second = store.NewStream("", false);
@@ -177,6 +230,11 @@ TEST_F(ObjectModel, RectangleOrdersCornersWithoutTouchingTheArray) {
     box.SetRight(-10);
     box.Fix();
     EXPECT_EQ(array->Output(), "[ 0 792 -10 0 ]");
+    // The fourth number stays the bottom, as the array had it first.
+    box.SetBottom(-5.5);
+    box.SetTop(100);
+    EXPECT_EQ(array->Output(), "[ 0 100 -10 -5.5 ]");
+    EXPECT_EQ(box.Height(), 105.5);
 
     TPDFRectangle none(Array("[0 0 1 5 0 R]"));
     none.SetLeft(3);

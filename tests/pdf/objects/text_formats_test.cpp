@@ -33,6 +33,38 @@ TEST(PDFNumbers, AreWrittenPlainly) {
     EXPECT_EQ(IntToHexA(-2, 2), "FFFFFFFE");
 }
 
+TEST(PDFNumbers, BecomeDecimalText) {
+    const std::pair<std::string, std::string_view> texts[] = {{IntToStrA(0), "0"},
+                                                              {IntToStrA(-42), "-42"},
+                                                              {IntToStrA(INT32_MIN), "-2147483648"},
+                                                              {Int64ToStrA(INT64_MAX), "9223372036854775807"},
+                                                              {Int64ToStrA(-5'000'000'000), "-5000000000"},
+                                                              {FloatToStrA(0.5), "0.5"},
+                                                              {FloatToStrA(-3), "-3"},
+                                                              {FloatToStrA(1.0 / 3), "0.333333333333333"},
+                                                              {FloatToStrA(46000.25), "46000.25"},
+                                                              {FloatToStrA(1e20), "1E+20"}};
+    for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
+}
+
+TEST(PDFNumbers, RoundingModeIsSetAndHandedBack) {
+    const RoundingMode original = SetFPURoundMode(RoundingMode::Nearest);
+    const std::tuple<RoundingMode, double, double> modes[] = {{RoundingMode::Down, -2.5, -3},
+                                                              {RoundingMode::Up, -2.5, -2},
+                                                              {RoundingMode::Truncate, 2.7, 2},
+                                                              {RoundingMode::Nearest, 2.5, 2}};
+    RoundingMode expectedPrevious = RoundingMode::Nearest;
+    for (const auto& [mode, value, rounded] : modes) {
+        EXPECT_EQ(SetFPURoundMode(mode), expectedPrevious);
+        volatile double input = value;
+        EXPECT_EQ(std::nearbyint(input), rounded);
+        // RoundNearest keeps ties to even whatever mode is set.
+        EXPECT_EQ(RoundNearest(3.5), 4);
+        expectedPrevious = mode;
+    }
+    SetFPURoundMode(original);
+}
+
 TEST(PDFNumbers, AreReadLeniently) {
     const std::pair<std::string, double> cases[] = {{"  --3.25", -3.25},
                                                     {"+3", 3},
@@ -105,6 +137,25 @@ TEST(UnicodeConverters, TreatInvalidInputAsAsked) {
                            u"a\xDC00",
                            bytes, {UnicodeForm::Utf16, Skip, MarkMode::Drop, UnicodeForm::Utf8}));
     EXPECT_EQ(bytes, "a");
+}
+
+TEST(UnicodeConverters, ReadTextBytesByTheirMark) {
+    using namespace std::literals;
+    const std::pair<std::string_view, std::u16string_view> cases[] = {{"\xfe\xff\x00\x41\x00\xe4"sv, u"A\u00e4"},
+                                                                      {"\xfe\xff\xd8\x3d\xde\x00"sv, u"\U0001F600"},
+                                                                      {"\xfe\xff\x00\x41\x20"sv, u"A\u2000"},
+                                                                      {"\xfe\xff\xdc\x00"sv, u"\ufffd"},
+                                                                      {"A\xc3\xa4"sv, u"A\u00e4"},
+                                                                      {"\xef\xbb\xbf"
+                                                                       "A"sv,
+                                                                       u"A"},
+                                                                      {"A\xff"sv, u"A\ufffd"},
+                                                                      {"\xff\xfe"
+                                                                       "A"sv,
+                                                                       u"\ufffd\ufffdA"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(TextBytesToWide(bytes), text) << bytes;
+    EXPECT_EQ(ASCIIToWideString("a~\x7f\xe4"), u"a~\ufffd\ufffd");
+    EXPECT_EQ(ASCIIToWideString(""), u"");
 }
 
 TEST(UnicodeConverters, FindTheEncodingOfAnXMPPacket) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "base/unicode.h"
 #include "pdf/objects/number_lists.h"
 #include "pdf/objects/page_ranges.h"
@@ -37,6 +39,50 @@ TEST(StringList, HoldsSettings) {
     list.SetValue("K", "X");
     list.SetValue("New", "2");
     EXPECT_EQ(list.Text(), "K\r\nK=X\r\nNew=2\r\n");
+}
+
+TEST(StringList, CarriesObjectsAndInsertsWhereAsked) {
+    int first = 1;
+    int second = 2;
+    TVavezUZOStringList list;
+    list.SetCapacity(10);
+    EXPECT_EQ(list.Capacity(), 10);
+    list.AddObject("b", &first);
+    list.Insert(0, "a");
+    list.Insert(3, "beyond");
+    list.Insert(-1, "before");
+    list.Insert(2, "c");
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\n");
+    list.PutObject(2, &second);
+    list.PutObject(3, &first);
+    const std::tuple<int, void*> objects[] = {{0, nullptr}, {1, &first}, {2, &second}, {3, nullptr}, {-1, nullptr}};
+    for (const auto& [index, object] : objects) EXPECT_EQ(list.GetObject(index), object) << index;
+    EXPECT_EQ(list.IndexOfObject(&second), 2);
+    EXPECT_EQ(list.IndexOfObject(nullptr), 0);
+    const int third = 3;
+    EXPECT_EQ(list.IndexOfObject(&third), -1);
+
+    EXPECT_FALSE(list.Sorted());
+    list.Insert(0, "z");
+    list.SetSorted(true);
+    EXPECT_TRUE(list.Sorted());
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\nz\r\n");
+    EXPECT_EQ(list.GetObject(1), &first);
+}
+
+TEST(StringList, SavesEachItemWithALineBreak) {
+    TVavezUZOStringList list;
+    list.SetText("one\ntwo\r\n\r\nthree");
+    MemoryStream stream;
+    list.SaveToStream(stream);
+    EXPECT_EQ(stream.Data(), "one\r\ntwo\r\nthree\r\n");
+
+    const testing::ScratchFolder folder;
+    const std::string file = folder.Write("list.txt", "old content that is longer");
+    list.SaveToFile(Utf8ToUtf16(file));
+    EXPECT_EQ(ReadFile(file), "one\r\ntwo\r\nthree\r\n");
+    TVavezUZOStringList().SaveToFile(Utf8ToUtf16(file));
+    EXPECT_EQ(ReadFile(file), "");
 }
 
 TEST(NumberLists, AreSearchedAfterSorting) {
@@ -90,6 +136,48 @@ TEST(TextUtilities, CountFromOne) {
     EXPECT_THAT(NewUniqueID(), ::testing::MatchesRegex("[0-9a-f]{8}"));
 }
 
+TEST(TextUtilities, CutSearchAndChangeTheCaseOfBytes) {
+    const std::pair<std::string, std::string_view> texts[] = {
+        {std::string(TrimA(" \t\x01 a b\r\n")), "a b"},
+        {std::string(TrimA("\x20\x1f")), ""},
+        {UpperCaseA("a-z\xe4Z"), "A-Z\xe4Z"},
+        {LowerCaseA("A-Z\xc4z"), "a-z\xc4z"},
+        {ReplaceAllA("Arial-Bold-Bold", "-Bold", ",Bold"), "Arial,Bold,Bold"},
+        {ReplaceAllA("aaa", "a", "ab"), "ababab"},
+        {ReplaceAllA("abc", "x", "y"), "abc"}};
+    for (const auto& [got, want] : texts) EXPECT_EQ(got, want);
+
+    const std::tuple<std::string_view, std::string_view, bool, bool> ends[] = {{"name.pdf", "name", true, false},
+                                                                               {"name.pdf", ".pdf", false, true},
+                                                                               {"ab", "abc", false, false},
+                                                                               {"ab", "", true, true},
+                                                                               {"", "", true, true},
+                                                                               {"aXb", "x", false, false}};
+    for (const auto& [text, part, starts, endsWith] : ends) {
+        EXPECT_EQ(StartsWithA(text, part), starts) << text << " " << part;
+        EXPECT_EQ(EndsWithA(text, part), endsWith) << text << " " << part;
+    }
+
+    const std::pair<std::string_view, int> fields[] = {{"a b c", 3}, {"", 1}, {"  ", 3}, {"abc", 1}};
+    for (const auto& [text, count] : fields) EXPECT_EQ(CountFields(text, ' '), count) << text;
+    EXPECT_EQ(GetField("a b c", ' ', 2), "b");
+    EXPECT_EQ(GetField("a b c", ' ', 4), "");
+}
+
+TEST(TextUtilities, FindAndInsertWideText) {
+    const std::tuple<std::u16string_view, std::u16string_view, int> found[] = {
+        {u"", u"abcde", 6}, {u"c", u"abcc", 3}, {u"x", u"abc", 0}, {u"\u00e4b", u"a\u00e4b", 2}, {u"abcd", u"abc", 0}};
+    for (const auto& [part, text, position] : found) EXPECT_EQ(WidePos(part, text), position);
+
+    const std::tuple<int, std::u16string_view> inserts[] = {
+        {1, u"XYabc"}, {2, u"aXYbc"}, {4, u"abcXY"}, {9, u"abcXY"}, {0, u"XYabc"}};
+    for (const auto& [index, want] : inserts) {
+        std::u16string text = u"abc";
+        WideInsert(u"XY", text, index);
+        EXPECT_EQ(text, want) << index;
+    }
+}
+
 TEST(PageRanges, AreParsedAsStrictlyAsAsked) {
     const std::tuple<std::string_view, PageRangeOptions, TVavezUZOPageList> cases[] = {
         {"1,3-5,9-7,5-,-5,3", {}, {1, 3, 4, 5, 9, 8, 7}},
@@ -115,6 +203,21 @@ TEST(WideFiles, TestingAFileLeavesItAlone) {
     OpenWideFileStream(missing, WideFileMode::Create).Write("new");
     EXPECT_EQ(ReadFile(folder.Path("ü.new")), "new");
     EXPECT_EQ(WideExtractFileExt(u"dir.x/name"), u"");
+}
+
+TEST(WideFiles, TemporaryFolderEndsWithASlash) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string kept = saved ? saved : "";
+    const std::pair<const char*, std::u16string_view> folders[] = {{"/var/tmp/\xc3\xbc", u"/var/tmp/\u00fc/"},
+                                                                   {"/var/tmp/", u"/var/tmp/"}};
+    for (const auto& [folder, want] : folders) {
+        setenv("TMPDIR", folder, 1);
+        EXPECT_EQ(WideTempPath(), want);
+    }
+    if (saved)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(WideFiles, InsertingMovesTheRestOfAStreamBack) {

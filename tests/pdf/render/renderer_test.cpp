@@ -63,6 +63,9 @@ TEST_F(Rendering, ShowsOnlyTheInitialClip) {
     Width = Height = 50;
     Renderer.AddInitialClip(10, 40, 3, 2);
     EXPECT_EQ(Draw("10 39 1 1 re f"), (Sketch{"....", "#...", "...."}));
+    Renderer.ClearInitialClip();
+    Width = Height = 3;
+    EXPECT_EQ(Draw("1 1 1 1 re f"), (Sketch{"...", ".#.", "..."}));
 }
 
 TEST_F(Rendering, DrawsCellsAtAResolutionThatSuitsThem) {

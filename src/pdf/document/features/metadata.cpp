@@ -55,11 +55,6 @@ void UpdateXMP(TPDFDocument& document) {
     SetMetadata(document, XMP(document).SaveToString(), false);
 }
 
-void MirrorInfoInXMP(TPDFDocument& document, std::string_view key, std::u16string_view value) {
-    XMP(document).SetInfo(key, value);
-    UpdateXMP(document);
-}
-
 void SetMetadata(TPDFDocument& document, std::string newXMP, bool custom) {
     auto& state = document.Feature<MetadataState>();
     if (state.CustomXMP && !custom) return;

@@ -17,8 +17,6 @@ class TVavezuPDFLibraryXMP;
 /// The document's packet, which starts as that of the loaded file. Call UpdateXMP after changing it.
 TVavezuPDFLibraryXMP& XMP(TPDFDocument& document);
 void UpdateXMP(TPDFDocument& document);
-/// Gives the packet the new value of an entry of the information dictionary, and updates /Metadata.
-void MirrorInfoInXMP(TPDFDocument& document, std::string_view key, std::u16string_view value);
 
 /// After a `custom` packet, only another custom one is taken.
 void SetMetadata(TPDFDocument& document, std::string newXMP, bool custom);

@@ -31,8 +31,6 @@ struct TVavezuPDFLibraryCMapRange {
 
 class TVavezuPDFLibraryCMap {
 public:
-    TPDFVavezuPDFLibraryCMapType CMapType() const { return FCMapType; }
-
     /// Whether some of its codes are one byte long.
     bool SingleByteCMap() const { return FSingleByteCMap; }
 
@@ -58,8 +56,6 @@ public:
     void AddSingleByteCIDRange(uint32_t startCode, uint32_t endCode, uint32_t cid);
     /// Units beyond the fourth are dropped.
     void AddBFRange(uint32_t startCode, uint32_t endCode, std::u16string_view text);
-
-    const std::vector<TVavezuPDFLibraryCMapRange>& CodespaceRanges() const { return FCodespaceRanges; }
 
     /// Looks a code up in the CID ranges, or in the text ranges when there are none or this is a ToUnicode CMap.
     /// Gives the number of units put into `codes`, or -1. An identity map gives the code itself, in both places.

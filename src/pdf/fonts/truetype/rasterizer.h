@@ -20,7 +20,6 @@ namespace quorio::pdf {
 class TPDFTrueTypeRasterizer2 final : public OutlineRasterizer {
 public:
     TPDFTrueTypeParser& Parser() { return FParser; }
-    const TPDFTrueTypeParser& Parser() const { return FParser; }
 
     /// Loads the program of an installed face, or Arial's where that is unreadable or huge. The bytes are shared.
     void LoadFromFont(const platform::TFont& font);

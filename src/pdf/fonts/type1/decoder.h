@@ -40,7 +40,6 @@ public:
     /// Makes the CFF program that is loaded next count as CID-keyed.
     void ForceCIDFont() { FForceCIDFont = true; }
 
-    const Type1Portions& Portions() const { return FPortions; }
     const FontDictionary& FontDict() const { return FFontDict; }
     const TPDFCharsetNames& GetEncoding() const { return FFontDict.Encoding; }
 

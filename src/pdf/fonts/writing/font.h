@@ -77,8 +77,6 @@ public:
     bool HasDescendantFont() const { return FRecord.HasDescendantFont; }
     const std::string& CIDSystemInfo() const { return FRecord.CIDSystemInfo; }
     void SetCIDSystemInfo(std::string info) { FRecord.CIDSystemInfo = std::move(info); }
-    /// The installed face that a Unicode font was made from, else null.
-    const platform::InstalledFace* Face() const { return FRecord.Face; }
     /// The stored size of a simple TrueType font's program; 0 for other fonts.
     int FontSize() const;
     /// Writes the program of a simple TrueType or Type 1 font; false when there is none.

@@ -40,9 +40,6 @@ public:
 
     unsigned Pixel() const { return Pixels(0, 0); }
 
-    /// Whether the next `count` columns have no black neighbour in this row.
-    bool IsWhiteFor(int count) const { return FBits >> (kWordBits - count - 2 * kReach) == 0; }
-
     void Advance(int count = 1) { FBits <<= count; }
 
 private:

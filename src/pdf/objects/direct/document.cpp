@@ -10,10 +10,6 @@ namespace quorio::pdf {
 TDirectPDFDocument::TDirectPDFDocument(TDirectPDFReader& reader)
     : FReader(reader), FRootDict(reader.FindDict("Root")) {}
 
-TPDFDictionary* TDirectPDFDocument::AcroFormDict() {
-    return FRootDict ? As<TPDFDictionary>(Follow(FRootDict->GetRaw("AcroForm"))) : nullptr;
-}
-
 std::optional<int> TDirectPDFDocument::KnownPageCount() {
     if (!FRootDict) return std::nullopt;
     auto* pages = As<TPDFDictionary>(Follow(As<TPDFIndRef>(FRootDict->GetRaw("Pages"))));

@@ -17,11 +17,6 @@ public:
     /// The reader must outlive the document.
     explicit TDirectPDFDocument(TDirectPDFReader& reader);
 
-    /// Each is null when the document has none.
-    TPDFDictionary* RootDict() const { return FRootDict; }
-    TPDFDictionary* InfoDict() const { return FReader.FindDict("Info"); }
-    TPDFDictionary* AcroFormDict();
-
     /// The /Count of the page tree; 1 when it cannot be read.
     int PageCount() { return KnownPageCount().value_or(1); }
     /// The /Count of the page tree, or the number of its pages when it claims more than the file has objects. Nothing

@@ -22,7 +22,6 @@ public:
     TDirectPDFInfo(const TDirectPDFInfo&) = delete;
     TDirectPDFInfo& operator=(const TDirectPDFInfo&) = delete;
 
-    const std::string& Version() const { return FReader.Version(); }
     const TDirectPDFCrypt& Crypt() const { return FCrypt; }
     TPDFEncrypted Encrypted() const { return FCrypt.Encrypted(); }
 

@@ -70,7 +70,6 @@ bool TDirectPDFReader::ReadXRefAt(int64_t start, int64_t offset) {
     };
     const bool isRead = reader.ReadXRef(start);
     FHasXRefStream = reader.HasXRefStream();
-    FIsHybrid = reader.IsHybrid();
     FXRefSubsectionCount = reader.SubsectionCount();
     FXRefPrevCount = reader.PrevCount();
     return isRead;

@@ -36,9 +36,6 @@ public:
 
     TDirectPDFErrorCode ErrorCode() const { return FErrorCode; }
     const std::string& Version() const { return FHeader.Version; }
-    int64_t LastXRefPos() const { return FLastXRefPos; }
-    bool HasXRefStream() const { return FHasXRefStream; }
-    bool IsHybrid() const { return FIsHybrid; }
     /// False for a lone table of several subsections, which may leave object numbers out.
     bool AllObjectsValid() const { return FHasXRefStream || FXRefSubsectionCount < 2 || FXRefPrevCount != 0; }
 
@@ -106,7 +103,6 @@ private:
     FileHeader FHeader;
     int64_t FLastXRefPos = 0;
     bool FHasXRefStream = false;
-    bool FIsHybrid = false;
     int FXRefSubsectionCount = 0;
     int FXRefPrevCount = 0;
 

@@ -1,9 +1,13 @@
 #include "pdf/document/features/document_fonts.h"
 
+#include <functional>
+
+#include "base/unicode.h"
 #include "pdf/document/features/form.h"
 #include "pdf/document/features/html_fonts.h"
 #include "pdf/document/pages/page_painter.h"
 #include "pdf/fonts/writing/font.h"
+#include "support/installed_fonts.h"
 #include "support/loaded_document.h"
 
 namespace quorio::pdf {
@@ -24,6 +28,54 @@ TEST(DocumentFonts, FindsSimpleFontsOnceAndKeepsNoFailedOne) {
     EXPECT_TRUE(IsFont(document, GetFont(document, 0)));
 }
 
+TEST(DocumentFonts, EveryMakerListsWhatItMadeAndNothingElse) {
+    LoadedDocument document("", "", {});
+    const std::string trueType = InstalledFontFile("LiberationSans-Regular.ttf");
+    const std::string openType = InstalledFontFile("NimbusSans-Regular.otf");
+    // The file or name each maker takes, and one that it cannot use.
+    const std::tuple<std::string_view, std::function<TPDFFont*(const std::string&)>, std::string, std::string>
+        makers[] = {{"TrueType stream",
+                     [&](const std::string& file) {
+                         MemoryStream s(file);
+                         return NewTrueTypeFontFromStream(document, s);
+                     },
+                     trueType, openType},
+                    {"OpenType stream",
+                     [&](const std::string& file) {
+                         MemoryStream s(file);
+                         return NewOpenTypeFont(document, s);
+                     },
+                     openType, trueType},
+                    {"subset stream",
+                     [&](const std::string& file) {
+                         MemoryStream s(file);
+                         return NewSubsettedTrueTypeFontFromStream(document, s, u"ab");
+                     },
+                     trueType, "no font"},
+                    {"Unicode font",
+                     [&](const std::string& file) {
+                         return NewUnicodeFont(document, Utf8ToUtf16(file), 0, !file.ends_with(".ttf"));
+                     },
+                     "Arial", "missing.ttf"},
+                    {"subset by name",
+                     [&](const std::string& file) { return NewSubsettedFont(document, file, 0, u"ab"); }, "Arial", ""}};
+    for (const auto& [name, make, right, wrong] : makers) {
+        SCOPED_TRACE(name);
+        const int before = FontCount(document);
+        TPDFFont* font = make(right);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(FontCount(document), before + 1);
+        EXPECT_TRUE(IsFont(document, font));
+        EXPECT_TRUE(FontExists(document, font->IndRef()->ObjNum, font->IndRef()->GenNum));
+        EXPECT_FALSE(FontExists(document, font->IndRef()->ObjNum, font->IndRef()->GenNum + 1));
+        // The wrong kind of file makes no font and lists none; a name always finds some face.
+        if (wrong.empty()) continue;
+        EXPECT_EQ(make(wrong), nullptr);
+        EXPECT_EQ(FontCount(document), before + 1);
+    }
+    EXPECT_FALSE(FontExists(document, 1, 0));
+}
+
 TEST(DocumentFonts, SavingCompletesASubset) {
     constexpr int kGrowWithUse = 4;
     LoadedDocument document("", "", {});
@@ -32,6 +84,10 @@ TEST(DocumentFonts, SavingCompletesASubset) {
     font->FixWideText(u"xyz");
     EXPECT_TRUE(font->NeedsUpdate());
     document.PrepareForSave();
+    EXPECT_FALSE(font->NeedsUpdate());
+    font->FixWideText(u"q");
+    EXPECT_TRUE(font->NeedsUpdate());
+    UpdateFonts(document);
     EXPECT_FALSE(font->NeedsUpdate());
 }
 

@@ -14,6 +14,22 @@ std::string ImageText(int width) {
         "/Subtype/Image/ColorSpace/DeviceGray/BitsPerComponent 8/Height 1/Width " + std::to_string(width));
 }
 
+TEST(DocumentImages, MadeFromStoredSamplesJoinTheList) {
+    LoadedDocument document("", "", {});
+    TPDFImage* image = NewImageDirectFromString(document, "\x0f", 8, 1, 1, u"/DeviceGray", u"", u"[1 0]", true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(ImageCount(document), 1);
+    EXPECT_EQ(Image(document, 0), image);
+    const TPDFDictionary* dictionary = image->ImageDictionary();
+    EXPECT_EQ(dictionary->IntValue("Width") * 10 + dictionary->IntValue("BitsPerComponent"), 81);
+    EXPECT_EQ(Syntax(dictionary->Get("Decode")), "[ 1 0 ]");
+    EXPECT_EQ(BooleanOf(dictionary->Get("Interpolate")), true);
+
+    EXPECT_NE(NewImageDirectFromString(document, "\x0f", 8, 1, 1, u"/DeviceGray", u"", u"", false), image);
+    EXPECT_EQ(ImageCount(document), 2);
+    EXPECT_FALSE(Image(document, 1)->ImageDictionary()->Has("Decode"));
+}
+
 TEST(DocumentImages, AreFoundOnceInTheOrderOfUse) {
     LoadedDocument document(
         "", "/Resources<</Pattern<</P 5 0 R>>/XObject<</A 7 0 R/F 4 0 R/B 9 0 R>>>>/Annots[<</AP<</N 6 0 R>>>>]",

@@ -99,6 +99,8 @@ TEST_F(DrawingFeatures, StylesComeBackOnAnotherPage) {
 TEST_F(DrawingFeatures, ATableDrawsTheRowsThatFit) {
     EXPECT_EQ(CreateTable(Document, 0, 1), nullptr);
     TPDFTable* table = CreateTable(Document, 3, 2);
+    EXPECT_EQ(table->RowCount(), 3);
+    EXPECT_EQ(table->ColumnCount(), 2);
     table->SetColumnWidth(1, 40);
     table->SetCellText(1, 1, u"upper lower");
     table->SetCellText(2, 2, u"right");

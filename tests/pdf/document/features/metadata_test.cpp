@@ -69,6 +69,24 @@ TEST(Metadata, AForeignPacketKeepsItsContentAndGetsNoPropertyTwice) {
     EXPECT_EQ(GetMetadata(document), "mine");
 }
 
+TEST(Metadata, MarksTheDocumentAsTaggedAndAsAnInvoice) {
+    LoadedDocument document("/MarkInfo 4 0 R", "", {"<</Marked false/Suspects true>>"});
+    EXPECT_FALSE(IsTaggedPDF(document));
+    SetMarkInfo(document, true);
+    EXPECT_TRUE(IsTaggedPDF(document));
+    EXPECT_EQ(Syntax(document.Ref(4)->Obj()), "<< /Marked true /Suspects true >>");
+    document.RootDict()->AddNumber("MarkInfo", 1);
+    EXPECT_FALSE(IsTaggedPDF(document));
+    SetMarkInfo(document, false);
+    EXPECT_EQ(Syntax(document.RootDict()->Get("MarkInfo")), "<< /Marked false >>");
+    EXPECT_FALSE(IsTaggedPDF(document));
+
+    EXPECT_FALSE(Contains(GetMetadata(document), "urn:ferd:pdfa:CrossIndustryDocument:invoice:1p0#"));
+    SetZugferdMode(document);
+    EXPECT_TRUE(Contains(GetMetadata(document), "urn:ferd:pdfa:CrossIndustryDocument:invoice:1p0#"));
+    EXPECT_TRUE(Contains(GetMetadata(document), "INVOICE"));
+}
+
 TEST(Metadata, PDFAModesAndWhatTheyForbid) {
     using enum TEnginePDFAFeature;
     TPDFDocument document;

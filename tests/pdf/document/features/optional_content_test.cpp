@@ -10,8 +10,10 @@ using namespace quorio::testing;
 TEST(OptionalContent, GroupsAreSwitchedForViewingAndPrintingApart) {
     LoadedDocument document("", "", {"<</Type/OCG/Usage 7>>"});
     EXPECT_FALSE(SetOCGAutoState(document, document.Ref(4), "View", true));
+    EXPECT_EQ(OCGCount(document), 0);
     TPDFIndRef* hidden = NewOCG(document, u"hidden");
     TPDFIndRef* unprinted = NewOCG(document, u"unprinted");
+    EXPECT_EQ(OCGCount(document), 2);
     EXPECT_FALSE(SetOCGPrintable(document, document.Ref(4), OCGPrinting::Never));
     SetOCGVisible(document, hidden, false);
     SetOCGVisible(document, hidden, false);
@@ -29,6 +31,7 @@ TEST(OptionalContent, GroupsAreSwitchedForViewingAndPrintingApart) {
     EXPECT_TRUE(printed.at(0).Show && !printed.at(1).Show);
 
     EXPECT_TRUE(DeleteOCG(document, hidden));
+    EXPECT_EQ(OCGCount(document), 1);
     EXPECT_EQ(OCGName(OCGRef(document, 1)), u"unprinted");
     EXPECT_EQ(OCGRef(document, 2), nullptr);
 }

@@ -79,6 +79,52 @@ TEST(Outlines, Destinations) {
     EXPECT_EQ(GetOutlinePage(document, item), 0);
 }
 
+TEST(Outlines, TitleColourAndStyle) {
+    LoadedDocument document("", "", {"<</C[0.2]/F 3>>", "<</C[1 0 0.5]/F 2>>", "<</C[1 0]/F 6 0 R>>", "1"});
+    const std::tuple<int, int, double> colours[] = {{4, 0, 0.2}, {4, 2, 0.2}, {5, 0, 1}, {5, 1, 0},
+                                                    {5, 7, 0.5}, {5, -1, 1},  {6, 0, 0}, {99, 0, 0}};
+    for (const auto& [objNum, component, value] : colours) {
+        EXPECT_EQ(GetOutlineColor(document.Ref(objNum), component), value) << objNum << " " << component;
+    }
+    const std::tuple<int, bool, bool> styles[] = {{4, true, true}, {5, false, true}, {6, false, false}};
+    for (const auto& [objNum, italic, bold] : styles) {
+        EXPECT_EQ(OutlineIsItalic(document.Ref(objNum)), italic) << objNum;
+        EXPECT_EQ(OutlineIsBold(document.Ref(objNum)), bold) << objNum;
+    }
+    TPDFIndRef* item = NewStaticOutline(document, nullptr, u"old");
+    SetOutlineTitle(item, u"\u0416new");
+    EXPECT_EQ(OutlineTitle(item), u"\u0416new");
+    SetOutlineTitle(document.Ref(99), u"none");
+}
+
+TEST(Outlines, NamedAndRemoteDestinations) {
+    LoadedDocument document("", "", {"<</A<</S/URI/URI(x)>>/Dest[3 0 R]>>"});
+    TPDFIndRef* item = document.Ref(4);
+    SetOutlineNamedDest(item, "Chapter 1");
+    EXPECT_EQ(Syntax(GetOutlineDest(item)), "(Chapter 1)");
+    EXPECT_EQ(GetOutlineWebLink(item), "x");
+
+    SetOutlineRemoteDestination(item, "D:\\x/y.pdf", 3, {DestinationType::FitH, 0, 0, 70}, true);
+    EXPECT_EQ(GetOutlineDest(item), nullptr);
+    const TPDFDictionary* action = GetOutlineAction(item);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->NameValue("S"), "GoToR");
+    EXPECT_EQ(StringOf(action->Get("F")), "/D/x\\/y.pdf");
+    EXPECT_EQ(Syntax(action->Get("D")), "[ 3 /FitH 70 ]");
+    EXPECT_EQ(BooleanOf(action->Get("NewWindow")), true);
+    EXPECT_EQ(GetOutlineOpenFile(item), "/D/x\\/y.pdf");
+}
+
+TEST(Outlines, PagesAreFoundByTheirPlaceInTheTree) {
+    LoadedDocument document({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 4/Kids[3 0 R 4 0 R 7 0 R]>>",
+                             "<</Type/Pages/Parent 2 0 R/Count 2/Kids[5 0 R 6 0 R]>>", "<</Type/Page/Parent 2 0 R>>",
+                             "<</Type/Page/Parent 3 0 R>>", "<</Type/Page/Parent 3 0 R>>",
+                             "<</Type/Page/Parent 2 0 R>>"});
+    const std::pair<int, int> pages[] = {{5, 0}, {6, 1}, {4, 2}, {7, 3}, {2, 0}, {99, 0}};
+    for (const auto& [objNum, index] : pages)
+        EXPECT_EQ(GetPageFromRef(document, document.Ref(objNum)), index) << objNum;
+}
+
 TEST(Outlines, Actions) {
     LoadedDocument document("", "", {"<</A 6 0 R>>", "<</A 6 0 R/Dest[3 0 R]>>", "<</S/JavaScript/JS(old)>>"});
     TPDFIndRef* item = document.Ref(5);

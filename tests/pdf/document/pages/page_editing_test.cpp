@@ -78,6 +78,29 @@ TEST(PageEditing, DeletingBlanksOnlyWhatNothingElseUses) {
     EXPECT_EQ(Describe(pages), "c9 ");
 }
 
+TEST(PageEditing, ThinningLeavesThePagesInTheTree) {
+    LoadedDocument document(TwoLevels());
+    TPDFPageTree& pages = document.PageTree();
+    RemoveUnsharedResources(pages, 2, 1);
+    EXPECT_EQ(Describe(pages), "a5r b5r c9 ");
+    std::string data;
+    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
+    EXPECT_EQ(data, "shared content,own content,123,appearance,image in pattern,");
+}
+
+TEST(PageEditing, InheritedValuesComeFromTheNearestNode) {
+    LoadedDocument document(TwoLevels());
+    const std::tuple<int, std::string_view, std::string> cases[] = {
+        {4, "MediaBox", "[ 0 0 5 5 ]"}, {4, "Rotate", "90"}, {6, "MediaBox", "[ 0 0 9 9 ]"},
+        {6, "Rotate", "absent"},        {4, "Id", "/a"},     {3, "Count", "2"},
+        {4, "CropBox", "absent"}};
+    for (const auto& [objNum, key, value] : cases) {
+        auto* page = As<TPDFDictionary>(document.Ref(objNum)->Obj());
+        EXPECT_EQ(Syntax(GetPageInheritedValue(page, key)), value) << objNum << " " << key;
+    }
+    EXPECT_EQ(GetPageInheritedValue(nullptr, "MediaBox"), nullptr);
+}
+
 TEST(PageEditing, BalancingKeepsThePagesAndTheSelection) {
     LoadedDocument document(TwoLevels());
     TPDFPageTree& pages = document.PageTree();

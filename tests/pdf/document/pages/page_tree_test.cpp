@@ -44,6 +44,24 @@ protected:
     TPDFPageTree& pages = document.PageTree();
 };
 
+TEST_F(PageTree, CompressesTheContentOfAPageOrOfAll) {
+    const auto streamOf = [&](int objNum) {
+        return As<TPDFStream>(document.Structure().NewIndirectRef(objNum)->Obj());
+    };
+    const auto filterOf = [&](int objNum) { return streamOf(objNum)->Dictionary()->StringValue("Filter"); };
+    CompressPage(document, 2);
+    EXPECT_EQ(filterOf(7) + "|" + filterOf(8), "|ASCIIHexDecode");
+    CompressPage(document, 1);
+    EXPECT_EQ(filterOf(7), "FlateDecode");
+
+    Load(NestedFile());
+    std::vector<int> progress;
+    Compress(document, [&](int percent) { progress.push_back(percent); });
+    EXPECT_THAT(progress, ElementsAre(33, 66, 100));
+    EXPECT_EQ(filterOf(7) + "|" + filterOf(8), "FlateDecode|FlateDecode");
+    EXPECT_EQ(streamOf(7)->GetDecodedStream() + streamOf(8)->GetDecodedStream(), "AB");
+}
+
 TEST_F(PageTree, InsertsPagesAtTheStartInTheMiddleAndAtTheEnd) {
     EXPECT_EQ(pages.FindPage(document.Structure().NewIndirectRef(6)), 3);
     pages.NewPages(2, 2, 15, 99);
@@ -125,6 +143,18 @@ TEST_F(PageTree, ExtendsInheritedResourcesAndListsFieldsOnce) {
     for (TPDFIndRef* widget : {field, field, store.NewIndirectRef(8), store.NewIndirectRef(7)}) UseField(pages, widget);
     ReleaseField(pages, field);
     EXPECT_EQ(pages.ThisPage()->Get("Annots")->Output(), "[ 7 0 R ]");
+
+    // The same from a page that is named, not selected.
+    pages.SetPage(3);
+    UseField(pages, field);
+    UseField(pages, store.NewIndirectRef(8));
+    pages.SetPage(1);
+    TPDFIndRef* third = store.NewIndirectRef(6);
+    ReleaseFieldFromPage(field, third);
+    EXPECT_EQ(Find(third, "Annots")->Output(), "[ ]");
+    EXPECT_EQ(pages.ThisPage()->Get("Annots")->Output(), "[ 7 0 R ]");
+    ReleaseFieldFromPage(nullptr, third);
+    ReleaseFieldFromPage(field, store.NewIndirectRef(99));
 }
 
 }  // namespace

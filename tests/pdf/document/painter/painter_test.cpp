@@ -36,6 +36,43 @@ TEST_F(Painting, WritesStateLinesOnlyWhenTheStreamLacksThem) {
     EXPECT_THAT(Written(), ::testing::StartsWith("1 0 0.25 rg|-10 0 m|-10 -5.5228 -5.5228 -10 0 -10 c|"));
 }
 
+TEST_F(Painting, PathsOfBoxesClipOrAreAbandoned) {
+    Pen.AbortPath();
+    Pen.SetClippingPathEvenOdd();
+    EXPECT_EQ(Written(), "");
+
+    Pen.StartPath({0, 0});
+    Pen.AddBoxToPath(10, 20, 30, 40);
+    EXPECT_EQ(Pen.CurrentPoint().X + Pen.CurrentPoint().Y, 30);
+    Pen.SetClippingPathEvenOdd();
+    EXPECT_EQ(Written(), "0 0 m|10 20 30 40 re|W* n");
+    Pen.SetClippingPathEvenOdd();
+    EXPECT_EQ(Written(), "");
+
+    Pen.StartPath({5, 5});
+    Pen.AddBoxToPath(1, 2, 3, 4);
+    Pen.AbortPath();
+    Pen.DrawPath(Paint::Fill);
+    EXPECT_THAT(Written(), EndsWith("|5 5 m|1 2 3 4 re|n|f"));
+}
+
+TEST_F(Painting, PatternsFillAndStroke) {
+    const std::tuple<void (*)(TPDFPainter&, std::string_view), StateLine, std::string_view> setters[] = {
+        {SetFillPattern, StateLine::FillColor, "/Pattern cs /P1 scn"},
+        {SetFillShader, StateLine::FillColor, "/Pattern cs /P1 scn"},
+        {SetLineShader, StateLine::LineColor, "/Pattern CS /P1 SCN"}};
+    for (const auto& [set, line, text] : setters) {
+        set(Pen, "P1");
+        EXPECT_EQ(Pen.State().Line(line), text);
+    }
+    Rectangle(Pen, {0, 0, 1, 1}, Paint::FillAndOutline);
+    EXPECT_THAT(Written(), ::testing::StartsWith("/Pattern CS /P1 SCN|/Pattern cs /P1 scn|"));
+
+    EXPECT_EQ(Pen.FillBkColor(), "0 0 0 rg");
+    SetBkColor(Pen, {0.5, 1, 0});
+    EXPECT_EQ(Pen.FillBkColor(), "0.5 1 0 rg");
+}
+
 TEST_F(Painting, DashTextsCannotSmuggleOperators) {
     for (const char* text : {"3 x", "3] 0 d Q [1", "1e3", "3 %"}) EXPECT_FALSE(SetLineDashEx(Pen, text)) << text;
     EXPECT_EQ(Pen.State().Line(StateLine::LineDash), "[] 0 d");

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <functional>
+
 #include "base/unicode.h"
 #include "pdf/document/painter/html_text.h"
 #include "pdf/document/painter/paragraphs.h"
@@ -134,6 +137,77 @@ TEST_F(TextLayout, FitsTheWholeTextAsLargeAsItCanBe) {
     EXPECT_EQ(Pen.State().TextSize, 40);
 }
 
+TEST_F(TextLayout, ByteTextIsLaidOutAsTheSameWideText) {
+    const std::string bytes = Utf16ToUtf8(kProse);
+    const std::pair<std::function<void()>, std::function<void()>> twins[] = {
+        {[&] { DrawRotatedText(Pen, 200, 300, 30, bytes); }, [&] { DrawRotatedWideText(Pen, 200, 300, 30, kProse); }},
+        {[&] { DrawRotatedTextBox(Pen, kBox, 90, bytes, {}, "\n"); },
+         [&] { DrawRotatedWideTextBox(Pen, kBox, 90, kProse, {}, u"\n"); }},
+        {[&] { FitRotatedTextBox(Pen, kBox, 45, bytes, {}, "\n"); },
+         [&] { FitRotatedWideTextBox(Pen, kBox, 45, kProse, {}, u"\n"); }},
+        {[&] { Comb(Pen, kBox, "12345", 7); }, [&] { WideComb(Pen, kBox, u"12345", 7); }}};
+    for (const auto& [byteText, wideText] : twins) {
+        Pen.ChangeAll();
+        byteText();
+        const std::string expected = Written();
+        EXPECT_FALSE(expected.empty());
+        Pen.ChangeAll();
+        wideText();
+        EXPECT_EQ(Written(), expected);
+    }
+
+    // At no angle a turned box or text lands where the plain one does.
+    const std::pair<std::function<void()>, std::function<void()>> unturned[] = {
+        {[&] { FitWideTextBox(Pen, kBox, kProse, {.KeepWordsWhole = true}, u"\n"); },
+         [&] { FitRotatedWideTextBox(Pen, kBox, 0, kProse, {.KeepWordsWhole = true}, u"\n"); }},
+        {[&] {
+             DrawMultiLineWideText(Pen, {100, 500}, u"|", u"one|two");
+         },
+         [&] {
+             DrawRotatedMultiLineWideText(Pen, {100, 500}, 0, u"|", u"one|two");
+         }}};
+    const auto placed = [&](const std::function<void()>& draw) {
+        Document.PageTree().SetContent("");
+        draw();
+        std::string text;
+        for (const FoundWord& word : Words()) {
+            text += word.Text + "@" + std::to_string(std::lround(word.Left * 10)) + "," +
+                    std::to_string(std::lround(word.Bottom * 10)) + " ";
+        }
+        return text;
+    };
+    for (const auto& [plain, turned] : unturned) {
+        const std::string expected = placed(plain);
+        EXPECT_NE(expected, "");
+        EXPECT_EQ(placed(turned), expected);
+    }
+    Document.PageTree().SetContent("");
+    DrawRotatedMultiLineWideText(Pen, {300, 300}, 90, u"|", u"up|next");
+    const auto turnedWords = Words();
+    ASSERT_EQ(turnedWords.size(), 2U);
+    EXPECT_GT(turnedWords[0].Top - turnedWords[0].Bottom, turnedWords[0].Right - turnedWords[0].Left);
+
+    for (const double width : {0.0, 30.0, 80.0, 400.0}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(GetWrappedText(Pen, width, bytes, "|", "~"),
+                  Utf16ToUtf8(GetWrappedWideText(Pen, width, kProse, u"|", u"~")));
+        EXPECT_DOUBLE_EQ(GetWrappedTextHeight(Pen, width, bytes, "~"),
+                         GetWrappedWideTextHeight(Pen, width, kProse, u"~"));
+    }
+    EXPECT_GT(GetWrappedTextHeight(Pen, 30, bytes, "~"), 2 * GetWrappedTextHeight(Pen, 400, bytes, "~"));
+}
+
+TEST_F(TextLayout, WrappedTextStartsOnTheGivenBaseline) {
+    DrawWrappedText(Pen, {100, 500}, 80, "one two three four", "~");
+    const auto words = Words();
+    ASSERT_EQ(words.size(), 4U);
+    EXPECT_NEAR(words[0].Left, 100, kTolerance);
+    EXPECT_LT(words[0].Bottom, 500);
+    EXPECT_GT(words[0].Top, 500);
+    EXPECT_EQ(LineEnds(words).size(), 2U);
+    for (const FoundWord& word : words) EXPECT_LE(word.Right, 180 + kTolerance) << word.Text;
+}
+
 TEST_F(TextLayout, ARightAlignedCombFillsTheLastCells) {
     Pen.State().Text.Align = TPDFAlignment::paRight;
     WideComb(Pen, {100, 700, 200, 30}, u"12", 5);
@@ -165,6 +239,18 @@ TEST_F(TextLayout, HTMLChangesFontsAndHandsBackWhatDidNotFit) {
     EXPECT_NEAR(words[0].Top - words[3].Top,
                 GetHTMLLimitedTextHeight(Pen, 60, box.Height, markup) - GetHTMLTextHeight(Pen, 60, u"one"), kTolerance);
     EXPECT_EQ(DrawHTMLTextBox(Pen, box, rest), u"");
+}
+
+TEST_F(TextLayout, HTMLTakesTheFontOfEachStyle) {
+    // Fonts are numbered /F2 on in the order in which they are added.
+    SetHTMLNormalFont(Pen, StandardFont("Times-Roman"));
+    SetHTMLBoldFont(Pen, StandardFont("Times-Bold"));
+    SetHTMLItalicFont(Pen, StandardFont("Times-Italic"));
+    SetHTMLBoldItalicFont(Pen, StandardFont("Times-BoldItalic"));
+    DrawHTMLText(Pen, {0, 100}, 500, u"n<b>b<i>bi</i></b><i>i</i>n");
+    EXPECT_THAT(Written(),
+                ::testing::ContainsRegex("/F2 10 Tf.*\\(n\\)Tj.*/F3 10 Tf.*\\(b\\)Tj.*/F5 10 Tf.*\\(bi\\)Tj.*"
+                                         "/F4 10 Tf.*\\(i\\)Tj.*/F2 10 Tf.*\\(n\\)Tj"));
 }
 
 TEST_F(TextLayout, MatrixFormsPlaceTheirBoxAndLeaveTheFontSelected) {

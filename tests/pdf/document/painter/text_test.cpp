@@ -48,9 +48,15 @@ TEST_F(TextRuns, AreMeasuredWithSpacingAndScaling) {
     ClearTextFormatting(Pen);
     EXPECT_DOUBLE_EQ(TextWidth(Pen, "\x30\x42\x30\x44"), 20);
 
+    SelectFont(Pen, AddFont([](TPDFFont& font) { font.NewTrueTypeFont("Times New Roman [BoldItalic]", true, false); }),
+               20);
+    // The cell of the face is 891 and 216 of 1000 units.
+    EXPECT_DOUBLE_EQ(TextAscentTM(Pen), 17.82);
+    EXPECT_DOUBLE_EQ(TextDescentTM(Pen), -4.32);
+
     Pen.Clear();
     DrawText(Pen, 0, 0, "no font");
-    EXPECT_EQ(TextWidth(Pen, "a") + TextHeight(Pen), 0);
+    EXPECT_EQ(TextWidth(Pen, "a") + TextHeight(Pen) + TextAscentTM(Pen) + TextDescentTM(Pen), 0);
     EXPECT_EQ(Written(), "");
 }
 
@@ -76,6 +82,37 @@ TEST_F(TextRuns, LeaveTheStyleOfShapesAlone) {
             "ET|/Pattern CS /scn SCN|10 M 0.625 w 0 J 0 j|[ 4 1 ] 0 d|10 98.75 m 22 98.75 l S|10 97.5 m 22 97.5 l S"));
     Rectangle(Pen, {}, Paint::Fill);
     EXPECT_EQ(Written(), "0 0 0 RG|1 0 0 rg|10 M 1 w 0 J 0 j|[ 3 2 ] 0 d|0 0 0 0 re|f");
+}
+
+TEST_F(TextRuns, HighlightsAndUnderlinesTakeColoursOfTheirOwn) {
+    const std::tuple<PaintColor, std::string_view, std::string_view> colours[] = {
+        {RGBColor{1, 0.5, 2}, "1 0.5 1 rg", "1 0.5 1 RG"},
+        {CMYKColor{0, 0, 0, 1}, "0 0 0 1 k", "0 0 0 1 K"},
+        {TintColor{"CS0", 0.25}, "/CS0 cs 0.25 scn", "/CS0 CS 0.25 SCN"},
+        {ColorOperators{"0.3 g"}, "0.3 g", "0.3 g"}};
+    for (const auto& [colour, highlight, underline] : colours) {
+        SetHighlightColor(Pen, colour);
+        SetUnderlineColor(Pen, colour);
+        EXPECT_EQ(Pen.State().Text.Highlight.ColorLine, highlight);
+        EXPECT_EQ(Pen.State().Text.Underline.ColorLine, underline);
+    }
+
+    SetUnderlineColor(Pen, RGBColor{0, 0, 1});
+    SetUnderlineWidth(Pen, 2);
+    SetUnderlineDistance(Pen, 3);
+    SetUnderlineDash(Pen, 2, 1);
+    Pen.State().Text.Underline.Style = TPDFUnderlineStyle::usSingle;
+    DrawText(Pen, 10, 100, "ab");
+    const std::string plain = Written();
+    EXPECT_THAT(plain, HasSubstr("ET|0 0 1 RG|10 M 2 w 0 J 0 j|[ 4 2 ] 0 d|"));
+    SetUnderlineDistance(Pen, 0);
+    DrawText(Pen, 10, 100, "ab");
+    // The distance moves the line down by as much.
+    const auto lineHeight = [](const std::string& written) {
+        const size_t move = written.rfind(" m ");
+        return std::stod(written.substr(written.rfind(' ', move - 1) + 1, move));
+    };
+    EXPECT_DOUBLE_EQ(lineHeight(Written()) - lineHeight(plain), 3);
 }
 
 TEST_F(TextRuns, KeepTwoByteCodesWhole) {

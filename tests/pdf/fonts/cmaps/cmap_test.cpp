@@ -68,6 +68,24 @@ TEST(CMap, IsReadStrictlyForGlyphsAndForgivinglyForText) {
     }
 }
 
+TEST(CMap, SortsRangesByTheirFirstCode) {
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+    const std::pair<Ranges, Ranges> cases[] = {{{}, {}},
+                                               {{{5, 9}}, {{5, 9}}},
+                                               {{{9, 9}, {1, 4}, {5, 8}}, {{1, 4}, {5, 8}, {9, 9}}},
+                                               {{{0xFFFF, 0xFFFF}, {0, 0xFF}, {0x8140, 0x817E}, {0x100, 0x8000}},
+                                                {{0, 0xFF}, {0x100, 0x8000}, {0x8140, 0x817E}, {0xFFFF, 0xFFFF}}},
+                                               {{{3, 7}, {2, 2}, {1, 1}}, {{1, 1}, {2, 2}, {3, 7}}}};
+    for (const auto& [given, sorted] : cases) {
+        std::vector<TVavezuPDFLibraryCMapRange> ranges;
+        for (const auto& [start, end] : given) ranges.push_back({start, end});
+        TVavezuPDFLibraryCMap::Sort(ranges);
+        Ranges result;
+        for (const auto& range : ranges) result.emplace_back(range.StartCode, range.EndCode);
+        EXPECT_EQ(result, sorted);
+    }
+}
+
 TEST(CMap, KeepsWhatPrecedesACut) {
     const std::string text =
         CMapOf("<< /A (b) >> 2 beginbfrange <01> <02> [<0041> <0042>] <03> <04> <0043> endbfrange");

@@ -172,6 +172,19 @@ TEST(InstalledOutlines, ConverterCollectsGlyphsUntilCleared) {
     ASSERT_EQ(converter.CurveCollection().size(), 3U);
     EXPECT_TRUE(std::holds_alternative<TFontLine>(converter.CurveCollection()[0].Segments[0]));
     EXPECT_TRUE(std::holds_alternative<TFontSpline>(converter.CurveCollection()[1].Segments[0]));
+    converter.Clear();
+    EXPECT_TRUE(converter.CurveCollection().empty());
+
+    // Another face gives another width of the same letter: every letter of a typewriter face is 600 wide.
+    EXPECT_EQ(converter.Font().Name, "Arial");
+    converter.GetCharacterGlyphs('O');
+    EXPECT_EQ(converter.CharWidth(), 778);
+    converter.SetFont({"Courier New"});
+    EXPECT_EQ(converter.Font().Name, "Courier New");
+    converter.Clear();
+    converter.GetCharacterGlyphs('O');
+    EXPECT_FALSE(converter.CurveCollection().empty());
+    EXPECT_EQ(converter.CharWidth(), 600);
 }
 
 TEST(InstalledOutlines, SimpleRasterizerDrawsCodesAndInDirectModeNames) {

@@ -146,6 +146,8 @@ TEST(UnicodeFont, DescribesTheGlyphsThatWereUsed) {
         return bench.Text("DescendantFonts/DW") + bench.Text("DescendantFonts/W");
     };
     EXPECT_EQ(updatedWidths(), "1000[]");
+    const std::pair<char32_t, bool> characters[] = {{U'A', true}, {U'E', true}, {U'F', false}, {U'@', false}};
+    for (const auto& [character, exists] : characters) EXPECT_EQ(font.UnicodeCharacterExists(character), exists);
 
     font.SetCharWidth('A', 500);
     font.SetCharWidth('B', 500);

@@ -73,6 +73,46 @@ TEST(TrueTypeFont, IsEmbeddedWithWidthsKerningAndFlags) {
     EXPECT_EQ(std::vector({font.GetFlags(3), font.GetFlags(5), font.GetFlags(9)}), std::vector({0, 1, 0}));
 }
 
+TEST(FontRecords, ReportTheMetricsAndNamesTheyWereMadeWith) {
+    FontBench standard;
+    standard.Font.NewStandardFont("Helvetica", 5);
+    EXPECT_EQ(standard.Font.Height(), 1000);
+    EXPECT_EQ(standard.Font.InitChar(), 24);
+    EXPECT_FALSE(standard.Font.IsSubsetted());
+    EXPECT_FALSE(standard.Font.HasKernData());
+    EXPECT_FALSE(standard.Font.UnicodeCharacterExists(U'A'));
+    standard.Font.SetKernAmount('A', 'V', -80);
+    EXPECT_TRUE(standard.Font.HasKernData());
+
+    FontBench installed;
+    EXPECT_FALSE(installed.Font.Compress());
+    installed.Font.SetCompress(true);
+    EXPECT_TRUE(installed.Font.Compress());
+    ASSERT_TRUE(installed.Font.NewTrueTypeFont("Times New Roman [BoldItalic]", true, true));
+    // The cell of the face, scaled to 1000 units: usWinAscent 1825 and usWinDescent 443 of 2048.
+    EXPECT_EQ(installed.Font.AscentTM(), 891);
+    EXPECT_EQ(installed.Font.DescentTM(), -216);
+    EXPECT_EQ(installed.Font.Height(), 891 + 216);
+    EXPECT_TRUE(installed.Font.HasKernData());
+    EXPECT_EQ(installed.Font.InitChar(), 32);
+
+    const std::tuple<std::string_view, std::string_view, bool, std::string_view> loaded[] = {
+        {"<</Subtype/Type0/BaseFont/ABCDEF+Mincho/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)/Supplement 4>>"
+         "/DescendantFonts[<</Subtype/CIDFontType2/BaseFont/ABCDEF+Mincho/FontDescriptor<</FontFamily(Mincho)>>>>]>>",
+         "Adobe-Japan1-4", true, "Mincho"},
+        {"<</Subtype/TrueType/BaseFont/ABCDE+Arial/FontDescriptor<</FontFamily(Arial)>>>>", "", false, "Arial"},
+        {"<</Subtype/TrueType/BaseFont/ABCDEF+Arial>>", "", true, ""}};
+    for (const auto& [dictionary, info, subsetted, family] : loaded) {
+        FontBench bench;
+        bench.Load(dictionary);
+        EXPECT_EQ(bench.Font.CIDSystemInfo(), info) << dictionary;
+        EXPECT_EQ(bench.Font.IsSubsetted(), subsetted) << dictionary;
+        EXPECT_EQ(bench.Font.FontFamily(), family) << dictionary;
+        bench.Font.SetCIDSystemInfo("Adobe-Identity-0");
+        EXPECT_EQ(bench.Font.CIDSystemInfo(), "Adobe-Identity-0");
+    }
+}
+
 TEST(TrueTypeFont, WithoutANameTakesThatOfItsFace) {
     FontBench bench;
     ASSERT_TRUE(bench.Font.NewTrueTypeFont("", true, false));

@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include "base/files.h"
+#include "base/unicode.h"
 #include "pdf/images/image_document.h"
 #include "pdf/images/png/png_reader.h"
 #include "pdf/images/png/png_samples.h"
@@ -13,6 +15,7 @@
 #include "pdf/objects/filters.h"
 #include "platform/graphics/image_file.h"
 #include "support/bitmaps.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -94,6 +97,29 @@ TEST(PngReader, ReadsResolutionPositionsAndPaletteTransparency) {
     EXPECT_EQ(file.substr(chunks.FirstDataPosition() + 4, 4), "IDAT");
 }
 
+TEST(PngReader, KeepsTheHeaderAndPaletteAsTheFileHasThem) {
+    const std::tuple<std::string, PngLayout, codecs::PngColours, int, int, std::string_view> files[] = {
+        {std::string(2, '\0'), {2, 2, 4, 1}, Palette, 4, 0, std::string_view("\0\0\xff", 3)},
+        {std::string(6, '\x55'), {3, 2, 8, 1, true}, Grey, 8, 1, ""},
+        {std::string(24, '\x7f'), {2, 2, 16, 3}, Rgb, 16, 0, ""},
+        {std::string(1, '\x80'), {1, 1, 1, 1, true}, Grey, 1, 1, ""}};
+    const testing::ScratchFolder folder;
+    for (const auto& [rows, layout, colours, depth, interlace, firstColour] : files) {
+        const std::string file = FileOf(rows, layout, colours);
+        SCOPED_TRACE(depth);
+        const std::string fileName = folder.Write("image.png", file);
+        TPNGReader reader;
+        reader.LoadFromFile(Utf8ToUtf16(fileName));
+        EXPECT_EQ(reader.Width(), layout.Width);
+        EXPECT_EQ(reader.SourceBitDepth(), depth);
+        EXPECT_EQ(reader.CompressionMethod(), 0);
+        EXPECT_EQ(reader.FilterMethod(), 0);
+        EXPECT_EQ(reader.InterlaceMethod(), interlace ? 1 : 0);
+        EXPECT_EQ(reader.PaletteData().size(), firstColour.empty() ? 0 : 3u << depth);
+        EXPECT_EQ(reader.PaletteData().substr(0, 3), firstColour);
+    }
+}
+
 TEST(PngReader, FillsMissingRowsAndLeavesImpossibleFilesUndecoded) {
     const std::string file = FileOf("aAbB", {2, 1, 8, 2}, GreyAlpha);
     const auto changed = [&](size_t offset, char byte) {
@@ -155,6 +181,16 @@ TEST(PngWriter, WritesMasksKeysAndResolution) {
 
     const std::vector<uint8_t> canvas{255, 0, 0, 255, 0, 0, 255, 0};
     EXPECT_EQ(opaquePixels(TPNGWriter(canvas, true, 1, 2)), (Sketch{"?", "R"}));
+
+    // A stream and a file get what SaveToString gives.
+    MemoryStream stream("ahead ");
+    stream.SeekToEnd();
+    keyed.SaveToStream(stream);
+    EXPECT_TRUE(stream.Data() == "ahead " + keyed.SaveToString());
+    const testing::ScratchFolder folder;
+    const std::string fileName = folder.Write("keyed.png", "old");
+    keyed.SaveToFile(Utf8ToUtf16(fileName));
+    EXPECT_EQ(SketchOf(DecodeImage(ReadFile(fileName))), (Sketch{"?GB", "BG?"}));
     EXPECT_THROW(TPNGWriter(canvas, true, 2, 2), ERangeError);
 }
 

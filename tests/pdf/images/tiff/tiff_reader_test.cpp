@@ -5,10 +5,12 @@
 #include <bit>
 
 #include "base/byte_reader.h"
+#include "base/unicode.h"
 #include "pdf/images/image_document.h"
 #include "pdf/images/tiff/tiff_maker.h"
 #include "platform/graphics/image_file.h"
 #include "support/bitmaps.h"
+#include "support/scratch_folder.h"
 
 namespace quorio::pdf {
 namespace {
@@ -86,6 +88,23 @@ TEST(TiffMaker, WrapsFaxDataSoThatLibtiffReadsIt) {
 
     TPDFTIFFMaker maker{source.GetPageInfo(1).Strips.at(0), 40, 24, TTIFFCompression::ttCCITT4};
     EXPECT_EQ(SketchOf(platform::DecodeImage(maker.WriteTIFFToString())), SketchOf(picture));
+
+    // Streams and files carry the same bytes; a page on its own is a file of its own.
+    MemoryStream saved("old content that is longer than a header");
+    source.SaveToStream(saved);
+    EXPECT_TRUE(saved.Data().substr(saved.Data().size() - source.SaveToString().size()) == source.SaveToString());
+    MemoryStream made("too long too long too long");
+    maker.WriteTIFFToStream(made);
+    EXPECT_TRUE(made.Data().substr(0, maker.WriteTIFFToString().size()) == maker.WriteTIFFToString());
+    const TPDFTIFF alone(source.GetPageInfo(1));
+    EXPECT_EQ(alone.PageCount(), 1);
+    EXPECT_EQ(SketchOf(platform::DecodeImage(alone.SaveToString())), SketchOf(picture));
+    const ScratchFolder folder;
+    TPDFTIFF fromFile;
+    fromFile.LoadFromFile(
+        Utf8ToUtf16(folder.Write("page.tif", platform::EncodeImage(picture, platform::ImageEncoder::TiffGroup4))));
+    EXPECT_TRUE(fromFile.ValidTIFF());
+    EXPECT_EQ(fromFile.GetPageInfo(1).Width, 40);
     EXPECT_EQ(platform::DecodeImage(maker.WriteTIFFToString()).Dpi().Y, 96);
     maker.Reversed = true;
     maker.Source = MakeWhiteRow(24);

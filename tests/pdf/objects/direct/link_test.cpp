@@ -1,6 +1,8 @@
 #include "pdf/objects/direct/link.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pdf/objects/security/encryption_dictionary.h"
 #include "support/pdf_text.h"
@@ -126,6 +128,63 @@ TEST(DirectLink, DecryptsADocumentWithoutIdentifierInFull) {
     EXPECT_EQ(link.Info()->Crypt().FileID().size(), 16u);
     TPDFStructure other;
     EXPECT_EQ(StringOf(Find(link.Doc()->GetObject(4, &other), "Title")), "A title");
+}
+
+TEST(DirectLink, ChecksPasswordsAndReportsTheCatalogue) {
+    MemoryStream stream(Encrypted({u"owner", u"user", esAES256BitAcroX, {TPDFPermission::ppCanPrint}}, "id"));
+    const TDirectPDFLink link(stream, u"user");
+    ASSERT_TRUE(link.Okay()) << link.OpenProblem();
+    ASSERT_NE(link.Reader(), nullptr);
+    EXPECT_EQ(link.Reader()->GetObjectCount(), 9);
+    TDirectPDFInfo& info = *link.Info();
+    const std::pair<std::u16string_view, bool> passwords[] = {
+        {u"user", true}, {u"owner", true}, {u"", false}, {u"Owner", false}, {u"use", false}};
+    for (const auto& [password, right] : passwords) EXPECT_EQ(info.CheckPassword(password), right);
+
+    const std::pair<SecurityItem, int> items[] = {{SecurityItem::Strength, kSecurityAES256Revision6},
+                                                  {SecurityItem::Printing, kSecurityLowResolution},
+                                                  {SecurityItem::Copying, kSecurityNotAllowed}};
+    for (const auto& [item, answer] : items) EXPECT_EQ(info.SecurityInfo(item), std::to_string(answer));
+
+    info.GetBasic();
+    EXPECT_EQ(info.PageCount(), 2);
+    EXPECT_EQ(info.FieldCount(), 2);
+    EXPECT_TRUE(info.ContainsUsageRights());
+
+    MemoryStream bare(PDFText({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 0 /Kids [] >>"}));
+    const TDirectPDFLink plain(bare, u"");
+    plain.Info()->GetBasic();
+    EXPECT_EQ(plain.Info()->FieldCount(), 0);
+    EXPECT_FALSE(plain.Info()->ContainsUsageRights());
+    // Without encryption only the empty password is right.
+    EXPECT_TRUE(plain.Info()->CheckPassword(u""));
+    EXPECT_FALSE(plain.Info()->CheckPassword(u"anything"));
+    EXPECT_EQ(TDirectPDFLink(stream, u"wrong").Reader(), nullptr);
+
+    // The form model finds the reader's one instance of an object, still enciphered before PartialDecrypt.
+    TPDFIndRef title;
+    title.ObjNum = 4;
+    TPDFObject* original = link.Doc()->FindObject(title);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original, link.Reader()->GetCachedObject(4));
+    EXPECT_NE(StringOf(Find(original, "Title")), "A title");
+    link.Doc()->PartialDecrypt(info);
+    EXPECT_EQ(StringOf(Find(link.Doc()->FindObject(title), "Title")), "A title");
+    title.ObjNum = 99;
+    EXPECT_EQ(link.Doc()->FindObject(title), nullptr);
+}
+
+TEST(DirectLink, FallsBackToReadingAFileThatCannotBeWritten) {
+    const ScratchFolder folder;
+    const std::string file = folder.Write("plain.pdf", kDocument);
+    EXPECT_FALSE(TDirectPDFLink(file, u"", FileMode::Update).ReadOnlyAccess());
+    EXPECT_FALSE(TDirectPDFLink(file, u"", FileMode::Read).ReadOnlyAccess());
+    // The owner of every file may write to it whatever its mode says.
+    if (geteuid() == 0) return;
+    chmod(file.c_str(), S_IRUSR);
+    const TDirectPDFLink link(file, u"", FileMode::Update);
+    EXPECT_TRUE(link.Okay());
+    EXPECT_TRUE(link.ReadOnlyAccess());
 }
 
 TEST(DirectLink, SaysWhyItDoesNotOpen) {

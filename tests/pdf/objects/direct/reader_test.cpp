@@ -70,6 +70,44 @@ TEST(DirectReader, PrefersTheNewestSectionAndPreparesTheNext) {
     EXPECT_EQ(idChanges, 1);
 }
 
+TEST(DirectReader, KnowsWhereObjectsAreAndWhetherTheTableNamesAll) {
+    const std::string text = PDFText({"<< /Type /Catalog >>", "(two)"});
+    OpenFile file(text);
+    const std::pair<int, int64_t> positions[] = {{1, static_cast<int64_t>(text.find("1 0 obj"))},
+                                                 {2, static_cast<int64_t>(text.find("2 0 obj"))},
+                                                 {0, -1},
+                                                 {-1, -1},
+                                                 {3, -1}};
+    for (const auto& [objNum, position] : positions) EXPECT_EQ(file.reader.GetObjectPosition(objNum), position);
+    EXPECT_TRUE(file.reader.AllObjectsValid());
+
+    // A lone table of two subsections may leave numbers out; one reached through /Prev is believed.
+    std::string split = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n3 0 obj (three) endobj\n";
+    const size_t table = split.size();
+    split += "xref\n0 2\n" + XRefLine(0, 65535, 'f') + XRefLine(9) + "3 1\n" + XRefLine(split.find("3 0 obj")) +
+             "trailer << /Size 4 /Root 1 0 R >>" + FileEnding(table);
+    OpenFile twoParts(split);
+    EXPECT_EQ(twoParts.Text(3), "(three)");
+    EXPECT_FALSE(twoParts.reader.AllObjectsValid());
+
+    const size_t newTable = split.size();
+    split += "xref\n0 1\n" + XRefLine(0, 65535, 'f') + "trailer << /Size 4 /Root 1 0 R /Prev " + std::to_string(table) +
+             " >>" + FileEnding(newTable);
+    EXPECT_TRUE(OpenFile(split).reader.AllObjectsValid());
+}
+
+TEST(DirectReader, FindsTheDataOfAStreamSource) {
+    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+        {"<< /Length 3 >> stream\r\nabc\nendstream", "abc"},
+        {"<< /Length 3 >>\nstream\nabcdef\nendstream", "abcdef\n"},
+        {"<< /Length 3 >>", std::nullopt},
+        {"<< >> stream\nabc\nendstream", std::nullopt},
+        {"(text) stream\nabc\nendstream", std::nullopt},
+        {"[1 2]", std::nullopt}};
+    OpenFile file(PDFText({"<< /Type /Catalog >>"}));
+    for (const auto& [source, data] : cases) EXPECT_EQ(file.reader.IsStream(source), data) << source;
+}
+
 TEST(DirectReader, MendsStreamLengths) {
     const std::pair<std::string, const char*> cases[] = {
         {"10", "0123456789"},    {"2 0 R", "0123456789"}, {"8", "0123456789\n"},  {"14", "0123456789\n"},
@@ -92,6 +130,9 @@ TEST(DirectReader, ReadsOnlySoundMembersOfObjectStreams) {
     };
     OpenFile file(fileWith("/N 2 /First 8"));
     EXPECT_EQ(file.Text(1) + file.Text(2), "(one)(two)");
+    EXPECT_EQ(file.reader.GetObjectPosition(1), -1);
+    EXPECT_EQ(file.reader.GetObjectPosition(6), 9);
+    EXPECT_TRUE(file.reader.AllObjectsValid());
     for (const int objNum : {3, 4, 5}) EXPECT_EQ(file.Text(objNum), "missing");
     // The cross-references are believed when the stream has another type.
     EXPECT_EQ(OpenFile(ReplaceAll(fileWith("/N 2 /First 8"), "/ObjStm", "/Potato")).Text(2), "(two)");

@@ -104,6 +104,38 @@ TEST(XRefReader, ReadsTheStreamOfAHybridFileOnceAndBeforeOlderSections) {
     EXPECT_TRUE(Reading({Table("", "/XRefStm 5000")}).succeeded);
 }
 
+TEST(XRefReader, StopsAtTheTableThatItWasToldItReadLast) {
+    std::string file(kSectionSize, ' ');
+    file += Table("1 1\n" + XRefLine(10), "/Prev 400");
+    file.append(2 * kSectionSize - file.size(), ' ');
+    file += Table("2 1\n" + XRefLine(20));
+    const std::tuple<int64_t, std::string_view, int64_t> cases[] = {
+        {-1, "1n10,0;2n20,0;", 400}, {400, "1n10,0;", 400}, {600, "1n10,0;2n20,0;", 400}};
+    for (const auto& [lastStart, entries, lastAfter] : cases) {
+        TPDFXRefReader reader(file);
+        EXPECT_EQ(reader.LastStartPos(), -1);
+        EXPECT_EQ(reader.Offset(), 0);
+        if (lastStart >= 0) reader.SetLastStartPos(lastStart);
+        std::string read;
+        reader.OnXRefItem = [&](int objNum, const XRefEntry& entry) {
+            read += std::to_string(objNum) + entry.T + std::to_string(entry.N) + "," + std::to_string(entry.G) + ";";
+        };
+        reader.ReadXRef(kSectionSize);
+        EXPECT_EQ(read, entries) << lastStart;
+        EXPECT_EQ(reader.LastStartPos(), lastAfter);
+    }
+
+    // The offset moves every position by the bytes in front of the header.
+    const std::string behindJunk = std::string(300, 'j') + file;
+    TPDFXRefReader shifted(behindJunk);
+    shifted.SetOffset(300);
+    EXPECT_EQ(shifted.Offset(), 300);
+    int items = 0;
+    shifted.OnXRefItem = [&](int, const XRefEntry&) { ++items; };
+    EXPECT_TRUE(shifted.ReadXRef(kSectionSize));
+    EXPECT_EQ(items, 2);
+}
+
 TEST(XRefReader, FollowsLongChainsButNoCircles) {
     std::vector<std::string> chain;
     for (size_t i = 2; i < 20000; ++i) chain.push_back(Table("", "/Prev " + std::to_string(i * kSectionSize)));
