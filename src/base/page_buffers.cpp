@@ -126,10 +126,12 @@ public:
         const std::lock_guard lock(FMutex);
         const size_t capacity = CapacityOf(buffer);
         if (capacity < kSmallestKept || capacity > kMostBytesKept) return Release(buffer);
-        // Small buffers have a share of the shelf of their own, so that they never push a large one off it.
-        if (capacity < kSmallestLarge && FSmallCount == kMostSmallKept) Release(Remove(OldestSmall()));
-        while (FCount == FSpares.size() || FBytes + capacity > kMostBytesKept) Release(Remove(0));
-        FSmallCount += capacity < kSmallestLarge ? 1 : 0;
+        // Small and large buffers each have a share of the shelf of their own, so that neither pushes the other off.
+        const bool isSmall = IsSmall(capacity);
+        if (isSmall ? FSmallCount == kMostSmallKept : FCount - FSmallCount == kMostLargeKept)
+            Release(Remove(Oldest(isSmall)));
+        while (FBytes + capacity > kMostBytesKept) Release(Remove(0));
+        FSmallCount += isSmall ? 1 : 0;
         Forbid(buffer, capacity);
         FSpares[FCount++] = {buffer, capacity};
         FBytes += capacity;
@@ -171,13 +173,16 @@ private:
         std::rotate(FSpares.begin() + index, FSpares.begin() + index + 1, FSpares.begin() + FCount);
         const Spare spare = std::exchange(FSpares[--FCount], Spare{});
         FBytes -= spare.Capacity;
-        FSmallCount -= spare.Capacity < kSmallestLarge ? 1 : 0;
+        FSmallCount -= IsSmall(spare.Capacity) ? 1 : 0;
         return spare.Buffer;
     }
 
-    size_t OldestSmall() const {
+    static bool IsSmall(size_t capacity) { return capacity < kSmallestLarge; }
+
+    /// The oldest spare that is small, or large.
+    size_t Oldest(bool small) const {
         return static_cast<size_t>(std::find_if(FSpares.begin(), FSpares.begin() + FCount,
-                                                [](const Spare& spare) { return spare.Capacity < kSmallestLarge; }) -
+                                                [&](const Spare& spare) { return IsSmall(spare.Capacity) == small; }) -
                                    FSpares.begin());
     }
 

@@ -87,6 +87,19 @@ size_t MappedBytes() {
     return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// However many large buffers a batch of pages gives back at once, only a dozen stay on the shelf; the shelf's places
+// for small buffers are not theirs to take.
+TEST(PageBuffers, NoMoreThanADozenLargeBuffersAreKept) {
+    constexpr size_t kSize = size_t{3} << 20;  // mapped on its own, so that one given back leaves the address space
+    ReleaseSpareBuffers();
+    std::vector<void*> buffers(20);
+    for (void*& buffer : buffers) buffer = AllocateBuffer(kSize);
+    const auto before = static_cast<ptrdiff_t>(MappedBytes());
+    for (void* buffer : buffers) FreeBuffer(buffer);
+    EXPECT_GE(before - static_cast<ptrdiff_t>(MappedBytes()), static_cast<ptrdiff_t>(6 * kSize));
+    ReleaseSpareBuffers();
+}
+
 // Under a limit on the address space, buffers kept from smaller pages must not stand in the way of a larger one that
 // fits once they are gone.
 TEST(PageBuffers, SpareBuffersMakeRoomForALargerPageUnderALimit) {
