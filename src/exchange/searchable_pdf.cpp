@@ -562,7 +562,8 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
     const bool claimsPDFA = appends && ClaimsPDFA(pdf);
     const bool conforms = appends ? claimsPDFA : isPDFA;
-    if (claimsPDFA && info != nullptr && info->Security) {
+    // Encryption is left out where PDF/A is asked for, as from a new file; asked for alone, it cannot be left out.
+    if (claimsPDFA && !isPDFA && info != nullptr && info->Security) {
         throw EQuorvaleException("Unable to encrypt " + outputFileName +
                                  ": it claims PDF/A, which allows no encryption");
     }

@@ -102,6 +102,11 @@ TEST_F(SearchablePDF, AppendsToAPDFAFileOnlyWhatConforms) {
     EXPECT_EQ(ErrorOf([&] { Build({.Security = true}); }),
               "Unable to encrypt " + Output + ": it claims PDF/A, which allows no encryption");
     EXPECT_EQ(ReadFile(Output), before);
+    // With PDF/A asked for, encryption is left out, as it is from a new file.
+    Build({.FullPDFA = true, .Security = true});
+    EXPECT_EQ(CountPagesFromFile(Output), 9);
+    EXPECT_TRUE(conforms());
+    EXPECT_FALSE(Contains(ReadFile(Output), "/Encrypt"));
 
     std::filesystem::remove(Output);
     Build({});
