@@ -579,7 +579,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     InputPages input = AboutFile(kImages, inputFileName, [&] { return InputPages(inputFileName); });
     const std::vector<XmlElement> wordPages = WordPages(xml);
     // The words' own failures say which word and page they are about.
-    const auto AboutWords = [&](auto step) {
+    const auto aboutWords = [&](auto step) {
         if (wordsFileName.empty()) return step();
         return AboutFile(kWords, wordsFileName, step);
     };
@@ -593,7 +593,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         Measure(scan);
         About([&] { DrawScan(pdf, scan); }, subject);
         if (page < std::ssize(wordPages)) {
-            AboutWords([&] {
+            aboutWords([&] {
                 DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,
                           isPDFA || conforms ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
             });
