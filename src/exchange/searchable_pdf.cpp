@@ -252,6 +252,7 @@ struct Word {
     double Y = 0;
     double Width = 0;
     double Height = 0;
+    bool RightToLeft = false;  ///< its glyphs go to the left
 
     double Right() const { return X + Width; }
     double Bottom() const { return Y + Height; }
@@ -295,17 +296,9 @@ Word ReadWord(const XmlElement& element, const Scan& scan, int pageIndex, int wo
     return word;
 }
 
-std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIndex) {
-    std::vector<Word> words;
-    for (const XmlElement& element : page.Children()) {
-        words.push_back(ReadWord(element, scan, pageIndex, static_cast<int>(words.size())));
-    }
-    return words;
-}
-
-/// Whether a word is of a script written from right to left: its first letter is. Digits and marks take the direction
-/// of what is around them.
-bool IsRightToLeftWord(std::u16string_view text) {
+/// Whether a word is of a script written from right to left: its first letter is. A word of digits and marks alone has
+/// none: it takes the direction of what is around it.
+std::optional<bool> IsRightToLeftWord(std::u16string_view text) {
     while (!text.empty()) {
         const char32_t character = TakeCodePoint(text);
         if (IsRightToLeft(character)) return true;
@@ -314,7 +307,7 @@ bool IsRightToLeftWord(std::u16string_view text) {
             (character >= U'\u0300' && character <= U'\u036F') || (character >= U'\u2000' && character <= U'\u2BFF');
         if (!isNeutral) return false;
     }
-    return false;
+    return std::nullopt;
 }
 
 /// Whether the second word goes on after the first, on the same line and in the same direction: their boxes share at
@@ -324,15 +317,28 @@ bool FollowsOnLine(const Word& first, const Word& second) {
     constexpr double kWidestGap = 2;  // heights of the lower box
     const double shared = std::min(first.Bottom(), second.Bottom()) - std::max(first.Y, second.Y);
     const double lower = std::min(std::abs(first.Height), std::abs(second.Height));
-    const bool rightToLeft = IsRightToLeftWord(first.Text);
-    if (rightToLeft != IsRightToLeftWord(second.Text) || lower <= 0 || shared < lower / 2) return false;
+    const bool rightToLeft = first.RightToLeft;
+    if (rightToLeft != second.RightToLeft || lower <= 0 || shared < lower / 2) return false;
     return rightToLeft ? second.Right() <= first.Right() && first.X - second.Right() <= kWidestGap * lower
                        : second.X >= first.X && second.X - first.Right() <= kWidestGap * lower;
 }
 
+std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIndex) {
+    std::vector<Word> words;
+    for (const XmlElement& element : page.Children()) {
+        Word& word = words.emplace_back(ReadWord(element, scan, pageIndex, static_cast<int>(words.size())));
+        const std::optional<bool> rightToLeft = IsRightToLeftWord(word.Text);
+        // A number that goes on to the left of a right-to-left word goes with it, a space between them as between
+        // those words.
+        word.RightToLeft = rightToLeft.value_or(true);
+        if (!rightToLeft) word.RightToLeft = words.size() > 1 && FollowsOnLine(words[words.size() - 2], word);
+    }
+    return words;
+}
+
 /// The gap between a word and the next one on its line, which a space fills.
 double GapAfter(const Word& first, const Word& second) {
-    return IsRightToLeftWord(first.Text) ? first.X - second.Right() : second.X - first.Right();
+    return first.RightToLeft ? first.X - second.Right() : second.X - first.Right();
 }
 
 /// The fonts of the hidden text.
@@ -491,7 +497,7 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         setScaling(wanted, kWordScalingSteps);
         const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
         // Readers take glyphs that go to the left for a right-to-left script, and give them back in their order.
-        if (IsRightToLeftWord(word.Text)) {
+        if (word.RightToLeft) {
             pdf.DrawTextRightToLeft(word.Right(), baseline, word.Text);
         } else {
             pdf.DrawText(word.X, baseline, word.Text);
@@ -556,7 +562,8 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
     const bool claimsPDFA = appends && ClaimsPDFA(pdf);
     const bool conforms = appends ? claimsPDFA : isPDFA;
-    if (claimsPDFA && info != nullptr && info->Security) {
+    // Encryption is left out where PDF/A is asked for, as from a new file; asked for alone, it cannot be left out.
+    if (claimsPDFA && !isPDFA && info != nullptr && info->Security) {
         throw EQuorvaleException("Unable to encrypt " + outputFileName +
                                  ": it claims PDF/A, which allows no encryption");
     }

@@ -102,6 +102,11 @@ TEST_F(SearchablePDF, AppendsToAPDFAFileOnlyWhatConforms) {
     EXPECT_EQ(ErrorOf([&] { Build({.Security = true}); }),
               "Unable to encrypt " + Output + ": it claims PDF/A, which allows no encryption");
     EXPECT_EQ(ReadFile(Output), before);
+    // With PDF/A asked for, encryption is left out, as it is from a new file.
+    Build({.FullPDFA = true, .Security = true});
+    EXPECT_EQ(CountPagesFromFile(Output), 9);
+    EXPECT_TRUE(conforms());
+    EXPECT_FALSE(Contains(ReadFile(Output), "/Encrypt"));
 
     std::filesystem::remove(Output);
     Build({});
@@ -262,7 +267,10 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
 // their glyphs go to the left. Word by word, pdftotext gives them whole at their boxes, as they stand from left to
 // right, as it gives such words of any file.
 TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
-    const std::vector<std::vector<std::string>> lines = {{"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}};
+    // A number among such words goes with them, a space on each side. pdftotext's plain text still joins it to the word
+    // after it, so that line is read by its word boxes and by MuPDF.
+    const std::vector<std::vector<std::string>> lines = {
+        {"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}, {"ספר", "123", "בית"}};
     std::string xml;
     std::vector<std::pair<std::string, std::vector<double>>> boxes;
     for (size_t line = 0; line < lines.size(); ++line) {
@@ -270,10 +278,12 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
         for (const std::string& word : lines[line]) {
             const std::u16string text = Utf8ToUtf16(word);
             const int width = 40 * static_cast<int>(text.size());
-            const int top = 30 + 80 * static_cast<int>(line);
+            const int top = 10 + 60 * static_cast<int>(line);
             xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(top) + "' w='" +
                    std::to_string(width) + "' h='40'>" + word + "</w>";
-            boxes.emplace_back(Utf16ToUtf8(std::u16string(text.rbegin(), text.rend())),
+            boxes.emplace_back(word.find_first_not_of("0123456789") == std::string::npos
+                                   ? word
+                                   : Utf16ToUtf8(std::u16string(text.rbegin(), text.rend())),
                                std::vector{(right - width) * 0.72, right * 0.72, (top + 40) * 0.72});
             right -= width + 20;
         }
@@ -283,7 +293,9 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
     for (const std::vector<std::string>& line : lines) {
         const std::string text = line[0] + " " + line[1] + " " + line[2];
-        EXPECT_TRUE(Contains(poppler, text)) << poppler;
+        if (line != lines.back()) {
+            EXPECT_TRUE(Contains(poppler, text)) << poppler;
+        }
         EXPECT_TRUE(Contains(mupdf, text + "\n")) << mupdf;
     }
     const auto found = FoundWords();
