@@ -288,9 +288,12 @@ TEST(PageReduction, TellsColourAsSoonAsNothingBelowCanChangeIt) {
         const ColourAt colourAt = page(tint);
         const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
         ASSERT_EQ(expected.BitCount(), bits) << name;
-        for (const std::vector<int>& split :
-             {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
-            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+        const std::string what = name;  // a named copy: lambdas cannot capture structured bindings in C++20
+        ByEitherLoops([&](const std::string& loops) {
+            for (const std::vector<int>& split :
+                 {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
+                ExpectSame(Reduced(kWidth, split, colourAt, true), expected, what + loops);
+        });
     }
 }
 
