@@ -142,6 +142,11 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
         {"speckled", speckled},
         {"gradient", gradient},
         {"text over a gradient", [&](int x, int y) { return y % 2 ? text(x, y) : gradient(x, y); }},
+        // A row of ink leaves its room to the next row, whose word of paper has to be laid over its levels.
+        {"a gradient beside a word of paper, below ink",
+         [&](int x, int y) { return y % 3 == 0              ? 0U
+                                    : y % 3 == 1 && x >= 64 ? gradient(x, y)
+                                                            : kPaper; }},
         {"a line at the foot", [&](int x, int y) { return y >= 30 ? text(x, y) : kPaper; }},
         {"tinted on the last pixel", [&](int x, int y) { return x == 0 && y == 31 ? 0x206040U : text(x, y); }},
         {"tinted on the last row", [&](int x, int y) { return y == 31 ? 0xFFF0F0U : text(x, y); }},
@@ -174,28 +179,39 @@ TEST(PageReduction, AnyBandsGiveWhatTheWholePageGivesTheLongWay) {
 }
 
 // A page with a few specks of ink and grey is judged empty and stays in colour, specks and all, wherever they fall in
-// the words of a row; and so do rows with specks kept in grey until a tint comes.
+// the words of a row: at their ends, in words of ink beside words of paper, and on the row's last pixel; a row of
+// greys as light as paper beside a word of paper as well. So do rows with specks kept in grey until a tint comes on
+// the last row.
 TEST(PageReduction, APageOfAFewSpecksStaysInColourWithItsSpecks) {
     constexpr int kHeight = 100;
-    constexpr int kSpeckRow = 23;
-    const auto specks = [](int x, int y) -> Argb {
-        if (y % kSpeckRow != 5 || (x != 0 && x % 64 != 63 && x % 64 != 1)) return kPaper;
-        return x % 3 ? static_cast<Argb>((x * 37 + y) % 254 + 1) * kGrayStep : 0;  // black or grey between
+    constexpr int kSpeckRow = 40;
+    constexpr int kLightRow = 50;
+    const auto specks = [](int width) {
+        return [width](int x, int y) -> Argb {
+            if (y == kLightRow) return x < 64 ? kPaper : 0xF8F8F8U;  // kept whole, a word of paper and all
+            const bool inWord = x % 64 == 0 || x % 64 == 1 || x % 64 == 63;
+            const bool speck = (inWord && x / 64 % 3 != 1) || (x == width - 1 && y % (2 * kSpeckRow) == 5);
+            if (y % kSpeckRow != 5 || !speck) return kPaper;
+            return x % 3 ? static_cast<Argb>((x * 37 + y) % 254 + 1) * kGrayStep : 0;  // black or grey between
+        };
     };
     std::mt19937 random(34);
-    for (const int width : {130, 253, 300}) {
-        for (const auto& [name, colourAt] : std::vector<std::pair<std::string, ColourAt>>{
-                 {"specks", specks}, {"specks, then a tint", [&](int x, int y) {
-                                          return y == kHeight - 2 && x == width / 2 ? 0x2060C0U : specks(x, y);
-                                      }}}) {
-            const TDIB plain = PlainCopy(width, kHeight, colourAt);
-            const TDIB expected = ReducedTheLongWay(Duplicate(plain));
-            ASSERT_EQ(expected.BitCount(), 24) << name;
-            for (const std::vector<int>& split : Splits(kHeight, random))
-                ExpectSame(Reduced(width, split, colourAt, true), expected,
-                           name + " in width " + std::to_string(width));
+    ByEitherLoops([&](const std::string& loops) {
+        for (const int width : {130, 253, 300}) {
+            const ColourAt speckled = specks(width);
+            for (const auto& [name, colourAt] : std::vector<std::pair<std::string, ColourAt>>{
+                     {"specks", speckled}, {"specks, then a tint", [&](int x, int y) {
+                                                return y == kHeight - 1 && x == width / 2 ? 0x2060C0U : speckled(x, y);
+                                            }}}) {
+                const TDIB plain = PlainCopy(width, kHeight, colourAt);
+                const TDIB expected = ReducedTheLongWay(Duplicate(plain));
+                ASSERT_EQ(expected.BitCount(), 24) << name;
+                for (const std::vector<int>& split : Splits(kHeight, random))
+                    ExpectSame(Reduced(width, split, colourAt, true), expected,
+                               name + " in width " + std::to_string(width) + loops);
+            }
         }
-    }
+    });
 }
 
 // A page too large for the caches is written past them, and comes out the same: rows drawn in grey, waiting for grey
@@ -272,9 +288,12 @@ TEST(PageReduction, TellsColourAsSoonAsNothingBelowCanChangeIt) {
         const ColourAt colourAt = page(tint);
         const TDIB expected = ReducedTheLongWay(PlainCopy(kWidth, kHeight, colourAt));
         ASSERT_EQ(expected.BitCount(), bits) << name;
-        for (const std::vector<int>& split :
-             {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
-            ExpectSame(Reduced(kWidth, split, colourAt, true), expected, name);
+        const std::string what = name;  // a named copy: lambdas cannot capture structured bindings in C++20
+        ByEitherLoops([&](const std::string& loops) {
+            for (const std::vector<int>& split :
+                 {std::vector<int>{kHeight}, std::vector<int>(20, 10), std::vector<int>(kHeight, 1)})
+                ExpectSame(Reduced(kWidth, split, colourAt, true), expected, what + loops);
+        });
     }
 }
 
