@@ -42,6 +42,14 @@ std::string Describe(TPDFPageTree& pages) {
     return text;
 }
 
+/// The data of the streams that the second page draws, in turn: its shared and own content, its own image, the
+/// appearance that the first page's link also shows, and the image that the first page's pattern also draws.
+std::string StreamsOfTheSecondPage(LoadedDocument& document) {
+    std::string data;
+    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
+    return data;
+}
+
 TEST(PageEditing, AMovedPageLooksAsItDid) {
     const std::tuple<int, int, std::string> cases[] = {{1, 99, "b5r c9 a5r "}, {3, 1, "c9 a5r b5r "},
                                                        {2, 1, "b5r a5r c9 "},  {1, 2, "b5r a5r c9 "},
@@ -68,9 +76,7 @@ TEST(PageEditing, DeletingBlanksOnlyWhatNothingElseUses) {
     TPDFPageTree& pages = document.PageTree();
     DeletePages(pages, 2, 1);
     EXPECT_EQ(Describe(pages), "a5r c9 ");
-    std::string data;
-    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
-    EXPECT_EQ(data, "shared content,,123,appearance,image in pattern,");
+    EXPECT_EQ(StreamsOfTheSecondPage(document), "shared content,,123,appearance,image in pattern,");
 
     pages.SetPage(1);
     HidePage(pages);
@@ -83,9 +89,7 @@ TEST(PageEditing, ThinningLeavesThePagesInTheTree) {
     TPDFPageTree& pages = document.PageTree();
     RemoveUnsharedResources(pages, 2, 1);
     EXPECT_EQ(Describe(pages), "a5r b5r c9 ");
-    std::string data;
-    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
-    EXPECT_EQ(data, "shared content,own content,123,appearance,image in pattern,");
+    EXPECT_EQ(StreamsOfTheSecondPage(document), "shared content,own content,123,appearance,image in pattern,");
 }
 
 TEST(PageEditing, InheritedValuesComeFromTheNearestNode) {
