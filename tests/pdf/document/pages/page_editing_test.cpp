@@ -71,25 +71,33 @@ TEST(PageEditing, ClonesInheritAndHaveLayersOfTheirOwn) {
     EXPECT_EQ(Syntax(document.Ref(8)->Obj()), sourceLayers);
 }
 
-TEST(PageEditing, DeletingBlanksOnlyWhatNothingElseUses) {
-    LoadedDocument document(TwoLevels());
-    TPDFPageTree& pages = document.PageTree();
-    DeletePages(pages, 2, 1);
-    EXPECT_EQ(Describe(pages), "a5r c9 ");
-    EXPECT_EQ(StreamsOfTheSecondPage(document), "shared content,,123,appearance,image in pattern,");
+TEST(PageEditing, DeletingAndThinningBlankOnlyWhatNothingElseUses) {
+    const struct {
+        const char* Name;
+        void (*Apply)(TPDFPageTree&, int, int);
+        std::string_view Pages;
+        std::string_view Streams;
+        // Hiding the first page then takes it out of the tree as well; a node left without pages goes with it.
+        std::string_view RootKidsAfterHiding;
+        std::string_view PagesAfterHiding;
+    } kCases[] = {
+        {"DeletePages", DeletePages, "a5r c9 ", "shared content,,123,appearance,image in pattern,", "[ 6 0 R ]", "c9 "},
+        // Thinning leaves the pages in the tree.
+        {"RemoveUnsharedResources", RemoveUnsharedResources, "a5r b5r c9 ",
+         "shared content,own content,123,appearance,image in pattern,", "[ 3 0 R 6 0 R ]", "b5r c9 "},
+    };
+    for (const auto& c : kCases) {
+        LoadedDocument document(TwoLevels());
+        TPDFPageTree& pages = document.PageTree();
+        c.Apply(pages, 2, 1);
+        EXPECT_EQ(Describe(pages), c.Pages) << c.Name;
+        EXPECT_EQ(StreamsOfTheSecondPage(document), c.Streams) << c.Name;
 
-    pages.SetPage(1);
-    HidePage(pages);
-    EXPECT_EQ(Syntax(pages.KidsArray()), "[ 6 0 R ]");
-    EXPECT_EQ(Describe(pages), "c9 ");
-}
-
-TEST(PageEditing, ThinningLeavesThePagesInTheTree) {
-    LoadedDocument document(TwoLevels());
-    TPDFPageTree& pages = document.PageTree();
-    RemoveUnsharedResources(pages, 2, 1);
-    EXPECT_EQ(Describe(pages), "a5r b5r c9 ");
-    EXPECT_EQ(StreamsOfTheSecondPage(document), "shared content,own content,123,appearance,image in pattern,");
+        pages.SetPage(1);
+        HidePage(pages);
+        EXPECT_EQ(Syntax(pages.KidsArray()), c.RootKidsAfterHiding) << c.Name;
+        EXPECT_EQ(Describe(pages), c.PagesAfterHiding) << c.Name;
+    }
 }
 
 TEST(PageEditing, InheritedValuesComeFromTheNearestNode) {
