@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "image/core/pixel_color.h"
 #include "support/images.h"
 
@@ -72,11 +74,26 @@ TEST(HsvHistogram, ColoursFallIntoBinsAndBinsLieApart) {
     EXPECT_EQ(BinDistance(histo, greyOne, greyFour), 9);
     EXPECT_EQ(BinDistance(histo, greyFour, greyOne), 9);
     EXPECT_EQ(HSVToBinDistance(histo, {50, 0, 0.3}, greyFour), 4);
-    // Otherwise the colour difference of the bins' upper corners.
-    EXPECT_DOUBLE_EQ(BinDistance(histo, green, red),
-                     RGBDeltaE94(BinIndexToRGB(histo, green), BinIndexToRGB(histo, red)));
-    EXPECT_DOUBLE_EQ(BinDistance(histo, greyFour, red),
-                     RGBDeltaE94(BinIndexToRGB(histo, greyFour), BinIndexToRGB(histo, red)));
+    // A bin stands for its upper corner, each component kept below its top: hue 359.99, the others 0.99.
+    const struct {
+        THSVq Bin;
+        THSV Corner;
+    } kCorners[] = {{{9, 7, 7}, {120, 0.99, 0.99}},
+                    {{0, 7, 7}, {12, 0.99, 0.99}},
+                    {{5, 0, 4}, {72, 0.125, 0.625}},
+                    {{29, 3, 0}, {359.99, 0.5, 0.125}}};
+    for (const auto& c : kCorners) {
+        const THSV corner = HSVqToHSV(histo, c.Bin);
+        EXPECT_EQ((std::array{corner.Hue, corner.Saturation, corner.Value}),
+                  (std::array{c.Corner.Hue, c.Corner.Saturation, c.Corner.Value}))
+            << c.Bin.Hue;
+        EXPECT_EQ(BinIndexToRGB(histo, indexOf(c.Bin)), HSVToRGB(c.Corner)) << c.Bin.Hue;
+    }
+    // Otherwise the colour difference of those corners.
+    const RGBQUAD greenCorner = HSVToRGB({120, 0.99, 0.99});
+    const RGBQUAD redCorner = HSVToRGB({12, 0.99, 0.99});
+    EXPECT_DOUBLE_EQ(BinDistance(histo, green, red), RGBDeltaE94(greenCorner, redCorner));
+    EXPECT_DOUBLE_EQ(BinDistance(histo, greyFour, red), RGBDeltaE94(HSVToRGB({72, 0.125, 0.625}), redCorner));
     EXPECT_GT(BinDistance(histo, green, red), 50);
     EXPECT_EQ(BinDistance(histo, green, green), 0);
     EXPECT_EQ(HSVToBinDistance(histo, {120, 1, 1}, green), 0);

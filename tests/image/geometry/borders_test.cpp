@@ -142,23 +142,31 @@ TEST(LineBorders, EachSidesChangeIsFoundFromItsOwnEdge) {
     rows[4] = rows[5] = "###." + std::string(26, '.');
     rows[6] = "##.." + std::string(26, '.');
     TDIB falling = ImageOf(rows);
+    // Counts 4, 4, 1 and then 3: the mean after the dip is 2, so 3 rises by only half of it.
+    rows[3] = std::string(30, '#');
+    rows[4] = rows[5] = "##." + std::string(27, '#');
+    rows[6] = "##." + std::string(27, '.');
+    TDIB dipping = ImageOf(rows);
     const double depth = 10.0 / 300;  // 10 pixels
     const struct {
+        TDIB* Image;
         double MinDeltaPercent;
         bool DarkToLight;
         int Column;
     } kCases[] = {
-        {0, true, 2},    // 3 is below the mean 4
-        {50, true, 4},   // not until 0 against a running mean of 2
-        {0, false, 0},   // nothing grows darker
-        {100, true, 0},  // nothing falls by more than all of the mean
+        {&falling, 0, true, 2},    // 3 is below the mean 4
+        {&falling, 50, true, 4},   // not until 0 against a running mean of 2
+        {&falling, 0, false, 0},   // nothing grows darker
+        {&falling, 100, true, 0},  // nothing falls by more than all of the mean
+        {&dipping, 0, false, 3},   // 3 is above the mean 2
+        {&dipping, 50, false, 0},  // the mean stays 2: against the last count, 1, the 3 would rise by more than half
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(left(falling, c.MinDeltaPercent, depth, c.DarkToLight), c.Column) << c.MinDeltaPercent;
-        FlipHorizontal(falling);
+        EXPECT_EQ(left(*c.Image, c.MinDeltaPercent, depth, c.DarkToLight), c.Column) << c.MinDeltaPercent;
+        FlipHorizontal(*c.Image);
         const int mirrored = c.Column == 0 ? 29 : 29 - c.Column;
-        EXPECT_EQ(right(falling, c.MinDeltaPercent, depth, c.DarkToLight), mirrored) << c.MinDeltaPercent;
-        FlipHorizontal(falling);
+        EXPECT_EQ(right(*c.Image, c.MinDeltaPercent, depth, c.DarkToLight), mirrored) << c.MinDeltaPercent;
+        FlipHorizontal(*c.Image);
     }
 }
 

@@ -42,6 +42,14 @@ std::string Describe(TPDFPageTree& pages) {
     return text;
 }
 
+/// The data of the streams that the second page draws, in turn: its shared and own content, its own image, the
+/// appearance that the first page's link also shows, and the image that the first page's pattern also draws.
+std::string StreamsOfTheSecondPage(LoadedDocument& document) {
+    std::string data;
+    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
+    return data;
+}
+
 TEST(PageEditing, AMovedPageLooksAsItDid) {
     const std::tuple<int, int, std::string> cases[] = {{1, 99, "b5r c9 a5r "}, {3, 1, "c9 a5r b5r "},
                                                        {2, 1, "b5r a5r c9 "},  {1, 2, "b5r a5r c9 "},
@@ -63,29 +71,33 @@ TEST(PageEditing, ClonesInheritAndHaveLayersOfTheirOwn) {
     EXPECT_EQ(Syntax(document.Ref(8)->Obj()), sourceLayers);
 }
 
-TEST(PageEditing, DeletingBlanksOnlyWhatNothingElseUses) {
-    LoadedDocument document(TwoLevels());
-    TPDFPageTree& pages = document.PageTree();
-    DeletePages(pages, 2, 1);
-    EXPECT_EQ(Describe(pages), "a5r c9 ");
-    std::string data;
-    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
-    EXPECT_EQ(data, "shared content,,123,appearance,image in pattern,");
+TEST(PageEditing, DeletingAndThinningBlankOnlyWhatNothingElseUses) {
+    const struct {
+        const char* Name;
+        void (*Apply)(TPDFPageTree&, int, int);
+        std::string_view Pages;
+        std::string_view Streams;
+        // Hiding the first page then takes it out of the tree as well; a node left without pages goes with it.
+        std::string_view RootKidsAfterHiding;
+        std::string_view PagesAfterHiding;
+    } kCases[] = {
+        {"DeletePages", DeletePages, "a5r c9 ", "shared content,,123,appearance,image in pattern,", "[ 6 0 R ]", "c9 "},
+        // Thinning leaves the pages in the tree.
+        {"RemoveUnsharedResources", RemoveUnsharedResources, "a5r b5r c9 ",
+         "shared content,own content,123,appearance,image in pattern,", "[ 3 0 R 6 0 R ]", "b5r c9 "},
+    };
+    for (const auto& c : kCases) {
+        LoadedDocument document(TwoLevels());
+        TPDFPageTree& pages = document.PageTree();
+        c.Apply(pages, 2, 1);
+        EXPECT_EQ(Describe(pages), c.Pages) << c.Name;
+        EXPECT_EQ(StreamsOfTheSecondPage(document), c.Streams) << c.Name;
 
-    pages.SetPage(1);
-    HidePage(pages);
-    EXPECT_EQ(Syntax(pages.KidsArray()), "[ 6 0 R ]");
-    EXPECT_EQ(Describe(pages), "c9 ");
-}
-
-TEST(PageEditing, ThinningLeavesThePagesInTheTree) {
-    LoadedDocument document(TwoLevels());
-    TPDFPageTree& pages = document.PageTree();
-    RemoveUnsharedResources(pages, 2, 1);
-    EXPECT_EQ(Describe(pages), "a5r b5r c9 ");
-    std::string data;
-    for (const int number : {7, 9, 10, 11, 13}) data += document.StreamData(number) + ",";
-    EXPECT_EQ(data, "shared content,own content,123,appearance,image in pattern,");
+        pages.SetPage(1);
+        HidePage(pages);
+        EXPECT_EQ(Syntax(pages.KidsArray()), c.RootKidsAfterHiding) << c.Name;
+        EXPECT_EQ(Describe(pages), c.PagesAfterHiding) << c.Name;
+    }
 }
 
 TEST(PageEditing, InheritedValuesComeFromTheNearestNode) {

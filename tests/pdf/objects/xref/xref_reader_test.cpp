@@ -105,14 +105,23 @@ TEST(XRefReader, ReadsTheStreamOfAHybridFileOnceAndBeforeOlderSections) {
 }
 
 TEST(XRefReader, StopsAtTheTableThatItWasToldItReadLast) {
-    std::string file(kSectionSize, ' ');
-    file += Table("1 1\n" + XRefLine(10), "/Prev 400");
-    file.append(2 * kSectionSize - file.size(), ' ');
-    file += Table("2 1\n" + XRefLine(20));
-    const std::tuple<int64_t, std::string_view, int64_t> cases[] = {
-        {-1, "1n10,0;2n20,0;", 400}, {400, "1n10,0;", 400}, {600, "1n10,0;2n20,0;", 400}};
-    for (const auto& [lastStart, entries, lastAfter] : cases) {
-        TPDFXRefReader reader(file);
+    const auto fileWith = [](const std::string& newest) {
+        std::string file(kSectionSize, ' ');
+        file += newest;
+        file.append(2 * kSectionSize - file.size(), ' ');
+        return file + Table("2 1\n" + XRefLine(20));
+    };
+    const std::string table = fileWith(Table("1 1\n" + XRefLine(10), "/Prev 400"));
+    // Only a table's /Prev is held against the last start, and only a table's is kept as the new one.
+    const std::string stream = fileWith(XRefStream("\x0a", "/W [0 1 0] /Size 2 /Index [1 1] /Prev 400"));
+    const std::tuple<const std::string*, int64_t, std::string_view, int64_t> cases[] = {
+        {&table, -1, "1n10,0;2n20,0;", 400},
+        {&table, 400, "1n10,0;", 400},
+        {&table, 600, "1n10,0;2n20,0;", 400},
+        {&stream, -1, "1n10,0;2n20,0;", -1},
+        {&stream, 400, "1n10,0;2n20,0;", 400}};
+    for (const auto& [file, lastStart, entries, lastAfter] : cases) {
+        TPDFXRefReader reader(*file);
         EXPECT_EQ(reader.LastStartPos(), -1);
         EXPECT_EQ(reader.Offset(), 0);
         if (lastStart >= 0) reader.SetLastStartPos(lastStart);
@@ -126,7 +135,7 @@ TEST(XRefReader, StopsAtTheTableThatItWasToldItReadLast) {
     }
 
     // The offset moves every position by the bytes in front of the header.
-    const std::string behindJunk = std::string(300, 'j') + file;
+    const std::string behindJunk = std::string(300, 'j') + table;
     TPDFXRefReader shifted(behindJunk);
     shifted.SetOffset(300);
     EXPECT_EQ(shifted.Offset(), 300);
