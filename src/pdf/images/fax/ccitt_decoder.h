@@ -33,6 +33,9 @@ public:
     TEngineCCITTDecoder(int width, int height, const CcittOptions& options = {})
         : FWidth(width), FHeight(height), FOptions(options) {}
 
+    /// The bytes of a decoded row, as the buffers given to the decoders hold them.
+    size_t Stride() const { return FWidth > 0 ? (static_cast<size_t>(FWidth) + 7) / 8 : 0; }
+
     /// K = 0: one-dimensional rows, with or without end-of-line codes. False unless all rows were decoded; those before
     /// the damage stay in the buffer.
     bool DecodeT41D(MutableByteSpan buffer, std::string_view data) const;
