@@ -55,6 +55,8 @@ TEST_F(Interpreter, PaintsAndClipsUnderTheGraphicsState) {
     const std::vector<RowCase> cases{
         {"q 1 0 0 1 4 0 cm 0 0 2 1 re f Q 0 0 1 1 re f", "#...##.."},
         {"7 7 xx 2 0 1 1 re f", "..#....."},
+        {"2 0 1 1 @ 1 1 re f", "........"},
+        {"2 0 1 1 \xE9 1 1 re f", "........"},
         {"0 0 6 1 re 2 0 2 1 re f", "######.."},
         {"0 0 6 1 re 2 0 2 1 re f*", "##..##.."},
         {"q 2 0 3 1 re W n 0 0 8 1 re f Q 1 0 0 rg 7 0 1 1 re f", "..###..R"},
