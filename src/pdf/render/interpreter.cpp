@@ -25,11 +25,11 @@ bool MayBeOperator(std::string_view token) {
 }
 
 /// A word that is no operator, or a stray closer or brace, ends the operands before it all the same, as an operator
-/// would.
+/// would. A word is whatever is no number, name, string or dictionary, whatever byte it begins with: "@" or a byte
+/// above 127 spoils the operands as a misspelt operator does.
 bool EndsOperands(std::string_view token) {
     if (token.size() == 1 && std::string_view(")>{}]'\"").find(token.front()) != std::string_view::npos) return true;
-    const char first = token.front();
-    const bool isWord = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    const bool isWord = std::string_view("0123456789+-./(<").find(token.front()) == std::string_view::npos;
     return isWord && token != "true" && token != "false" && token != "null";
 }
 

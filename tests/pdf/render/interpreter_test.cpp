@@ -32,11 +32,31 @@ TEST(ContentLexer, CutsTokens) {
     }
 }
 
+// Only the six white-space bytes part two words; every other byte that is no delimiter, vertical tab and the high
+// bytes that some code pages call spaces among them, belongs to the word it stands in.
+TEST(ContentLexer, PartsWordsOnlyAtTheSixWhiteSpaceBytes) {
+    const std::string_view whiteSpace(" \t\n\f\r\0", 6);
+    const std::string_view standsApart("()<>[]{}/%'");
+    for (int value = 0; value < 256; ++value) {
+        const char byte = static_cast<char>(value);
+        if (standsApart.find(byte) != std::string_view::npos) continue;
+        const std::string text = std::string(1, byte) + "q" + byte + "Q";
+        ContentLexer lexer(text);
+        std::string tokens;
+        for (auto token = lexer.NextContentToken(); !token.empty(); token = lexer.NextContentToken()) {
+            tokens.append(token).append("|");
+        }
+        EXPECT_EQ(tokens, whiteSpace.find(byte) != std::string_view::npos ? "q|Q|" : text + "|") << "byte " << value;
+    }
+}
+
 TEST_F(Interpreter, PaintsAndClipsUnderTheGraphicsState) {
     Resources = "/ExtGState << /A#20B << /LW 4 /D [[2 1] 1] >> /Odd << /Type /Pattern /ca 0 >> /Over << /ca 7 >> >>";
     const std::vector<RowCase> cases{
         {"q 1 0 0 1 4 0 cm 0 0 2 1 re f Q 0 0 1 1 re f", "#...##.."},
         {"7 7 xx 2 0 1 1 re f", "..#....."},
+        {"2 0 1 1 @ 1 1 re f", "........"},
+        {"2 0 1 1 \xE9 1 1 re f", "........"},
         {"0 0 6 1 re 2 0 2 1 re f", "######.."},
         {"0 0 6 1 re 2 0 2 1 re f*", "##..##.."},
         {"q 2 0 3 1 re W n 0 0 8 1 re f Q 1 0 0 rg 7 0 1 1 re f", "..###..R"},
