@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/stream.h"
@@ -104,15 +105,6 @@ void ReducePage(benchmark::State& state, Page kind) {
     const TBitmap page = DrawnPage(kind);
     for ([[maybe_unused]] auto run : state) benchmark::DoNotOptimize(ReducedImage(page));
 }
-BENCHMARK_CAPTURE(ReducePage, text, Page::Text)->Name("render/reduce_text")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, tinted, Page::Tinted)->Name("render/reduce_tinted")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, grey, Page::Grey)->Name("render/reduce_grey")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, colour, Page::Colour)->Name("render/reduce_colour")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, laid, Page::Laid)->Name("render/reduce_laid")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, blank, Page::Blank)->Name("render/reduce_blank")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReducePage, foot, Page::Foot)->Name("render/reduce_foot")->Unit(benchmark::kMillisecond);
-
-/// The page given in bands of `state.range(0)` rows.
 void ReduceBands(benchmark::State& state, Page kind) {
     const int bandHeight = static_cast<int>(state.range(0));
     std::vector<TBitmap> bands;
@@ -143,39 +135,26 @@ void ReduceBands(benchmark::State& state, Page kind) {
     state.counters["held_MiB"] = static_cast<double>(held) / kMiB;
     state.counters["result_MiB"] = static_cast<double>(result) / kMiB;
 }
-constexpr int kBandHeight = 64;
-BENCHMARK_CAPTURE(ReduceBands, text, Page::Text)
-    ->Name("render/reduce_bands_text")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, grey, Page::Grey)
-    ->Name("render/reduce_bands_grey")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, colour, Page::Colour)
-    ->Name("render/reduce_bands_colour")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, laid, Page::Laid)
-    ->Name("render/reduce_bands_laid")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, foot, Page::Foot)
-    ->Name("render/reduce_bands_foot")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, specks, Page::Specks)
-    ->Name("render/reduce_bands_specks")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, grid, Page::Grid)
-    ->Name("render/reduce_bands_grid")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ReduceBands, framed_grid, Page::FramedGrid)
-    ->Name("render/reduce_bands_framed_grid")
-    ->Arg(kBandHeight)
-    ->Unit(benchmark::kMillisecond);
+// Each page drawn whole, and the same page handed over in bands of 64 rows as a banded renderer does.
+[[maybe_unused]] const bool registered = [] {
+    constexpr int kBandHeight = 64;
+    const std::pair<const char*, Page> wholePages[] = {
+        {"text", Page::Text}, {"tinted", Page::Tinted}, {"grey", Page::Grey}, {"colour", Page::Colour},
+        {"laid", Page::Laid}, {"blank", Page::Blank},   {"foot", Page::Foot}};
+    const std::pair<const char*, Page> bandedPages[] = {
+        {"text", Page::Text}, {"grey", Page::Grey},     {"colour", Page::Colour}, {"laid", Page::Laid},
+        {"foot", Page::Foot}, {"specks", Page::Specks}, {"grid", Page::Grid},     {"framed_grid", Page::FramedGrid}};
+    for (const auto& [name, kind] : wholePages) {
+        benchmark::RegisterBenchmark(("render/reduce_" + std::string(name)).c_str(), ReducePage, kind)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, kind] : bandedPages) {
+        benchmark::RegisterBenchmark(("render/reduce_bands_" + std::string(name)).c_str(), ReduceBands, kind)
+            ->Arg(kBandHeight)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void CopyPageInColour(benchmark::State& state) {
     const TBitmap page = DrawnPage(Page::Tinted);

@@ -102,70 +102,41 @@ TEST(Profiles, EachDepthsProfileKeepsItsOwnRule) {
     // One column whose sums are ties: 128 / 256 and 384 / 256.
     const TDIB ties = ImageOf(2, 2, pf8bit, [](int x, int y) { return std::vector<Ints>{{128, 255}, {0, 129}}[y][x]; });
     using Profile = std::function<Ints()>;
+    // Each case names the call it makes, so that a failure says which.
+    // clang-format off
+#define PROFILE_CASE(call, ...) {#call, [&] { return call; }, Ints __VA_ARGS__}
+    // clang-format on
     const struct {
-        const char* Name;
+        const char* Call;
         Profile Make;
         Ints Expected;
     } kCases[] = {
-        {"CreateXHist8bitThresholded",
-         [&] { return CreateXHist8bitThresholded(grey, 10, 200, grey.ImageRect()); },
-         {1, 1}},
-        {"CreateXHist8bitThresholded",
-         [&] { return CreateXHist8bitThresholded(grey, 200, 255, grey.ImageRect()); },
-         {3, 1}},
-        {"CreateXHist8bitThresholded",
-         [&] { return CreateXHist8bitThresholded(grey, 200, 10, grey.ImageRect()); },
-         {0, 0}},
-        {"CreateYHist8bitThresholded",
-         [&] { return CreateYHist8bitThresholded(grey, 0, 200, grey.ImageRect()); },
-         {1, 1, 1}},
-        {"CreateYHist8bitThresholded",
-         [&] {
-             return CreateYHist8bitThresholded(grey, 255, 255, {1, 0, 2, 1});
-         },
-         {1, 1}},
+        PROFILE_CASE(CreateXHist8bitThresholded(grey, 10, 200, grey.ImageRect()), {1, 1}),
+        PROFILE_CASE(CreateXHist8bitThresholded(grey, 200, 255, grey.ImageRect()), {3, 1}),
+        PROFILE_CASE(CreateXHist8bitThresholded(grey, 200, 10, grey.ImageRect()), {0, 0}),
+        PROFILE_CASE(CreateYHist8bitThresholded(grey, 0, 200, grey.ImageRect()), {1, 1, 1}),
+        PROFILE_CASE(CreateYHist8bitThresholded(grey, 255, 255, {1, 0, 2, 1}), {1, 1}),
         // Whole 255s, truncated: 710 and 265 in the rows; their complements 55 and 500.
-        {"CreateXHist8bitProportional",
-         [&] { return CreateXHist8bitProportional(grey, grey.ImageRect(), false); },
-         {2, 1}},
-        {"CreateXHist8bitProportional",
-         [&] { return CreateXHist8bitProportional(grey, grey.ImageRect(), true); },
-         {0, 1}},
-        {"CreateXHist8bitProportional",
-         [&] {
-             return CreateXHist8bitProportional(grey, {1, 1, 2, 1}, false);
-         },
-         {1}},
+        PROFILE_CASE(CreateXHist8bitProportional(grey, grey.ImageRect(), false), {2, 1}),
+        PROFILE_CASE(CreateXHist8bitProportional(grey, grey.ImageRect(), true), {0, 1}),
+        PROFILE_CASE(CreateXHist8bitProportional(grey, {1, 1, 2, 1}, false), {1}),
         // Darkness always: 255, 245 and 55 down the columns.
-        {"CreateYHist8bitProportional", [&] { return CreateYHist8bitProportional(grey, grey.ImageRect()); }, {1, 0, 0}},
+        PROFILE_CASE(CreateYHist8bitProportional(grey, grey.ImageRect()), {1, 0, 0}),
         // Rounded: rows by 255, columns by 256, ties to even.
-        {"CreateXHist8BitBrightness", [&] { return CreateXHist8BitBrightness(grey, grey.ImageRect()); }, {3, 1}},
-        {"CreateYHist8BitBrightness", [&] { return CreateYHist8BitBrightness(grey, grey.ImageRect()); }, {1, 1, 2}},
-        {"CreateYHist8BitBrightness", [&] { return CreateYHist8BitBrightness(ties, ties.ImageRect()); }, {0, 2}},
-        {"CreateYHist8BitBrightness",
-         [&] {
-             return CreateYHist8BitBrightness(grey, {2, 0, 2, 0});
-         },
-         {1}},
-        {"CreateXHist24bitThresholded",
-         [&] { return CreateXHist24bitThresholded(color, 83, 254, color.ImageRect()); },
-         {1, 2}},
-        {"CreateXHist24bitThresholded",
-         [&] { return CreateXHist24bitThresholded(color, 0, 0, color.ImageRect()); },
-         {1, 0}},
-        {"CreateYHist24bitThresholded",
-         [&] { return CreateYHist24bitThresholded(color, 83, 83, color.ImageRect()); },
-         {1, 1}},
-        {"CreateYHist24bitThresholded",
-         [&] {
-             return CreateYHist24bitThresholded(color, 254, 255, {1, 0, 1, 1});
-         },
-         {0}},
+        PROFILE_CASE(CreateXHist8BitBrightness(grey, grey.ImageRect()), {3, 1}),
+        PROFILE_CASE(CreateYHist8BitBrightness(grey, grey.ImageRect()), {1, 1, 2}),
+        PROFILE_CASE(CreateYHist8BitBrightness(ties, ties.ImageRect()), {0, 2}),
+        PROFILE_CASE(CreateYHist8BitBrightness(grey, {2, 0, 2, 0}), {1}),
+        PROFILE_CASE(CreateXHist24bitThresholded(color, 83, 254, color.ImageRect()), {1, 2}),
+        PROFILE_CASE(CreateXHist24bitThresholded(color, 0, 0, color.ImageRect()), {1, 0}),
+        PROFILE_CASE(CreateYHist24bitThresholded(color, 83, 83, color.ImageRect()), {1, 1}),
+        PROFILE_CASE(CreateYHist24bitThresholded(color, 254, 255, {1, 0, 1, 1}), {0}),
         // The levels of the pixels: 83 and 337 along the rows, 337 and 83 down the columns.
-        {"CreateXHist24BitBrightness", [&] { return CreateXHist24BitBrightness(color, color.ImageRect()); }, {0, 1}},
-        {"CreateYHist24BitBrightness", [&] { return CreateYHist24BitBrightness(color, color.ImageRect()); }, {1, 0}},
+        PROFILE_CASE(CreateXHist24BitBrightness(color, color.ImageRect()), {0, 1}),
+        PROFILE_CASE(CreateYHist24BitBrightness(color, color.ImageRect()), {1, 0}),
     };
-    for (const auto& c : kCases) EXPECT_EQ(c.Make(), c.Expected) << c.Name;
+#undef PROFILE_CASE
+    for (const auto& c : kCases) EXPECT_EQ(c.Make(), c.Expected) << c.Call;
 
     EXPECT_EQ(ErrorOf([&] { CreateXHist8bitProportional(grey, {0, 0, 3, 1}, true); }), "Invalid end column");
     EXPECT_EQ(ErrorOf([&] { CreateYHist8bitProportional(grey, {0, 0, 2, 2}); }), "Invalid end line");
