@@ -28,6 +28,12 @@ void AppendUtf16(std::u16string& text, char32_t codePoint);
 char32_t TakeCodePoint(std::string_view& utf8);
 char32_t TakeCodePoint(std::u16string_view& utf16);
 
+/// Whether a character is an Arabic-Indic digit, of either form. Such digits stand among right-to-left letters but
+/// are read from left to right, as other digits are.
+constexpr bool IsArabicIndicDigit(char32_t character) {
+    return (character >= U'\u0660' && character <= U'\u0669') || (character >= U'\u06F0' && character <= U'\u06F9');
+}
+
 /// Whether a character belongs to a script written from right to left: Hebrew, Arabic and their neighbours.
 constexpr bool IsRightToLeft(char32_t character) {
     return (character >= U'\u0590' && character <= U'\u08FF') || (character >= U'\uFB1D' && character <= U'\uFDFF') ||

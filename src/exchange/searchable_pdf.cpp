@@ -327,11 +327,15 @@ std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIn
     std::vector<Word> words;
     for (const XmlElement& element : page.Children()) {
         Word& word = words.emplace_back(ReadWord(element, scan, pageIndex, static_cast<int>(words.size())));
+        // A word of digits and marks alone takes the direction of the line it goes on: a number to the left of a
+        // right-to-left word goes with it, a space between them as between those words.
         const std::optional<bool> rightToLeft = IsRightToLeftWord(word.Text);
-        // A number that goes on to the left of a right-to-left word goes with it, a space between them as between
-        // those words.
-        word.RightToLeft = rightToLeft.value_or(true);
-        if (!rightToLeft) word.RightToLeft = words.size() > 1 && FollowsOnLine(words[words.size() - 2], word);
+        if (rightToLeft) {
+            word.RightToLeft = *rightToLeft;
+        } else {
+            word.RightToLeft = true;  // so that it is held against the word before as one going on to the left
+            word.RightToLeft = words.size() > 1 && FollowsOnLine(words[words.size() - 2], word);
+        }
     }
     return words;
 }

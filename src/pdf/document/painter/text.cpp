@@ -38,9 +38,7 @@ std::u16string LeftToRightOrder(std::u16string_view text) {
     bool runIsRightToLeft = false;
     while (!text.empty()) {
         const char32_t character = TakeCodePoint(text);
-        const bool isDigit =
-            (character >= U'\u0660' && character <= U'\u0669') || (character >= U'\u06F0' && character <= U'\u06F9');
-        const bool isRightToLeft = IsRightToLeft(character) && !isDigit;
+        const bool isRightToLeft = IsRightToLeft(character) && !IsArabicIndicDigit(character);
         if (runs.empty() || isRightToLeft != runIsRightToLeft) runs.emplace_back();
         runIsRightToLeft = isRightToLeft;
         std::u16string unit;
