@@ -28,6 +28,8 @@ struct ColourKey {
     bool operator==(const ColourKey&) const = default;
 };
 
+/// A picture borrows its bitmap and its mask, which must outlive every drawing call that is given it; `Owner` says how
+/// a drawing that is painted later keeps them.
 struct Picture {
     explicit Picture(const TBitmap& bitmap) : Bitmap(&bitmap) {}
 
