@@ -18,7 +18,8 @@ namespace quorio::platform {
 
 class PostScriptFile;
 
-/// A plain colour or, when there are pixels, premultiplied colours for one part of the surface.
+/// A plain colour or, when there are pixels, premultiplied colours for one part of the surface, row after row. The
+/// pixels are borrowed for the call that is given the ink.
 struct Ink {
     Argb Colour = kBlack;
     const Argb* Pixels = nullptr;
