@@ -1,7 +1,9 @@
 // Reads packed codes and samples, the most significant bit of each byte first.
 //
 // Decoders look further ahead than they consume, so the data is followed by endless zeros rather than by an error;
-// `AtEnd` and `Overrun` tell a loop when to stop.
+// `AtEnd` and `Overrun` tell a loop when to stop. Nothing here throws.
+//
+// A reader borrows the bytes that it is given, which must outlive it.
 
 #pragma once
 

@@ -1,8 +1,11 @@
 // The one way to read bytes that came from a file.
 //
 // A reader is a view with a position. Whatever offsets and lengths the file claims, it never looks outside its view:
-// it throws `EReadError` instead. `Sub` hands a part of the data to the code that parses that part, which then cannot
-// reach the rest.
+// it throws `EReadError` instead, and leaves its position where it was. `Sub` hands a part of the data to the code that
+// parses that part, which then cannot reach the rest.
+//
+// A reader borrows the bytes that it is given, and what it hands out, a `std::string_view` or another reader, views the
+// same bytes: none of them may outlive the data.
 
 #pragma once
 

@@ -1,5 +1,8 @@
 // Binary data. It is held in `std::string`, and looked at as text or as unsigned bytes, whichever reads better.
 // base/byte_reader.h takes numbers out of it; the `Append` functions here put them in.
+//
+// `AsBytes`, `AsMutableBytes` and `AsText` look at their argument's own bytes: the view lasts as long as they stay
+// where they are, which for a `std::string` is until it is resized or destroyed.
 
 #pragma once
 

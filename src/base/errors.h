@@ -82,10 +82,13 @@ public:
     explicit EOSError(std::string_view action, int errorCode = errno);
 };
 
-/// Ends a failure's text with what it was about, in parentheses, as in `(the TIFF to load: "scan.tif")`.
+/// Ends a failure's text with what it was about, in parentheses, as in `(the TIFF to load: "scan.tif")`. Whatever the
+/// kind of `error`, what it throws is an `EQuorvaleException`.
 [[noreturn]] void ThrowAbout(const Exception& error, std::string_view subject);
 
 /// Runs `work`, and lets its failure say what it was about. `subject` makes that text, and is asked only on failure.
+/// An `Exception` from `work` comes out as `ThrowAbout` makes it, an `EQuorvaleException`, so a caller that recovers
+/// from one kind catches it inside `work`; anything else passes unchanged.
 template <class Work, class Subject>
 auto About(Work work, Subject subject) -> decltype(work()) {
     try {

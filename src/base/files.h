@@ -4,7 +4,8 @@
 // it beside its target, syncs it, and only then renames it over the target and syncs the folder. A full disk, an
 // exception or a killed process leaves the old file as it was. And a save never meets another save of the same file:
 // each holds a `SaveLock` from before it reads the file until it is done, so that two callers that add a page each at
-// once add two pages. Names are UTF-8; failures throw `EOSError`.
+// once add two pages. Names are UTF-8; failures throw `EOSError`, whose text names the file and what was tried with it:
+// "Cannot open file", "Cannot read file", "Cannot write file", "Cannot create file" or "Cannot lock file".
 
 #pragma once
 
@@ -45,7 +46,8 @@ struct FileIdentity {
 
 class SaveLock;
 
-/// A stream on a file. It has no buffer: read and write in large pieces.
+/// A stream on a file. It has no buffer: read and write in large pieces. A file that cannot be opened, and each call
+/// that the system refuses, throws `EOSError`.
 class FileStream final : public Stream {
 public:
     explicit FileStream(const std::string& fileName, FileMode mode = FileMode::Read);
@@ -53,7 +55,8 @@ public:
     FileStream& operator=(FileStream&& other) noexcept;
     ~FileStream() override;
 
-    /// An empty file in the temporary folder that has no name and vanishes with the stream.
+    /// An empty file in the temporary folder that has no name and vanishes with the stream. The stream's `FileName` is
+    /// the name that the file had for a moment.
     static FileStream Scratch();
 
     int64_t Size() const override;
@@ -89,9 +92,13 @@ inline constexpr std::chrono::milliseconds kSavePatience{60'000};
 /// one. So a lock is kept only when the name still leads to the file that it locks; else it is taken again on the file
 /// that the name leads to now. For a missing file, the folder that is to hold it is locked, so that nothing appears
 /// under the name before a save has put a whole file there. A file system without locks is no reason to refuse a save.
+///
+/// The lock ends by calling the observer of saves (`ObserveSaves`), whether or not a file was written under it.
 class SaveLock {
 public:
-    /// Waits up to `patience` for the saves that came first, then throws. `Update` opens the file for writing too.
+    /// Waits up to `patience` for the saves that came first, then throws `EOSError` "Cannot lock file ...". `Update`
+    /// opens the file for writing too. Throws `EOSError` too for a file that cannot be opened, and for a missing file
+    /// whose folder does not exist.
     explicit SaveLock(const std::string& fileName, FileMode mode = FileMode::Read,
                       std::chrono::milliseconds patience = kSavePatience);
     ~SaveLock();
@@ -101,8 +108,8 @@ public:
 
     const std::string& FileName() const { return FFileName; }
 
-    /// The file that is locked; none when the file is missing, or when the name is that of something other than a
-    /// regular file, which is no place to save in.
+    /// The file that is locked, which the lock owns: null when the file is missing, or when the name is that of
+    /// something other than a regular file, which is no place to save in.
     FileStream* File() { return FFile ? &*FFile : nullptr; }
 
     /// Whether the file was missing when the lock was taken.
@@ -121,12 +128,14 @@ private:
     bool FIsHeld = false;
 };
 
-/// Creates or replaces a file with what `write` puts into the stream, or throws and changes nothing.
-/// An existing file keeps its permissions; a symbolic link stays, and the file it names is replaced.
 /// How the name of every draft of a save onto `target` begins, so that a later save finds the drafts of saves that were
 /// killed, and no other file.
 std::string DraftPrefix(const std::filesystem::path& target);
 
+/// Creates or replaces a file with what `write` puts into the stream, or throws and changes nothing.
+/// An existing file keeps its permissions; a symbolic link stays, and the file it names is replaced. Takes a
+/// `SaveLock` first, and throws as it does; throws `EOSError` too for a name that is not that of a regular file, or
+/// of a file that may not be written, and passes on what `write` throws.
 void ReplaceFile(const std::string& fileName, const std::function<void(Stream&)>& write);
 void ReplaceFile(const std::string& fileName, std::string_view content);
 
@@ -134,7 +143,8 @@ void ReplaceFile(const std::string& fileName, std::string_view content);
 void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write);
 
 /// Called with the file's name whenever a save of it ends, done or failed, so that a copy of its content that is kept
-/// elsewhere can be dropped. Only the last observer is called; it must not throw.
+/// elsewhere can be dropped. Only the last observer is called; it must not throw. It is kept for the whole process,
+/// and a null one calls nothing.
 using SaveObserver = void (*)(const std::string& fileName) noexcept;
 void ObserveSaves(SaveObserver observer);
 
@@ -142,6 +152,7 @@ void ObserveSaves(SaveObserver observer);
 /// new file that only its owner can read.
 void ReplacePrivateFile(const std::string& fileName, std::string_view content);
 
+/// Throws `EOSError` for a file that cannot be opened or read.
 std::string ReadFile(const std::string& fileName);
 
 /// Whether the name is that of a regular file, or of a link to one.

@@ -14,10 +14,12 @@
 
 namespace quorio {
 
-/// Both throw `std::bad_alloc`. The first leaves the content undefined.
+/// Both throw `std::bad_alloc`. The first leaves the content undefined. The buffer is the caller's, to be given to
+/// `FreeBuffer`.
 void* AllocateBuffer(size_t size);
 void* AllocateZeroedBuffer(size_t size);
 
+/// May keep the buffer for a later request in place of freeing it. A null buffer is nothing to free.
 void FreeBuffer(void* buffer) noexcept;
 
 /// Gives every spare buffer back to the system.

@@ -1,4 +1,6 @@
 // Undoes something when a scope ends, for the one-off cases that deserve no class of their own.
+//
+// The action runs in a destructor, so it must not throw: a failure there would end the process.
 
 #pragma once
 

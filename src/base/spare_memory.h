@@ -9,7 +9,8 @@
 
 namespace quorio {
 
-/// A holder of spare memory, known to `GiveBackSpareMemory` while it lives.
+/// A holder of spare memory, known to `GiveBackSpareMemory` while it lives: its constructor enters it in a table of the
+/// process, which holds sixteen, and its destructor takes it out. A holder beyond the sixteenth is never asked.
 class SpareMemory {
 public:
     SpareMemory(const SpareMemory&) = delete;

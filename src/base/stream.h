@@ -1,5 +1,9 @@
 // Seekable streams of bytes, so that a reader or writer does not care whether it works on a file or on memory.
 // Streams on files are in base/files.h.
+//
+// Reading and writing move the position past the bytes read or written. A call passes on what the storage throws:
+// `EOSError` from a file, and `Exception` "Stream write error" from a `ViewStream`, which cannot be written or cut.
+// A write that would end beyond 2^63 throws `EIntOverflow`, and so does cutting a `MemoryStream` to a negative size.
 
 #pragma once
 
@@ -62,9 +66,10 @@ public:
     MemoryStream() = default;
     explicit MemoryStream(std::string data) : FData(std::move(data)) {}
 
+    /// Valid until the stream is next written, cut or emptied.
     const std::string& Data() const { return FData; }
 
-    /// Hands the bytes over and leaves the stream empty.
+    /// Hands the bytes over and leaves the stream empty, at position 0.
     std::string TakeData();
 
     int64_t Size() const override { return static_cast<int64_t>(FData.size()); }

@@ -2,6 +2,9 @@
 //
 // Adding a page to a long file must not cost a copy of the file, so it is done in place. The transaction passes writes
 // straight on, but first keeps the old bytes that they cover; those and the old length are all it takes to go back.
+//
+// Each call moves the target's position as it reads or writes there, and passes on what the target throws. The old
+// bytes are kept in memory until the transaction ends.
 
 #pragma once
 
@@ -19,6 +22,10 @@ public:
     /// Starts at the target's position. The target must outlive the transaction. `sync`, where given, puts what was
     /// written on the disk: going back, the old bytes are then on the disk before the new ones are cut off.
     explicit StreamTransaction(Stream& target, std::function<void()> sync = {});
+
+    /// Unless committed, puts the old bytes back and leaves the target at its old position; then, if the length has
+    /// changed, calls `sync` (when it put bytes back) and restores the old length. A failure meanwhile is swallowed,
+    /// and leaves the rest undone.
     ~StreamTransaction() override;
 
     StreamTransaction(const StreamTransaction&) = delete;

@@ -1,4 +1,6 @@
 // Small operations on byte text. They know only ASCII and never ask the locale, which belongs to the host.
+//
+// What is returned as a `std::string_view` is a part of the text given, and lives as long as that text.
 
 #pragma once
 

@@ -1,5 +1,7 @@
 // Conversions between UTF-8 (file names and the C interface), UTF-16 (text inside the library) and the Windows code
 // pages that documents use. None of them fails on bad text: it is replaced.
+//
+// The code-page conversions keep, for each thread, the converters that they have opened.
 
 #pragma once
 
@@ -46,7 +48,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 /// A byte that the code page leaves undefined becomes the character of the same number.
-/// Both throw `EConvertError` for a code page that the system does not know.
+/// Both throw `EConvertError` "Cannot convert ..." for a code page that the system does not know, once the text holds
+/// a character beyond ASCII, which is all that needs the code page.
 std::u16string DecodeCodePage(std::string_view text, int codePage = kSystemCodePage);
 
 /// A character that the code page lacks becomes "?".

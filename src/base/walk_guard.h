@@ -28,7 +28,8 @@ private:
     std::unordered_set<Key> FKeys;
 };
 
-/// Counts one level of recursion in `depth` for as long as it lives. Throws `ELimitError` beyond the limit.
+/// Counts one level of recursion in `depth`, which must outlive it, for as long as it lives. Throws `ELimitError`
+/// "The data is nested too deeply" beyond the limit, and leaves `depth` as it was.
 class DepthGuard {
 public:
     explicit DepthGuard(int& depth, int limit = kMaxNestingDepth) : FDepth(depth) {

@@ -23,7 +23,7 @@ TBarArray EncodeCode128(std::string_view text);
 TBarArray EncodeInterleaved2Of5(std::string_view digits);
 /// Twelve digits with their check digit added, or thirteen that end in the right one.
 std::string CompleteEAN13(std::string_view digits);
-/// Takes what CompleteEAN13 takes. Always 59 items.
+/// Takes what CompleteEAN13 takes, and gives 59 items for it.
 TBarArray EncodeEAN13(std::string_view digits);
 /// Here every item is a bar, and a filled one is tall.
 TBarArray EncodePostnet(std::string_view digits);
@@ -38,7 +38,7 @@ struct ModuleGrid {
     std::vector<bool> Dark;  ///< row by row, from the top
 
     bool IsEmpty() const { return Dark.empty(); }
-    /// Both count from 0.
+    /// Both count from 0, and must lie inside the grid.
     bool IsDark(int row, int column) const { return Dark[static_cast<size_t>(row) * Columns + column]; }
 };
 

@@ -1,7 +1,8 @@
 // The occasions on which the library speaks to a person.
 //
 // The library has no windows of its own. A host that has some installs hooks; without a hook a message goes to
-// stderr and a question takes its default answer. Hooks are process-wide and run on the thread that asks.
+// stderr and a question takes its default answer. Hooks are process-wide and run on the thread that asks. A hook is
+// kept, with what it holds, until another replaces it; each call runs a copy, so a hook may be replaced meanwhile.
 
 #pragma once
 

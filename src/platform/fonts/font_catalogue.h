@@ -22,15 +22,15 @@ struct FontFile {
 /// Font files to choose from.
 struct FontList;
 
-/// The fonts that fontconfig lists on this machine, read on first use.
+/// The fonts that fontconfig lists on this machine, read on first use and kept for the life of the process.
 const FontList& InstalledFonts();
 
-/// The fonts in the given files alone, such as a test's. A list lives as long as the process, as the faces opened from
-/// it do.
+/// The fonts in the given files alone, such as a test's. Each call makes a new list, which lives as long as the
+/// process, as the faces opened from it do.
 const FontList& FontsInFiles(std::span<const std::string> files);
 
 /// The file for a request, preferring one that has `character` unless that is 0, and never one that was passed over.
-/// Null when none is left.
+/// The result points into `fonts`; `passedOver` holds earlier results from the same list. Null when none is left.
 const FontFile* ChooseFontFile(const FontList& fonts, const TFont& font, char32_t character,
                                std::span<const FontFile* const> passedOver = {});
 

@@ -1,8 +1,9 @@
 // One face of an installed font: its program, metrics, widths, kerning and outlines.
 //
 // A face is opened once and then shared by all threads for the life of the process, because a host may open a document
-// anew for every page. Nothing is hinted. Lengths are in thousandths of the em with y growing upwards, unless a
-// function takes the size of the em.
+// anew for every page: the faces that `Find`, `FindIn` and `FindForCharacter` give are never freed. What a face gives
+// by reference or view is its own, and lasts as long as the face. Nothing is hinted. Lengths are in thousandths of the
+// em with y growing upwards, unless a function takes the size of the em.
 
 #pragma once
 
@@ -71,9 +72,12 @@ public:
     static const InstalledFace* FindIn(const FontList& fonts, const TFont& font);
 
     /// As `Find`, but another face of like style when that one lacks the character and some other has it. With
-    /// `trueTypeOnly`, faces of CFF outlines are passed over, as for a program to be cut into a subset.
+    /// `trueTypeOnly`, faces of CFF outlines are passed over, as for a program to be cut into a subset; then null also
+    /// when no TrueType face is left.
     static const InstalledFace* FindForCharacter(const TFont& font, char32_t character, bool trueTypeOnly = false);
 
+    /// Throws `EOSError` for a file that cannot be read, `EReadError` for a collection whose directories end early,
+    /// and `Exception` "Cannot read the installed font ..." for a program that cannot be parsed.
     explicit InstalledFace(const FontFile& file);
     ~InstalledFace();
 
@@ -82,7 +86,7 @@ public:
     FontStyle Style() const;
     const FaceMetrics& Metrics() const;
 
-    /// The program as a stand-alone font file, also for a member of a collection. The view stays valid.
+    /// The program as a stand-alone font file, also for a member of a collection.
     std::string_view FontData() const;
     bool HasCFFOutlines() const;
 

@@ -20,7 +20,8 @@ using Colour = uint32_t;
 inline constexpr Colour kBlackColour = 0x000000;
 inline constexpr Colour kWhiteColour = 0xFFFFFF;
 
-/// Somebody else's pixels, laid out like a bitmap's. A negative stride describes bottom-up rows.
+/// Somebody else's pixels, laid out like a bitmap's, which must outlive the view. A negative stride describes bottom-up
+/// rows.
 struct BitmapView {
     const uint8_t* topRow = nullptr;
     ptrdiff_t stride = 0;
@@ -31,17 +32,20 @@ struct BitmapView {
 
     const uint8_t* Row(int y) const { return topRow + y * stride; }
 
-    /// Decodes the pixels of row `y` from column `x` on, as many as `colours` holds.
+    /// Decodes the pixels of row `y` from column `x` on, as many as `colours` holds; all of them must lie inside the
+    /// view.
     void ReadColours(int x, int y, std::span<Colour> colours) const;
 };
 
 class Bitmap {
 public:
     /// Every byte is zero. Up to 8 bits, the colour table is cut or padded with black to 2^bitCount entries.
-    /// Throws for an empty or huge size and for an unknown depth.
+    /// Throws `Exception` "A bitmap needs at least one pixel" for an empty size, `ELimitError` "The bitmap is too
+    /// large" for rows of 2 GiB or more, and `Exception` "A bitmap has 1, 4, 8, 15, 16, 24 or 32 bits per pixel" for
+    /// any other depth.
     Bitmap(int width, int height, int bitCount, std::vector<Colour> colourTable = {});
 
-    /// A copy of `source`, in the same depth.
+    /// A copy of `source`, in the same depth; throws as the constructor above does.
     explicit Bitmap(const BitmapView& source);
 
     int Width() const { return FWidth; }
@@ -52,9 +56,11 @@ public:
     uint8_t* Row(int y) { return FBits.data() + static_cast<size_t>(y) * FStride; }
     const uint8_t* Row(int y) const { return FBits.data() + static_cast<size_t>(y) * FStride; }
 
+    /// Valid until the bitmap is destroyed or assigned; it copies the colour table.
     BitmapView View() const;
 
-    /// Stores `colours` in row `y` from column `x` on, each as the nearest colour that the bitmap can hold.
+    /// Stores `colours` in row `y` from column `x` on, each as the nearest colour that the bitmap can hold; all of them
+    /// must lie inside the bitmap. The bitmap remembers which entry of its colour table it chose for each colour.
     void WriteColours(int x, int y, std::span<const Colour> colours);
 
 private:

@@ -24,7 +24,8 @@ Handle CreateDeviceContext(std::shared_ptr<Bitmap> surface);
 Handle CreateBitmap(Bitmap bitmap);
 Handle CreatePalette(std::vector<Colour> colours);
 
-// Each of these throws when the handle does not name an object of its kind.
+// Each of these throws `Exception` "Invalid device context handle", "Invalid bitmap handle" or "Invalid palette
+// handle" when the handle does not name an object of its kind. The bitmaps are shared with the table.
 
 std::shared_ptr<Bitmap> SurfaceOf(Handle deviceContext);
 std::shared_ptr<Bitmap> FindBitmap(Handle bitmap);

@@ -5,6 +5,10 @@
 //
 // Every format can be drawn and drawn on, but only a 32-bit bitmap is drawn on in place. A page should therefore be
 // one, and be read with `Pixels` when it is finished.
+//
+// What a bitmap hands out as a span (`ScanLine`, `Pixels`, `Bytes`, `Palette`) views its own memory until it is
+// assigned, destroyed or given another format. Reading a 32-bit bitmap, even a `const` one, may lay the rows that wait
+// for their fill, so a bitmap belongs to one thread at a time.
 
 #pragma once
 
@@ -35,7 +39,7 @@ public:
     /// Throws `ERangeError` for a negative size and `ELimitError` for one that is too large.
     TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha = AlphaFormat::Ignored);
 
-    /// Every pixel `colour`, written once: for a bitmap that is to be drawn on.
+    /// Every pixel `colour`, written once: for a bitmap that is to be drawn on. Throws as the constructor above does.
     TBitmap(int width, int height, BitmapFormat format, AlphaFormat alpha, Argb colour);
 
     /// Throws as the constructor would for a bitmap of that size.
@@ -112,18 +116,21 @@ public:
     /// Whether any pixel can be less than opaque.
     bool HasTransparency() const;
 
-    /// The colours, not premultiplied, of the pixels of row `y` from `firstX` on, whatever the format.
+    /// The colours, not premultiplied, of the pixels of row `y` from `firstX` on, whatever the format; all of them must
+    /// lie inside the bitmap.
     void ReadColours(int y, int firstX, std::span<Argb> colours) const;
 
     /// The colour of one pixel; throws `ERangeError` outside the bitmap.
     Argb Pixel(int x, int y) const;
 
-    /// Sets a whole row. An indexed bitmap takes the palette entries that are nearest in brightness.
+    /// Sets a whole row. An indexed bitmap takes the palette entries that are nearest in brightness, which it works out
+    /// on the first write after its palette is set, and keeps.
     void WriteColours(int y, std::span<const Argb> colours);
 
     void Fill(Argb colour);
 
-    /// The same picture in another format. Colours that go into a new indexed format become greys.
+    /// The same picture in another format. Colours that go into a new indexed format become greys. Both throw
+    /// `ELimitError` when the new format would make the bitmap too large.
     TBitmap Converted(BitmapFormat format, AlphaFormat alpha = AlphaFormat::Ignored) const;
     void SetPixelFormat(BitmapFormat format);
 

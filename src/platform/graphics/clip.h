@@ -1,4 +1,5 @@
-// The part of a surface that may be painted: a rectangle of whole pixels, narrowed by any number of paths.
+// The part of a surface that may be painted: a rectangle of whole pixels, narrowed by paths. Every drawing pays for
+// every path, so beyond `kMaxNestingDepth` of them a path narrows only the rectangle, to its bounds.
 //
 // A clip is a small value. Its paths form a shared list that is linked towards the oldest, so saving and restoring a
 // clip copies no path. Most clips on real pages are rectangles and have no paths at all, which lets glyphs and images

@@ -61,7 +61,8 @@ public:
     std::pair<int, int> Rows() const;
 
     /// Makes again, on the band that `band` holds, every call that can reach its rows. A call that fails draws no more
-    /// than it drew, as through the drawing interface on the whole surface, and the others are still made.
+    /// than it drew, as through the drawing interface on the whole surface, and the others are still made: nothing is
+    /// thrown. The band's quality, blend and compositing modes and clip are left as the last call made set them.
     void Replay(Graphics& band) const;
 
 private:

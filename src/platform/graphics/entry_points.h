@@ -4,6 +4,9 @@
 // The module is built in, and the loader opens no file. Paths, pens, brushes, regions and matrices are plain values
 // here, so the entry points that would make, change and delete them have no callers, and neither have those for
 // metafiles and image properties: all of these answer `gsNotImplemented`.
+//
+// An entry point answers `gsOutOfMemory` when memory runs out and `gsGenericError` for any other failure; what it would
+// have given back through a reference is then as it was.
 
 #pragma once
 
@@ -144,6 +147,7 @@ TGPStatus GdipSaveImageToStream(const GpImage& image, Stream& target, ImageEncod
 TGPStatus GdipSaveImageToFile(const GpImage& image, const std::string& fileName, ImageEncoder encoder);
 TGPStatus GdipImageGetFrameCount(const GpImage& image, int& count);
 TGPStatus GdipImageSelectActiveFrame(GpImage& image, int frame);
+/// The encoders are a table that lasts for the life of the process.
 TGPStatus GdipGetImageEncoders(std::span<const ImageCodecInfo>& encoders);
 
 TGPStatus Unserved();

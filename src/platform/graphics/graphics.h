@@ -33,20 +33,25 @@ class KeptScalings;
 class PixelSource;
 
 /// A bitmap, which must keep its size and place while it is drawn on, the handle of a device context, the current page
-/// of a PostScript file, or a record, which keeps the calls.
+/// of a PostScript file, or a record, which keeps the calls. A graphics borrows the bitmap, the file or the record,
+/// which must outlive it, and keeps the bitmap of a device context alive.
 using DrawingTarget = std::variant<TBitmap*, Handle, PostScriptFile*, DrawingRecord*>;
 
+/// Besides its target, a graphics holds on, for the next call, to the tile that it prepared last and to the owner of
+/// the slanted picture that it reduced last; while it records, also to every glyph outline that it has measured.
 class Graphics {
 public:
     /// A 32-bit bitmap is drawn on in place. Any other target receives the drawing at `Flush` and on destruction.
-    /// Throws for a handle that is no device context.
+    /// Throws `Exception` "Invalid device context handle" for a handle that is no device context, and `ELimitError`
+    /// for a bitmap too large to be copied at 32 bits.
     explicit Graphics(const DrawingTarget& target);
 
-    /// A transparent layer of its own.
+    /// A transparent layer of its own. Throws as a `TBitmap` of that size would.
     Graphics(int width, int height);
 
     /// Draws on a band of a surface of `surfaceHeight` rows and the band's width: the 32-bit `band`, without straight
-    /// alpha, holds the rows from `firstRow` on, and everything is given in the coordinates of the whole surface.
+    /// alpha, holds the rows from `firstRow` on, and everything is given in the coordinates of the whole surface. The
+    /// band is borrowed until the graphics ends or moves to another.
     Graphics(TBitmap& band, int firstRow, int surfaceHeight);
 
     /// Goes on to another band of the same surface; the clip becomes the whole band.
@@ -57,7 +62,8 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    /// The 32-bit pixels that are drawn on; empty while the calls are recorded.
+    /// The 32-bit pixels that are drawn on; empty while the calls are recorded. Valid until the graphics ends or moves
+    /// to another band.
     const TBitmap& Surface() const { return *FSurface; }
     void Flush();
 
@@ -94,7 +100,8 @@ public:
     /// layer of a drawing that is recorded is recorded too.
     std::shared_ptr<Graphics> NewLayer() const;
 
-    /// Lays a layer from `NewLayer` over the whole surface, at that opacity, under the clip and in the blend mode.
+    /// Lays a layer from this graphics' `NewLayer` over the whole surface, at that opacity, under the clip and in the
+    /// blend mode. A recorded layer is kept by the record.
     void DrawLayer(const Graphics& layer, uint8_t opacity);
 
     /// What `DrawLayer` paints on a band, for a layer that was recorded.

@@ -27,9 +27,9 @@ struct Gradient {
 
 /// A tile that repeats in both directions.
 struct Texture {
-    std::shared_ptr<const TBitmap> Tile;
-    Matrix ToDevice = kIdentityMatrix;  ///< places one tile: the unit square, with the first row at y = 0
-    uint8_t Opacity = kOpaque;          ///< fades every pixel of the tile
+    std::shared_ptr<const TBitmap> Tile;  ///< none, or an empty one, paints nothing
+    Matrix ToDevice = kIdentityMatrix;    ///< places one tile: the unit square, with the first row at y = 0
+    uint8_t Opacity = kOpaque;            ///< fades every pixel of the tile
 };
 
 using Brush = std::variant<Argb, Gradient, Texture>;

@@ -28,6 +28,8 @@ struct ColourKey {
     bool operator==(const ColourKey&) const = default;
 };
 
+/// A picture borrows its bitmap and its mask, which must outlive every drawing call that is given it; `Owner` says how
+/// a drawing that is painted later keeps them.
 struct Picture {
     explicit Picture(const TBitmap& bitmap) : Bitmap(&bitmap) {}
 
@@ -41,7 +43,7 @@ struct Picture {
     const TBitmap* Bitmap;
     std::vector<Argb> Palette;      ///< replaces the first entries of the bitmap's palette
     std::optional<ColourKey> Key;   ///< these colours are left out
-    const TBitmap* Mask = nullptr;  ///< a grey picture in any format: white is opaque, black transparent
+    const TBitmap* Mask = nullptr;  ///< a grey picture in any format: white is opaque, black transparent; null for none
     bool ReverseMask = false;
     uint8_t Opacity = kOpaque;
     /// Keeps the bitmap and the mask alive, for a drawing that is painted later. Without it, such a drawing copies

@@ -33,7 +33,8 @@ struct Sampling {
 };
 
 /// Looks each pixel up in a premultiplied 32-bit bitmap, which should not be finer than the device.
-/// `toDevice` places the unit square. Null when it is singular.
+/// `toDevice` places the unit square. The source shares the bitmap. Null for an empty bitmap, and for a matrix that is
+/// singular or whose inverse is not finite at every pixel.
 std::unique_ptr<PixelSource> MakeSampledSource(std::shared_ptr<const TBitmap> bitmap, const Matrix& toDevice,
                                                Sampling sampling);
 

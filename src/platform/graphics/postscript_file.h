@@ -31,7 +31,8 @@ public:
     /// Ends the page and starts the next.
     void NewPage();
 
-    /// Ends the last page and gives the file. Throws when it could not be made.
+    /// Ends the last page and gives the file, after which nothing more is drawn into it. Throws `Exception` "The
+    /// PostScript file could not be made: ..." when Cairo failed at any point.
     std::string Finish();
 
 private:

@@ -18,7 +18,8 @@ namespace quorio::platform {
 
 class PostScriptFile;
 
-/// A plain colour or, when there are pixels, premultiplied colours for one part of the surface.
+/// A plain colour or, when there are pixels, premultiplied colours for one part of the surface, row after row. The
+/// pixels are borrowed for the call that is given the ink.
 struct Ink {
     Argb Colour = kBlack;
     const Argb* Pixels = nullptr;
@@ -43,12 +44,13 @@ public:
 
     /// The target has 32 bits without straight alpha, or 8 bits, which then receive the coverage. It may hold a band
     /// of a surface of `surfaceHeight` rows, from `firstRow` on; drawings are given in the coordinates of the surface.
+    /// The target is borrowed, and must outlive the rasteriser and keep its size and place.
     explicit Rasteriser(TBitmap& target, int firstRow = 0, int surfaceHeight = 0);
     ~Rasteriser();
     Rasteriser(Rasteriser&& other) noexcept;
     Rasteriser& operator=(Rasteriser&& other) noexcept;
 
-    /// From now on the paths go into the file, as paths.
+    /// From now on the paths go into the file, as paths. The file is borrowed, and must outlive the rasteriser.
     void SpoolTo(PostScriptFile& file);
 
     /// Paths must be finite.

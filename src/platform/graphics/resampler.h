@@ -48,7 +48,8 @@ public:
     /// anywhere else where they stay.
     using RowReader = std::function<const uint8_t*(int y, int firstX, int count, Argb* scratch)>;
 
-    /// A pixel is one byte or four; four-byte pixels are aligned.
+    /// A pixel is one byte or four; four-byte pixels are aligned. The resampler keeps `read`, and `Row` passes on what
+    /// it throws; what it refers to must outlive the resampler.
     Resampler(RowReader read, int bytesPerPixel, AxisFilter across, AxisFilter down);
 
     /// The destination row of that index in the range of `down`; valid until the next call.

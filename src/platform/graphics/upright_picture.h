@@ -26,7 +26,7 @@ public:
     /// The pixels that it covers.
     TRect Bounds() const;
 
-    /// From now on its scaled rows are looked for in `kept`, and kept there, which must outlive it.
+    /// From now on its scaled rows are looked for in `kept`, and kept there, which must outlive it; null keeps none.
     void KeepScalingsIn(KeptScalings* kept) { FKept = kept; }
 
     void Paint(const TRect& area, Argb* pixels, ptrdiff_t stride) const override;

@@ -15,6 +15,8 @@
 
 namespace quorio::platform {
 
+/// `Data` points into the block's own bytes, which stay until the block is destroyed or takes another block's bytes by
+/// assignment or swap, as an image does when its size changes. A block made by default holds none, and gives null.
 class MemoryBlock {
 public:
     MemoryBlock() = default;
@@ -40,7 +42,7 @@ Handle GlobalRegister(std::shared_ptr<MemoryBlock> block);
 /// A new block of zeros.
 Handle GlobalAlloc(size_t size);
 
-/// The block of a handle. Throws when there is none.
+/// The block of a handle. Throws `Exception` "Invalid image or memory handle ..." when there is none.
 std::shared_ptr<MemoryBlock> GlobalBlock(Handle handle);
 
 /// False when the handle names no block.

@@ -27,7 +27,9 @@ struct RawFrame {
 };
 
 /// A bitmap of 1 bit (0 is black), 8 bits or 24 bits, as high as the lines that arrived whole.
-/// Throws for frames that make no page.
+/// Throws `Exception` "The scanner sent an image of an unknown layout" for frames that do not fit together, "The
+/// scanner sent an empty image" when no line arrived whole, `ELimitError` "The scanned page is too large" for a page
+/// of 2 GiB or more, and an `EMathError` for a resolution that the bitmap's header cannot hold.
 ScannedPage AssemblePage(std::span<const RawFrame> frames, double xDpi, double yDpi);
 
 }  // namespace quorio::platform

@@ -8,6 +8,9 @@
 // data without it. That keeps each scanner about as fast as it is alone, where whole scans one after another would make
 // a fast scanner wait for the whole batch of a slow one, or for a host that is slow to take its pages. No call into a
 // driver lets SIGPIPE end the process, and a read that brings no data for the silence limit cancels the scan.
+//
+// A failure is an `Exception` that says what was tried and then what the driver answered, as "Cannot open the scanner:
+// ..." does.
 
 #pragma once
 
@@ -44,15 +47,18 @@ struct ScannerInfo {
 /// Keeps SANE running while any such object lives.
 class SaneSession {
 public:
+    /// Throws "Cannot start the scanner drivers: ..." when SANE does not start.
     SaneSession();
     ~SaneSession();
 
     SaneSession(const SaneSession&) = delete;
     SaneSession& operator=(const SaneSession&) = delete;
 
+    /// Throws "Cannot list the scanners: ...".
     std::vector<ScannerInfo> Scanners() const;
 
-    /// The scanner that the user has made SANE's default, else the first. Throws when there is none.
+    /// The scanner that the user has made SANE's default, else the first. Throws as `Scanners` does, and `Exception`
+    /// "No scanner was found" when there is none.
     ScannerInfo DefaultScanner() const;
 };
 
@@ -63,6 +69,7 @@ public:
         double Max;
     };
 
+    /// Throws "Cannot open the scanner: ...", and as `SaneSession` does.
     explicit SaneDevice(const std::string& id);
     ~SaneDevice();
 
@@ -82,8 +89,11 @@ public:
     std::vector<std::string> ChoicesOf(std::string_view option) const;
     bool SetText(std::string_view option, std::string value);
 
-    /// The frames of the next page; none when the feeder is empty or `cancelled` turns true. Throws for a failure,
-    /// and when the scanner sends nothing for the silence limit.
+    /// The frames of the next page; none when the feeder is empty or `cancelled` turns true. Throws "Cannot start the
+    /// scan: ..." and "The scan failed: ..." for what the driver reports, "The scan was cancelled: the scanner stopped
+    /// answering" when it sends nothing for the silence limit, "The scanner sent data of an impossible size" and "The
+    /// scanner sent an image of an unknown format" for what makes no sense, and `ELimitError` "The scanned page is too
+    /// large". A driver that cannot signal its data is watched, from its first read on, by a thread of the device's.
     std::vector<RawFrame> ReadPage(const std::atomic<bool>& cancelled);
 
 private:

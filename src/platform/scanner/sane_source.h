@@ -19,6 +19,7 @@ namespace quorio::platform {
 
 class SaneSource final : public ScannerSource {
 public:
+    /// Throws as `SaneDevice` does.
     SaneSource(const std::string& id, int transferCount) : FDevice(id), FTransferCount(transferCount) {}
 
     std::optional<CapabilityValue> GetCapability(Capability capability) override;
@@ -26,7 +27,8 @@ public:
     bool SetImageLayout(const ScanFrame& frame) override;
 
     /// Scans until the transfer count is reached, the feeder runs out or `cancelled` turns true. The glass holds one
-    /// page, however many were asked for. Throws for a failure, and for a feeder that is empty from the start.
+    /// page, however many were asked for. Throws as `SaneDevice::ReadPage` and `AssemblePage` do, and `Exception` "The
+    /// document feeder is empty" for a feeder that is empty from the start; passes on what `deliver` throws.
     void ScanPages(const std::atomic<bool>& cancelled, const std::function<void(ScannedPage)>& deliver);
 
 private:

@@ -34,8 +34,9 @@ enum class ScannerState {
 };
 
 struct ScanRequest {
-    int NumImagesToScan = 1;                            ///< or `kAllPages`
-    std::function<void(ScannerSource&)> OnNegotiation;  ///< may be empty
+    int NumImagesToScan = 1;  ///< or `kAllPages`
+    /// May be empty. The source that it is given is valid only during the call.
+    std::function<void(ScannerSource&)> OnNegotiation;
 };
 
 class Scanner {
@@ -46,19 +47,24 @@ public:
     Scanner() = default;
     ~Scanner();
 
-    /// Lets the user choose the current scanner.
+    /// Lets the user choose the current scanner. Throws `Exception` "No scanner was found" when SANE lists none, and
+    /// as `SaneSession` does; passes on what the hook of the choice throws.
     void SelectSource();
 
-    /// That of the current scanner. Throws when there is none.
+    /// That of the current scanner. Throws `Exception` "No scanner was found" when there is none, and as
+    /// `SaneSession` does.
     std::string ProductName() const { return CurrentScanner().ProductName; }
 
     ScannerState State() const;
 
-    /// Starts an acquisition; the state is above idle on return. Throws while another is running.
+    /// Starts an acquisition; the state is above idle on return. Throws `Exception` "The scanner is busy" while another
+    /// is running and after `Shutdown`. The request, and what its handler holds, is kept until the next acquisition.
     void Acquire(ScanRequest request);
 
     /// Waits for one event and handles it. Without a page handler, a page stays for a call that has one.
-    /// False once the acquisition is over; if it failed, the first call to find that throws the failure instead.
+    /// False once the acquisition is over; if it failed, the first call to find that throws the failure instead, as
+    /// opening, reading or assembling a page threw it. A handler's failure passes to its caller. Called from inside a
+    /// handler, it throws `Exception` "A scanner event cannot wait for the next one".
     bool ProcessEvents(const PageHandler& onImageReady, Timeout timeout = std::nullopt);
 
     /// Ends the acquisition as soon as the driver allows, and every wait for it at once. No other can be started.

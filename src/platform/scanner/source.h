@@ -53,6 +53,7 @@ struct ScanFrame {
     double Bottom = 0;
 };
 
+/// A source throws nothing: what the scanner refuses or lacks comes back as false or nothing.
 class ScannerSource {
 public:
     virtual ~ScannerSource() = default;

@@ -5,6 +5,9 @@
 //
 // Only elements and their text are seen. Comments, processing instructions and the white space between elements are
 // dropped; a DTD is passed over, so no entity is ever expanded or fetched.
+//
+// `XmlNamespace` and `XmlName` borrow their texts, which are literals as a rule; a document copies what it keeps of
+// them. The views that an element gives belong to its document, and last until what they show is changed or removed.
 
 #pragma once
 
@@ -29,8 +32,8 @@ struct XmlName {
     std::string_view Local;
 };
 
-/// A handle that is valid as long as its element is part of a document. The null handle has no name, text or
-/// children and ignores changes, so that selections can be chained.
+/// A handle that is valid as long as its element is part of a document, which may be moved meanwhile. The null handle
+/// has no name, text or children and ignores changes, so that selections can be chained.
 class XmlElement {
 public:
     XmlElement() = default;
@@ -56,13 +59,15 @@ public:
 
     /// Binds the prefix to the URI on this element.
     void Declare(const XmlNamespace& space);
-    /// Characters that XML cannot hold are left out of values and texts.
+    /// Characters that XML cannot hold are left out of values and texts. The attribute's namespace is declared on the
+    /// element if it is not in scope.
     void SetAttribute(const XmlName& name, std::string_view value);
     void RemoveAttribute(const XmlName& name);
     /// A new last child. It declares its namespace if that is not in scope.
     XmlElement Append(const XmlName& name, std::string_view text = {});
     /// The first child of that name, appended if there is none.
     XmlElement Ensure(const XmlName& name);
+    /// The handles of the child and of everything in it are invalid from then on.
     void Remove(XmlElement child);
 
 private:
@@ -94,11 +99,14 @@ public:
     ~XmlDocument();
 
     /// Reads UTF-8, UTF-16, UTF-32, or a Windows code page: the one declared, else Windows-1252 for bytes that are
-    /// not UTF-8. Throws `EConvertError` for what is not XML, and `ELimitError` for excessive nesting.
+    /// not UTF-8. Throws `EConvertError` "Invalid XML: ..." for what is not XML, `EConvertError` "Cannot convert ..."
+    /// for text beyond ASCII in a declared code page that the system does not know, and `ELimitError` "The XML is
+    /// nested too deeply".
     static XmlDocument Parse(std::string_view bytes);
     /// As `Parse`, for text that must be read as it was meant or not at all: one-byte text must be UTF-8 unless it
     /// declares its code page, and a reference to an entity other than XML's own fails where `Parse` keeps it as
-    /// text. Its failures are `EXmlError`.
+    /// text. Its failures are `EXmlError`, but for the two that only `Parse` finds: excessive nesting and a declared
+    /// code page that the system does not know, which throw as `Parse` does.
     static XmlDocument ParseStrictly(std::string_view bytes);
 
     XmlElement Root() const;
