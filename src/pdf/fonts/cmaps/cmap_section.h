@@ -30,10 +30,11 @@ public:
     uint16_t GetMappingToWord(uint32_t code) const;
     std::u16string GetMappingToWideString(uint32_t code) const;
 
-    /// Sizes, count, codes as differences, targets; little-endian.
+    /// Sizes, count, codes as differences, targets; little-endian. Passes on what `output` throws.
     void SaveToStream(Stream& output) const;
 
-    /// A header with impossible sizes leaves the section empty; data that ends too soon throws `EReadError`.
+    /// A header with impossible sizes leaves the section empty; data that ends too soon throws `EReadError`, and
+    /// leaves the mappings read until then. Passes on what `input` throws.
     void LoadFromStream(Stream& input);
 
 private:
