@@ -1,10 +1,10 @@
 // How the font code reaches a font's objects. The owner of a document may have its own way to follow references, and
 // may keep its streams enciphered except while one of them is being read.
 //
-// A reader holds only its callbacks, and the objects that it gives are the document's: they last as long as its
-// store. Every function that is handed a reader runs those callbacks, and passes on what they throw; that is said here
-// once for all the font code. A decoded stream that would pass the size limit throws `ELimitError` "A stream is too
-// large when it is decoded".
+// A reader holds only its callbacks, so what they capture must outlive it; the objects that it gives are the
+// document's, and last as long as its store. Every function that is handed a reader runs those callbacks, and passes on
+// what they throw; that is said here once for all the font code. A decoded stream that would pass the size limit throws
+// `ELimitError` "A stream is too large when it is decoded".
 
 #pragma once
 
