@@ -70,8 +70,9 @@ public:
     bool NewSubsettedTrueTypeFont(std::string_view fontName, std::u16string_view subsetChars,
                                   const SubsetOptions& options);
     bool NewSubsettedTrueTypeFontFromStream(Stream& source, std::u16string_view subsetChars);
-    /// Learns a font that the document has already; writes nothing. Keeps `indRef`. A composite font's ToUnicode
-    /// stream that decodes beyond the limit throws `ELimitError`.
+    /// Learns a font that the document has already; writes nothing. Keeps `indRef`; null, or a reference to no
+    /// dictionary, leaves the font empty but for that. A composite font's ToUnicode stream that decodes beyond the
+    /// limit throws `ELimitError`.
     void PopulateFromIndRef(TPDFIndRef* indRef);
 
     // What the font is
@@ -80,6 +81,7 @@ public:
     const std::string& FontName() const { return FRecord.FontName; }
     const std::string& FontFamily() const { return FRecord.FontFamily; }
     TPDFFontType FontType() const { return FRecord.FontType; }
+    /// Null until a maker has entered the font into the document, or `PopulateFromIndRef` has named it.
     TPDFIndRef* IndRef() const { return FRecord.IndRef; }
     /// These two are told only of loaded fonts and TrueType subsets.
     bool IsEmbedded() const { return FRecord.IsEmbedded; }

@@ -22,7 +22,7 @@ struct SubsetObjects {
     TPDFStream* ToUnicode = nullptr;
     TPDFStream* CIDToGIDMap = nullptr;
     TPDFStream* Program = nullptr;  ///< null when the font is not embedded
-    TPDFStream* CIDSet = nullptr;   ///< of an embedded font: which codes its program serves
+    TPDFStream* CIDSet = nullptr;   ///< which codes the program serves; null as `Program` is
     TPDFDictionary* CIDFont = nullptr;
 };
 
