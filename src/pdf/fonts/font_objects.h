@@ -50,8 +50,8 @@ struct FontObjectReader {
         return std::string(StringOf(Get<TPDFString>(dictionary, key)));
     }
 
-    /// Calls `use` on the deciphered stream; false when the object is no stream. The stream is enciphered again
-    /// afterwards, also when `use` throws, which is passed on.
+    /// Calls `use` on the deciphered stream; false when the object is no stream. A stream reached through a reference
+    /// is deciphered for the call and enciphered again after it, also when `use` throws, which is passed on.
     bool UseStream(TPDFObject* object, const std::function<void(const TPDFStream&)>& use) const;
     /// Nothing when the object is no stream. Shares the decoding with other documents as `DecodedFontStream` does.
     std::optional<std::string> DecodedStream(TPDFObject* object) const;

@@ -45,7 +45,7 @@ public:
     void SetFillColor(uint32_t color) { FFillColor = color; }
 
     /// Without a reader, `RenderToCanvas` ends a glyph at its first image. The reader is kept, and what it or an image
-    /// that it made throws is passed on.
+    /// that it made throws is passed on; an image whose reading threw is not drawn when the glyph is drawn again.
     void SetInlineImageReader(InlineImageReader reader) { FReadInlineImage = std::move(reader); }
 
     /// Begins a path and paints it as the procedure says. False, with nothing done, when the font has no such glyph.
