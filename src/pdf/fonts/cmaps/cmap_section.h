@@ -21,7 +21,8 @@ public:
     size_t InputSize() const { return FInputSize; }
     size_t TargetSize() const { return FTargetSize; }
 
-    /// A code may be added again, but its first target stays the one that is found.
+    /// A code may be added again, but its first target stays the one that is found. A target is cut, or filled up
+    /// with zeros, to the section's target size.
     void AddMapping(uint32_t code, std::string_view target);
     bool ContainsCode(uint32_t code) const { return FMappings.contains(code); }
 
