@@ -43,6 +43,7 @@ std::vector<CIDWidthRange> LoadBuiltInCIDWidths();
 /// Widths in thousandths of the em. Of several entries for a CID the first counts.
 class CIDWidthTable {
 public:
+    /// Copies the ranges.
     CIDWidthTable(std::span<const CIDWidthRange> ranges, int defaultWidth);
 
     /// Nothing for a CID that has no entry and so takes the default.

@@ -31,7 +31,7 @@ struct MissingCIDFont {
     platform::FontCharset Charset = platform::FontCharset::Ansi;
 };
 
-/// The Windows family that suits the font.
+/// The Windows family that suits the font. This and the next ask which families are installed, and keep nothing.
 std::string ChooseCJKFace(const MissingCIDFont& font);
 
 /// That family if it is installed for the font's character set, else what the font's name suggests.

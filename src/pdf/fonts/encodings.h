@@ -53,7 +53,8 @@ struct SymbolicGlyph {
     int Width = 0;
 };
 
-/// The glyphs of the standard fonts, each set in the byte order of its names.
+/// The glyphs of the standard fonts, each set in the byte order of its names. A set is unpacked when it is first asked
+/// for, and lasts for the process; the pointers and views below that lead into one last as long.
 std::span<const LatinGlyph> LatinCharacterSet();
 std::span<const SymbolicGlyph> SymbolCharacterSet();
 std::span<const SymbolicGlyph> DingbatsCharacterSet();

@@ -4,6 +4,9 @@
 // with their rasterisers and the glyphs that those have built, for as long as the document is open. It also holds the
 // CMaps of the composite fonts, and answers for the selected font how a shown string is cut into codes and what text
 // each code stands for. One rendering uses it at a time.
+//
+// The records point into the document, whose store must outlive the collection. A selection that analyses a font
+// throws what `AnalyseFont` throws, and then leaves the selection as it was.
 
 #pragma once
 
@@ -25,7 +28,8 @@ public:
     /// The selected font, or null before the first selection. A record lives as long as the collection.
     TPDFFontCollectionData* FoundFontData() const { return FFoundFontData; }
 
-    /// Selects a font, analysing it if it is new.
+    /// Selects a font, analysing it if it is new. A direct font is known by its dictionary's address, which must not
+    /// be freed while the collection lives.
     void GetFontData(TPDFIndRef& reference);
     void GetFontDataFromDict(TPDFDictionary& dictionary);
 

@@ -1,5 +1,10 @@
 // How the font code reaches a font's objects. The owner of a document may have its own way to follow references, and
 // may keep its streams enciphered except while one of them is being read.
+//
+// A reader holds only its callbacks, so what they capture must outlive it; the objects that it gives are the
+// document's, and last as long as its store. Every function that is handed a reader runs those callbacks, and passes on
+// what they throw; that is said here once for all the font code. A decoded stream that would pass the size limit throws
+// `ELimitError` "A stream is too large when it is decoded".
 
 #pragma once
 
@@ -45,12 +50,15 @@ struct FontObjectReader {
         return std::string(StringOf(Get<TPDFString>(dictionary, key)));
     }
 
-    /// Calls `use` on the deciphered stream; false when the object is no stream.
+    /// Calls `use` on the deciphered stream; false when the object is no stream. A stream reached through a reference
+    /// is deciphered for the call and enciphered again after it, also when `use` throws, which is passed on.
     bool UseStream(TPDFObject* object, const std::function<void(const TPDFStream&)>& use) const;
+    /// Nothing when the object is no stream. Shares the decoding with other documents as `DecodedFontStream` does.
     std::optional<std::string> DecodedStream(TPDFObject* object) const;
 };
 
-/// Applies a Differences array, in which a number sets the code and each name after it takes the next code.
+/// Applies a Differences array, in which a number sets the code and each name after it takes the next code. Codes
+/// outside 0 to 255 are passed over; the other names stay.
 void ApplyDifferences(TPDFCharsetNames& names, const TPDFArray* differences, const FontObjectReader& objects = {});
 
 }  // namespace quorio::pdf

@@ -1,4 +1,7 @@
 // Rasterisers that draw installed faces in place of the programs that a document left out.
+//
+// The installed programs are opened once for the process and shared; a rasteriser only borrows them. None of these
+// throws: a face that cannot be read gives a rasteriser that serves no glyph.
 
 #pragma once
 
@@ -10,7 +13,7 @@
 
 namespace quorio::pdf {
 
-/// For an OpenType file with PostScript outlines, installed or not.
+/// For an OpenType file with PostScript outlines, installed or not. It copies what it needs of `program`.
 std::unique_ptr<TPDFFontRasterizer> MakeCFFDecoder(std::string_view program);
 
 /// A TrueType rasteriser for the face, or a CFF decoder where the face has PostScript outlines.

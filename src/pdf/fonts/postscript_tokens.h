@@ -11,6 +11,8 @@
 
 namespace quorio::pdf {
 
+/// It borrows the text, which must outlive it, and every view that it gives points into that text. Nothing here
+/// throws: a token cut off by the end of the text is as long as what is left.
 class PostScriptTokens {
 public:
     explicit PostScriptTokens(std::string_view text) : FText(text) {}

@@ -9,7 +9,8 @@
 //     U+0391          a Unicode value             TrueType, installed faces
 //     PS:Alpha        a name of the "post" table  TrueType
 //
-// A rasteriser is used by one rendering at a time.
+// A rasteriser is used by one rendering at a time. Drawing a glyph throws nothing of its own: a damaged glyph draws as
+// far as it is sound. What a rasteriser passes on beyond that, its own header says.
 
 #pragma once
 
@@ -65,6 +66,7 @@ struct GlyphOutline {
 /// at the same address, so the canvas can recognise it and reuse the pixels that it made of it before.
 class OutlineRasterizer : public TPDFFontRasterizer {
 public:
+    /// The reference lasts as long as the rasteriser. What `BuildGlyph` throws is passed on, and nothing is kept.
     const GlyphOutline& GetGlyph(std::string_view charName);
 
     bool RenderToCanvas(PointF origin, TPDFGenericCanvas& canvas, const TPDFXForm& matrix,

@@ -14,7 +14,9 @@
 namespace quorio::pdf {
 
 /// What `GetDecodedStreamWithLookup` gives for a stream of a font's, its program or a CMap, taken from the process's
-/// store where the filters have no parameters, so that the output depends on the stream's bytes alone.
+/// store where the filters have no parameters, so that the output depends on the stream's bytes alone. Such a result
+/// is kept there for later calls from any thread, within a bound of 16 MiB. Throws `ELimitError` as the decoding
+/// does, and passes on what `lookup` throws.
 std::string DecodedFontStream(const TPDFStream& stream, const TPDFFindObjectEvent& lookup = {});
 
 }  // namespace quorio::pdf

@@ -40,7 +40,8 @@ struct StandardFontMetrics {
     int AverageWidth;
 };
 
-/// Throws `ERangeError` for `None`.
+/// From a table that lasts for the process. Throws `ERangeError` "Range check error" for `None`, and for any number
+/// outside the fourteen.
 const StandardFontMetrics& GetStandardFontMetrics(StandardFontIndex font);
 
 /// The font of exactly this name, such as "Times-Bold".

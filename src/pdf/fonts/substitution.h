@@ -42,9 +42,9 @@ StandardFontIndex MatchPostScriptStandardFont(std::string_view fontName);
 /// The name of the installed face that stands in for a standard font ("Arial,Bold").
 std::string_view StandardFontSubstitute(StandardFontIndex font);
 
-/// Sets the face name and style of `font`. A family of the font's name is taken where one is installed; else the
-/// name's words and the descriptor choose a sans, a serif or a typewriter face. Either way the words and the descriptor
-/// add bold and italic, and a narrow sans face is taken for a narrow or condensed font.
+/// Sets the face name and style of `font`; its character set stays. A family of the font's name is taken where one is
+/// installed; else the name's words and the descriptor choose a sans, a serif or a typewriter face. Either way the
+/// words and the descriptor add bold and italic, and a narrow sans face is taken for a narrow or condensed font.
 void SubstituteFontByName(std::string_view fontName, const FaceDescription& description, platform::TFont& font);
 
 }  // namespace quorio::pdf

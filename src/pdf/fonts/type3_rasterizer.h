@@ -2,6 +2,9 @@
 //
 // Page rendering fetches a glyph's procedure with `GetCharProc` and runs it through the full content interpreter.
 // `RenderToCanvas` serves callers that have only a canvas: it knows just the operators m, l, c, h, f, cm and BI.
+//
+// A procedure is decoded when it is first asked for, and its inline images when they are first drawn; both are kept
+// for the life of the rasteriser. Decoding a procedure that grows beyond the limit throws `ELimitError`.
 
 #pragma once
 
@@ -31,7 +34,7 @@ public:
     /// Reads FontMatrix and CharProcs. The dictionary's document must outlive the rasteriser.
     void LoadFromPDFDict(TPDFDictionary& dict);
 
-    /// It holds the resources of the glyph procedures.
+    /// It holds the resources of the glyph procedures. Null before `LoadFromPDFDict`.
     TPDFDictionary* Type3FontDict() const { return FDict; }
     const TPDFXForm& FontMatrix() const { return FFontMatrix; }
 
@@ -41,7 +44,8 @@ public:
     uint32_t FillColor() const { return FFillColor; }
     void SetFillColor(uint32_t color) { FFillColor = color; }
 
-    /// Without a reader, `RenderToCanvas` ends a glyph at its first image.
+    /// Without a reader, `RenderToCanvas` ends a glyph at its first image. The reader is kept, and what it or an image
+    /// that it made throws is passed on; an image whose reading threw is not drawn when the glyph is drawn again.
     void SetInlineImageReader(InlineImageReader reader) { FReadInlineImage = std::move(reader); }
 
     /// Begins a path and paints it as the procedure says. False, with nothing done, when the font has no such glyph.

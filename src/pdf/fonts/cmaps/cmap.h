@@ -81,7 +81,8 @@ public:
     uint16_t GetMappingToWord(size_t inputSize, uint32_t code) const;
     std::u16string GetMappingToWideString(size_t inputSize, uint32_t code) const;
 
-    /// Only the sections are saved. Loading clears the CMap, and throws `EReadError` when the data ends too soon.
+    /// Only the sections are saved. Loading clears the CMap, and throws `EReadError` when the data ends too soon; the
+    /// sections read until then stay. Both pass on what the stream throws.
     void SaveToStream(Stream& output) const;
     void LoadFromStream(Stream& input);
 

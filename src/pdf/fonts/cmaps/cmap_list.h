@@ -1,5 +1,9 @@
 // The encoding CMaps of a document's composite fonts, each known by an id and linked to the CMap that it adds to.
 // They cut a shown string into codes, and turn each code into a CID.
+//
+// An id stays valid for the life of the list. The predefined CMaps are shared with the whole process, and the list
+// holds a share of each that it has used. Reading a damaged CMap throws nothing: what it does not understand is
+// passed over.
 
 #pragma once
 
@@ -29,11 +33,13 @@ TVavezUZOCodeList SplitIntoBytePairs(std::string_view text);
 
 class CMapList {
 public:
-    /// The id of the CMap that was last loaded under this name, else of the predefined one, else `kNoCMap`.
+    /// The id of the CMap that was last loaded under this name, else of the predefined one, else `kNoCMap`. A
+    /// predefined CMap, and the ones that it adds to, join the list when they are first asked for.
     int GetCMAP(const std::string& name);
 
-    /// The id of a CMap that a document brings along. The same text is parsed only once.
+    /// The id of a CMap that a document brings along. The same text is parsed only once. The name now stands for it.
     int ResourcesAddCMapFromString(const std::string& name, const std::string& text);
+    /// Reads `text` from its position to its end, and passes on what it throws.
     int ResourcesAddCMapFromStream(const std::string& name, Stream& text);
 
     /// The CID of a code, from the CMap or the ones that it adds to; -1 for an unmapped code or an unknown id.

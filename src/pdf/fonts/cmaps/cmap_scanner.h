@@ -39,7 +39,8 @@ struct CMapHeader {
     std::string_view Parent;  ///< the name before "usecmap", without its slash
 };
 
-/// Calls `visit` for each entry up to "endcmap". The views point into `text`.
+/// Calls `visit` for each entry up to "endcmap", and passes on what it throws. The views of the entries and of the
+/// header point into `text`. Text that breaks the syntax is passed over; nothing else throws.
 CMapHeader ScanCMap(std::string_view text, const std::function<void(const CMapEntry&)>& visit);
 
 bool IsHexToken(std::string_view token);

@@ -21,7 +21,8 @@ public:
     size_t InputSize() const { return FInputSize; }
     size_t TargetSize() const { return FTargetSize; }
 
-    /// A code may be added again, but its first target stays the one that is found.
+    /// A code may be added again, but its first target stays the one that is found. A target is cut, or filled up
+    /// with zeros, to the section's target size.
     void AddMapping(uint32_t code, std::string_view target);
     bool ContainsCode(uint32_t code) const { return FMappings.contains(code); }
 
@@ -30,10 +31,11 @@ public:
     uint16_t GetMappingToWord(uint32_t code) const;
     std::u16string GetMappingToWideString(uint32_t code) const;
 
-    /// Sizes, count, codes as differences, targets; little-endian.
+    /// Sizes, count, codes as differences, targets; little-endian. Passes on what `output` throws.
     void SaveToStream(Stream& output) const;
 
-    /// A header with impossible sizes leaves the section empty; data that ends too soon throws `EReadError`.
+    /// A header with impossible sizes leaves the section empty; data that ends too soon throws `EReadError`, and
+    /// leaves the mappings read until then. Passes on what `input` throws.
     void LoadFromStream(Stream& input);
 
 private:

@@ -1,6 +1,6 @@
 // The CMaps that a document may use by name alone ("90ms-RKSJ-H", "Identity-H"), and the characters of the four
 // Chinese, Japanese and Korean character collections. Each is unpacked when it is first asked for and then shared by
-// the whole process.
+// the whole process: any thread may ask, and what is given is never changed. A span given here lasts for the process.
 
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace quorio::pdf {
 
-/// The text of the CMap of exactly this name; empty when there is none.
+/// The text of the CMap of exactly this name; empty when there is none. This one is unpacked anew each time.
 std::string LoadPredefinedCMap(std::string_view name);
 
 /// The same, parsed; null when there is none.

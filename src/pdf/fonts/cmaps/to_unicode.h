@@ -1,4 +1,7 @@
 // ToUnicode CMaps, which tell what text the codes of a font stand for: reading one for display, and writing one.
+//
+// Nothing here throws: a damaged CMap gives the entries that could be read. A frame's views are borrowed only for the
+// call that writes it.
 
 #pragma once
 

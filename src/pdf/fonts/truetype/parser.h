@@ -6,6 +6,10 @@
 //
 // A bad font raises no error: what is absent or damaged gives the empty answer. A parser fills its
 // caches as it goes and so belongs to one thread, while the bytes under it may be shared freely.
+//
+// Every view that a parser gives points into the bytes that it was loaded from, and every pointer
+// and reference into the parser itself; both last until it is loaded again or freed. A copy shares
+// the bytes, and keeps caches of its own.
 
 #pragma once
 

@@ -16,12 +16,13 @@
 namespace quorio::pdf {
 
 /// Load it through `Parser` or `LoadFromFont` before asking for a glyph. `RenderToCanvas` is true whenever the program
-/// has glyphs at all, even if none has the name.
+/// has glyphs at all, even if none has the name. Nothing here throws: a damaged program gives fewer glyphs.
 class TPDFTrueTypeRasterizer2 final : public OutlineRasterizer {
 public:
     TPDFTrueTypeParser& Parser() { return FParser; }
 
-    /// Loads the program of an installed face, or Arial's where that is unreadable or huge. The bytes are shared.
+    /// Loads the program of an installed face, or Arial's where that is unreadable or huge. The parser borrows the
+    /// face's bytes, which last for the process; without any readable face it has no glyphs.
     void LoadFromFont(const platform::TFont& font);
 
     /// Whether the outlines are in a CFF table, and `FontData` should go to a `TPDFType1Decoder` instead.
@@ -33,6 +34,7 @@ public:
     bool Symbolic() const { return FSymbolic; }
 
     /// Sets the width of each code from the glyph of its name, or else from the glyph that the usual order has there.
+    /// A code below 29 whose name the font does not know keeps its width.
     void GetWidths(const TPDFCharsetNames& charSet, TPDFCharsetWidths& widths) const;
 
     /// The index of the glyph that a name stands for.

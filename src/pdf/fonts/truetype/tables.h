@@ -114,7 +114,8 @@ TrueTypeNames ReadNames(std::string_view table);
 /// storage.
 std::vector<std::string_view> ReadGlyphNames(std::string_view table, int numGlyphs);
 
-/// The bytes of a "head" table, with a checksum adjustment of 0.
+/// The bytes of a "head" table, with a checksum adjustment of 0. Throws `EInvalidOp` "Invalid floating point
+/// operation" for a `version` or `fontRevision` that is NaN or at least 2^47 in size.
 std::string BuildHeadTable(const TPDFTTheadTable& head);
 
 }  // namespace quorio::pdf

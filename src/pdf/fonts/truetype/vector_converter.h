@@ -39,7 +39,8 @@ public:
     const platform::TFont& Font() const { return FFont; }
     void SetFont(platform::TFont font) { FFont = std::move(font); }
 
-    /// Appends the contours of one glyph. A character that the face lacks is taken from a face that has it.
+    /// Appends the contours of one glyph, and sets `CharWidth`. A character that the face lacks is taken from a face
+    /// that has it; one that no face has only sets the width, and when no face can be read at all nothing changes.
     void GetCharacterGlyphs(int charCode, CodeKind kind = CodeKind::Character);
 
     const TFontCurveCollection& CurveCollection() const { return FCurveCollection; }

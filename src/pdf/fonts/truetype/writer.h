@@ -26,7 +26,8 @@ private:
 /// The sum of the big-endian 32-bit words of `data`, padded with zeros to whole words.
 uint32_t TableChecksum(std::string_view data);
 
-/// Overwrites `size` bytes at `position` with the low bytes of `value`, the most significant first.
+/// Overwrites `size` bytes at `position` with the low bytes of `value`, the most significant
+/// first. `position` must lie within `bytes`; a field that runs past their end lengthens them.
 void PatchBE(std::string& bytes, size_t position, uint64_t value, int size);
 /// Appends zeros up to a multiple of four bytes.
 void PadToWord(std::string& bytes);

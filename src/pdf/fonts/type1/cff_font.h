@@ -26,7 +26,7 @@ struct CffPrivate {
 class CffFont final : public CharstringFont {
 public:
     /// Reads a bare font, and sets what it says of itself in `fontDict`. What is damaged is absent, down to a font
-    /// without glyphs. With `forceCIDFont` it counts as CID-keyed even when it does not say so.
+    /// without glyphs, and nothing throws. With `forceCIDFont` it counts as CID-keyed even when it does not say so.
     CffFont(std::string data, FontDictionary& fontDict, bool forceCIDFont);
 
     int GlyphCount() const override { return static_cast<int>(FCharStrings.Count()); }
@@ -34,6 +34,7 @@ public:
     std::string GlyphName(int glyph) const override;
     GlyphOutline DecodeGlyph(int glyph) const override;
 
+    /// These views and references last as long as the font.
     std::string_view Charstring(int glyph) const { return FCharStrings[glyph]; }
     const CffIndex& GlobalSubrs() const { return FGlobalSubrs; }
     const CffPrivate& PrivateOf(int glyph) const;

@@ -2,6 +2,8 @@
 //
 // An INDEX is a list of byte strings. A DICT is a run of numbers, each group followed by the operator that is its key.
 // Names are string ids: the first 391 are built in, the rest point into the font's String INDEX.
+//
+// Nothing here throws: damaged data reads as absent. The built-in tables last for the process.
 
 #pragma once
 
@@ -21,12 +23,13 @@ class CffIndex {
 public:
     CffIndex() = default;
 
-    /// Takes the INDEX at the reader's position. One whose offsets cannot be read is empty.
+    /// Takes the INDEX at the reader's position, and leaves the reader after it, or where it found the INDEX damaged.
+    /// One whose offsets cannot be read is empty. It borrows the reader's bytes, which must outlive it.
     explicit CffIndex(ByteReader& reader);
 
     size_t Count() const { return FCount; }
 
-    /// Empty for an item that does not exist or does not lie inside the data.
+    /// A view into the borrowed bytes; empty for an item that does not exist or does not lie inside the data.
     std::string_view operator[](int64_t index) const;
 
 private:

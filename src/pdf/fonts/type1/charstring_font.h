@@ -1,4 +1,7 @@
 // What Type 1 and CFF fonts have in common: a list of named glyphs, each drawn by a little program, its charstring.
+//
+// A font never changes once it is read, so threads may share it. Nothing here throws: a charstring that is damaged,
+// runs too long or calls too deeply gives the glyph as far as it was drawn.
 
 #pragma once
 
@@ -45,7 +48,7 @@ public:
     std::optional<int> FindStandardGlyph(double code) const;
 };
 
-/// The glyph names of StandardEncoding.
+/// The glyph names of StandardEncoding, in a table that lasts for the process.
 const TPDFCharsetNames& StandardEncodingNames();
 
 }  // namespace quorio::pdf

@@ -19,7 +19,8 @@ constexpr int Escaped(int secondByte) {
     return kEscapeByte << 8 | secondByte;
 }
 
-/// The operator that starts with `firstByte`, reading its second byte if it has one.
+/// The operator that starts with `firstByte`, reading its second byte if it has one. These two move `reader` past what
+/// they read, and throw `EReadError` when the code ends first; `Run` takes that as the end of the code.
 inline int ReadOperator(int firstByte, ByteReader& reader) {
     return firstByte == kEscapeByte ? Escaped(reader.U8()) : firstByte;
 }
@@ -29,7 +30,8 @@ inline constexpr int kFirstCompactInteger = 32;
 inline constexpr int kLastCompactInteger = 254;
 int ReadCompactInteger(int firstByte, ByteReader& reader);
 
-/// Operands that are missing read as 0.
+/// Operands that are missing read as 0; beyond 512, pushed operands are dropped. A span of the items lasts until the
+/// next push or pop.
 class OperandStack {
 public:
     size_t Size() const { return FItems.size(); }
@@ -84,7 +86,8 @@ class CharstringMachine {
 public:
     virtual ~CharstringMachine() = default;
 
-    /// The glyph as far as it could be drawn. It counts as served when its "endchar" was reached.
+    /// The glyph as far as it could be drawn. It counts as served when its "endchar" was reached. A machine draws one
+    /// glyph: its pen and its count of steps are spent on it. Nothing throws.
     GlyphOutline Decode(std::string_view charstring);
 
 protected:

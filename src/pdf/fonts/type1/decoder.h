@@ -2,6 +2,10 @@
 //
 // A decoder is loaded once. A Type 1 program takes three steps: one of the `LoadPFB` functions, `DecodeFontDict` and
 // `DecodeEncryptedPortion`. A CFF program takes one. Each glyph's charstring is then run when the glyph is first shown.
+//
+// The glyphs read from a program are kept by its bytes in a store that the whole process shares, within a bound of
+// 16 MiB, so a decoder of the same bytes in another document or thread reads them no more; each decoder holds a share
+// of what it uses. A damaged program throws nothing: it gives fewer glyphs, or none.
 
 #pragma once
 
@@ -21,11 +25,13 @@ class TPDFStream;
 
 class TPDFType1Decoder final : public OutlineRasterizer {
 public:
-    /// These are false for a program that is damaged or cut short, but keep the portions that they could read.
+    /// These are false for a program that is damaged or cut short, but keep the portions that they could read. A file
+    /// that cannot be read is false too.
     bool LoadPFBFromFile(const std::string& fileName);
     bool LoadPFBFromString(std::string_view source);
     /// Loads a FontFile stream, finding its portions by their content where the lengths it gives are wrong; false
-    /// when it has no clear text or no encrypted portion.
+    /// when it has no clear text or no encrypted portion. Throws `ELimitError` when the stream decodes beyond the
+    /// limit, as `LoadCFFFromPDFStream` does.
     bool LoadPFBFromPDFStream(const TPDFStream& stream);
 
     /// Reads the encoding, box and matrix. Without a dictionary it is false, and StandardEncoding applies.
@@ -34,7 +40,8 @@ public:
     /// program's own count of them. Those that could be read are kept.
     bool DecodeEncryptedPortion();
 
-    /// Loads a bare CFF program or an OpenType file; false for a file without a CFF table.
+    /// Loads a bare CFF program or an OpenType file, and sets `FontDict` from it; false, with nothing changed, for a
+    /// file without a CFF table. The bytes are copied.
     bool LoadCFFFromString(std::string_view source);
     bool LoadCFFFromPDFStream(const TPDFStream& stream);
     /// Makes the CFF program that is loaded next count as CID-keyed.
@@ -43,7 +50,8 @@ public:
     const FontDictionary& FontDict() const { return FFontDict; }
     const TPDFCharsetNames& GetEncoding() const { return FFontDict.Encoding; }
 
-    /// Where the program has no glyph of a name, `finder` may give the index of one.
+    /// Where the program has no glyph of a name, `finder` may give the index of one. It is kept, and what it throws
+    /// is passed on by whatever builds a glyph.
     void SetOtherGlyphFinder(std::function<std::optional<int>(std::string_view)> finder) {
         FOtherGlyphFinder = std::move(finder);
     }

@@ -6,6 +6,7 @@
 
 namespace quorio::pdf {
 
+/// `glyph` must be one of the font's. A charstring that is damaged gives the glyph as far as it is sound.
 GlyphOutline DecodeType1Charstring(const Type1Font& font, int glyph);
 
 }  // namespace quorio::pdf

@@ -6,6 +6,8 @@
 //
 // We do not run the program. Fonts are written to a fixed pattern, so it is enough to recognise the few entries that
 // matter by the tokens around them.
+//
+// Nothing here throws: a damaged program gives what could be read before the damage.
 
 #pragma once
 
@@ -48,7 +50,7 @@ public:
     std::string GlyphName(int glyph) const override { return FGlyphs[glyph].Name; }
     GlyphOutline DecodeGlyph(int glyph) const override;
 
-    /// Decrypted. A subroutine that the font does not have is empty.
+    /// Decrypted, and lasting as long as the font. A subroutine that the font does not have is empty.
     std::string_view Charstring(int glyph) const { return FGlyphs[glyph].Code; }
     std::string_view Subroutine(int number) const;
 

@@ -14,7 +14,8 @@ namespace quorio::pdf {
 /// The script that a face needs for a code page; the default one for an unknown number.
 platform::FontCharset CharsetOfCodePage(int codePage);
 
-/// The character of each of the 256 codes. An unknown code page counts as the system's.
+/// The character of each of the 256 codes. An unknown code page counts as the system's; only a system that does not
+/// know its own throws, `EConvertError`.
 std::u16string CodePageCharacters(int codePage);
 
 /// The glyph names of the codes that the Differences array lists, the others empty. Nothing for a code page that no

@@ -2,6 +2,8 @@
 //
 // A simple font is one dictionary with its widths, and a descriptor that holds the program. A composite font is a
 // Type 0 dictionary over a CID font, which has the widths and the descriptor. Either may have a ToUnicode CMap.
+//
+// The objects made here are the store's, and so is every pointer given or taken. Nothing here throws.
 
 #pragma once
 
@@ -53,10 +55,11 @@ TPDFIndRef* EmbedTrueTypeProgram(TPDFStructure& store, std::string_view program,
 /// A dictionary of Type, Subtype and BaseFont.
 TPDFDictionary* NewFontDictionary(TPDFStructure& store, std::string_view subtype, std::string_view baseFont);
 
-/// Writes a font's FirstChar, LastChar and Widths into its dictionary.
+/// Writes a font's FirstChar, LastChar and Widths into its dictionary, which it must have.
 void AddWidths(const FontRecord& font);
 
-/// Adds the widths and the descriptor to a simple font's dictionary, and enters that into the document.
+/// Adds the widths and the descriptor to a simple font's dictionary, and enters that into the document as the
+/// record's `IndRef`.
 void FinishSimpleFont(TPDFStructure& store, FontRecord& font, TPDFIndRef* descriptor);
 
 /// One of Adobe's character collections.
@@ -77,7 +80,8 @@ struct CompositeParts {
     TPDFDictionary* CIDFont = nullptr;
 };
 
-/// Enters the CID font and a Type 0 dictionary over it into the document.
+/// Enters the CID font and a Type 0 dictionary over it into the document; the record's `FontDict` and `IndRef` then
+/// lead to the Type 0 dictionary.
 void FinishCompositeFont(TPDFStructure& store, FontRecord& font, const CompositeParts& parts);
 
 /// The W array of a CID font: `first last w` for neighbours of one width, `first [w w ...]` for the others.

@@ -1,5 +1,5 @@
 // What a maker finds out about a font, and `TPDFFont` then answers from. Lengths are in thousandths of the em. The
-// pointers lead into the document's object store.
+// pointers lead into the document's object store, and an installed face lasts for the process.
 
 #pragma once
 

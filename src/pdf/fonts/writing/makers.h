@@ -1,7 +1,8 @@
 // The makers behind `TPDFFont`, one for each kind of font; font.h says what their arguments mean.
 //
 // A maker checks its input first and only then enters objects into the store, so one that gives nothing leaves no
-// trace in the document.
+// trace in the document. What it keeps of the bytes that it is given, it copies. It throws only what font.h names for
+// the `TPDFFont` function that calls it, and always before the store is touched.
 
 #pragma once
 

@@ -23,7 +23,8 @@ TVavezuPDFLibraryCMap BuildEncodingCMap(std::string_view baseEncoding, const TPD
 /// Each of the codes is shown by the character of the same number.
 TVavezuPDFLibraryCMap BuildIdentityByteCMap(int firstCode = 0, int lastCode = kSimpleCodeCount - 1);
 
-/// Names a built-in encoding in the font's dictionary, and encodes the font's text by it.
+/// Names a built-in encoding in the font's dictionary, which it must have, and encodes the font's text by it from now
+/// on, in place of its old way.
 void SetNamedEncoding(FontRecord& font, std::string_view encodingName);
 
 /// A Differences array for the codes that have a name.

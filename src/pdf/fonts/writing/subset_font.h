@@ -17,12 +17,12 @@ namespace quorio::pdf {
 
 class TPDFStream;
 
-/// The objects of a subset font whose contents depend on its characters.
+/// The objects of a subset font whose contents depend on its characters. They are the store's.
 struct SubsetObjects {
     TPDFStream* ToUnicode = nullptr;
     TPDFStream* CIDToGIDMap = nullptr;
     TPDFStream* Program = nullptr;  ///< null when the font is not embedded
-    TPDFStream* CIDSet = nullptr;   ///< of an embedded font: which codes its program serves
+    TPDFStream* CIDSet = nullptr;   ///< which codes the program serves; null as `Program` is
     TPDFDictionary* CIDFont = nullptr;
 };
 
@@ -40,7 +40,8 @@ private:
     std::vector<char32_t> FCharacters;  ///< by code from the first high surrogate
 };
 
-/// A subset of an installed face to which characters can be added.
+/// A subset of an installed face to which characters can be added. It borrows the face, which lasts for the process,
+/// and the objects, whose store must outlive it.
 class GrowingSubset {
 public:
     GrowingSubset(const platform::InstalledFace& face, const SubsetObjects& objects, bool growsByItself,
@@ -56,10 +57,13 @@ public:
     /// Whether characters were added since the objects were last written.
     bool NeedsUpdate() const { return FNeedsUpdate; }
 
-    /// `widths` are the font's, and at the same time the list of its codes. Gives the codes of the characters.
+    /// `widths` are the font's, and at the same time the list of its codes: a new character joins them with its width.
+    /// Gives the codes of the characters.
     std::u16string Add(std::u16string_view characters, TVavezUZOWidthLookup& widths);
-    /// The codes of characters that are in the subset already.
+    /// The codes of the characters, as `SupplementaryCodes::CodesOf` gives them without assigning: a character up to
+    /// U+FFFF is its own code whether or not the subset has it yet.
     std::u16string CodesOf(std::u16string_view characters) { return FCodes.CodesOf(characters, false); }
+    /// Cuts the subset anew for the codes of `widths`, and rewrites the objects.
     void Update(const TVavezUZOWidthLookup& widths);
 
 private:

@@ -17,7 +17,8 @@ class TPDFStream;
 
 class UnicodeGlyphs {
 public:
-    /// `Update` writes into `cidFont` and, unless that is null, `toUnicode`.
+    /// `Update` writes into `cidFont` and, unless that is null, `toUnicode`, which are kept and must outlive the
+    /// glyphs. What is needed of `parser` and `characters` is copied.
     UnicodeGlyphs(const TPDFTrueTypeParser& parser, const UnicodeChars& characters, TEngineUnicodeEncoding encoding,
                   TPDFDictionary& cidFont, TPDFStream* toUnicode);
 
