@@ -23,7 +23,7 @@ struct TPDFTIFFMaker {
 
     std::string WriteTIFFToString() const;
 
-    /// Writes from position 0.
+    /// Writes from position 0, and passes on what the stream throws.
     void WriteTIFFToStream(Stream& stream) const;
 };
 
