@@ -75,7 +75,9 @@ public:
     // size that is impossible (`ERangeError`) or beyond our limits (`ELimitError`), or memory running out, sets
     // `LoadException`. What passes on is `EFunctionCost`, from a colour space whose functions use up the allowance
     // of the task. Without a colour manager or a JBIG2 allowance in `Context`, loading puts the decoder's own there.
-    // While a mask, palette, profile or globals stream is read, `OnDecrypt` and `OnEncrypt` change it and back.
+    // It leaves in `Context.LastICCProfile` the last ICC profile that it read, for the next decoder to start from, and
+    // spends the JBIG2 allowance. While a mask, palette, profile or globals stream is read, `OnDecrypt` and
+    // `OnEncrypt` change it and back.
 
     /// The stream must be in plain text. Its dictionary is borrowed, and needed again by `GetFormatDesc`.
     void LoadFromPDFStream(TPDFStream& source);
