@@ -65,7 +65,8 @@ public:
     std::string_view JPEGNeeded();
     void SaveToStream(Stream& stream) { stream.Write(JPEGNeeded()); }
 
-    /// Makes the bytes anew from the bitmap. The old bytes go first: a failure, or `EAbort`, leaves none.
+    /// Makes the bytes anew from the bitmap, decoding it first if need be. Then the old bytes go: a failure of the
+    /// coding, or `EAbort`, leaves none.
     void Compress();
 
     /// The bytes behind their 32-bit length, for storing among other data. Reading throws `EReadError` when the stream

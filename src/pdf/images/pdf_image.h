@@ -61,7 +61,7 @@ public:
     /// a `PngImport`. Page `-options` of a TIFF or BMP file is decoded and stored anew, which suits every kind of page.
     ///
     /// False, with nothing built, for a file that cannot be carried over, for Windows metafiles, and when the store
-    /// cannot number new objects; a TIFF page may still have set the resolution. A damaged or oversized GIF file
+    /// cannot number new objects; the resolution may still have been set. A damaged or oversized GIF file
     /// throws, as decoding it does (`codecs::ECodecError`, `ELimitError`). The stream is read from position 0 to its
     /// end, where it is left, and what reading it throws passes on.
     bool NewImageFromStream(Stream& inStream, int options);

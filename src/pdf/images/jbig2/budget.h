@@ -7,10 +7,10 @@
 // that shows one small stream a hundred times must not take a hundred times as long as the stream is worth. The grant
 // grows with the data, and memory is granted to each decode by itself, since a decode gives its memory back.
 //
-// What every decoding step of this folder shares: data that ends early reads as zeros and throws nothing; data that
-// contradicts itself throws `EJBIG2Error`, or `EIntOverflow` where a size that it gives fits no integer; and the budget
-// throws `ELimitError` once the time or memory that it grants is spent. A step changes the bitmap, the contexts, the
-// decoders and the readers that it is given, and spends the budget, but keeps none of them.
+// What every decoding step of this folder shares: data that ends early reads as zeros; data that contradicts itself
+// throws `EJBIG2Error`, or `EIntOverflow` where a size that it gives fits no integer; and the budget throws
+// `ELimitError` once the time or memory that it grants is spent. A step changes the bitmap, the contexts, the decoders
+// and the readers that it is given, and spends the budget, but keeps none of them.
 
 #pragma once
 
