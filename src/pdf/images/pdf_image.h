@@ -61,8 +61,9 @@ public:
     /// a `PngImport`. Page `-options` of a TIFF or BMP file is decoded and stored anew, which suits every kind of page.
     ///
     /// False, with nothing built, for a file that cannot be carried over, for Windows metafiles, and when the store
-    /// cannot number new objects; the resolution may still have been set. A damaged or oversized GIF file
-    /// throws, as decoding it does (`codecs::ECodecError`, `ELimitError`). The stream is read from position 0 to its
+    /// cannot number new objects; the resolution may still have been set. A damaged or oversized GIF file throws, as
+    /// decoding it does (`codecs::ECodecError`, `ELimitError`), and so does a TIFF page whose LZW strips, which have
+    /// to be unpacked, decode to more than a stream may hold (`ELimitError`). The stream is read from position 0 to its
     /// end, where it is left, and what reading it throws passes on.
     bool NewImageFromStream(Stream& inStream, int options);
 
