@@ -47,7 +47,7 @@ struct TSegment {
     std::vector<uint32_t> ReferredTo;
     uint32_t Page = 0;
     uint32_t DataLength = 0;  ///< as the header has it
-    std::string_view Data;    ///< as much of it as there is
+    std::string_view Data;    ///< as much of it as there is; a view of the stream's data
 
     RegionKind Region() const;
     bool IsIntermediate() const;
