@@ -44,8 +44,9 @@ struct FaxData {
 /// and more rows than an image may hold `ELimitError`.
 std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictionary& image);
 
-/// The picture has the size of the JBIG2 page. Data that makes no sense throws `jbig2::EJBIG2Error`, and data that
-/// takes more than the time left, or more memory than a decode may have, `ELimitError`; `time` is spent.
+/// The picture has the size of the JBIG2 page. Data that makes no sense throws `jbig2::EJBIG2Error` (or `EIntOverflow`
+/// for a size that fits no integer), and data that takes more than the time left, or more memory than a decode may
+/// have, `ELimitError`; `time` is spent.
 std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image,
                                          jbig2::Allowance& time);
 
