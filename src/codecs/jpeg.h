@@ -1,8 +1,8 @@
 // JPEG, through libjpeg-turbo.
 //
-// Whatever libjpeg refuses throws `ECodecError` "JPEG error: " followed by its explanation; a file of more than 256
-// scans throws it with "Too many scans", and rows of fewer than 8 bits a sample with "JPEG needs
-// 8 bits a sample". The callers' progress callbacks are run between bands of rows, and what they throw passes on.
+// Whatever libjpeg refuses throws `ECodecError` "JPEG error: " followed by its explanation, which is "Too many scans"
+// for a file of more than 256. Rows of fewer than 8 bits a sample throw `ECodecError` "JPEG needs 8 bits a sample".
+// The callers' progress callbacks are run between bands of rows, and what they throw passes on.
 //
 //     JpegDecoder decoder(bytes);
 //     PixelBuffer picture(decoder.Info().Width, decoder.Info().Height, PixelLayout::Bgr24);
