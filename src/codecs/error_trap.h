@@ -14,7 +14,8 @@
 
 namespace quorio::codecs {
 
-/// For a callback of a C library, which must let no exception out.
+/// For a callback of a C library, which must let no exception out: whether `action` ran without throwing. What it
+/// threw is lost.
 template <class Action>
 bool Succeeds(Action action) noexcept {
     try {
@@ -25,18 +26,20 @@ bool Succeeds(Action action) noexcept {
     }
 }
 
+/// Keeps `formatName`, which must outlive the trap (a literal, as it always is).
 class ErrorTrap {
 public:
     explicit ErrorTrap(const char* formatName) : FFormatName(formatName) {}
 
-    /// A jump runs no destructors: `calls` must hold no object that has one while it is inside the library.
+    /// A jump runs no destructors: `calls` must hold no object that has one while it is inside the library. Throws
+    /// `ECodecError` "<format> error: " followed by the message of `Spring`; what `calls` throws passes on.
     template <class Calls>
     void Run(Calls calls) {
         if (setjmp(FLanding) != 0) throw ECodecError(std::string(FFormatName) + " error: " + FMessage.data());
         calls();
     }
 
-    /// For the library's callbacks, while `Run` is active.
+    /// For the library's callbacks, while `Run` is active. Keeps the first 255 bytes of the message.
     [[noreturn]] void Spring(const char* message) {
         std::snprintf(FMessage.data(), FMessage.size(), "%s", message);
         std::longjmp(FLanding, 1);

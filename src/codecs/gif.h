@@ -1,4 +1,6 @@
 // GIF, through giflib. Of an animation, only the first frame is read.
+//
+// Whatever giflib refuses throws `ECodecError` "GIF error: " followed by its reason.
 
 #pragma once
 
@@ -29,6 +31,7 @@ public:
     const GifInfo& Info() const { return FInfo; }
 
     /// Decodes, once, to `Bits8` indices. What the frame leaves free is transparent, or else the background colour.
+    /// Rows of another layout throw `ECodecError` "GIF needs rows of 8-bit indices".
     void Decode(const PixelRows& rows);
 
 private:
@@ -40,7 +43,8 @@ private:
     GifInfo FInfo;
 };
 
-/// A GIF file of `Bits8` indices into 1 to 256 colours.
+/// A GIF file of `Bits8` indices into 1 to 256 colours. Throws `ECodecError` for rows of another layout, for sides
+/// beyond 65535 pixels and for more than 256 colours.
 std::string EncodeGif(const ConstPixelRows& rows, std::span<const PaletteColour> palette);
 
 }  // namespace quorio::codecs

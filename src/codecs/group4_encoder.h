@@ -18,12 +18,14 @@ namespace quorio::codecs {
 class Group4Encoder {
 public:
     /// Rows have `width` pixels, the leftmost in the high bit of the first byte. Set bits are black, or white when
-    /// `setBitsAreWhite`. Widths above `kWidestRow` are refused, since a row's changes are kept as a list.
+    /// `setBitsAreWhite`. Widths below 1 or above `kWidestRow` throw `ECodecError` (codecs/pixel_rows.h), since a
+    /// row's changes are kept as a list.
     Group4Encoder(int width, bool setBitsAreWhite);
 
     static constexpr int kWidestRow = 1 << 24;
 
-    /// Codes the next row; bits right of the width are ignored.
+    /// Codes the next row; bits right of the width are ignored. A row of fewer bytes than the width needs throws
+    /// `ECodecError` "A Group 4 row is short".
     void AddRow(ByteSpan row);
 
     /// Ends the block of rows coded so far and hands it over; the next row starts a new block, below a white row.

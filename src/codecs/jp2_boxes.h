@@ -16,17 +16,21 @@
 namespace quorio::codecs {
 
 struct JP2BoxHeader {
-    std::string_view Type;
+    std::string_view Type;  ///< borrowed from the data that was read
     size_t HeaderSize = 0;
     uint64_t ContentSize = 0;  ///< as claimed; it may reach beyond the data
 };
 
-/// Nothing when the data ends within the header, or the box is shorter than its header or has no stated length.
+/// Leaves the reader after the header, at the content. Nothing when the data ends within the header, or the box is
+/// shorter than its header or has no stated length; the reader is then left past some or all of the header.
 std::optional<JP2BoxHeader> ReadJP2BoxHeader(ByteReader& reader);
 
+/// Appends to `data`. Throws `ECodecError` "Unmanaged JPEG2000 box data size !" for content that a 32-bit length
+/// cannot hold.
 void WriteJP2BoxHeader(std::string& data, std::string_view type, uint64_t contentSize);
 
-/// Adds a box at the end of the file's header box, unless that holds one of the type already.
+/// Adds a box at the end of the file's header box, unless that holds one of the type already; a file without a header
+/// box is left as it is. Throws as `WriteJP2BoxHeader` does.
 void AddJP2HeaderBox(std::string& file, std::string_view type, std::string_view content);
 
 struct PaletteDepth {
@@ -38,10 +42,11 @@ struct PaletteDepth {
 /// palette lies beyond the depth that all its columns declare: that depth, and the one that the entries are stored in.
 std::optional<PaletteDepth> ReadJP2PaletteStoredDepth(std::string_view file);
 
-/// The capture resolution, else the display resolution, else 0.
+/// The capture resolution, else the display resolution, else 0. Throws `ECodecError` "No enough data in RESC box !"
+/// for a resolution box shorter than its ten bytes.
 Dpi ReadJP2Resolution(std::string_view file);
 
-/// Adds a capture resolution, unless the file states a resolution already.
+/// Adds a capture resolution, unless the file states a resolution already or has no header box.
 void WriteJP2Resolution(std::string& file, Dpi resolution);
 
 }  // namespace quorio::codecs

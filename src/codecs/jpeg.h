@@ -1,5 +1,9 @@
 // JPEG, through libjpeg-turbo.
 //
+// Whatever libjpeg refuses throws `ECodecError` "JPEG error: " followed by its explanation, which is "Too many scans"
+// for a file of more than 256. Rows of fewer than 8 bits a sample throw `ECodecError` "JPEG needs 8 bits a sample".
+// The callers' progress callbacks are run between bands of rows, and what they throw passes on.
+//
 //     JpegDecoder decoder(bytes);
 //     PixelBuffer picture(decoder.Info().Width, decoder.Info().Height, PixelLayout::Bgr24);
 //     decoder.Decode(picture.Rows());
@@ -51,7 +55,7 @@ public:
     /// only, with the samples as stored.
     void Decode(const PixelRows& rows, const JpegDecodeOptions& options = {});
 
-    /// The colours that quantising chose; known from the first progress report on.
+    /// The colours that quantising chose, kept by the decoder; known from the first progress report on.
     const std::vector<PaletteColour>& Palette() const { return FPalette; }
 
 private:

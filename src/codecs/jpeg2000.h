@@ -48,7 +48,9 @@ struct Jpeg2000DecodeOptions {
 
 class Jpeg2000Decoder {
 public:
-    /// Does the whole decoding, since only then are the components known. Throws `EJpeg2000Error` or `ELimitError`.
+    /// Does the whole decoding, since only then are the components known, and so keeps nothing of the data. Throws
+    /// `EJpeg2000Unsupported` for high-throughput coding, `ELimitError` "The image is too large" for more samples than
+    /// an image may hold, and `EJpeg2000Error` for anything else that it cannot decode.
     explicit Jpeg2000Decoder(std::string_view data, const Jpeg2000DecodeOptions& options = {});
     ~Jpeg2000Decoder();
 
@@ -58,6 +60,8 @@ public:
     size_t Consumed() const { return FConsumed; }
 
     /// Fills rows of the `Layout`, with sYCC turned into RGB; or `Cmyk32` rows with four components as they are.
+    /// Rows of other bits a pixel, and components that are empty or deeper than 32 bits, throw `EJpeg2000Error` "JPEG
+    /// 2000 image decoding failed".
     void Decode(const PixelRows& rows) const;
 
 private:
@@ -73,7 +77,7 @@ struct Jpeg2000EncodeOptions {
     int Quality = 80;  ///< 1 to 100: aims at 100 / (115 - Quality)² bytes a sample
 };
 
-/// A JP2 file of `Bits8` (grey levels), `Bgr24` or `Bgra32` rows.
+/// A JP2 file of `Bits8` (grey levels), `Bgr24` or `Bgra32` rows. Throws `EJpeg2000Error` when OpenJPEG fails.
 std::string EncodeJpeg2000(const ConstPixelRows& rows, const Jpeg2000EncodeOptions& options = {});
 
 }  // namespace quorio::codecs

@@ -2,6 +2,11 @@
 //
 // A codec owns no picture. A decoder first tells the size, the caller makes room wherever it wants the pixels (a
 // bottom-up bitmap, a drawing surface, a `PixelBuffer`), and describes that room with `PixelRows`.
+//
+// What the codecs share: a decoder or encoder borrows the rows only for the call, and changes only the pixels that
+// the rows show. A decode into rows that are not the picture's size throws `ECodecError` "The rows do not have the
+// picture's size" before it touches a pixel; one that fails later on damaged data leaves the rows that it reached
+// written.
 
 #pragma once
 
@@ -36,7 +41,7 @@ int BitsPerPixel(PixelLayout layout);
 /// The bytes of a row that hold pixels.
 size_t RowBytes(int width, PixelLayout layout);
 
-/// A view of somebody else's pixels.
+/// A view of somebody else's pixels, which it borrows: they must outlive every use of the view.
 template <class Byte>
 struct BasicPixelRows {
     Byte* Top = nullptr;   ///< the top row
@@ -54,7 +59,8 @@ struct BasicPixelRows {
 using PixelRows = BasicPixelRows<uint8_t>;
 using ConstPixelRows = BasicPixelRows<const uint8_t>;
 
-/// Throws unless the rows have the size of the picture that is about to be decoded into them.
+/// Throws `ECodecError` "The rows do not have the picture's size" unless the rows have the size of the picture that
+/// is about to be decoded into them.
 void RequireSize(const PixelRows& rows, int width, int height);
 
 /// Copies a row of three- or four-byte pixels with the first and third byte of each exchanged.
@@ -79,9 +85,10 @@ struct Dpi {
 /// Zeroed bytes that cost nothing until they are touched, so a file that announces more than it holds fails cheaply.
 class ZeroedBytes {
 public:
-    /// Throws `ELimitError` for more than an image may hold.
+    /// Throws `ELimitError` "The image is too large" for more than an image may hold.
     explicit ZeroedBytes(uint64_t size);
 
+    /// Borrowed from the object, until it is destroyed.
     MutableByteSpan Span() const { return {FData.get(), FSize}; }
 
 private:
@@ -96,8 +103,10 @@ private:
 /// Zeroed top-down rows without padding, for a caller that has no room of its own.
 class PixelBuffer {
 public:
+    /// Throws `ELimitError` as `ZeroedBytes` does, and `EIntOverflow` for a size beyond 64 bits.
     PixelBuffer(int width, int height, PixelLayout layout);
 
+    /// A view of the buffer's own pixels, valid until it is destroyed.
     const PixelRows& Rows() const { return FRows; }
 
 private:

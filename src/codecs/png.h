@@ -1,4 +1,6 @@
 // PNG, through libpng.
+//
+// Whatever libpng refuses throws `ECodecError` "PNG error: " followed by its explanation.
 
 #pragma once
 
@@ -37,7 +39,8 @@ public:
 
     const PngInfo& Info() const { return FInfo; }
 
-    /// Decodes, once, to `Bgra32` or, ignoring transparency, to `Bgr24` or the `OpaqueLayout`.
+    /// Decodes, once, to `Bgra32` or, ignoring transparency, to `Bgr24` or the `OpaqueLayout`. Rows of another layout
+    /// throw `ECodecError` "PNG error: The picture does not fit the layout of the rows".
     void Decode(const PixelRows& rows);
 
 private:
@@ -53,7 +56,7 @@ struct PngEncodeOptions {
     Dpi Resolution;
 };
 
-/// A PNG file of rows in any layout but `Cmyk32`.
+/// A PNG file of rows in any layout but `Cmyk32`, which throws `ECodecError` "PNG cannot hold CMYK".
 std::string EncodePng(const ConstPixelRows& rows, const PngEncodeOptions& options = {});
 
 }  // namespace quorio::codecs

@@ -11,15 +11,20 @@
 
 namespace quorio::codecs {
 
+/// Keeps a reference to the stream, which must outlive it, and libtiff's handle, which it owns. libtiff's errors and
+/// warnings go to this object alone, not to libtiff's process-wide handlers; the stream's failures are caught and
+/// kept for `Fail`, since they must not pass through libtiff.
 class TiffConnection {
 public:
-    /// The file starts at `origin` in the stream. `mode` is libtiff's. Throws "TIFFOpen".
+    /// The file starts at `origin` in the stream. `mode` is libtiff's. Throws `ECodecError` "TIFFOpen" with libtiff's
+    /// reason; what seeking to `origin` throws passes on.
     TiffConnection(Stream& stream, int64_t origin, const char* mode);
     ~TiffConnection();
 
     TiffConnection(const TiffConnection&) = delete;
     TiffConnection& operator=(const TiffConnection&) = delete;
 
+    /// Owned by the connection, which closes it.
     TIFF* Handle() const { return FHandle; }
     Stream& Source() const { return FStream; }
     int64_t Origin() const { return FOrigin; }
@@ -30,7 +35,7 @@ public:
     /// How many errors and warnings libtiff has given so far. Damaged fax rows are only warnings.
     int Complaints() const { return FComplaints; }
 
-    /// Throws `text`, followed by what the stream or else libtiff last complained of.
+    /// Throws `ECodecError` `text`, followed by what the stream or else libtiff last complained of.
     [[noreturn]] void Fail(const std::string& text) const;
 
 private:

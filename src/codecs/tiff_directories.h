@@ -15,7 +15,8 @@
 namespace quorio::codecs {
 
 /// The number of directories of the file that starts at `origin`, whose first directory libtiff has read; nothing
-/// when the chain loops, leaves the file, or meets a directory that libtiff might refuse. The stream's position stays.
+/// when the chain loops, leaves the file, or meets a directory that libtiff might refuse, and when reading the stream
+/// fails. The stream's position stays; what restoring it throws passes on.
 std::optional<int> CountPlainDirectories(Stream& stream, int64_t origin);
 
 }  // namespace quorio::codecs

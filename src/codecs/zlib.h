@@ -33,6 +33,7 @@ struct Inflated {
     InflateStatus Status = InflateStatus::Complete;
 };
 
+/// Damaged, short and overlong data are told by the status: none of them throws.
 Inflated Inflate(std::string_view compressed, const InflateOptions& options = {});
 
 /// The data as a zlib stream.

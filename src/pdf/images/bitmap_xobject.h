@@ -10,7 +10,9 @@ namespace quorio::pdf {
 struct TTIFFPage;
 
 struct BitmapImport {
-    const TTIFFPage* Page = nullptr;  ///< where the pixels came from; it then says what they mean, not the palette
+    /// Where the pixels came from, read during the call; it then says what they mean, not the palette. Null for a
+    /// picture that is not a TIFF page.
+    const TTIFFPage* Page = nullptr;
     bool Deflate = false;
     bool AllowJPEG = false;     ///< for RGB pictures above 64 pixels a side
     bool FromMetafile = false;  ///< up to 256 true colours are indexed, and one bit is always inverted

@@ -3,6 +3,9 @@
 // It has the layout of a PDF image stream: rows from the top, each padded to a whole byte; pixel after pixel and
 // component after component; samples of 1, 2 and 4 bits packed from the high bit of a byte, those of 16 bits high byte
 // first. It knows nothing of what the components mean.
+//
+// The spans that it hands out are views of its own data, valid until the buffer is destroyed or an operation gives
+// it another shape (a depth, a palette, a component or a size); an operation that throws leaves the buffer as it was.
 
 #pragma once
 
@@ -68,7 +71,8 @@ public:
     /// Cuts rows and their bytes off, or pads them with zeros. Sizes below 1 are ignored.
     void SetSizeTruncatePad(int width, int height);
 
-    /// Writes a BMP file, or nothing unless the buffer has the format's number of 8-bit components.
+    /// Writes a BMP file, or nothing unless the buffer has the format's number of 8-bit components. What writing to
+    /// `out` throws passes on, and leaves the file half written.
     void GenerateBitmap(Stream& out, TEngineImageBitmapFormat format) const;
 
 private:

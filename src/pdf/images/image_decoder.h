@@ -9,6 +9,9 @@
 // samples, and the colour space makes a bitmap of them; the steps are in decoding/. The bitmap stays as small as it
 // can: an image of one component keeps its samples and gets a palette, so a scanned page is never widened to be drawn.
 // Files are encoded only when somebody asks for them.
+//
+// The results (bitmaps, samples, descriptions) are the decoder's, and a pointer to one lasts as long as the decoder.
+// Of the document, the decoder borrows what its context reaches and the dictionary of the stream that it loads.
 
 #pragma once
 
@@ -65,13 +68,18 @@ public:
     double HorizontalSize = 0;
     double VerticalSize = 0;
 
-    /// Replaces the decoder's own manager. It must live as long as the decoder.
+    /// Replaces the decoder's own manager. It must live as long as the decoder, or until `ReleaseContext`.
     void SetColorManager(TPDFColorManager& manager) { Context.ColorManager = &manager; }
 
-    // Loading. Damaged data gives as much of the picture as it holds, or none; damaged JBIG2 data and two-dimensional
-    // Group 3 data throw, and so does a colour space whose functions use up the allowance (`EFunctionCost`).
+    // Loading. Damaged data gives as much of the picture as it holds, or none: what it throws is caught, and only a
+    // size that is impossible (`ERangeError`) or beyond our limits (`ELimitError`), or memory running out, sets
+    // `LoadException`. What passes on is `EFunctionCost`, from a colour space whose functions use up the allowance
+    // of the task. Without a colour manager or a JBIG2 allowance in `Context`, loading puts the decoder's own there.
+    // It leaves in `Context.LastICCProfile` the last ICC profile that it read, for the next decoder to start from, and
+    // spends the JBIG2 allowance. While a mask, palette, profile or globals stream is read, `OnDecrypt` and
+    // `OnEncrypt` change it and back.
 
-    /// The stream must be in plain text. Its dictionary is needed again by `GetFormatDesc`.
+    /// The stream must be in plain text. Its dictionary is borrowed, and needed again by `GetFormatDesc`.
     void LoadFromPDFStream(TPDFStream& source);
     void LoadFromInlineImage(const TPDFInlineImage& image);
 
@@ -101,7 +109,8 @@ public:
 
     // Results
 
-    /// Paints the image into the unit square under `matrix`. A stencil takes `fillColor`, which is 0x00BBGGRR.
+    /// Paints the image into the unit square under `matrix`. A stencil takes `fillColor`, which is 0x00BBGGRR, and the
+    /// samples of `dmToVIZO` keep it. A failure is caught and sets `DrawException`.
     void Draw(DEZORoredez& canvas, const TPDFXForm& matrix, uint32_t fillColor);
 
     /// Lets go of what loading borrowed in `Context`, so that the image may be drawn after the renderer that lent it is

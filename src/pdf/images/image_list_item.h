@@ -22,7 +22,7 @@ struct TPDFImageListItem {
     int ColorSpaceType = 0;
     std::string ImageData;
     std::array<PointF, 4> Corners{};
-    TPDFIndRef* ImageRef = nullptr;  ///< null for an inline image
+    TPDFIndRef* ImageRef = nullptr;  ///< borrowed from the document's store; null for an inline image
     int ImageID = 0;
     std::string FormatDesc0;  ///< the compact description
     std::string FormatDesc1;  ///< the readable one

@@ -14,7 +14,8 @@ enum class TPDFImageType { itUnknown, itJPEG, itBMP, itTIFF, itPNG, itWMF, itEMF
 TPDFImageType DetectImageType(std::string_view file);
 TPDFImageType DetectImageType(Stream& stream);
 
-/// The pages of the image file that fills the stream; 0 when it is none that a document can take.
+/// The pages of the image file that fills the stream; 0 when it is none that a document can take. Damage counts as
+/// no page, and throws nothing; what reading the stream throws passes on. The stream is left at its start or its end.
 int CountImagePages(Stream& stream);
 
 struct TJPEGInfo {

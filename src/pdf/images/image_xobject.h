@@ -31,7 +31,7 @@ struct ImageXObject {
     std::string Data;
 };
 
-/// A new stream in the store; it is not yet an indirect object.
+/// A new stream in the store, which owns it; it is not yet an indirect object.
 TPDFStream* NewImageStream(TPDFStructure& structure, ImageXObject image);
 
 /// From "BI" to "EI", with the short names.

@@ -19,8 +19,9 @@ struct TPDFInlineImage {
     int Width = 0;
     int Height = 0;
     int BitsPerComponent = 0;
-    std::string ColorSpace;               ///< a device space or a resource's family is given without its slash
-    TPDFObject* ColorSpaceObj = nullptr;  ///< the resource that /CS names; it counts before the text
+    std::string ColorSpace;  ///< a device space or a resource's family is given without its slash
+    /// The resource that /CS names, borrowed from the document; it counts before the text. Null when /CS names none.
+    TPDFObject* ColorSpaceObj = nullptr;
     std::string Filter;
     std::string DecodeParms;
     std::string ImageData;  ///< may end in the white space before EI
@@ -38,11 +39,12 @@ struct TPDFInlineImage {
 /// takes the answer: reading all the images of a text takes time in proportion to its length.
 class InlineImageReader {
 public:
-    /// The text must outlive the reader.
+    /// The reader borrows the text, which must outlive it.
     explicit InlineImageReader(std::string_view text = {}) : FText(text) {}
 
     /// Reads the image whose keys start at `position`, which counts from 0, and moves `position` past its EI. Without
-    /// an EI the result is false and the position is the end of the text.
+    /// an EI the result is false and the position is the end of the text. `image` is cleared first, and filled as far
+    /// as the text went. `lookup` finds the colour space among the `resources`; what it throws passes on.
     bool Read(size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup = {},
               TPDFObject* resources = nullptr);
 
@@ -59,7 +61,8 @@ private:
 bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image,
                      const TPDFFindObjectEvent& lookup = {}, TPDFObject* resources = nullptr);
 
-/// The image as an image XObject of `store`, without its `ColorSpaceObj`, which belongs to another store.
+/// The image as an image XObject of `store`, which owns it, without its `ColorSpaceObj`, which belongs to another
+/// store.
 TPDFStream& ToImageStream(const TPDFInlineImage& image, TPDFStructure& store);
 
 }  // namespace quorio::pdf

@@ -20,19 +20,22 @@ public:
     TJpeg2000Bitmap() = default;
     explicit TJpeg2000Bitmap(TBitmap picture) : TBitmap(std::move(picture)) {}
 
-    /// Whether a JP2 file or a codestream begins at the stream's position, which stays.
+    /// Whether a JP2 file or a codestream begins at the stream's position, which stays; what the stream throws passes
+    /// on.
     static bool CanLoadFromStream(Stream& stream);
 
     /// Says that the four components of the next picture are inks. Its pixels then are the bytes black, yellow,
     /// magenta, cyan, instead of blue, green, red and opacity.
     void SetCMYK(bool useCMYK) { FUseCMYK = useCMYK; }
 
-    /// Both throw `EJpeg2000Error` or `ELimitError`, and then leave the bitmap as it was. The first tells how many
-    /// bytes the picture took, and the second leaves the stream behind them.
+    /// Both throw `EJpeg2000Error` or `ELimitError`, as `codecs::Jpeg2000Decoder` does, and then leave the bitmap as it
+    /// was. The first tells how many bytes the picture took, and the second leaves the stream behind them, or at its
+    /// end when it throws.
     size_t LoadFromString(std::string_view data);
     void LoadFromStream(Stream& stream);
 
-    /// Writes a JP2 file: with opacity from a 32-bit bitmap, as RGB from any other.
+    /// Writes a JP2 file: with opacity from a 32-bit bitmap, as RGB from any other. Throws `EJpeg2000Error` when the
+    /// encoder fails, and passes on what the stream throws.
     void SaveToStream(Stream& stream) const;
 
     bool LosslessCompression = false;

@@ -6,7 +6,9 @@
 //     jpeg.CompressionQuality = 50;                jpeg.InvertCMYK();
 //     jpeg.SaveToStream(file);                     TBitmap picture = jpeg.TakeBitmap();
 //
-// Data that is no JPEG throws `codecs::ECodecError`; data that merely ends early gives grey rows.
+// Data that is no JPEG throws `codecs::ECodecError`; data that merely ends early gives grey rows. The bitmap is
+// decoded once and kept; the calls that change how it would be decoded let it go, unless it is the only copy. What
+// a progress handler throws passes on, but for `EAbort`. Streams pass on what they throw.
 
 #pragma once
 
@@ -55,7 +57,7 @@ public:
     void Assign(const TPDFJPEGImage& source);
     void LoadFromBitmap(platform::TBitmap source);
 
-    /// These read only the header.
+    /// These read only the header; a stream is read from its position to its end.
     void LoadFromString(std::string bytes);
     void LoadFromStream(Stream& stream) { LoadFromString(stream.ReadToEnd()); }
 
@@ -63,14 +65,18 @@ public:
     std::string_view JPEGNeeded();
     void SaveToStream(Stream& stream) { stream.Write(JPEGNeeded()); }
 
-    /// Makes the bytes anew from the bitmap.
+    /// Makes the bytes anew from the bitmap, decoding it first if need be. Then the old bytes go: a failure of the
+    /// coding, or `EAbort`, leaves none.
     void Compress();
 
-    /// The bytes behind their 32-bit length, for storing among other data.
+    /// The bytes behind their 32-bit length, for storing among other data. Reading throws `EReadError` when the stream
+    /// ends before the length says; writing throws `EIntOverflow` for 4 GiB of bytes or more.
     void ReadData(Stream& stream);
     void WriteData(Stream& stream) const;
 
-    /// The picture, decoded now if need be: 8 bits for grey and for `jf8Bit`, else 24.
+    /// The picture, decoded now if need be: 8 bits for grey and for `jf8Bit`, else 24. It is the image's, until the
+    /// image is loaded, assigned or changes a setting, or the bitmap is taken. Damaged data throws
+    /// `codecs::ECodecError`, and a picture too large for memory `ELimitError`.
     const platform::TBitmap& DecodeToBitmap();
 
     /// The same, moved out where the bytes can give it again.
@@ -90,7 +96,7 @@ public:
     TJPEGPixelFormat PixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TJPEGPixelFormat format);
 
-    /// Converts CMYK from now on, and must outlive the image. Null is ignored.
+    /// Converts CMYK from now on, and must outlive the image and its copies. Null is ignored.
     void SetColorManager(TPDFColorManager* manager);
 
     /// By custom a CMYK file has full ink at 0. After this call 0 is no ink, and the levels of a grey file are

@@ -9,7 +9,8 @@
 // An image that a document has already is bound by `Populate`, and is given its bytes as a file of their own kind.
 //
 // Either can then be edited. The editing operations do nothing where the dictionary does not suit them. The PDF objects
-// belong to the store, and outlive the image.
+// belong to the store, and outlive the image; the image keeps a pointer to the store, which must outlive it, and the
+// pointers that it hands out are borrowed from the store.
 
 #pragma once
 
@@ -60,16 +61,22 @@ public:
     /// a `PngImport`. Page `-options` of a TIFF or BMP file is decoded and stored anew, which suits every kind of page.
     ///
     /// False, with nothing built, for a file that cannot be carried over, for Windows metafiles, and when the store
-    /// cannot number new objects. A damaged GIF file throws.
+    /// cannot number new objects; the resolution may still have been set. A damaged or oversized GIF file throws, as
+    /// decoding it does (`codecs::ECodecError`, `ELimitError`), and so does a TIFF page whose LZW strips, which have
+    /// to be unpacked, decode to more than a stream may hold (`ELimitError`). The stream is read from position 0 to its
+    /// end, where it is left, and what reading it throws passes on.
     bool NewImageFromStream(Stream& inStream, int options);
 
     /// Builds the XObject from samples that are in their stored form. `colorSpace` and `decode` are PDF syntax. The
     /// `filter` is a name, where "CCITTFaxDecode" means Group 4 unless "T4" ends it; "BlackIs1" may stand before that.
+    /// Always true: without a way to number new objects, `IndRef` stays null. `Width` and `Height` are left as they
+    /// were, and the dictionary alone has the size.
     bool NewImageDirectFromString(std::string source, int width, int height, int bitsPerComponent,
                                   std::u16string_view colorSpace, std::u16string_view filter,
                                   std::u16string_view decode, bool interpolate);
 
-    /// Binds the image to a stream of the document.
+    /// Binds the image to a stream of the document. Where the number names no stream, the image gets a new empty
+    /// dictionary of the store, which the editing operations then change to no effect.
     void Populate(int objNum, int genNum, int imWidth, int imHeight);
 
     const std::string& Name() const { return FName; }
@@ -103,6 +110,7 @@ public:
     bool SetImageMaskFromImage(int objNum, int genNum, TPDFMaskType maskType);
 
     /// Makes this image fit to be a mask: a stencil if it has one grey bit, a soft mask if it is or can become grey.
+    /// Becoming grey rewrites the samples as `ConvertToGray` does, and throws as it does.
     bool SetImageAsMask(TPDFMaskType maskType);
     void ClearImageMask();
 
@@ -110,7 +118,8 @@ public:
     /// turn round; an image without one is inverted too, but gives false.
     bool Reverse(bool reset);
 
-    /// For 8-bit RGB samples under general-purpose filters.
+    /// For 8-bit RGB samples under general-purpose filters: replaces them by unfiltered grey levels. Throws
+    /// `ELimitError` where the decoded samples would be larger than a stream may be.
     void ConvertToGray();
 
     /// Leaves one invisible pixel.
@@ -120,7 +129,7 @@ public:
     void SetOCG(TPDFIndRef* indRef);
     void DeleteOCG();
 
-    /// Both make the dictionary when it is missing.
+    /// Both make the dictionary when it is missing; null when the image is neither built nor bound.
     TPDFDictionary* GetMeasureDict();
     TPDFDictionary* GetPtDataDict();
 

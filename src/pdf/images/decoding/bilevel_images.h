@@ -18,10 +18,12 @@ namespace jbig2 {
 class Allowance;
 }
 
-/// Fax data with the parameters of its filter. The number of rows is always the image's height.
+/// Fax data with the parameters of its filter. The number of rows is always the image's height. `Data` is borrowed
+/// from the filtered image, which must outlive it.
 struct FaxData {
     static constexpr int kDefaultColumns = 1728;
 
+    /// Throws `EInvalidOperation` "Fax data needs at least one column" where the parameters give fewer.
     FaxData(const FilteredImage& filtered, const ImageContext& context);
 
     /// TIFF cannot hold Group 4 rows that start on byte boundaries, nor Group 3 rows without end-of-line codes.
@@ -37,11 +39,14 @@ struct FaxData {
     bool BlackIs1;
 };
 
-/// Data that our decoder refuses gets a second chance with the TIFF reader, which passes over damaged rows.
-/// Damaged two-dimensional Group 3 data throws.
+/// Data that our decoder refuses gets a second chance with the TIFF reader, which passes over damaged rows. Damage
+/// throws nothing: it gives the rows before it, or nothing when there are none. A negative size throws `ERangeError`,
+/// and more rows than an image may hold `ELimitError`.
 std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictionary& image);
 
-/// The picture has the size of the JBIG2 page. Data that makes no sense, or takes more than the time left, throws.
+/// The picture has the size of the JBIG2 page. Data that makes no sense throws `jbig2::EJBIG2Error` (or `EIntOverflow`
+/// for a size that fits no integer), and data that takes more than the time left, or more memory than a decode may
+/// have, `ELimitError`; `time` is spent.
 std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image,
                                          jbig2::Allowance& time);
 

@@ -22,7 +22,8 @@ struct ImageColorSpace {
     int Components = 1;
 
     /// The colour of one byte for each component: an index as it is, anything else scaled to 0 to 255. It may be slow,
-    /// and is empty for a space that we do not know.
+    /// and is empty for a space that we do not know. A tint transform throws `EFunctionCost` once the functions have
+    /// used up the allowance of the task; its arithmetic faults give black instead.
     std::function<platform::Argb(ByteSpan components)> ColourOf;
 
     /// Of an RGB space; `ColourOf` applies it too.
@@ -39,10 +40,13 @@ struct ImageColorSpace {
 
 ImageColorSpace DeviceGraySpace();
 
-/// RGB for 3 components, CMYK for 4, and otherwise grey.
+/// RGB for 3 components, CMYK for 4, and otherwise grey. CMYK borrows the context's colour manager, which must not be
+/// null and must outlive the result.
 ImageColorSpace DeviceSpace(int components, const ImageContext& context);
 
-/// The result refers to the context's colour manager. The context remembers the ICC profile.
+/// The result refers to the context's colour manager, which must not be null and must outlive it. The context
+/// remembers the ICC profile in `LastICCProfile`, and reads the streams of profiles and palettes through its
+/// callbacks, whose failures pass on.
 ImageColorSpace ReadColorSpace(TPDFObject* space, ImageContext& context);
 
 /// The name that a colour space is, or that its array begins with.

@@ -1,4 +1,7 @@
 // What the decoding of an image needs from the document around it. An image shares it with its mask.
+//
+// The context borrows all that it points to from whoever fills it in (the renderer, or the decoder itself), and keeps
+// copies of the callbacks. Whatever the callbacks throw passes on through the functions that run them.
 
 #pragma once
 
@@ -47,10 +50,12 @@ struct ImageContext {
     /// The value of a key of a dictionary or stream, references followed; null for any other holder.
     TPDFObject* Value(TPDFObject* holder, std::string_view key) const;
 
-    /// Calls `read` with the stream that `object` is or refers to, in plain text; does nothing for other objects.
+    /// Calls `read` with the stream that `object` is or refers to, in plain text; does nothing for other objects. A
+    /// stream that is reached by reference is decrypted for the call, and encrypted again after it, also when `read`
+    /// throws.
     void WithStream(TPDFObject* object, const std::function<void(TPDFStream&)>& read) const;
 
-    /// The decoded content of such a stream.
+    /// The decoded content of such a stream. Throws `ELimitError` where it would be larger than a stream may be.
     std::string StreamData(TPDFObject* object) const;
 };
 

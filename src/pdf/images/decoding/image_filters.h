@@ -14,12 +14,14 @@ namespace quorio::pdf {
 
 enum class ImageCodec : uint8_t { None, DCT, JPX, CCITT, JBIG2 };
 
-/// The stream must outlive it.
+/// Borrows the stream, which must outlive it, and the codec's parameters, which are the document's.
 class FilteredImage {
 public:
-    /// An image codec does not end the chain, and of several the last one counts.
+    /// An image codec does not end the chain, and of several the last one counts. Throws `ELimitError` where a filter
+    /// would give more than a stream may hold.
     FilteredImage(const TPDFStream& source, const TPDFFindObjectEvent& lookup);
 
+    /// The filter's own result, or the stream's bytes where no filter changed them.
     std::string_view Data() const { return FUnfiltered ? std::string_view(*FUnfiltered) : FRaw; }
     ImageCodec Codec() const { return FCodec; }
 

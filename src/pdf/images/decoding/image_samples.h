@@ -37,10 +37,11 @@ struct ImageSamples {
     int Width() const { return Components == 3 ? Storage.Width() : Storage.Width() / Components; }
     int Height() const { return Storage.Height(); }
 
-    /// For a codec to decode 1, 3 or 4 components of 8 bits into.
+    /// For a codec to decode 1, 3 or 4 components of 8 bits into: a view of `Storage`.
     codecs::PixelRows Rows();
 
-    /// One byte for each sample of the row, in the order of the components. It may point into `scratch`.
+    /// One byte for each sample of the row, in the order of the components. It points into `Storage` or into
+    /// `scratch`, and lasts until either changes.
     ByteSpan Row(int y, std::vector<uint8_t>& scratch) const;
 
     int Components;
@@ -57,13 +58,15 @@ struct ColouredImage {
     platform::BitmapFormat FileFormat = platform::BitmapFormat::pf24bit;
 };
 
-/// Reads rows of packed samples, as an image stream holds them. Samples that are missing are 0.
+/// Reads rows of packed samples, as an image stream holds them. Samples that are missing are 0. Throws as the
+/// constructor of `ImageSamples` does.
 ImageSamples UnpackSamples(std::string_view data, int width, int height, int components, int bits);
 
-/// Applies the colour space, the decode direction and the colour key. An unknown space gives a black picture.
+/// Applies the colour space, the decode direction and the colour key. An unknown space gives a black picture. What
+/// the space's `ColourOf` throws passes on.
 ColouredImage Colourise(ImageSamples samples, const ImageDictionary& image);
 
-/// The picture of data without an image codec.
+/// The picture of data without an image codec. Throws as `UnpackSamples` and `Colourise` do.
 ColouredImage DecodeSamples(std::string_view data, const ImageDictionary& image);
 
 /// Converts a 24-bit bitmap from an RGB profile.

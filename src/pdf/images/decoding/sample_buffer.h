@@ -1,5 +1,6 @@
 // A decoded image as raw samples, for a destination that takes no bitmaps. Whatever the image was, it has one of a
-// few shapes here.
+// few shapes here. The buffer copies what it takes of the bitmaps; making one throws `ELimitError` where the samples
+// would fill 2 GiB or more, as `TEngineImage` does.
 
 #pragma once
 
@@ -23,7 +24,8 @@ struct SampleBuffer {
     void FillStencilColor(uint32_t color);
 };
 
-/// The mask, if any, becomes the fourth component, and the narrower of the two is stretched to the other.
+/// The mask, if any (null for none), becomes the fourth component, and the narrower of the two is stretched to the
+/// other.
 SampleBuffer MakeSampleBuffer(const platform::TBitmap& bitmap, const platform::TBitmap* mask);
 
 /// The palette is opaque for the bit that paints and transparent for the other.

@@ -2,7 +2,8 @@
 //
 // The decoder knows nothing of PDF objects. The sign of the CCITTFaxDecode filter's K chooses one of its three
 // operations. Each takes a zero-filled buffer of `Stride()` bytes a row and sets the bits of the black pixels, the
-// leftmost pixel of a byte in its high bit. A buffer too small for the rows is a failure like any other.
+// leftmost pixel of a byte in its high bit. A buffer too small for the rows is a failure like any other. The decoder
+// keeps nothing of the data or the buffer beyond the call.
 
 #pragma once
 
@@ -40,8 +41,10 @@ public:
     /// the damage stay in the buffer.
     bool DecodeT41D(MutableByteSpan buffer, std::string_view data) const;
 
-    /// K > 0: one- and two-dimensional rows, each behind an end-of-line code. Throws an `Exception` on damaged data;
-    /// the rows before the damage stay in the buffer.
+    /// K > 0: one- and two-dimensional rows, each behind an end-of-line code. Throws on damaged data, and the rows
+    /// before the damage stay in the buffer: `EInvalidOperation` for a code that makes no sense, a buffer too small or
+    /// a fill order other than 1 or 2, `EReadError` for data that ends within a code, and `ELimitError` for a row of
+    /// more changes than pixels.
     void DecodeT42D(MutableByteSpan buffer, std::string_view data) const;
 
     /// K < 0: two-dimensional rows. False unless all rows were decoded. Data that merely ends early leaves its rows in

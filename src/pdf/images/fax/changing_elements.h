@@ -33,7 +33,8 @@ public:
     }
 
     /// T.4's b1: the reference row's first change right of `a0` that leaves the current colour; else the width.
-    /// `a0` must be below the width.
+    /// `a0` must be below the width. Both searches move a cursor along the reference row that the next one starts
+    /// from, so within a row `a0` must never go back.
     int FindB1(int a0) {
         // When the colour has flipped, the entry before the last b1 is the first candidate.
         if ((FB1Index ^ FRow.size()) % 2 != 0) FB1Index = FB1Index == 0 ? 1 : FB1Index - 1;

@@ -40,7 +40,7 @@ using IntegerStats = std::array<ContextState, 512>;
 
 class TArithmeticDecoder {
 public:
-    /// The data is followed by zeros.
+    /// The data is followed by zeros. The decoder borrows it, and it must outlive the decoder.
     explicit TArithmeticDecoder(std::string_view data);
 
     [[gnu::always_inline]] unsigned DecodeBit(ContextState& state) {

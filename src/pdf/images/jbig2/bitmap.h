@@ -32,7 +32,9 @@ class TJBIG2Bitmap {
 public:
     TJBIG2Bitmap() = default;
 
-    /// All white. Throws for a negative size or one that the budget cannot pay for.
+    /// All white. Throws `EJBIG2Error` "A JBIG2 bitmap has an impossible size." for a side that is negative or wider
+    /// than a fax row may be, and `ELimitError` for one that the budget cannot pay for. `Expand`, `GetSlice` and
+    /// `Combine` pay as they go, and throw likewise.
     TJBIG2Bitmap(int64_t width, int64_t height, Budget& budget);
 
     int Width() const { return FWidth; }
@@ -44,7 +46,8 @@ public:
         return {FWords.data() + y * FStride, FStride};
     }
 
-    /// A row of the bitmap, for a decoder to fill.
+    /// A row of the bitmap, for a decoder to fill; `y` must lie within it. Both rows are views of the bitmap's words,
+    /// valid until it grows or is destroyed.
     std::span<uint64_t> MutableRow(int y) { return {FWords.data() + y * FStride, FStride}; }
 
     uint64_t Bits(int64_t x, int64_t y) const { return BitsAt(Row(y), x); }

@@ -6,6 +6,11 @@
 // Time is granted to a whole call, one page render or one load of an image, however many images it decodes: a page
 // that shows one small stream a hundred times must not take a hundred times as long as the stream is worth. The grant
 // grows with the data, and memory is granted to each decode by itself, since a decode gives its memory back.
+//
+// What every decoding step of this folder shares: data that ends early reads as zeros; data that contradicts itself
+// throws `EJBIG2Error`, or `EIntOverflow` where a size that it gives fits no integer; and the budget throws
+// `ELimitError` once the time or memory that it grants is spent. A step changes the bitmap, the contexts, the decoders
+// and the readers that it is given, and spends the budget, but keeps none of them.
 
 #pragma once
 
@@ -69,13 +74,14 @@ private:
 };
 
 /// What one decode may spend: the time of its call, and memory of its own. Both operations throw `ELimitError` when
-/// the allowance is used up.
+/// the allowance is used up ("The JBIG2 image would take too long to decode.", "The JBIG2 image is too large."). The
+/// budget keeps a reference to the allowance, which must outlive it.
 class Budget {
 public:
     /// The price of decoding a few numbers, or of starting on a bitmap however small.
     static constexpr int64_t kItemSteps = 64;
 
-    /// Adds the size of the data to the time of the call.
+    /// Adds the size of the data to the time of the call, for good.
     Budget(Allowance& time, size_t dataSize);
 
     void SpendSteps(int64_t steps) { FTime.Spend(steps); }

@@ -3,6 +3,8 @@
 // Both kinds of segment come in two codings of the same sequence. With arithmetic coding everything is one run of the
 // MQ decoder, each kind of number under contexts of its own. With Huffman coding each kind has a table, and refined
 // bitmaps lie between the numbers as blocks of arithmetic data.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 
@@ -37,6 +39,8 @@ enum class Number {
 /// The number of bits that tell `count` things apart.
 int CodeLength(size_t count);
 
+/// Unlike the functions, the decoder keeps references to the reader and the budget, which must outlive it. With Huffman
+/// coding it reads on through the reader; with arithmetic coding it reads a view of the reader's data by itself.
 class EntropyDecoder {
 public:
     /// The coded data starts at the reader's position. IDs have the bits that `symbolCount` symbols need.
@@ -63,7 +67,7 @@ public:
     /// Decodes the white bitmap `target` as a refinement of `reference`, which lies at (dx, dy) in it.
     void Refine(TJBIG2Bitmap& target, const TJBIG2Bitmap& reference, int64_t dx, int64_t dy, RefinementCoding& coding);
 
-    /// With arithmetic coding: the decoder that the bitmaps between the numbers share.
+    /// With arithmetic coding only: the decoder that the bitmaps between the numbers share, which this one owns.
     TArithmeticDecoder& Arithmetic() { return *FArithmetic; }
 
 private:

@@ -2,6 +2,8 @@
 //
 // With arithmetic coding, the context of a pixel is 10 to 16 of the pixels above and left of it, as one of four
 // templates chooses them. MMR is the coding of Group 4 fax.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 

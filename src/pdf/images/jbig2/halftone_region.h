@@ -2,6 +2,8 @@
 //
 // A halftone is a small grey image, each of whose values chooses the pattern for one cell of a grid, which may be
 // slanted. The grey image is coded as one bitmap for each bit of its Gray-coded values.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 

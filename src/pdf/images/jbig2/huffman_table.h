@@ -40,9 +40,11 @@ private:
 
 enum class StandardTable { B1, B2, B3, B4, B5, B6, B7, B8, B9, B10, B11, B12, B13, B14, B15 };
 
+/// The tables are built once, on first use, for the whole process; threads may share them.
 const THuffmanTable& Standard(StandardTable table);
 
-/// The table that a segment's flags choose. Throws for a choice beyond the standard ones.
+/// The table that a segment's flags choose. Throws `EJBIG2Error` "Custom JBIG2 Huffman tables are not supported." for
+/// a choice beyond the standard ones.
 const THuffmanTable& SelectTable(int choice, std::initializer_list<StandardTable> choices);
 
 }  // namespace quorio::pdf::jbig2

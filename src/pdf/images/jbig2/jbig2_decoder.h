@@ -4,6 +4,10 @@
 // other pixels (refinement), as symbols from a dictionary (text) or as cells of patterns (halftone). PDF keeps the
 // dictionaries that pages share in a stream of their own, the globals. Huffman tables that the data defines for itself
 // are not supported.
+//
+// Each step of the decoding throws `EJBIG2Error` (jbig2/budget.h) for data that contradicts itself or that uses what
+// is not supported, `EIntOverflow` where a size that it gives fits no integer, and `ELimitError` once the time or the
+// memory that the budget grants is spent; data that merely ends early reads as zeros.
 
 #pragma once
 
@@ -18,10 +22,11 @@ class TEngineJBIG2Decoder {
 public:
     /// Decodes page 1 of an embedded stream or of a whole JBIG2 file, which needs no globals. False when there is no
     /// data, no page count or an empty page. Data that ends early gives what there is; data that makes no sense, or
-    /// asks for time or memory out of all proportion, throws an `Exception`.
+    /// asks for time or memory out of all proportion, throws as above. A page that is decoded, even an empty one,
+    /// replaces the one before; a failure leaves that.
     bool LoadFromByteArray(std::string_view imageData, std::string_view globalData = {});
 
-    /// The same, in the time of a call that may decode other images too.
+    /// The same, in the time of a call that may decode other images too, which it spends.
     bool LoadFromByteArray(std::string_view imageData, std::string_view globalData, jbig2::Allowance& time);
 
     int Width() const { return FPage.Width(); }

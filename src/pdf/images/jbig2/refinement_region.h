@@ -2,6 +2,8 @@
 //
 // The context of a pixel is a few of the pixels decoded before it, and the reference's pixels on all sides of its
 // place.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 
@@ -27,7 +29,7 @@ struct RefinementCoding {
     TArithmeticDecoderStats Stats;
 };
 
-/// A reference, and where its top left corner lies in the bitmap that refines it.
+/// A reference, and where its top left corner lies in the bitmap that refines it. It borrows the bitmap.
 struct Reference {
     const TJBIG2Bitmap& Bitmap;
     int64_t X = 0;

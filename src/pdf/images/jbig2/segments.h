@@ -47,7 +47,7 @@ struct TSegment {
     std::vector<uint32_t> ReferredTo;
     uint32_t Page = 0;
     uint32_t DataLength = 0;  ///< as the header has it
-    std::string_view Data;    ///< as much of it as there is
+    std::string_view Data;    ///< as much of it as there is; a view of the stream's data
 
     RegionKind Region() const;
     bool IsIntermediate() const;
@@ -56,7 +56,9 @@ struct TSegment {
 /// Whether each header is followed by its data, or all headers come first.
 enum class Organisation { Sequential, RandomAccess };
 
-/// Hands over the segments in order, up to the end of the data, an end-of-file segment or a type that is unknown.
+/// Hands over the segments in order, up to the end of the data, an end-of-file segment or a type that is unknown. A
+/// segment's `Data` is a view of the reader's data, which must outlive it; what `take` throws passes on. A generic
+/// region of unknown length without its end marker throws `EJBIG2Error`.
 void ParseAllSegments(TStreamReader reader, Organisation organisation,
                       const std::function<void(const TSegment&)>& take);
 

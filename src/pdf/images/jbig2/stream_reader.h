@@ -18,6 +18,7 @@ struct TFlags {
     bool Bit(int bit) const { return Field(bit, 1) != 0; }
 };
 
+/// Borrows the data, which must outlive the reader and every view that `Rest` and `TakeBytes` give of it.
 class TStreamReader : public BitReader {
 public:
     explicit TStreamReader(std::string_view data) : BitReader(data), FBytes(data) {}

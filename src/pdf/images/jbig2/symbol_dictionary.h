@@ -3,6 +3,8 @@
 // A dictionary takes over the symbols of those that it refers to, adds its own, and exports any choice of them all. New
 // symbols come in classes of one height. Each is a generic bitmap, a refinement of an earlier symbol or a small text
 // region of several; or, with Huffman coding, the whole class is one bitmap that is cut apart.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 

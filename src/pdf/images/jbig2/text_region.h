@@ -2,6 +2,8 @@
 //
 // Instances come in strips. S is the coordinate along a strip and T the one across: x and y, unless the region is
 // transposed.
+//
+// The decoding steps fail, change their arguments and keep nothing as jbig2/budget.h says of them all.
 
 #pragma once
 

@@ -13,7 +13,7 @@ namespace quorio::pdf {
 /// No operation touches a file whose palette is missing or has another number of entries.
 class PngPalettePatch {
 public:
-    /// The file must outlive the patch.
+    /// The patch keeps a reference to the file, which must outlive it, and changes it by each operation.
     explicit PngPalettePatch(std::string& file);
 
     void Swap();

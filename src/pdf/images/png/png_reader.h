@@ -3,7 +3,8 @@
 // PDF's Flate filter knows the row filters of PNG, so the data of an ordinary file is taken over as it is, without
 // being inflated. Only interlacing, an alpha channel or a reduction to 8 bits makes it necessary to unpack it.
 //
-// Nothing here throws for a bad file: `ImageData` then stays empty. Checksums are not verified.
+// Nothing here throws for a bad file: `ImageData` then stays empty. Checksums are not verified. The reader copies
+// what it keeps of the file, and the strings that it returns are its own, until it is destroyed.
 
 #pragma once
 
@@ -31,7 +32,8 @@ class TPNGReader {
 public:
     explicit TPNGReader(const PngReadOptions& options = {}) : FOptions(options) {}
 
-    /// A reader loads once. A stream is read from its position.
+    /// A reader loads once. A stream is read from its position to its end, where it is left; what reading it throws
+    /// passes on. `LoadFromFile` throws `EOSError` when the file cannot be read.
     void LoadFromString(std::string_view file) { Load(file, 0); }
     void LoadFromStream(Stream& inStream);
     void LoadFromFile(std::u16string_view fileName);

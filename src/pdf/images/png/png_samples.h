@@ -21,7 +21,8 @@ struct PngLayout {
     size_t RowBytes() const { return (Width * Samples * BitDepth + 7) / 8; }
 };
 
-/// The rows from the top, each padded to whole bytes. What the data lacks comes out as set bits.
+/// The rows from the top, each padded to whole bytes. What the data lacks comes out as set bits. The caller holds the
+/// layout to what a stream may hold, since the rows are made in full.
 std::string UnfilterPngRows(std::string_view data, const PngLayout& layout);
 
 /// Of each `period` bytes, `count` from `first` on: some of the channels, or the high bytes of 16-bit samples.

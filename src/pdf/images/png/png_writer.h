@@ -20,10 +20,11 @@ inline constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1A\n";
 
 class TPNGWriter {
 public:
-    /// The bitmap, of any format, must outlive the writer. Its own transparency is not written.
+    /// The bitmap, of any format, is borrowed and must outlive the writer. Its own transparency is not written.
     explicit TPNGWriter(const platform::TBitmap& fromBitmap);
 
-    /// From bottom-up rows of red, green, blue and a fourth byte. Throws `ERangeError` when there are too few.
+    /// From bottom-up rows of red, green, blue and a fourth byte, which are borrowed and must outlive the writer.
+    /// Throws `ERangeError` "Range check error" when there are too few, or the size is negative.
     TPNGWriter(ByteSpan sourceBytes, bool hasAlpha, int canvasWidth, int canvasHeight);
 
     /// 0 stands for 96.
@@ -39,6 +40,8 @@ public:
     /// The profile as it is, not compressed.
     void AddColorProfile(std::string_view profileData);
 
+    /// Writing to a stream passes on what the stream throws; writing a file throws `EOSError` and leaves an existing
+    /// file as it was.
     std::string SaveToString() const;
     void SaveToStream(Stream& stream) const { stream.Write(SaveToString()); }
     void SaveToFile(std::u16string_view fileName) const;
@@ -48,8 +51,8 @@ private:
     void ApplyMask(int y, std::span<const int> maskColumns, std::span<platform::Argb> colours) const;
     std::string Scanlines() const;
 
-    const platform::TBitmap* FBitmap = nullptr;
-    ByteSpan FSourceBytes;
+    const platform::TBitmap* FBitmap = nullptr;  ///< borrowed; null when the writer reads `FSourceBytes`
+    ByteSpan FSourceBytes;                       ///< borrowed
     int FWidth;
     int FHeight;
     int FDPI = 0;

@@ -1,5 +1,6 @@
 // The entries of a TIFF directory: a tag, and a list of values that lies in the entry if it fits and else anywhere in
-// the file. An entry is a view of the file, and converts a value only when it is asked for it.
+// the file. An entry is a view of the file, and converts a value only when it is asked for it. Whatever reads the
+// file throws `EReadError` where the bytes that it asks for lie beyond the file's end.
 
 #pragma once
 
@@ -12,7 +13,7 @@
 
 namespace quorio::pdf {
 
-/// The bytes of a file and their order. Reading beyond them throws `EReadError`.
+/// The bytes of a file and their order; the reader borrows the bytes. Reading beyond them throws `EReadError`.
 struct TiffSource {
     ByteReader Bytes;
     bool LowByteFirst = false;
@@ -24,7 +25,7 @@ class TTIFFEntry {
 public:
     static constexpr size_t kSize = 12;
 
-    /// The source must outlive the entry.
+    /// The entry keeps a pointer to the source, which must outlive it, and so must the source's bytes.
     TTIFFEntry(const TiffSource& source, size_t offset);
 
     TiffTag Tag() const { return FTag; }
@@ -39,7 +40,7 @@ public:
     /// Each is for an entry that holds that kind. A value beyond `Length` is 0.
     int64_t Integer(size_t index) const;
     double Real(size_t index) const;
-    std::string_view Bytes() const;
+    std::string_view Bytes() const;  ///< a view of the source's bytes
 
 private:
     uint64_t RawValue(size_t index, size_t size) const;

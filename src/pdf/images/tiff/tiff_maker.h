@@ -1,5 +1,6 @@
 // Puts a minimal TIFF file, of one page and one strip, around data that is coded already.
-// This is how the fax images of a document are handed out without being decoded.
+// This is how the fax images of a document are handed out without being decoded. Data of 4 GiB or more, which a
+// plain TIFF file cannot point past, throws `EIntOverflow`.
 
 #pragma once
 
@@ -23,7 +24,7 @@ struct TPDFTIFFMaker {
 
     std::string WriteTIFFToString() const;
 
-    /// Writes from position 0.
+    /// Writes from position 0, and passes on what the stream throws.
     void WriteTIFFToStream(Stream& stream) const;
 };
 

@@ -68,7 +68,7 @@ struct TTIFFPage {
     TTIFFPlanarConfiguration PlanarConfiguration = TTIFFPlanarConfiguration::pcChunky;
     bool LowByteFirst = false;  ///< the byte order of the file, and so of its 16-bit samples
 
-    /// The bytes of a strip with the high bit of each first, whatever the fill order.
+    /// The bytes of a strip, which must be one of `Strips`, with the high bit of each first, whatever the fill order.
     std::string StripData(size_t index) const;
 };
 

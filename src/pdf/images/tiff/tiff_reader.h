@@ -1,6 +1,7 @@
 // Takes a TIFF file apart into pages and their coded strips.
 //
-// A file is a chain of directories, one for each page. Nothing here throws for a bad file: `ValidTIFF` tells.
+// A file is a chain of directories, one for each page. Nothing here throws for a bad file: `ValidTIFF` tells. The
+// pages copy what they hold of the file, which need not outlive them.
 
 #pragma once
 
@@ -22,7 +23,9 @@ public:
     /// Holds just this page.
     explicit TPDFTIFF(TTIFFPage page);
 
-    /// `reqPageNo` counts from 0, and that page is then the only one held. One beyond the last means the first.
+    /// Replaces whatever was loaded before. `reqPageNo` counts from 0, and that page is then the only one held; a page
+    /// beyond the last means the first. A stream is read from position 0 to its end, where it is left, and what
+    /// reading it throws passes on; `LoadFromFile` throws `EOSError` when the file cannot be read.
     void LoadFromString(std::string_view source, int reqPageNo);
     void LoadFromStream(Stream& inStream, int reqPageNo);
     void LoadFromFile(std::u16string_view fileName);
@@ -33,7 +36,7 @@ public:
     /// Whether the file has old-style JPEG tables, or YCbCr settings that a plain JPEG file cannot state.
     bool HasJPEGTags() const { return FHasJPEGTags; }
 
-    /// `index` counts from 1; beyond the pages there is an empty one.
+    /// `index` counts from 1; beyond the pages there is an empty one. Borrowed from the reader, until it loads again.
     const TTIFFPage& GetPageInfo(int index) const;
 
     /// Where the header points to the first directory.
@@ -42,7 +45,8 @@ public:
     /// The four bytes that point to the directory of a page, counted from 1; zeros when there is no such pointer.
     std::string GetIFDPointer(int page) const;
 
-    /// The first page as a Group 4 file of one strip.
+    /// The first page as a Group 4 file of one strip. A stream is written at its position, and what it throws passes
+    /// on.
     std::string SaveToString() const;
     void SaveToStream(Stream& outStream) const { outStream.Write(SaveToString()); }
 

@@ -14,6 +14,7 @@
 namespace quorio::pdf {
 
 /// For uncompressed strips and for LZW strips. Nothing for tiles, for any other samples, and for an impossible size.
+/// An LZW strip that decodes to more than a stream may hold throws `ELimitError`.
 std::optional<platform::TBitmap> SimpleExtract(const TTIFFPage& page);
 std::optional<platform::TBitmap> CompDecode(const TTIFFPage& page);
 
