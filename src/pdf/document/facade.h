@@ -4,7 +4,15 @@
 // images, fonts, outline items and open files by ids, which stay valid for its whole life; 0 is none. Coordinates are
 // in the selected document's units and count from its origin corner. Pages count from 1.
 //
-// An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode.
+// An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode. What throws is data
+// beyond what we are willing to process, and a caller's stream that fails: a stream of a loaded file that would decode
+// to more than a stream may hold, such as a value, the metadata packet or a layer that CompressPage compresses, throws
+// `ELimitError` "A stream is too large when it is decoded"; the rendering functions throw as render_dispatch.h says; a
+// function that reads or writes a caller's stream passes on what that stream throws, and AddImageFromStream what a
+// damaged GIF file throws.
+//
+// The facade owns its documents, and they own their images, fonts and outline items, so what is named by an id lives
+// as long as the facade.
 //
 //     TVavezUZO pdf;                        // one blank page
 //     pdf.DrawText(72, 720, u"Hello");
@@ -118,7 +126,8 @@ public:
     bool LoadFromFile(const std::string& fileName, std::u16string_view password = {});
     bool SelectDocument(int documentID);
 
-    /// A failure leaves an existing file as it was.
+    /// Each save sets /ModDate, unless the caller has set it, and deselects the font, so that a font is chosen again,
+    /// and listed among the page's resources, before the next text. A failure leaves an existing file as it was.
     bool SaveToFile(const std::string& fileName);
     /// For a save that holds the lock already, as one that has read the file that it replaces does.
     bool SaveToFile(const SaveLock& lock);
@@ -155,7 +164,8 @@ public:
     int SelectedPage() const { return Pages().Page(); }
     /// The font and its size carry over.
     bool SelectPage(int pageNumber);
-    /// Appends and selects an upright page the size of the selected one, and gives its number.
+    /// Appends and selects an upright page the size of the selected one, and gives its number. Throws `EIntOverflow`
+    /// for a tree whose root claims the largest count that an int holds.
     int NewPage();
     double PageWidth() const { return Pages().PageWidth() * Scale(); }
     double PageHeight() const { return Pages().PageHeight() * Scale(); }
