@@ -17,6 +17,8 @@
 // a fingerprint whose identifier was changed cannot be told from a sound one without the password: it is applied,
 // and the saved document refuses its password. With AES-256 the identifier enters nothing, and a changed one harms
 // nothing.
+//
+// Nothing here throws.
 
 #pragma once
 
