@@ -108,7 +108,8 @@ public:
     TVavezUZO();
     ~TVavezUZO();
 
-    /// Reading it resets it.
+    /// Reading it resets it. The texts below are kept until the next call that sets them; LastSaveError
+    /// is that of the selected document.
     int LastErrorCode() { return std::exchange(FLastErrorCode, kNoError); }
     const std::string& LastRenderError() const { return FLastRenderError; }
     const std::string& LastSaveError() const { return FSelDoc->LastSaveError; }
@@ -155,7 +156,7 @@ public:
     void SetOrigin(PageCorner origin);
     /// For rendering to JPEG; kept within 1 to 100.
     void SetJPEGQuality(int quality);
-    /// The bytes that the selected document was read from; empty for one made anew.
+    /// The bytes that the selected document was read from, valid as long as the facade; empty for one made anew.
     std::string_view Source() const { return FSelDoc->Source(); }
 
     // Pages
