@@ -17,6 +17,11 @@
 // The objects that these functions give, the trailer and the catalogue among them, belong to the store and live until
 // the document is loaded again, made blank, compacted or destroyed. Failures are told by results: only the functions
 // that name a failure throw.
+//
+// New file identifiers, and the names under which new fonts, images, colours, states and patterns are listed among a
+// page's resources, are drawn from the system's secure random generator. Where that has nothing to give, whatever
+// makes one throws `Exception` "The secure random generator is not available". The other headers of the document say
+// so in short: "throws as document.h says of random names".
 
 #pragma once
 
@@ -91,7 +96,8 @@ public:
     TPDFDocument(const TPDFDocument&) = delete;
     TPDFDocument& operator=(const TPDFDocument&) = delete;
 
-    /// Starts again with one empty page of US Letter size, which is selected.
+    /// Starts again with one empty page of US Letter size, which is selected. Makes an identifier, and so throws as
+    /// said above of random names.
     void CreateBlank();
 
     /// Each of these starts again with the content of a file and selects its first page; the features end first.
@@ -118,7 +124,8 @@ public:
     TPDFDictionary* Trailer() { return FTrailer; }
     TPDFDictionary* RootDict();
     TPDFDictionary* InfoDict();
-    /// A new identifier is random, but empty for an encryption whose key was made without one.
+    /// A new identifier is random, and throws as said above of random names, but empty for an encryption whose key was
+    /// made without one.
     TPDFArray* GetID();
     /// The root of the page tree; null when there is none.
     TPDFDictionary* PagesDict();

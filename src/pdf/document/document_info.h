@@ -3,7 +3,8 @@
 // Each of these may make what it reads: a missing information dictionary, catalogue or identifier is added, and the
 // XMP packet that the setters keep in step is read from the file on first use. A value stored as a stream, and the
 // stored packet, are decoded; one that would decode to more than a stream may hold throws `ELimitError` "A stream is
-// too large when it is decoded". Nothing else throws.
+// too large when it is decoded". GetDocID makes an identifier where there is none, and throws as document.h says of
+// random names. Nothing else throws.
 
 #pragma once
 

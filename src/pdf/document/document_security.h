@@ -4,7 +4,8 @@
 // into a file, so Encrypt and Decrypt only decide what the next full save writes. A document whose handler is not the
 // standard one opens without a password, and its strings and streams stay as they are in the file.
 //
-// The object keeps a reference to its document, whose member it is. Nothing here throws.
+// The object keeps a reference to its document, whose member it is. Only Encrypt throws, as document.h says of random
+// names: it draws the identifier, salts and keys that it lacks.
 
 #pragma once
 

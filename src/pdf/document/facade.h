@@ -9,7 +9,8 @@
 // to more than a stream may hold, such as a value, the metadata packet or a layer that CompressPage compresses, throws
 // `ELimitError` "A stream is too large when it is decoded"; the rendering functions throw as render_dispatch.h says; a
 // function that reads or writes a caller's stream passes on what that stream throws, and AddImageFromStream what a
-// damaged GIF file throws.
+// damaged GIF file throws. Whatever makes a document, an encryption, a font, an image or a colour throws as document.h
+// says of random names.
 //
 // The facade owns its documents, and they own their images, fonts and outline items, so what is named by an id lives
 // as long as the facade.

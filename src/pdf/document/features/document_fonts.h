@@ -3,8 +3,9 @@
 //
 // Each creator builds the font as the TPDFFont maker of the same name does, compressed if the
 // document's settings say so. When that fails it gives null and the list of fonts stays as it was. A font that is
-// given lives until the document is loaded again, made blank or destroyed. A creator that reads a stream passes on
-// what the stream throws; nothing else here throws, but FindFonts.
+// given lives until the document is loaded again, made blank or destroyed. Every creator names the font, and throws as
+// document.h says of random names; one that reads a stream passes on what the stream throws. Nothing else here throws,
+// but FindFonts.
 
 #pragma once
 

@@ -5,7 +5,8 @@
 // long scan costs one picture, and an image that cannot be decoded is kept without data instead of throwing.
 //
 // An image lives until ReleaseImage, or until the document is loaded again, made blank or destroyed; a found one keeps
-// its stream, of the document's store, until it is decoded. Only NewImageFromStream throws, as it says.
+// its stream, of the document's store, until it is decoded. Every image that is made or found gets a name, and throws
+// as document.h says of random names; only NewImageFromStream throws more, as it says.
 
 #pragma once
 

@@ -18,7 +18,7 @@
 // and the saved document refuses its password. With AES-256 the identifier enters nothing, and a changed one harms
 // nothing.
 //
-// Nothing here throws.
+// Both throw as document.h says of random names, for an identifier that they make; nothing else here throws.
 
 #pragma once
 

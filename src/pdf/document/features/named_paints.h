@@ -3,7 +3,8 @@
 // (pages/drawing_resources.h) and give the painter a TintColor or a PatternColor of that name.
 //
 // The entries live until the document is loaded again, made blank or destroyed, and their CS belongs to its store. A
-// shader that is given keeps its address as long. Nothing here throws.
+// shader that is given keeps its address as long. A new entry throws as document.h says of random names; nothing else
+// here throws.
 
 #pragma once
 

@@ -3,7 +3,8 @@
 // The streams that it gave up are emptied when the document is saved, unless another page shows them then.
 //
 // A capture throws `ELimitError` "A stream is too large when it is decoded" for a layer that would decode to more than
-// a stream may hold, and selects the page again, which throws as a selection does (pages/page_tree.h).
+// a stream may hold, and selects the page again, which throws as a selection does (pages/page_tree.h). It also
+// throws as document.h says of random names.
 
 #pragma once
 

@@ -1,5 +1,6 @@
 // Tiling patterns (ISO 32000-1, 8.7.3): a form that is repeated edge to edge to fill an area. The caller gives each
-// a name of its own choice; the content uses a resource name that is made for it. Nothing here throws.
+// a name of its own choice; the content uses a resource name that is made for it. That name throws as document.h says
+// of random names; nothing else here throws.
 
 #pragma once
 
