@@ -5,7 +5,7 @@
 // document's settings say so. When that fails it gives null and the list of fonts stays as it was. A font that is
 // given lives until the document is loaded again, made blank or destroyed. Every creator names the font, and throws as
 // document.h says of random names; one that reads a stream passes on what the stream throws. Nothing else here throws,
-// but FindFonts.
+// but NewStdFont and FindFonts.
 
 #pragma once
 
@@ -27,6 +27,7 @@ class TPDFDocument;
 class TPDFFont;
 class TPDFIndRef;
 
+/// Throws `ERangeError` "Range check error" for `StandardFontIndex::None` and any value outside the fourteen.
 TPDFFont* NewStdFont(TPDFDocument& document, StandardFontIndex stdFont);
 TPDFFont* NewTrueTypeFont(TPDFDocument& document, std::string_view fontName, bool embed, bool loadKernPairs);
 TPDFFont* NewTrueTypeFontFromStream(TPDFDocument& document, Stream& source);
