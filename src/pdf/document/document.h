@@ -167,7 +167,7 @@ public:
     void PrepareForSave();
 
     /// Turns the decoded objects back into text, to save memory. Pointers to objects end here, so nothing is done, and
-    /// the result is false, while a feature holds some. The selected page stays selected; the texts go to the data
+    /// the result is false, while a feature holds some. The selected page stays selected; the long texts go to the data
     /// store of Objects() where it has a file.
     bool Compact();
 

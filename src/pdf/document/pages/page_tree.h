@@ -8,9 +8,9 @@
 // further families of operations. One that edits /Kids itself calls ForgetPages afterwards.
 //
 // The tree keeps a reference to its document, whose member it is. The pages, nodes and layers that it gives belong to
-// the document's store; the list of layers lasts until the next selection. Every selection changes the page it
-// selects, as above: a single /Contents becomes an array, and an item of it that is no stream becomes an empty one. It
-// runs both callbacks, and passes on what they throw. Whatever decodes a layer (CombineLayers, Compress,
+// the document's store; the list of layers lasts until the next selection or change of layers. Every selection changes
+// the page it selects, as above: a single /Contents becomes an array, and an item of it that is no stream becomes an
+// empty one. It runs both callbacks, and passes on what they throw. Whatever decodes a layer (CombineLayers, Compress,
 // ExtractContent) throws `ELimitError` "A stream is too large when it is decoded" for one that would decode to more
 // than a stream may hold; once the document has a painter (page_painter.h), so does every selection, since the
 // painter reads the layer that is selected. Nothing else throws.
