@@ -191,7 +191,7 @@ public:
     /// Adds the images of a loaded document to its list, without decoding them, and gives their number.
     int FindImages();
     int ImageCount();
-    /// Counted from 1.
+    /// Counted from 1. Decodes a found image that has not been decoded yet, as selecting a document does its first.
     int GetImageID(int index);
     bool SaveImageToStream(Stream& outStream) const;
     /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.

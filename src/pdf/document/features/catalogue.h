@@ -1,10 +1,10 @@
 // The settings in a document's catalogue (ISO 32000, 7.7.2): how a viewer opens the document, entries of the caller's
 // own, associated files and usage rights.
 //
-// What these give belongs to the document's store. Each may make the catalogue, and a setter the dictionary that its
-// entry goes into, such as /ViewerPreferences. Only the readers of scripts and stored values throw, `ELimitError` "A
-// stream is too large when it is decoded" for a stream that would decode to more than a stream may hold, and the two
-// that select a page, as a selection does (pages/page_tree.h).
+// What these give belongs to the document's store. Each may make the catalogue, GetInfoKeys the information dictionary,
+// and a setter the dictionary that its entry goes into, such as /ViewerPreferences. Only the readers of scripts and
+// stored values throw, `ELimitError` "A stream is too large when it is decoded" for a stream that would decode to more
+// than a stream may hold, and the two that select a page, as a selection does (pages/page_tree.h).
 
 #pragma once
 

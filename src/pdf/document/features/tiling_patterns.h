@@ -16,7 +16,7 @@ struct TPDFTilingPattern {
     std::string TilingPatternName;
     /// The resource name.
     std::string CSName;
-    /// Null when the form had no bounding box.
+    /// Null when the form had no bounding box; else of the document's store.
     TPDFIndRef* CS = nullptr;
 
     /// How the cell is scaled, turned and moved on the page. Sets the /Matrix of the pattern object, which all its
