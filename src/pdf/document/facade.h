@@ -109,8 +109,8 @@ public:
     TVavezUZO();
     ~TVavezUZO();
 
-    /// Reading it resets it. The texts below are kept until the next call that sets them; LastSaveError
-    /// is that of the selected document.
+    /// Reading it resets it. The texts below are kept until the next call that sets them; LastSaveError is that of the
+    /// selected document.
     int LastErrorCode() { return std::exchange(FLastErrorCode, kNoError); }
     const std::string& LastRenderError() const { return FLastRenderError; }
     const std::string& LastSaveError() const { return FSelDoc->LastSaveError; }

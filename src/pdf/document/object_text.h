@@ -27,8 +27,8 @@ void SetStreamChanged(TPDFStream& stream, bool hasChanged);
 void AppendIndirectObject(std::string& text, TPDFObjectId id, const TPDFObject& object);
 
 /// Raises the number of decimals that a store writes, for as long as it lives, and keeps the store, which must outlive
-/// it. The usual four are enough for what we
-/// draw, but would spoil the font matrices and functions that other writers have put into a file.
+/// it. The usual four are enough for what we draw, but would spoil the font matrices and functions that other writers
+/// have put into a file.
 class ExactNumbers {
 public:
     explicit ExactNumbers(TPDFStructure& store);

@@ -1,11 +1,11 @@
 // The fonts in which text can be written on a document's pages. The document owns them, gives each a resource name
 // of its own, and before every save has the subsets completed with the characters that were used.
 //
-// Each creator builds the font as the TPDFFont maker of the same name does, compressed if the
-// document's settings say so. When that fails it gives null and the list of fonts stays as it was. A font that is
-// given lives until the document is loaded again, made blank or destroyed. Every creator names the font, and throws as
-// document.h says of random names; one that reads a stream passes on what the stream throws. Nothing else here throws,
-// but NewStdFont and FindFonts.
+// Each creator builds the font as the TPDFFont maker of the same name does, compressed if the document's settings say
+// so. When that fails it gives null and the list of fonts stays as it was. A font that is given lives until the
+// document is loaded again, made blank or destroyed. Every creator names the font, and throws as document.h says of
+// random names; one that reads a stream passes on what the stream throws. Nothing else here throws, but NewStdFont and
+// FindFonts.
 
 #pragma once
 

@@ -12,8 +12,8 @@
 // the page it selects, as above: a single /Contents becomes an array, and an item of it that is no stream becomes an
 // empty one. It runs both callbacks, and passes on what they throw. Whatever decodes a layer (CombineLayers, Compress,
 // ExtractContent) throws `ELimitError` "A stream is too large when it is decoded" for one that would decode to more
-// than a stream may hold; once the document has a painter (page_painter.h), so does every selection, since the
-// painter reads the layer that is selected. Nothing else throws.
+// than a stream may hold; once the document has a painter (page_painter.h), so does every selection and every change of
+// a layer but WriteContent, since the painter reads the current layer again. Nothing else throws.
 
 #pragma once
 
