@@ -6,11 +6,11 @@
 //
 // An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode. What throws is data
 // beyond what we are willing to process, and a caller's stream that fails: a stream of a loaded file that would decode
-// to more than a stream may hold, such as a value, the metadata packet or a layer that CompressPage compresses, throws
-// `ELimitError` "A stream is too large when it is decoded"; the rendering functions throw as render_dispatch.h says; a
-// function that reads or writes a caller's stream passes on what that stream throws, and AddImageFromStream what a
-// damaged GIF file throws. Whatever makes a document, an encryption, a font, an image or a colour throws as document.h
-// says of random names.
+// to more than a stream may hold, such as a value, the metadata packet or a layer that is drawn on or compressed,
+// throws `ELimitError` "A stream is too large when it is decoded"; the rendering functions throw as render_dispatch.h
+// says; a function that reads or writes a caller's stream passes on what that stream throws, but for the loads, which
+// fail instead, and AddImageFromStream what a damaged GIF file throws. Whatever makes a document, an encryption, a font
+// or an image throws as document.h says of random names; so do the text functions, which add a font when there is none.
 //
 // The facade owns its documents, and they own their images, fonts and outline items, so what is named by an id lives
 // as long as the facade.
