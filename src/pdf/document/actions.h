@@ -1,6 +1,10 @@
 // The makings of destinations and actions (ISO 32000, 12.3.2 and 12.6), which outline items, links and the catalogue
 // share. A destination is an array that names a page and how to show it; an action is a dictionary whose /S says
 // what it does.
+//
+// What these make belongs to the document's store, and so does what they find: it lives until the store is cleared.
+// Only the readers of stored bytes throw, `ELimitError` "A stream is too large when it is decoded" for a stream whose
+// filters would make more than a stream may hold.
 
 #pragma once
 
@@ -43,12 +47,13 @@ TPDFArray* GoToDestination(TPDFObject* action);
 
 /// A string of the bytes, or a reference to a new stream of them.
 TPDFObject* NewStoredValue(TPDFStructure& store, std::string bytes, TPDFStorageMode mode);
-/// The bytes of the string, or the decoded data of the stream, that `value` is or refers to.
+/// The bytes of the string, or the decoded data of the stream, that `value` is or refers to; empty for null.
 std::string StoredBytes(TPDFObject* value);
 
 /// A JavaScript action whose script is stored as the document's settings say.
 TPDFDictionary* NewJavaScriptAction(TPDFDocument& document, std::u16string_view script);
-/// A script that the action has already keeps its form of storage.
+/// A script that the action has already keeps its form of storage, and is changed where it stands: an action that
+/// shares its /JS stream with another changes both.
 void SetActionScript(TPDFDocument& document, TPDFDictionary& action, std::u16string_view script);
 std::u16string ActionScript(TPDFObject* action);
 

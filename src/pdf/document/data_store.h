@@ -23,15 +23,17 @@ public:
     DataStore(const DataStore&) = delete;
     DataStore& operator=(const DataStore&) = delete;
 
-    /// Makes a new file of that name, in place of any other. When that fails, no name is set and nothing more is
-    /// stored. What was stored before stays readable either way.
+    /// Makes a new file of that name, readable by its owner alone, in place of any other; the file of an earlier name
+    /// is deleted. When that fails, no name is set and nothing more is stored. What was stored before stays readable
+    /// either way, since each record keeps its file open.
     bool SetTempFileName(std::u16string_view fileName);
     bool HasTempFile() const { return !FTempFileName.empty(); }
     const std::u16string& TempFileName() const { return FTempFileName; }
 
     /// False when there is no file, the data is empty, or it could not be written.
     bool StoreData(int objNum, std::string_view data);
-    /// What was stored last under that number, or nothing.
+    /// What was stored last under that number, or nothing. Throws `EOSError` when the file cannot be read, and
+    /// `EReadError` when it has been cut short behind our back.
     std::string GetData(int objNum) const;
 
 private:

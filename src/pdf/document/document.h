@@ -13,6 +13,15 @@
 //         void BeforeSave() override;                       // completes the subsets
 //     };
 //     document.Feature<DocumentFonts>().Add(font);
+//
+// The objects that these functions give, the trailer and the catalogue among them, belong to the store and live until
+// the document is loaded again, made blank, compacted or destroyed. Failures are told by results: only the functions
+// that name a failure throw.
+//
+// New file identifiers, and the names under which new fonts, images, colours, states and patterns are listed among a
+// page's resources, are drawn from the system's secure random generator. Where that has nothing to give, whatever
+// makes one throws `Exception` "The secure random generator is not available". The other headers of the document say
+// so in short: "throws as document.h says of random names".
 
 #pragma once
 
@@ -87,16 +96,19 @@ public:
     TPDFDocument(const TPDFDocument&) = delete;
     TPDFDocument& operator=(const TPDFDocument&) = delete;
 
-    /// Starts again with one empty page of US Letter size, which is selected.
+    /// Starts again with one empty page of US Letter size, which is selected. Makes an identifier, and so throws as
+    /// said above of random names.
     void CreateBlank();
 
-    /// Each of these starts again with the content of a file and selects its first page. Unless the result is lrOkay,
-    /// the document is left empty. Only LoadFromFile throws, when the file cannot be opened.
+    /// Each of these starts again with the content of a file and selects its first page; the features end first.
+    /// Unless the result is lrOkay, the document is left empty. LoadFromStream reads the whole stream from its start,
+    /// and keeps none of it. Only LoadFromFile throws, `EOSError` when the file cannot be opened.
     TEngineLoadResult LoadFromString(std::string source, std::u16string_view password = {});
     TEngineLoadResult LoadFromStream(Stream& input, std::u16string_view password = {});
     TEngineLoadResult LoadFromFile(std::u16string_view fileName, std::u16string_view password = {});
 
-    /// Whether the document came from a file, the bytes of that file, and how they are laid out.
+    /// Whether the document came from a file, the bytes of that file, and how they are laid out. The view and the
+    /// reference last until the next load or CreateBlank.
     bool IsLoaded() const { return !FSource.empty(); }
     std::string_view Source() const { return FSource; }
     const SourceLayout& Layout() const { return FLayout; }
@@ -104,14 +116,16 @@ public:
     /// The store that makes and owns the objects. Its references resolve through the table.
     TPDFStructure& Structure() { return FStructure; }
     ObjectTable& Objects() { return FObjects; }
-    /// Makes `object` a new indirect object and gives a reference to it.
+    /// Makes `object`, which must belong to the store, a new indirect object under the next number, and gives a
+    /// reference to it.
     TPDFIndRef* NewObjRef(TPDFObject* object) { return FStructure.MakeIndirect(object); }
 
     /// None of these four is null: one that is missing or of the wrong kind is made anew.
     TPDFDictionary* Trailer() { return FTrailer; }
     TPDFDictionary* RootDict();
     TPDFDictionary* InfoDict();
-    /// A new identifier is random, but empty for an encryption whose key was made without one.
+    /// A new identifier is random, and throws as said above of random names, but empty for an encryption whose key was
+    /// made without one.
     TPDFArray* GetID();
     /// The root of the page tree; null when there is none.
     TPDFDictionary* PagesDict();
@@ -132,7 +146,8 @@ public:
     const std::string& HeaderComments() const { return FHeaderComments; }
     void SetHeaderComments(std::string comments) { FHeaderComments = std::move(comments); }
 
-    /// The document's one T, a DocumentFeature; made on first use, from the document if it has such a constructor.
+    /// The document's one T, a DocumentFeature; made on first use, from the document if it has such a constructor, and
+    /// passing on what that constructor throws. It lives until the document is loaded again, made blank or destroyed.
     template <class T>
     T& Feature() {
         if (T* present = FindFeature<T>()) return *present;
@@ -147,11 +162,13 @@ public:
     T* FindFeature() const {
         return static_cast<T*>(FeatureOfType(typeid(T)));
     }
-    /// Lets every feature bring the objects up to date. The writer calls it; so does whoever reads them all.
+    /// Lets every feature bring the objects up to date, and passes on what a feature's BeforeSave throws. The writer
+    /// calls it; so does whoever reads them all.
     void PrepareForSave();
 
     /// Turns the decoded objects back into text, to save memory. Pointers to objects end here, so nothing is done, and
-    /// the result is false, while a feature holds some.
+    /// the result is false, while a feature holds some. The selected page stays selected; the long texts go to the data
+    /// store of Objects() where it has a file.
     bool Compact();
 
     DocumentSettings Settings;

@@ -3,6 +3,9 @@
 // Objects are always plain in memory. They are deciphered when they are first used and enciphered again on their way
 // into a file, so Encrypt and Decrypt only decide what the next full save writes. A document whose handler is not the
 // standard one opens without a password, and its strings and streams stay as they are in the file.
+//
+// The object keeps a reference to its document, whose member it is. Only Encrypt throws, as document.h says of random
+// names: it draws the identifier, salts and keys that it lacks.
 
 #pragma once
 
@@ -44,17 +47,20 @@ public:
     /// Whether the owner has no password beyond the user's.
     bool OwnerPasswordBlank() const { return FState.OwnerPasswordBlank; }
 
-    /// False, and nothing changes, when the document is encrypted already.
+    /// False, and nothing changes, when the document is encrypted already. An /ID that is an indirect object is made
+    /// direct, and one whose first entry is no string is replaced by a new one, since the key is made from it.
     bool Encrypt(const EncryptionRequest& request);
     /// The same with the values and the file key of a handler that was made for this document's /ID.
     /// `dictionary` becomes /Encrypt; without one it is made from the handler.
     bool EncryptWith(StandardSecurityHandler handler, TPDFDictionary* dictionary = nullptr);
-    /// Takes the encryption off. False unless the document is peEncrypted.
+    /// Takes the encryption off. False unless the document is peEncrypted. Decodes every object of the file first,
+    /// while the key is still there, and takes the encryption dictionary out of the table.
     bool Decrypt();
     /// Whether the encryption is another than the loaded file's, which no incremental update can express.
     bool HasChanged() const { return FState.HasChanged; }
 
-    /// The handler for the strings and streams of that object; null when they are stored in the clear.
+    /// The handler for the strings and streams of that object; null when they are stored in the clear. Like Handler,
+    /// it lives until the encryption changes or the document is loaded again.
     const StandardSecurityHandler* HandlerFor(int objNum) const;
 
 private:

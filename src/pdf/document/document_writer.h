@@ -2,7 +2,9 @@
 // cross-reference table and no object streams. An incremental update (ISO 32000-1, 7.5.6) goes behind the file that
 // was loaded and holds only what has changed; it is refused when that file was repaired or its encryption has changed.
 //
-// Nothing here throws: a failure gives false or an empty text, and its reason is the document's LastSaveError.
+// Nothing here throws: a failure gives false or an empty text, and its reason is the document's LastSaveError. A save
+// first lets the features bring the objects up to date (TPDFDocument::PrepareForSave), and afterwards sets the
+// document's SourceFileSize and selects its selected page again.
 
 #pragma once
 

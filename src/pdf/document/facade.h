@@ -4,7 +4,16 @@
 // images, fonts, outline items and open files by ids, which stay valid for its whole life; 0 is none. Coordinates are
 // in the selected document's units and count from its origin corner. Pages count from 1.
 //
-// An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode.
+// An ordinary failure does not throw: it gives false or 0, and may leave a number in LastErrorCode. What throws is data
+// beyond what we are willing to process, and a caller's stream that fails: a stream of a loaded file that would decode
+// to more than a stream may hold, such as a value, the metadata packet or a layer that is drawn on or compressed,
+// throws `ELimitError` "A stream is too large when it is decoded"; the rendering functions throw as render_dispatch.h
+// says; a function that reads or writes a caller's stream passes on what that stream throws, but for the loads, which
+// fail instead, and AddImageFromStream what a damaged GIF file throws. Whatever makes a document, an encryption, a font
+// or an image throws as document.h says of random names; so do the text functions, which add a font when there is none.
+//
+// The facade owns its documents, and they own their images, fonts and outline items, so what is named by an id lives
+// as long as the facade.
 //
 //     TVavezUZO pdf;                        // one blank page
 //     pdf.DrawText(72, 720, u"Hello");
@@ -100,7 +109,8 @@ public:
     TVavezUZO();
     ~TVavezUZO();
 
-    /// Reading it resets it.
+    /// Reading it resets it. The texts below are kept until the next call that sets them; LastSaveError is that of the
+    /// selected document.
     int LastErrorCode() { return std::exchange(FLastErrorCode, kNoError); }
     const std::string& LastRenderError() const { return FLastRenderError; }
     const std::string& LastSaveError() const { return FSelDoc->LastSaveError; }
@@ -118,7 +128,8 @@ public:
     bool LoadFromFile(const std::string& fileName, std::u16string_view password = {});
     bool SelectDocument(int documentID);
 
-    /// A failure leaves an existing file as it was.
+    /// Each save sets /ModDate, unless the caller has set it, and deselects the font, so that a font is chosen again,
+    /// and listed among the page's resources, before the next text. A failure leaves an existing file as it was.
     bool SaveToFile(const std::string& fileName);
     /// For a save that holds the lock already, as one that has read the file that it replaces does.
     bool SaveToFile(const SaveLock& lock);
@@ -146,7 +157,7 @@ public:
     void SetOrigin(PageCorner origin);
     /// For rendering to JPEG; kept within 1 to 100.
     void SetJPEGQuality(int quality);
-    /// The bytes that the selected document was read from; empty for one made anew.
+    /// The bytes that the selected document was read from, valid as long as the facade; empty for one made anew.
     std::string_view Source() const { return FSelDoc->Source(); }
 
     // Pages
@@ -155,7 +166,8 @@ public:
     int SelectedPage() const { return Pages().Page(); }
     /// The font and its size carry over.
     bool SelectPage(int pageNumber);
-    /// Appends and selects an upright page the size of the selected one, and gives its number.
+    /// Appends and selects an upright page the size of the selected one, and gives its number. Throws `EIntOverflow`
+    /// for a tree whose root claims the largest count that an int holds.
     int NewPage();
     double PageWidth() const { return Pages().PageWidth() * Scale(); }
     double PageHeight() const { return Pages().PageHeight() * Scale(); }
@@ -179,7 +191,7 @@ public:
     /// Adds the images of a loaded document to its list, without decoding them, and gives their number.
     int FindImages();
     int ImageCount();
-    /// Counted from 1.
+    /// Counted from 1. Decodes a found image that has not been decoded yet, as selecting a document does its first.
     int GetImageID(int index);
     bool SaveImageToStream(Stream& outStream) const;
     /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.

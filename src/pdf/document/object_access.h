@@ -1,5 +1,7 @@
 // Raw access to a document's indirect objects by number, for tools and for diagnosis. A number that is not in the
-// table gives an empty result.
+// table gives an empty result. Reading an entry decodes it, as any use does; the objects given or made belong to the
+// document's store. Only GetObjectAsStream throws, `ELimitError` "A stream is too large when it is decoded" for a
+// stream whose filters would make more than a stream may hold.
 
 #pragma once
 
@@ -17,6 +19,8 @@ std::string GetObjectSource(TPDFDocument& document, int objNum);
 /// The decoded data of a stream.
 std::string GetObjectAsStream(TPDFDocument& document, int objNum);
 bool GetObjectDecodeError(TPDFDocument& document, int objNum);
+/// `object` must belong to the document's store; the old one stays there. The page tree forgets its page numbers,
+/// since the object may have been a node of it.
 void ReplaceObj(TPDFDocument& document, int objNum, TPDFObject* object);
 /// Replaces the object by what the text spells, with stream data if it has some, unless that is null or nothing.
 void SetObjectSource(TPDFDocument& document, int objNum, std::string_view newObjectSource);

@@ -4,6 +4,10 @@
 // parsed and deciphered when it is first asked for, and is plain in memory from then on. An entry that cannot be read
 // holds the null object. Numbers are never used twice: a new object gets one above all others, or the lowest unused
 // one when none is left above.
+//
+// The table owns its entries; an entry keeps its address, even after Remove, until the table is loaded again. Decoding
+// does not throw: damage gives the null object. The one exception is an entry that was recoded into the data store:
+// reading it back passes on what `DataStore::GetData` throws, for a store whose file has failed.
 
 #pragma once
 
@@ -36,7 +40,7 @@ struct TPDFXRefEntry {
     bool Compact() const { return ObjStrNum > 0; }
 };
 
-/// One entry of the table.
+/// One entry of the table. It keeps a reference to its table, which owns it.
 class TPDFIndObj {
 public:
     TPDFIndObj(ObjectTable& table, const TPDFXRefEntry& place) : FTable(table), FPlace(place) {}
@@ -49,17 +53,19 @@ public:
     const TPDFXRefEntry& Place() const { return FPlace; }
     bool IsFromFile() const;
 
-    /// The object, decoded on first use. Null only while it is being decoded, or too many others are.
+    /// The object, decoded and deciphered on first use; it belongs to the store, until Recode. Null only while it is
+    /// being decoded, or too many others are.
     TPDFObject* Obj();
-    /// Puts another object under this number. The old one stays in the store.
+    /// Puts another object of the table's store under this number, marked as changed and as plain; null does
+    /// nothing. The old one stays in the store.
     void Replace(TPDFObject* object);
 
     /// The text that the object is decoded from, beginning with "12 0 obj"; empty for one that was made in memory.
     std::string Source();
     /// The object as it is now, from "12 0 obj" to "endobj", not enciphered.
     std::string Output();
-    /// Keeps the object as text, in the data store if there is one and the text is long, and frees it. The caller
-    /// knows that nothing points into the object; TPDFDocument::Compact sees to that.
+    /// Keeps the object as text, in the data store if there is one and the text is long, and frees it with its direct
+    /// children. The caller knows that nothing points into the object; TPDFDocument::Compact sees to that.
     void Recode();
 
     /// Whether an incremental update has to hold the object.
@@ -91,6 +97,7 @@ private:
     bool FDecodeError = false;
 };
 
+/// The table keeps references to the store and the security of its document, which must outlive it.
 class ObjectTable {
 public:
     ObjectTable(TPDFStructure& structure, const DocumentSecurity& security)
@@ -111,7 +118,7 @@ public:
     TPDFIndObj& RegisterIndObj(TPDFObject* object);
     /// Leaves numbers free, so that the next object gets no lower one than `objNum`.
     void SkipNumbersBelow(int objNum);
-    /// Takes an entry out of the table; its number stays free.
+    /// Takes an entry out of the table; its number stays free. The entry lives on until the next Load.
     void Remove(int objNum);
 
     /// The entries as they are now: those of the file in its order, then the new ones.

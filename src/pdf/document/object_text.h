@@ -1,4 +1,6 @@
 // An indirect object as it stands in a file: "12 0 obj", the object, the data if it is a stream, "endobj".
+//
+// Damaged text is no error: nothing here throws.
 
 #pragma once
 
@@ -10,7 +12,8 @@
 
 namespace quorio::pdf {
 
-/// What follows the header of object `id` at `position`, or a few bytes beside it; nothing when it is not there.
+/// What follows the header of object `id` at `position`, or a few bytes beside it; nothing when it is not there. The
+/// view is into `file`.
 std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id);
 
 /// The object at the start of `text`, not marked as changed. A dictionary that is followed by stream data gives a
@@ -23,8 +26,9 @@ void SetStreamChanged(TPDFStream& stream, bool hasChanged);
 /// Appends the object from its header to "endobj".
 void AppendIndirectObject(std::string& text, TPDFObjectId id, const TPDFObject& object);
 
-/// Raises the number of decimals that a store writes, for as long as it lives. The usual four are enough for what we
-/// draw, but would spoil the font matrices and functions that other writers have put into a file.
+/// Raises the number of decimals that a store writes, for as long as it lives, and keeps the store, which must outlive
+/// it. The usual four are enough for what we draw, but would spoil the font matrices and functions that other writers
+/// have put into a file.
 class ExactNumbers {
 public:
     explicit ExactNumbers(TPDFStructure& store);

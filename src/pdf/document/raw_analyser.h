@@ -1,5 +1,5 @@
 // The last resort for a file whose cross-reference data is damaged: a search of all its bytes for the headers of
-// objects, "12 0 obj", and for trailers.
+// objects, "12 0 obj", and for trailers. Nothing here throws.
 
 #pragma once
 
@@ -26,7 +26,8 @@ public:
     std::vector<TPDFXRefEntry> Objects() const;
     /// Shows every object header to `visit`, in the order of the file, without keeping them all.
     void VisitObjects(const std::function<void(const TPDFXRefEntry&)>& visit) const;
-    /// Every trailer dictionary, the last of the file first. In a linearized file the last is not the newest.
+    /// Every trailer dictionary, made in `store`, the last of the file first. In a linearized file the last is not the
+    /// newest.
     std::vector<TScannedTrailer> Trailers(TPDFStructure& store) const;
 
 private:

@@ -1,4 +1,5 @@
 // The cross-reference section that ends a saved file or an incremental update (ISO 32000-1, 7.5.4 and 7.5.8).
+// Nothing here throws.
 
 #pragma once
 
@@ -22,7 +23,8 @@ std::string FullXRefTable(const WrittenObjects& objects, int maxObjNum);
 /// `highestNumber` was not written, the table ends with it as a free entry, so that it agrees with the trailer's /Size.
 std::string XRefTable(const WrittenObjects& objects, int highestNumber = 0);
 
-/// A cross-reference stream of the objects, whose dictionary is `trailer` with further entries.
+/// A cross-reference stream of the objects, made in the trailer's store. `trailer` itself becomes its dictionary: it
+/// gains /Type, /Filter, /Index and /W.
 TPDFStream* NewXRefStream(const WrittenObjects& objects, TPDFDictionary& trailer);
 
 }  // namespace quorio::pdf

@@ -1,5 +1,10 @@
 // The settings in a document's catalogue (ISO 32000, 7.7.2): how a viewer opens the document, entries of the caller's
 // own, associated files and usage rights.
+//
+// What these give belongs to the document's store. Each may make the catalogue, GetInfoKeys the information dictionary,
+// and a setter the dictionary that its entry goes into, such as /ViewerPreferences. Only the readers of scripts and
+// stored values throw, `ELimitError` "A stream is too large when it is decoded" for a stream that would decode to more
+// than a stream may hold, and the two that select a page, as a selection does (pages/page_tree.h).
 
 #pragma once
 
@@ -45,7 +50,7 @@ std::string GetBaseURL(TPDFDocument& document);
 void SetOpenActionMenu(TPDFDocument& document, std::string_view menuItem);
 /// Opening it shows the top of that page, which is selected; `zoom` is as for ViewForZoom. False without such a page.
 bool SetOpenActionDestination(TPDFDocument& document, int page, int zoom);
-/// The same with any view of the page.
+/// The same with any view of the page, which is selected too.
 bool SetOpenActionDestinationFull(TPDFDocument& document, int page, const DestinationView& view);
 TPDFArray* GetOpenActionDestination(TPDFDocument& document);
 void SetOpenActionJavaScript(TPDFDocument& document, std::u16string_view javaScript);
@@ -72,7 +77,7 @@ void AddAF(TPDFDocument& document, TPDFIndRef* target);
 TPDFIndRef* GetPagesRef(TPDFDocument& document);
 /// The root of a name tree such as "Dests", or null.
 TPDFDictionary* GetCatalogNameTree(TPDFDocument& document, std::string_view key);
-/// The same, made empty when there is none.
+/// The same, made empty when there is none, or when /Names holds something else under that key.
 TPDFDictionary* EnsureCatalogNameTree(TPDFDocument& document, std::string_view key);
 TPDFIndRef* NewEmptyDictRef(TPDFDocument& document);
 

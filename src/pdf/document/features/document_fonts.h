@@ -1,8 +1,11 @@
 // The fonts in which text can be written on a document's pages. The document owns them, gives each a resource name
 // of its own, and before every save has the subsets completed with the characters that were used.
 //
-// Each creator builds the font as the TPDFFont maker of the same name does, compressed if the
-// document's settings say so. When that fails it gives null and the list of fonts stays as it was.
+// Each creator builds the font as the TPDFFont maker of the same name does, compressed if the document's settings say
+// so. When that fails it gives null and the list of fonts stays as it was. A font that is given lives until the
+// document is loaded again, made blank or destroyed. Every creator names the font, and throws as document.h says of
+// random names; one that reads a stream passes on what the stream throws. Nothing else here throws, but NewStdFont and
+// FindFonts.
 
 #pragma once
 
@@ -24,6 +27,7 @@ class TPDFDocument;
 class TPDFFont;
 class TPDFIndRef;
 
+/// Throws `ERangeError` "Range check error" for `StandardFontIndex::None` and any value outside the fourteen.
 TPDFFont* NewStdFont(TPDFDocument& document, StandardFontIndex stdFont);
 TPDFFont* NewTrueTypeFont(TPDFDocument& document, std::string_view fontName, bool embed, bool loadKernPairs);
 TPDFFont* NewTrueTypeFontFromStream(TPDFDocument& document, Stream& source);
@@ -41,11 +45,14 @@ TPDFFont* NewSubsettedTrueTypeFont(TPDFDocument& document, const platform::Insta
 TPDFFont* NewSubsettedTrueTypeFontFromStream(TPDFDocument& document, Stream& source, std::u16string_view subsetChars);
 TPDFFont* NewCJKFont(TPDFDocument& document, int cjkFontID);
 
-/// A standard font for the fields of the interactive form, under its customary name such as "Helv". The IDs run from
-/// 0 for Courier to 13 for ZapfDingbats; any other means Helvetica.
+/// A standard font for the fields of the interactive form, under its customary name such as "Helv", which is added to
+/// the form's resources; the form is made if the document has none. The IDs run from 0 for Courier to 13 for
+/// ZapfDingbats; any other means Helvetica.
 TPDFIndRef* StandardFont(TPDFDocument& document, int standardFontID);
 
-/// Adds the simple fonts of a loaded file that the list lacks. The result counts the composite ones too.
+/// Adds the simple fonts of a loaded file that the list lacks, and decodes every object of the table to find them. The
+/// result counts the composite ones too, whose /ToUnicode is read: one that would decode to more than a stream may
+/// hold throws `ELimitError` "A stream is too large when it is decoded".
 int FindFonts(TPDFDocument& document);
 /// Brings the objects of every font up to date. Saving does so by itself.
 void UpdateFonts(TPDFDocument& document);

@@ -2,7 +2,11 @@
 // objects of a loaded file. The document owns them, and gives each a resource name of its own.
 //
 // Finding an image only notes where it is. It is decoded when Image first asks for it, so taking one picture out of a
-// long scan costs one picture.
+// long scan costs one picture, and an image that cannot be decoded is kept without data instead of throwing.
+//
+// An image lives until ReleaseImage, or until the document is loaded again, made blank or destroyed; a found one keeps
+// its stream, of the document's store, until it is decoded. Every image that is made or found gets a name, and throws
+// as document.h says of random names; only NewImageFromStream throws more, as it says.
 
 #pragma once
 
@@ -18,6 +22,7 @@ class TPDFStream;
 
 /// An image of the file in the stream; null, and nothing changes, when that cannot be carried over. `options` are as
 /// for TPDFImage::NewImageFromStream; besides, 2 lets a large bitmap become JPEG and -1 uses ImageGDIPlusSettings.
+/// Passes on what the stream throws, and what a damaged GIF file throws there.
 TPDFImage* NewImageFromStream(TPDFDocument& document, Stream& inStream, int options, int compress);
 /// See TPDFImage::NewImageDirectFromString. Null on failure.
 TPDFImage* NewImageDirectFromString(TPDFDocument& document, std::string source, int width, int height,
@@ -30,7 +35,7 @@ void AddImageFromStream(TPDFDocument& document, TPDFStream& imageStream, int obj
 /// Adds the images that the pages name in their own resources, forms, patterns and annotations: each once, in the
 /// order of first use. Gives their number.
 int FindImagesMode1(TPDFDocument& document, bool fullConvert);
-/// Adds every image of the object table, used or not, and gives their number.
+/// Adds every image of the object table, used or not, and gives their number. Decodes every entry of the table.
 int FindImagesMode2(TPDFDocument& document, bool fullConvert);
 
 int ImageCount(TPDFDocument& document);

@@ -1,6 +1,7 @@
 // Files that travel inside a document (ISO 32000, 7.11.4). Each is a stream, a file specification that names and
 // describes it, and a title under which the catalogue lists that specification. They are counted from 1 in the order
-// of their titles. Whatever is missing gives an empty result or false.
+// of their titles. Whatever is missing gives an empty result or false. What is given belongs to the document's store.
+// Only embedding a file and reading its content throw, as they say.
 
 #pragma once
 
@@ -21,7 +22,8 @@ struct EmbeddingOptions {
     bool IsZugferd = false;
 };
 
-/// Embeds a file under its name without the folders, and gives its specification. Null when it cannot be opened.
+/// Embeds a file under its name without the folders, and gives its specification. Null when it cannot be opened; a
+/// file that fails while it is read throws `EOSError`.
 TPDFIndRef* MakeEmbeddedFileSpec(TPDFDocument& document, std::u16string_view fileName, const EmbeddingOptions& options);
 /// `title` is the bytes of a text string. False when it is taken.
 bool AttachFile(TPDFDocument& document, std::string_view title, TPDFIndRef* embeddedFile);
@@ -32,6 +34,8 @@ int EmbeddedFileCount(TPDFDocument& document);
 /// The file specification.
 TPDFIndRef* GetEmbeddedFile(TPDFDocument& document, int index);
 TPDFStream* GetEmbeddedFileStream(TPDFDocument& document, int index);
+/// Throws `ELimitError` "A stream is too large when it is decoded" for data that would decode to more than a stream
+/// may hold.
 std::string GetEmbeddedFileContentToString(TPDFDocument& document, int index);
 
 /// The numbers are those that callers pass.

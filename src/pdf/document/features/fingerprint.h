@@ -17,6 +17,8 @@
 // a fingerprint whose identifier was changed cannot be told from a sound one without the password: it is applied,
 // and the saved document refuses its password. With AES-256 the identifier enters nothing, and a changed one harms
 // nothing.
+//
+// Both throw as document.h says of random names, for an identifier that they make; nothing else here throws.
 
 #pragma once
 

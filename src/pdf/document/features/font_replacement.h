@@ -1,5 +1,7 @@
 // Makes a document smaller by giving up the embedded fonts that stand for one of the fourteen standard fonts, which
-// every viewer has: Arial for Helvetica, for instance.
+// every viewer has: Arial for Helvetica, for instance. The font dictionaries are changed where they stand, and a
+// program that is given up is emptied or taken out of the table, so that a font that shares it loses it too. Nothing
+// here throws.
 
 #pragma once
 

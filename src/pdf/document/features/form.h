@@ -1,5 +1,5 @@
 // The interactive form of a document (ISO 32000, 12.7): the list of its fields, and the fonts that they share.
-// A field is named by a reference to its dictionary; pages/resources.h puts one on a page.
+// A field is named by a reference to its dictionary; pages/resources.h puts one on a page. Nothing here throws.
 
 #pragma once
 
@@ -12,7 +12,8 @@ namespace quorio::pdf {
 
 class TPDFDocument;
 
-/// A view of the /AcroForm dictionary. It keeps nothing, so it is never out of date.
+/// A view of the /AcroForm dictionary. It keeps nothing but the dictionary, which belongs to the document's store, so
+/// it is never out of date.
 class TPDFForm {
 public:
     explicit TPDFForm(TPDFDictionary& dictionary) : FDictionary(&dictionary) {}
@@ -36,7 +37,7 @@ private:
     TPDFDictionary* FDictionary;
 };
 
-/// The document's form, if it has one. A key that is misspelt "Acroform" is put right.
+/// The document's form, if it has one. A key that is misspelt "Acroform" is put right in the catalogue.
 std::optional<TPDFForm> AcroForm(TPDFDocument& document);
 bool HasFormData(TPDFDocument& document);
 /// The document's form; one without fields is added if it has none.

@@ -4,6 +4,9 @@
 //
 // Files often get the order or the limits wrong, so reading trusts neither and visits every node once. Writing
 // keeps both right, for the readers that do trust them.
+//
+// Nodes and values belong to the document's store; a TPDFNameTree keeps its root, which must outlive it. Nothing here
+// throws.
 
 #pragma once
 

@@ -1,5 +1,8 @@
 // A grid of cells with wrapped text, drawn row by row so that a long table can run over several pages. It is set in
 // the painter's font, alignment and line style. Rows and columns count from 1, and lengths are points.
+//
+// Measuring and drawing use the document's painter, which throws as it says on its first use (pages/page_painter.h);
+// nothing else here throws.
 
 #pragma once
 
@@ -43,7 +46,8 @@ private:
     std::map<std::pair<int, int>, std::u16string> FTexts;
 };
 
-/// The document owns the table. Null when either count is below 1.
+/// The document owns the table, and keeps it, at the same address, until it is loaded again, made blank or destroyed.
+/// Null when either count is below 1.
 TPDFTable* CreateTable(TPDFDocument& document, int rowCount, int columnCount);
 /// `table` if it is one of the document's, else null.
 TPDFTable* FindTable(TPDFDocument& document, const TPDFTable* table);

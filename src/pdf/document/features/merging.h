@@ -4,6 +4,10 @@
 // rewritten. Merge takes all objects and shifts their numbers by one offset. CopyPagesFromDoc takes only what the
 // chosen pages lead to. Either way the copies are plain, whatever the source's encryption, they do not depend on the
 // source afterwards, and the fields of its interactive form join the target's.
+//
+// Both change the source as well: its features bring its objects up to date first (TPDFDocument::PrepareForSave),
+// and they pass on what that throws. They select pages, and throw as a selection does (pages/page_tree.h); nothing
+// else throws.
 
 #pragma once
 

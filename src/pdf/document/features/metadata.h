@@ -3,6 +3,11 @@
 // The document keeps one packet that follows the information dictionary and is written to the catalogue's /Metadata
 // whenever it changes, until the caller supplies a packet of their own. An encrypted document's /Metadata is never
 // touched.
+//
+// The stored packet is read on the first call of XMP, UpdateXMP, SetMetadata, SetZugferdMode or SetPDFAMode, and by
+// every GetMetadata: one that would decode to more than a stream may hold throws `ELimitError` "A stream is too large
+// when it is decoded" there. A packet that cannot be parsed is ignored, and the next update writes ours over it.
+// Nothing else throws.
 
 #pragma once
 
@@ -14,7 +19,8 @@ namespace quorio::pdf {
 class TPDFDocument;
 class TVavezuPDFLibraryXMP;
 
-/// The document's packet, which starts as that of the loaded file. Call UpdateXMP after changing it.
+/// The document's packet, which starts as that of the loaded file, and lives until the document is loaded again, made
+/// blank or destroyed. Call UpdateXMP after changing it.
 TVavezuPDFLibraryXMP& XMP(TPDFDocument& document);
 void UpdateXMP(TPDFDocument& document);
 
@@ -22,7 +28,7 @@ void UpdateXMP(TPDFDocument& document);
 void SetMetadata(TPDFDocument& document, std::string newXMP, bool custom);
 /// The stored packet; empty when there is none.
 std::string GetMetadata(TPDFDocument& document);
-/// Gives the selected page a packet of its own.
+/// Gives the selected page a packet of its own; nothing without a selected page.
 void SetPageMetadata(TPDFDocument& document, std::string newXMP);
 
 /// Declares the document to be a ZUGFeRD invoice.

@@ -1,6 +1,10 @@
 // Spot colours (ISO 32000, 8.6.6.4) and linear gradients (8.7.4.5.3). The caller gives each a name of its own choice,
 // compared exactly, and the document owns it. To paint with one, enter its CS under its CSName on the page
 // (pages/drawing_resources.h) and give the painter a TintColor or a PatternColor of that name.
+//
+// The entries live until the document is loaded again, made blank or destroyed, and their CS belongs to its store. A
+// shader that is given keeps its address as long. A new entry throws as document.h says of random names; nothing else
+// here throws.
 
 #pragma once
 

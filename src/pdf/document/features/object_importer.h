@@ -1,7 +1,7 @@
 // Copies objects from one document into another, and with them, once each, whatever they refer to.
 //
 // A reference is given its new number at once, and the object behind it is copied later from a list, so neither a
-// cycle nor a long chain of references does any harm.
+// cycle nor a long chain of references does any harm. Streams are copied as they are stored, so nothing here throws.
 
 #pragma once
 
@@ -12,6 +12,7 @@
 
 namespace quorio::pdf {
 
+/// The importer keeps both documents, which must outlive it; the copies belong to the target's store.
 class ObjectImporter {
 public:
     ObjectImporter(TPDFDocument& target, TPDFDocument& source) : FTarget(target), FSource(source) {}
@@ -24,7 +25,7 @@ public:
     int NewNumber(int sourceNumber) const;
 
     /// Copies an object under the target's next number, unless it has one already; gives the number. That is 0 for an
-    /// object that the source lacks.
+    /// object that the source lacks. The number is taken at once, by a null object that Finish replaces.
     int Schedule(int sourceNumber);
     /// A copy of the value for the target. A reference to nothing becomes null.
     TPDFObject* Import(const TPDFObject* value);

@@ -1,7 +1,8 @@
 // The configurations of optional content (ISO 32000, 8.11.4.3). Each gives all groups a base state, lists those that
 // differ from it and those that the user may not switch, and says in which order a viewer presents them.
 //
-// Configuration 1 is the default one; the alternatives follow from 2.
+// Configuration 1 is the default one; the alternatives follow from 2. What is given belongs to the document's store.
+// Nothing here throws.
 
 #pragma once
 

@@ -4,6 +4,9 @@
 // Three things decide whether one is shown: the lists of a configuration (optional_content_configs.h), the group's
 // own *usage*, which says for events such as "View" and "Print" whether it should be on, and the default
 // configuration's *automatic states*, which list the groups whose usage a viewer is to heed at each event.
+//
+// What is given belongs to the document's store. A setter makes the dictionaries and arrays that its entry goes into.
+// Nothing here throws.
 
 #pragma once
 

@@ -1,5 +1,7 @@
 // Where an outline item leads: to a destination (/Dest) or through an action (/A). Setting one takes the other out.
-// Pages count from 1. A null item, or one that is no dictionary, reads as empty and ignores changes.
+// Pages count from 1. A null item, or one that is no dictionary, reads as empty and ignores changes. What is given
+// belongs to the document's store. Only GetOutlineJS throws, `ELimitError` "A stream is too large when it is decoded"
+// for a script stored in a stream that would decode to more than a stream may hold.
 
 #pragma once
 

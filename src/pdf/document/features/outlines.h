@@ -2,7 +2,8 @@
 //
 // Each item is a dictionary, linked to its parent, its siblings and its first and last child, and is named here by a
 // reference to it. Its /Count tells how many items lie beneath it, and is negative while the item is closed. Nothing
-// is cached. A null item, or one that is no dictionary, reads as empty and ignores changes.
+// is cached. A null item, or one that is no dictionary, reads as empty and ignores changes. The items belong to the
+// document's store. Nothing here throws.
 //
 // Where an item leads is the subject of outline_targets.h.
 

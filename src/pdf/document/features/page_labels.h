@@ -1,5 +1,6 @@
 // Page labels (ISO 32000, 12.4.2): what a viewer shows in place of a page's position, such as "iii" or "A-4". The
 // pages, counted from 1, are divided into ranges, each with a style of numbering, a prefix and a first number.
+// Nothing here throws.
 
 #pragma once
 

@@ -1,5 +1,7 @@
 // A style is a named snapshot of the painter's text settings that can be applied again on any page. Styles live in
-// memory only, and their names are compared exactly.
+// memory only, and their names are compared exactly. A style keeps the painter's font, which is the document's own;
+// the styles last until the document is loaded again, made blank or destroyed. The painter throws as it says on its
+// first use (pages/page_painter.h); nothing else here throws.
 
 #pragma once
 

@@ -1,7 +1,7 @@
 // The XMP packet (ISO 16684-1): a document's title, author, dates and PDF/A claim as RDF/XML, for programs that
 // do not read PDF. It mirrors the information dictionary, and PDF/A demands that the two agree.
 //
-// The packet is edited in place, so whatever else a loaded one holds is written back with it.
+// The packet is edited in place, so whatever else a loaded one holds is written back with it. Nothing here throws.
 
 #pragma once
 

@@ -1,4 +1,5 @@
-// Our drawings of the small pictures that stand for a note or an attached file. They need no resources.
+// Our drawings of the small pictures that stand for a note or an attached file. They need no resources. The names are
+// views of constant text, and nothing here throws.
 
 #pragma once
 

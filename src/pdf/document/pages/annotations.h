@@ -4,6 +4,9 @@
 // under /AP /N, which a viewer stretches over its /Rect. The kinds have headers of their own: markup_annotations.h,
 // free_text.h, media_annotations.h and links.h. They take a box in points by its upper left corner, and add nothing
 // while no page is selected.
+//
+// Annotations and forms belong to the document's store; a reference that is given lives as long. Nothing declared here
+// throws; the headers of the kinds say what theirs throw.
 
 #pragma once
 
@@ -34,7 +37,8 @@ enum class FirstCorner { LowerLeft, UpperLeft };
 /// A direct dictionary with /Type, /Subtype and /Rect.
 TPDFDictionary* NewAnnotation(TPDFStructure& store, std::string_view subtype, const PageBox& box,
                               FirstCorner corner = FirstCorner::LowerLeft);
-/// Lists the annotation last on the selected page, of which there must be one, and gives a reference to it.
+/// Lists the annotation last on the selected page, of which there must be one, and gives a reference to it. A direct
+/// annotation becomes an indirect object first.
 TPDFIndRef* InsertAnnotation(TPDFPageTree& pages, TPDFDictionary& annotation);
 
 enum class FormStorage { Plain, Compressed };
@@ -42,7 +46,7 @@ enum class FormStorage { Plain, Compressed };
 /// A form of that size at the origin, not yet indirect.
 TPDFStream* NewAppearanceForm(TPDFStructure& store, std::string content, double width, double height,
                               FormStorage storage = FormStorage::Plain);
-/// Makes `form` what the annotation normally looks like.
+/// Makes `form`, made indirect if it is not, what the annotation normally looks like, in place of its whole /AP.
 void SetAppearance(TPDFDictionary& annotation, TPDFStream& form);
 /// Lists `object` under that name among the form's own resources.
 void AddFormResource(TPDFStream& form, std::string_view category, std::string_view name, TPDFIndRef* object);

@@ -1,5 +1,6 @@
 // The resources that colours, patterns, images and optional content need on the selected page, entered by the rule of
-// UseResource (resources.h). Without a selected page nothing happens.
+// UseResource (resources.h). Without a selected page nothing happens; a page without resources of its own has them
+// entered into those that it inherits. Nothing here throws.
 
 #pragma once
 
@@ -20,7 +21,8 @@ void UseImage(TPDFPageTree& pages, const TPDFImage& image);
 std::string UseOCG(TPDFPageTree& pages, TPDFIndRef* group);
 
 /// Puts `newImage` in the place of the first use of `original` on the page or in its forms, and gives it that
-/// resource name. False when the page does not use the original.
+/// resource name, which it keeps (`TPDFImage::SetName`). A form that is changed so changes for every page that shows
+/// it. False when the page does not use the original.
 bool ReplaceImage(TPDFPageTree& pages, const TPDFImage& original, TPDFImage& newImage);
 
 }  // namespace quorio::pdf

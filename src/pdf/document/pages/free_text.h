@@ -1,7 +1,8 @@
 // Text boxes that lie on the selected page as annotations (ISO 32000, 12.5.6.6). See annotations.h.
 //
 // A box takes its look from the page's painter: the colours of fill, line and text, the width and dash of the line,
-// the font, its size and the alignment. Nothing is added while the painter has no font.
+// the font, its size and the alignment. Nothing is added while the painter has no font. The painter throws as it says
+// on its first use (page_painter.h); nothing else here throws.
 
 #pragma once
 

@@ -1,5 +1,7 @@
 // Areas of the selected page that lead somewhere when they are clicked (see annotations.h), and the scripts that the
-// page itself runs. Pages count from 1. Names of files and pages of other files are not checked.
+// page itself runs. Pages count from 1. Names of files and pages of other files are not checked. Only
+// GetPageJavaScript throws, `ELimitError` "A stream is too large when it is decoded" for a script stored in a stream
+// that would decode to more than a stream may hold.
 
 #pragma once
 
@@ -37,7 +39,8 @@ void AddLinkToFileDest(TPDFPageTree& pages, const LinkArea& area, const LinkedFi
 /// Opens a file of any kind with its own program.
 void AddLinkToLocalFile(TPDFPageTree& pages, const LinkArea& area, const LinkedFile& file);
 
-/// `actionType` is "O" for the opening of the page and "C" for its closing.
+/// `actionType` is "O" for the opening of the page and "C" for its closing. An action dictionary that is there already
+/// becomes the script's, and keeps its other entries.
 void PageActionJavaScript(TPDFPageTree& pages, std::string_view actionType, std::u16string_view script,
                           TPDFStorageMode mode);
 std::u16string GetPageJavaScript(TPDFPageTree& pages, std::string_view actionType);

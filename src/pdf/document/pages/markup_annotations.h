@@ -1,4 +1,5 @@
-// What a reviewer leaves on the selected page: sticky notes, rubber stamps and marked text. See annotations.h.
+// What a reviewer leaves on the selected page: sticky notes, rubber stamps and marked text. See annotations.h. Only
+// AddStampAnnotationFromImage throws, as it says.
 
 #pragma once
 
@@ -33,10 +34,11 @@ void AddNoteAnnotation(TPDFPageTree& pages, PagePoint topLeft, int annotType, co
 
 /// `stampType` counts the standard stamps from 0, "Approved", to 13. The height follows from the width.
 bool AddStampAnnotation(TPDFPageTree& pages, PagePoint topLeft, double width, int stampType, const Remark& remark);
-/// `imageData` is an image file; false when it cannot be read. The options are TPDFImage::NewImageFromStream's.
+/// `imageData` is an image file; false when it cannot be read. The options are TPDFImage::NewImageFromStream's, and so
+/// is what a damaged GIF file throws.
 bool AddStampAnnotationFromImage(TPDFPageTree& pages, const PageBox& box, std::string_view imageData, int imageOptions,
                                  const Remark& remark);
-/// For an image that is in the document already.
+/// For an image that is in the document already; the stamp refers to its object, and keeps nothing of `image`.
 bool AddStampAnnotationFromImageID(TPDFPageTree& pages, const PageBox& box, const TPDFImage& image,
                                    const Remark& remark);
 

@@ -1,5 +1,7 @@
 // Annotations that bring content of their own to the selected page: a drawing, a movie, a 3D model, or the icon of an
 // attached file. See annotations.h. The content is what is left of `source`; it is stored compressed, and not checked.
+// Those that take a `source` read it to its end once a page is selected, and pass on what the stream throws; the icon
+// of a file throws as document.h says of random names. Nothing else here throws.
 
 #pragma once
 

@@ -2,7 +2,8 @@
 //
 // A page may inherit its resources, its boxes and its rotation from the nodes above it, so one that comes to hang
 // under another node first gets them as its own. Only ClonePages and BalancePageTree select a page; after the others
-// the caller does.
+// the caller does. Those two throw as a selection does (page_tree.h); nothing else here throws. Whatever changes the
+// tree drops what the page tree knows of page numbers.
 
 #pragma once
 
@@ -21,7 +22,8 @@ inline constexpr std::array<std::string_view, 4> kInheritablePageKeys{"Resources
 /// objects that its page refers to; of a direct array of content streams it gets only the first.
 void ClonePages(TPDFPageTree& pages, int startPage, int endPage, int repeatCount);
 
-/// Takes pages out of the tree. Their objects stay in the file, so the streams that nothing else uses are blanked.
+/// Takes pages out of the tree. Their objects stay in the file, so the streams that neither the catalogue nor another
+/// page reaches are blanked.
 void DeletePages(TPDFPageTree& pages, int startPage, int pageCount);
 /// Blanks the streams among the resources of those pages that the rest of the document does not use.
 void RemoveUnsharedResources(TPDFPageTree& pages, int startPage, int pageCount);

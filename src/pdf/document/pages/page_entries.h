@@ -2,7 +2,8 @@
 // viewports, thumbnail, transparency group and map projections.
 //
 // The boxes are "MediaBox", "CropBox", "BleedBox", "TrimBox" and "ArtBox". Indexes count from 0. Without a selected
-// page the readers answer as for a page that has no entries, and the writers do nothing.
+// page the readers answer as for a page that has no entries, and the writers do nothing. What is given belongs to the
+// document's store. Nothing here throws.
 
 #pragma once
 

@@ -4,6 +4,9 @@
 // it; in a flat tree it parses just the page. What it has counted on the way is kept, which makes a pass over all
 // pages linear. A kid that refers to nothing is replaced by a blank page, so that the pages after it keep their
 // numbers.
+//
+// An index keeps its root and what it has counted of the /Kids arrays, all of the document's store; after a change to
+// /Kids or /Count its owner starts a new one (TPDFPageTree::ForgetPages). Nothing here throws.
 
 #pragma once
 
@@ -65,7 +68,7 @@ void SetPageBoxes(TPDFDictionary& page, double width, double height);
 /// /Kids of `parent`.
 TPDFDictionary* NewPageObject(TPDFDictionary& parent, double width, double height);
 
-/// Adds `delta` to the /Count of the node and of all its ancestors.
+/// Adds `delta` to the /Count of the node and of all its ancestors that have one; no count falls below 0.
 void AdjustPageCounts(TPDFDictionary* node, int delta);
 
 /// A new reference to an indirect object; null for any other.

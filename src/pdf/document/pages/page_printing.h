@@ -4,7 +4,10 @@
 //     RenderPageToPrinter(document.PageTree(), printer, u"Odd1-9", {.Options = kPrintFitToPaper});
 //     printer.EndJob();
 //
-// A page with faulty content is printed as far as it can be drawn. A failure of the printer throws.
+// A page with faulty content is printed as far as it can be drawn. A failure of the printer throws, and so does a page
+// that is too large to be drawn at the printer's resolution, as in render_dispatch.h; the printer's OnProgress is run,
+// and what it throws passed on. The selected page stays selected. The fonts stay loaded with the document, as for a
+// rendering.
 
 #pragma once
 

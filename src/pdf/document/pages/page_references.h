@@ -1,5 +1,6 @@
 // References to pages, as destinations and annotations need them. Each is null when there is no such page, and none
-// changes the selection. TPDFPageTree::FindPage is the way back from a reference to a number.
+// changes the selection. TPDFPageTree::FindPage is the way back from a reference to a number. A new reference is made
+// in the document's store, and nothing here throws.
 
 #pragma once
 

@@ -1,4 +1,4 @@
-// How the selected page is shown. Without a selected page the setters give false.
+// How the selected page is shown. Without a selected page the setters give false. Nothing here throws.
 
 #pragma once
 

@@ -6,6 +6,14 @@
 //
 // The class is a small core: resources.h registers what drawing uses, and the other headers of this folder hold
 // further families of operations. One that edits /Kids itself calls ForgetPages afterwards.
+//
+// The tree keeps a reference to its document, whose member it is. The pages, nodes and layers that it gives belong to
+// the document's store; the list of layers lasts until the next selection or change of layers. Every selection changes
+// the page it selects, as above: a single /Contents becomes an array, and an item of it that is no stream becomes an
+// empty one. It runs both callbacks, and passes on what they throw. Whatever decodes a layer (CombineLayers, Compress,
+// ExtractContent) throws `ELimitError` "A stream is too large when it is decoded" for one that would decode to more
+// than a stream may hold; once the document has a painter (page_painter.h), so does every selection and every change of
+// a layer but WriteContent, since the painter reads the current layer again. Nothing else throws.
 
 #pragma once
 
@@ -35,7 +43,8 @@ public:
     TPDFDocument& Document() const { return FDocument; }
     TPDFStructure& Structure() const;
 
-    /// Starts again over another root, or none, and selects that page.
+    /// Starts again over another root, or none, and selects that page. A /Count that claims more pages than the table
+    /// has objects is mended.
     void Open(TPDFDictionary* root, int pageNumber = 1);
     /// The root node and its /Kids; either may be null.
     TPDFDictionary* PagesDict() const { return FIndex.Root(); }
@@ -52,7 +61,8 @@ public:
     /// Drops what is known about page numbers.
     void ForgetPages() { FIndex = PageIndex(PagesDict()); }
 
-    /// Inserts empty pages so that the first becomes page `startPos`, and selects that one.
+    /// Inserts empty pages so that the first becomes page `startPos`, and selects that one. Pages appended at the end
+    /// first make the root's /Count agree with its kids.
     void NewPages(int startPos, int pageCount, double width, double height);
 
     /// The selected page; ThisPage is null after a selection that found none.
@@ -81,9 +91,10 @@ public:
     /// Adds an empty layer on top, selects it and gives its number; 0 without a page.
     int NewLayer();
     bool MoveLayer(int fromPos, int toPos);
-    /// Removes the current layer.
+    /// Removes the current layer, and empties its stream and dictionary, which other pages may share.
     bool DeleteLayer();
-    /// Joins all layers into one of our own, between "q" and "Q".
+    /// Joins all layers into one of our own, between "q" and "Q". The others are emptied, also for the pages that
+    /// share them.
     bool CombineLayers();
     /// Stores every layer Flate-compressed.
     void Compress();

@@ -1,5 +1,6 @@
 // A pass over all pages that believes nothing but the /Kids arrays. It is for operations that must miss no page, and
-// must not take longer because a /Count is too high.
+// must not take longer because a /Count is too high. The slots point into the document's store; the walk changes
+// nothing and throws nothing.
 
 #pragma once
 

@@ -6,8 +6,12 @@
 //     const RenderedPage page = RenderPageToBitmap(document.PageTree(), 1, {.DPI = 300});
 //
 // Faulty content does not throw: the picture holds what could be drawn, and the render error, which is empty after a
-// clean page, says what went wrong. A page that is too large, a destination that this system lacks and a failed write
-// throw. Pages count from 1, a number that names none gives a blank page, and the selected page stays selected.
+// clean page, says what went wrong. What does throw is a picture that cannot be made: `ELimitError` "The page is too
+// large to be rendered at this resolution", `ERangeError` "The page has no size at this resolution", and an
+// `Exception` for a destination that this system lacks, such as "Pages cannot be rendered as metafiles on this system"
+// or "The external renderer library is not available on this system"; so does a failed write, with what the stream or
+// the file throws. Pages count from 1, a number that names none gives a blank page, and the selected page stays
+// selected.
 
 #pragma once
 
@@ -70,8 +74,8 @@ RenderedPage RenderPageToBitmap(TPDFPageTree& pages, int page, const PageRenderS
 /// Bands of 128 to 512 rows take the same time, and lower ones more calls.
 inline constexpr int kBandRows = 256;
 
-/// The same page as `RenderPageToBitmap` gives, handed over in bands of `bandRows` rows from the top. Gives the render
-/// error.
+/// The same page as `RenderPageToBitmap` gives, handed over in bands of `bandRows` rows from the top, each valid during
+/// the call of `take` alone. Gives the render error, and passes on what `take` throws.
 std::string RenderPageInBands(TPDFPageTree& pages, int page, const PageRenderSettings& settings, const BandSink& take,
                               int bandRows = kBandRows);
 
@@ -82,20 +86,22 @@ std::string RenderPageToStream(TPDFPageTree& pages, int page, RenderFormat forma
                                Stream& target);
 
 /// The page number replaces every "%p" of the name, or else goes in front of its extension. The error is that of the
-/// first page which has one.
+/// first page which has one. A file that cannot be written throws `EOSError`, and leaves any file of its name as it
+/// was; the pages before it stay written.
 std::string RenderPageToFile(TPDFPageTree& pages, int startPage, int endPage, RenderFormat format,
                              const PageRenderSettings& settings, std::u16string_view fileName);
 
 std::string RenderPageToDC(TPDFPageTree& pages, int page, const PageRenderSettings& settings,
                            const DeviceTarget& target);
 
-/// The images that the selected page draws. The document keeps the list.
+/// The images that the selected page draws. The document keeps the list until ReleaseImageList, or until it is loaded
+/// again, made blank or destroyed.
 TPDFImageList& GetImageList(TPDFPageTree& pages);
 bool IsImageList(const TPDFDocument& document, const TPDFImageList* list);
 /// Frees a list that GetImageList gave. False when it is not one of the document's.
 bool ReleaseImageList(TPDFDocument& document, const TPDFImageList* list);
 
-/// The fonts that renderers of this document share.
+/// The fonts that renderers of this document share, kept as the other rendering state is.
 TPDFFontCollection& RenderFontCol(TPDFDocument& document);
 
 }  // namespace quorio::pdf

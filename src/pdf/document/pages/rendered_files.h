@@ -1,4 +1,5 @@
-// The image files that a rendered page can be written as. Each states the resolution, where its format can.
+// The image files that a rendered page can be written as. Each states the resolution, where its format can. Nothing
+// here throws.
 
 #pragma once
 

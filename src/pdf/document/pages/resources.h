@@ -1,5 +1,9 @@
 // Content names the fonts, images and graphics states that it uses, and the page's /Resources say which object each
 // name stands for. These functions enter them for the selected page, and do nothing when none is selected.
+//
+// Resources that the page inherits are changed where they stand, for every page that shares them; CloneResources
+// (page_editing.h) gives a page its own first. The dictionaries given belong to the document's store. Nothing here
+// throws.
 
 #pragma once
 
@@ -11,7 +15,8 @@ class TPDFDictionary;
 class TPDFIndRef;
 class TPDFPageTree;
 
-/// The page's own resources, else those it inherits, else new ones of its own. Null without a page.
+/// The page's own resources, else those it inherits, else new ones of its own, which replace a /Resources that is no
+/// dictionary. Null without a page.
 TPDFDictionary* Resources(TPDFPageTree& pages);
 
 /// Makes `name` stand for `object` in a category such as "Font". A reference to another object gives way; a value

@@ -1,5 +1,9 @@
 // The text of the selected page. The renderer runs the content without drawing and pours what is shown into a funnel
 // (pdf/render/text_funnel.h), so text is found wherever it would be seen, in forms too, and invisible text as well.
+//
+// Faulty content does not throw: the text is what could be read. The fonts stay loaded with the document from one
+// call to the next. Reading the layers alone throws `ELimitError` "A stream is too large when it is decoded" for one
+// that would decode to more than a stream may hold; nothing else here throws.
 
 #pragma once
 
@@ -28,9 +32,10 @@ enum class TextExtraction {
     Raw = 8,
 };
 
-/// From Table on, `funnel` is used in place of a new one.
+/// From Table on, `funnel` is used in place of a new one, and is left holding what was poured into it.
 std::u16string ExtractText(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
-/// The pieces of text with their places, which the document keeps. Null for other options than Table and WordTable.
+/// The pieces of text with their places, which the document keeps until ReleaseTextList, or until it is loaded again,
+/// made blank or destroyed. Null for other options than Table and WordTable.
 TPDFTextList* GetTextList(TPDFPageTree& pages, TextExtraction option, TPDFTextFunnel* funnel = nullptr);
 bool IsTextList(const TPDFDocument& document, const TPDFTextList* list);
 /// Frees a list that GetTextList gave. False when it is not one of the document's.
@@ -39,11 +44,11 @@ bool ReleaseTextList(TPDFDocument& document, const TPDFTextList* list);
 /// Finds the text in content that belongs to no page.
 class TPDFExtractor {
 public:
-    /// `resources`, which may be null, are of `store`.
+    /// `resources`, which may be null, are of `store`. The extractor keeps all three, which must outlive it.
     TPDFExtractor(TPDFStructure& store, TPDFDictionary* resources, TPDFFontCollection& fonts)
         : FStore(store), FResources(resources), FFonts(fonts) {}
 
-    /// In reading order for any option but ContentRaw.
+    /// In reading order for any option but ContentRaw. What it makes in the store to read the content is freed again.
     std::u16string ExtractWideText(std::string content, TextExtraction option) const;
 
 private:

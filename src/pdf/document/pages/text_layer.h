@@ -19,7 +19,8 @@ struct SplitContent {
 
 SplitContent SplitContentText(std::string_view content);
 
-/// Leaves the selected page with two compressed layers: the graphics, and on top of them the text.
+/// Leaves the selected page with two compressed layers: the graphics, and on top of them the text; the layers that it
+/// had are emptied, also where other pages share them (shared_layers.h). Throws as CombineLayers does (page_tree.h).
 void SplitPageText(TPDFPageTree& pages);
 
 /// Whether the current layer is one of our own.
