@@ -56,7 +56,8 @@ std::u16string UTF16LEToUnits(std::string_view bytes);
 /// The text of an XMP packet in UTF-8 or in UTF-16 of either byte order; empty without the packet header.
 std::u16string XMPPacketToWide(std::string_view data);
 
-/// A text may begin with two units, E7xx and F8xx, whose low bytes give its length. This gives the text proper.
+/// A text may begin with two units, E7xx and F8xx, whose low bytes give its length. This gives the text proper, a
+/// part of `text`.
 std::u16string_view StripWideLengthMarker(std::u16string_view text);
 
 inline constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
