@@ -1,5 +1,6 @@
 // The security state of a document that is open for direct access: whether it is encrypted at all, the password that
-// was accepted, and the standard security handler that does the work.
+// was accepted, and the standard security handler that does the work. The password checks and SetupEncryption pass on
+// what the handler throws (security_handler.h).
 
 #pragma once
 
