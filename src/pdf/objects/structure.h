@@ -79,7 +79,8 @@ public:
 
     /// Takes over an object that was constructed with this store as its owner.
     TPDFObject* AddObject(std::unique_ptr<TPDFObject> object);
-    /// Frees `object`, unless it is not of this store, is a common name, or is held by a container.
+    /// Frees `object`, unless it is not of this store, is a common name, or is held by a container. A container that
+    /// is freed lets go of its children, which stay in the store; one that nothing else holds may then be freed too.
     void RemoveObject(const TPDFObject* object);
     /// Frees every object and restores the default settings; the events stay.
     void Clear();
