@@ -26,7 +26,7 @@
 
 namespace quorio::pdf {
 
-/// Receives a trailer, or the dictionary of a cross-reference stream, in PDF syntax.
+/// Receives a trailer, or the dictionary of a cross-reference stream, in PDF syntax; the text lasts for the call.
 using TPDFXRefTrailerEvent = std::function<void(std::string_view trailer)>;
 /// Receives the position of a section that is about to be read, and negated that of one that failed.
 using TPDFXRefReadEvent = std::function<void(int64_t position)>;
