@@ -25,7 +25,8 @@ struct CalculatorStep {
 
 class TPDFType4Function final : public TPDFFunction {
 public:
-    /// A program with a mistake keeps the steps before it.
+    /// A program with a mistake keeps the steps before it. Throws `ELimitError` "The function is too long" beyond about
+    /// a million steps, and "The data is nested too deeply" for braces nested too deeply; FunctionFactory catches both.
     TPDFType4Function(const TPDFDictionary& dictionary, std::string_view program);
 
     void RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) override;

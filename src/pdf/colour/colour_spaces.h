@@ -1,7 +1,9 @@
 // The special colour spaces, whose values need more than the colour manager's formulas to become a colour.
 //
 // Each reads the array that describes it. A description that is damaged is no error: the space then gives black, or
-// white for an Indexed one.
+// white for an Indexed one. Reading follows references, and passes on what the lookup throws (see object.h); an
+// Indexed table that would decode too large throws `ELimitError`. A space copies what it reads, and keeps nothing of
+// the array.
 
 #pragma once
 
@@ -22,9 +24,10 @@ namespace quorio::pdf {
 class TPDFArray;
 
 /// The name that a colour space is or begins with; for ICCBased, that of the device space which stands in for it.
+/// The view is borrowed from a name object of the space's store, or is a constant.
 std::string_view PlainSpaceName(TPDFObject* space);
 
-/// The sRGB profile that PDF/A documents embed.
+/// The sRGB profile that PDF/A documents embed; see BuiltInSRGBProfile.
 const std::string& GetSRGBProfile();
 
 class TPDFLabColorSpace {
@@ -48,12 +51,14 @@ private:
 };
 
 /// Named inks. A function, the tint transform, turns their amounts into a colour of an alternate space that we know.
+/// The space keeps a pointer to the manager that it is built with, which must outlive it.
 class TintedColorSpace {
 public:
     const std::string& Alternate() const { return FAlternate; }
     const std::string& ResName() const { return FResName; }
 
-    /// The inks of the latest colour, where the alternate space is CMYK.
+    /// The inks of the latest colour, where the alternate space is CMYK. A colour whose tint transform is missing or
+    /// gives no four values leaves the inks of the colour before, or zeros.
     const TPDFCMYKColor& CMYKColor() const { return FCMYKColor; }
 
     /// The PostScript that sets the latest colour which was not asked for `fast`.
@@ -94,7 +99,7 @@ public:
     void LoadFromArray(const TPDFArray& source, std::string_view resName = "");
     const std::string& SeparationName() const { return FInkNames; }
 
-    /// Throws `EMathError` for an arithmetic fault of the tint transform.
+    /// Throws `EMathError` for an arithmetic fault of the tint transform, and `EFunctionCost` as function.h says.
     TColor GetColor(double tint, bool fast = true);
 };
 
@@ -108,8 +113,9 @@ public:
     /// "[Cyan,Gold]"
     const std::string& ColorNames() const { return FInkNames; }
 
-    /// Throws `EMathError` for an arithmetic fault of the tint transform. A single tint is taken to three decimals:
-    /// those that agree so far get the colour of the first of them, which spares the transform for repeated tints.
+    /// Throws as TPDFSeparationColorSpace::GetColor does. A single tint is taken to three decimals: those that agree
+    /// so far get the colour of the first of them, which spares the transform for repeated tints. The cache is kept
+    /// until LoadFromArray, or until it outgrows its bound.
     TColor GetColor(std::span<const double> tints, bool fast = true);
 
 private:

@@ -22,7 +22,9 @@ class TPDFFunction {
 public:
     virtual ~TPDFFunction() = default;
 
-    /// Null for anything that is not a sound function.
+    /// Null for anything that is not a sound function, for a tree of functions too large to build, and when
+    /// reading the source fails: it throws nothing else. The function copies what it needs, and keeps nothing of
+    /// `source`.
     static std::unique_ptr<TPDFFunction> FunctionFactory(TPDFObject* source);
 
     int InputValueCount() const { return static_cast<int>(FDomain.size() / 2); }
@@ -32,7 +34,7 @@ public:
     int Steps() const { return FSteps; }
 
     /// Missing inputs count as 0. `outputs` is resized; keep it between calls. A program's arithmetic fault throws
-    /// `EMathError`.
+    /// `EMathError`, and every kind throws `EFunctionCost` once the open allowance is used up (function_allowance.h).
     virtual void RunFunction(std::span<const double> inputs, TPDFDoubleArray& outputs) = 0;
 
 protected:

@@ -13,7 +13,8 @@ enum class TEngineSoftmaskType { ptAlpha, ptLuminosity };
 
 class TEngineSoftmask {
 public:
-    /// What is missing or damaged gives an alpha mask without backdrop or curve.
+    /// What is missing or damaged gives an alpha mask without backdrop or curve. Forgets what was read before, and
+    /// keeps nothing of `source`; following its references passes on what the lookup throws (see object.h).
     void Populate(const TPDFDictionary* source);
 
     TEngineSoftmaskType SoftmaskType() const { return FSoftmaskType; }
@@ -22,6 +23,7 @@ public:
     int GetBCLength() const { return static_cast<int>(FBCArray.size()); }
     double GetBCArray(int index) const { return index >= 0 && index < GetBCLength() ? FBCArray[index] : 0; }
 
+    /// The input itself without a curve. Throws as TPDFFunction::RunFunction does.
     double GetFunctionValue(double input);
 
 private:

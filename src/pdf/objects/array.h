@@ -1,7 +1,8 @@
 // PDF arrays. An array only points at its items; they belong to the store, and stay valid when they are taken
 // out. Indexes count from 0, and one that is out of range reads as absent and changes nothing.
 //
-// GetItem gives an item as it stands. Get and the typed readers follow references.
+// GetItem gives an item as it stands. Get, the typed readers, Numbers and NumbersOf follow references, and pass on
+// what the lookup throws (see object.h). An item that is put in may be null, and must belong to the same store.
 
 #pragma once
 
@@ -43,7 +44,7 @@ public:
     int ItemIndexMatch(const TPDFObject* object) const;
 
     void Add(TPDFObject* value);
-    /// Each of these appends a new object.
+    /// Each of these appends a new object, made in the array's store.
     void AddNumber(double value);
     void AddName(std::string_view name);
     void AddString(std::string_view bytes, TPDFStringMode mode = TPDFStringMode::smLiteral);

@@ -15,12 +15,13 @@ namespace quorio::pdf {
 /// The inflated item, or an empty string when there is none of that name. Nothing is cached.
 std::string LoadBuiltInData(std::string_view name);
 
-/// Reads a name as the items store them: one byte of length, then the characters.
+/// Reads a name as the items store them: one byte of length, then the characters. The view is borrowed from the
+/// reader's data; throws `EReadError` when that ends within the name.
 inline std::string_view TakeBuiltInName(ByteReader& reader) {
     return reader.Take(reader.U8());
 }
 
-/// The bytes of the sRGB ICC profile.
+/// The bytes of the sRGB ICC profile, inflated on first use and kept until the process ends.
 const std::string& BuiltInSRGBProfile();
 
 }  // namespace quorio::pdf

@@ -2,12 +2,13 @@
 // given without the slash. A dictionary only points at its values; they belong to the store, and stay valid when
 // their entry is replaced or taken out.
 //
-// Get and the typed readers follow references, and give null or the fallback for an absent or mistyped entry:
+// Get and the typed readers follow references, and give null or the fallback for an absent or mistyped entry; so do
+// DictionaryOf, Find and FindInherited. Following a reference passes on what the lookup throws (see object.h):
 //
 //     auto* fonts = Find<TPDFDictionary>(FindInherited(page, "Resources"), "Font");
 //     const int rotation = page->IntValue("Rotate", 0);
 //
-// The Add family makes the value and sets the key in one step:
+// The Add family makes the value in the dictionary's store and sets the key in one step:
 //
 //     action->AddName("S", "URI");
 //     page->EnsureArray("Annots")->AddReference(number);
@@ -91,9 +92,11 @@ public:
     /// Takes every entry out without marking the dictionary changed.
     void RemoveKeys();
     void Clear();
-    /// The entry keeps its place, and displaces one that had the new name before.
+    /// The entry keeps its place, and displaces one that had the new name before. Nothing happens when the old name
+    /// is absent.
     void RenameKey(std::string_view oldName, std::string_view newName);
-    /// Replaces the entries by those of `source`: the same objects within one store, copies across stores.
+    /// Replaces the entries by those of `source`: the same objects within one store, copies across stores, whose
+    /// references keep their numbers. Null changes nothing.
     void Assign(const TPDFDictionary* source);
     /// Like Assign, but adds only the entries whose keys are missing here.
     void AddDict(const TPDFDictionary* source);

@@ -28,6 +28,7 @@ public:
     /// The memory and the stream stay the caller's, and must outlive their use here.
     void SetPointerSource(const void* data, size_t length);
     void SetStreamSource(Stream& stream);
+    /// Opens the file for reading, and throws `EOSError` when it cannot.
     void SetFileSource(const std::string& fileName);
 
     TEngineBufferSource SourceType() const { return FSourceType; }
@@ -37,7 +38,8 @@ public:
     void SetPosition(int64_t position);
 
     int64_t BufferLength() const { return FBufferLength; }
-    /// Resizes the source; a block of memory never grows beyond its own length. Ignores a negative length.
+    /// Resizes the source, and a stream or file with it; a block of memory never grows beyond its own length.
+    /// Ignores a negative length.
     void SetBufferLength(int64_t length);
 
     TEngineByteArray ReadByteArray(int64_t count);

@@ -15,7 +15,8 @@
 
 namespace quorio::pdf {
 
-/// Integers in the order given. An index that is out of range throws ERangeError.
+/// Integers in the order given. An index that is out of range throws `ERangeError` "List index out of bounds (7)",
+/// which names the index.
 class TVavezUZOIntegerList {
 public:
     int Count() const { return static_cast<int>(FValues.size()); }

@@ -1,4 +1,5 @@
-// Numbers as PDF writes and reads them. Nothing here depends on the locale, and only StrToIntA can fail.
+// Numbers as PDF writes and reads them. Nothing here depends on the locale, and only StrToIntA and Remainder128 can
+// fail.
 
 #pragma once
 
@@ -30,7 +31,8 @@ bool IsNumericText(std::string_view text);
 int64_t RoundNearest(double value);
 /// Equality to twelve digits.
 bool SameDouble(double left, double right);
-/// The remainder of a 128-bit number that is given with its least significant word first.
+/// The remainder of a 128-bit number that is given with its least significant word first. Throws `EDivByZero` for a
+/// divisor of 0.
 uint32_t Remainder128(const std::array<uint32_t, 4>& words, uint32_t divisor);
 
 enum class RoundingMode { Nearest, Down, Up, Truncate };
@@ -38,7 +40,8 @@ enum class RoundingMode { Nearest, Down, Up, Truncate };
 RoundingMode SetFPURoundMode(RoundingMode mode);
 
 /// The integer that the whole text spells: leading blanks, a sign, and decimal digits or hexadecimal ones after
-/// "$" or "0x". For any other text the first throws EConvertError and the others give the fallback.
+/// "$" or "0x". For any other text the first throws `EConvertError` "'12a' is not a valid integer value", which
+/// quotes the text, and the others give the fallback.
 int StrToIntA(std::string_view text);
 int StrToIntDefA(std::string_view text, int fallback);
 int64_t StrToInt64DefA(std::string_view text, int64_t fallback);

@@ -7,6 +7,12 @@
 //     if (auto* font = ResolveAs<TPDFDictionary>(item)) ...
 //     const double width = NumberOf(item).value_or(1.0);
 //
+// Following a reference asks the `lookup` that a function is given, or else the store's OnIndObjLookup, and passes on
+// what that throws: the table of a loaded document parses and deciphers an object when it is first asked for, and may
+// fail there. Apart from that and the decoding of streams (stream.h), nothing in the model throws. An object that a
+// function returns, or that a container holds, is borrowed from its store, and lives as long as this header and
+// structure.h say.
+//
 // Include "pdf/objects/structure.h" to get the whole model.
 
 #pragma once
@@ -53,7 +59,7 @@ public:
     /// The store that made the object; null only for a simple value that was built without one.
     TPDFStructure* Owner() const { return FOwner; }
 
-    /// Makes this the indirect object of those numbers.
+    /// Makes this the indirect object of those numbers. The store is not told: its owner keeps the table of numbers.
     void Own(int objNum, int genNum);
     bool IsIndirect() const { return FIsIndirect; }
     int IndObjNum() const { return FId.ObjNum; }
@@ -207,7 +213,8 @@ public:
     static constexpr TPDFKind kKind = TPDFKind::IndRef;
 
     explicit TPDFIndRef(TPDFStructure* owner = nullptr) : TPDFObject(owner, kKind) {}
-    /// The object referred to, from the store's OnIndObjLookup; null when there is none.
+    /// The object referred to, from the store's OnIndObjLookup; null when there is none, or the reference was built
+    /// without a store.
     TPDFObject* Obj() const;
     TPDFObjectId Target() const { return {ObjNum, GenNum}; }
     /// Refers to what `source` refers to; null changes nothing.
@@ -247,7 +254,8 @@ T* ResolveAs(TPDFObject* object, const TPDFFindObjectEvent& lookup = {}) {
     return As<T>(Resolve(object, lookup));
 }
 
-/// The value that `object` is or refers to; nothing (an empty text) when that is absent or of another kind.
+/// The value that `object` is or refers to; nothing (an empty text) when that is absent or of another kind. A view
+/// is borrowed from the name or string object, until that is set anew or freed.
 std::optional<double> NumberOf(TPDFObject* object);
 std::optional<int> IntegerOf(TPDFObject* object);
 std::optional<bool> BooleanOf(TPDFObject* object);

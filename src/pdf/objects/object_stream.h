@@ -15,10 +15,12 @@ class ObjectStream {
 public:
     /// Holds no objects.
     ObjectStream() = default;
-    /// `stream` is deciphered already. One that is no sound object stream holds no objects.
+    /// `stream` is deciphered already. One that is no sound object stream holds no objects. Decoding it throws
+    /// `ELimitError` when it would be too large (see filters.h); the stream is not kept.
     explicit ObjectStream(const TPDFStream& stream);
 
-    /// The text of the object at `index`; empty when that is not object `objNum`.
+    /// The text of the object at `index`; empty when that is not object `objNum`. The view is borrowed from this
+    /// object stream, until it is destroyed or assigned.
     std::string_view Source(int objNum, int index) const;
 
 private:

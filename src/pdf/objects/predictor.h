@@ -26,7 +26,7 @@ struct TPDFPredictorParms {
     int Columns = 1;
 };
 
-/// The values of a /DecodeParms dictionary, which may be null.
+/// The values of a /DecodeParms dictionary, which may be null. References are followed through the store.
 TPDFPredictorParms ReadPredictorParms(const TPDFDictionary* decodeParms);
 
 /// What becomes of a last row that the data does not fill.
@@ -38,6 +38,7 @@ enum class ShortRow {
 };
 
 /// The samples that `data` stands for, at their own depth. Empty when the predictor's row layout is impossible.
+/// Throws `ELimitError`, as CheckDecodedSize does, when padding the last row would make more than a stream may hold.
 std::string UndoPredictor(std::string data, const TPDFPredictorParms& parms, ShortRow shortRow = ShortRow::Pad);
 
 }  // namespace quorio::pdf

@@ -1,5 +1,8 @@
 // A view of a four-number array, such as a /MediaBox, as a rectangle. A file may give any two opposite corners;
 // the view sorts out which number is which edge and leaves the array as it is. The setters write through to it.
+//
+// The view keeps pointers to the four number objects, which belong to the array's store: it must not outlive them, and
+// it does not see an item that the array is given later.
 
 #pragma once
 

@@ -1,5 +1,6 @@
 // PDF streams: a dictionary and a run of bytes. The bytes are kept as they stand in the file, still encoded;
-// GetDecodedStream undoes the filters that the dictionary names each time it is called.
+// GetDecodedStream undoes the filters that the dictionary names each time it is called. The stream holds its
+// dictionary as a container holds a child: the dictionary belongs to the store.
 
 #pragma once
 
@@ -19,7 +20,8 @@ class TPDFStream final : public TPDFObject {
 public:
     static constexpr TPDFKind kKind = TPDFKind::Stream;
 
-    /// Takes the raw content and the dictionary as they are. Without a dictionary it gets an empty one.
+    /// Takes the raw content and the dictionary as they are. Without a dictionary it gets an empty one, made in
+    /// `owner`, which must then not be null.
     explicit TPDFStream(TPDFStructure* owner, std::string content = {}, TPDFDictionary* dictionary = nullptr);
 
     /// Never null.
@@ -32,16 +34,20 @@ public:
     /// Replaces the raw content and sets /Length; the filters stay.
     void SetStream(std::string content);
     /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone.
+    /// `kept` must not exceed the content's length; beyond it this throws `std::out_of_range` and changes nothing.
     void ReplaceTail(size_t kept, std::string_view tail);
     /// Replaces the content, Flate-compressed or plain, and sets /Length and /Filter to match.
     void SetTo(std::string content, bool compress);
     void SetToTextString(std::u16string_view text, bool compress);
-    /// SetTo with all of `source`. An empty source leaves /Filter alone.
+    /// SetTo with all of `source`, read from its start; the source is left at its end. An empty source leaves
+    /// /Filter alone. Passes on the failures of the source.
     void ReadFromStream(quorio::Stream& source, bool deflate);
 
     /// The content with its filters undone, as far as the data is intact. Image codecs and unknown filters
-    /// are passed over. Throws only when the result would be too large (see filters.h).
+    /// are passed over. Throws `ELimitError` when the result would be too large (see filters.h), and passes on
+    /// what the lookup of a referred filter throws; GetDecodedTextStream throws alike.
     std::string GetDecodedStream() const { return GetDecodedStreamWithLookup({}); }
+    /// Follows the references of /Filter through `lookup`; see ReadFilterChain.
     std::string GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lookup) const;
     std::u16string GetDecodedTextStream() const;
     /// Whether no filter would be passed over.

@@ -1,5 +1,5 @@
 // Where the data of a stream lies in the text of its object. /Length is wrong in so many files that it is only
-// believed when "endstream" stands where it says.
+// believed when "endstream" stands where it says. What both functions give is a part of `text`.
 
 #pragma once
 

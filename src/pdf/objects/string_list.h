@@ -1,6 +1,7 @@
 // A list of byte strings, each with a pointer to an object that the list does not own. It can keep itself sorted,
 // and can be read as "name=value" settings. Strings are compared by their bytes, by default without regard to the
-// case of ASCII letters. An index that is out of range reads as empty and changes nothing.
+// case of ASCII letters. An index that is out of range reads as empty and changes nothing. A view that Get or GetValue
+// gives is borrowed from the list, and lasts until the list is changed.
 
 #pragma once
 
@@ -59,8 +60,9 @@ public:
     std::string Text() const;
     /// Takes the lines that are not empty; an empty text gives one empty string.
     void SetText(std::string_view text);
-    /// Both write Text(), and throw when they cannot.
+    /// Writes Text() at the stream's position, and passes on the stream's failure.
     void SaveToStream(Stream& stream) const { stream.Write(Text()); }
+    /// Replaces the file by Text(), or throws `EOSError` and leaves it as it was.
     void SaveToFile(std::u16string_view fileName) const;
 
     TDuplicates Duplicates = TDuplicates::dupIgnore;

@@ -5,7 +5,9 @@
 // container holds, and TPDFStream::SetDict the dictionary it replaces.
 //
 // The store knows nothing of object numbers. Its owner resolves references and numbers new objects through
-// the two events. A store and its objects are used by one thread at a time.
+// the two events, which the store keeps and calls whenever an object asks; what they capture must outlive the
+// store's use, and what they throw is passed on. Nothing else here throws. A store and its objects are used by one
+// thread at a time.
 
 #pragma once
 
@@ -67,7 +69,7 @@ public:
     TPDFStream* NewStreamWithDict(std::string rawContent, TPDFDictionary* dictionary);
 
     /// Makes `object` a new indirect object through OnNewIndObj and gives a reference to it; null without
-    /// that event.
+    /// that event, or for a null object.
     TPDFIndRef* MakeIndirect(TPDFObject* object);
 
     /// Parses the object at the start of `source`; see parser.h. Never null. Of a stream it reads the dictionary.
@@ -77,7 +79,8 @@ public:
 
     /// Takes over an object that was constructed with this store as its owner.
     TPDFObject* AddObject(std::unique_ptr<TPDFObject> object);
-    /// Frees `object`, unless it is not of this store, is a common name, or is held by a container.
+    /// Frees `object`, unless it is not of this store, is a common name, or is held by a container. A container that
+    /// is freed lets go of its children, which stay in the store; one that nothing else holds may then be freed too.
     void RemoveObject(const TPDFObject* object);
     /// Frees every object and restores the default settings; the events stay.
     void Clear();
@@ -85,12 +88,15 @@ public:
     void ReserveObjects(int count);
 
     int ObjectCount() const { return static_cast<int>(FObjects.size() - FVacantSlots); }
-    /// The objects in the order in which they were made; null when `index` is out of range.
+    /// The objects in the order in which they were made; null when `index` is out of range. Closes the gaps that
+    /// freed objects left, so an index counts only the objects that live.
     TPDFObject* GetObject(int index);
-    /// The oldest name object with that text, or null.
+    /// The oldest name object with that text, or null. The index that it builds is kept for later calls, and
+    /// dropped when a name changes or a name or a slot is freed.
     TPDFName* FindName(std::string_view name);
 
-    /// Adds `offset` to the object number of every reference in the store.
+    /// Adds `offset` to the object number of every reference in the store, and with `zeroGen` sets their
+    /// generations to 0. The references are not marked changed.
     void ShiftIndRef(int offset, bool zeroGen);
     /// Renumbers every reference to `offset` plus the index of its text ("7 0 R") in `addedObjects`; one that
     /// is not listed becomes "0 0 R".

@@ -1,5 +1,6 @@
 // Searching, cutting and comparing the engine's byte strings and wide strings. Positions count from 1, and 0 means
-// "not found". Where that is not needed, the members of std::string and base/text.h are the plainer choice.
+// "not found". Where that is not needed, the members of std::string and base/text.h are the plainer choice. A view
+// that a function gives is a part of the text that it was given.
 
 #pragma once
 
@@ -60,7 +61,8 @@ struct ReplaceFlags {
 std::u16string WideReplace(std::u16string_view text, std::u16string_view oldPattern, std::u16string_view newPattern,
                            ReplaceFlags flags);
 
-/// Eight random lower-case hexadecimal digits, to name a new resource.
+/// Eight random lower-case hexadecimal digits, to name a new resource. Throws `Exception` "The secure random
+/// generator is not available" when the system has no random bytes to give.
 std::string NewUniqueID();
 
 }  // namespace quorio::pdf

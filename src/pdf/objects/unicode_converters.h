@@ -34,7 +34,8 @@ struct UnicodeConversion {
     UnicodeForm TargetForm = UnicodeForm::Utf16;
 };
 
-/// Each gives true when every character was valid. Forms that do not fit the string types convert nothing.
+/// Each replaces what `dest` held, and gives true when every character was valid. Forms that do not fit the string
+/// types convert nothing and give false; `dest` then holds no more than the mark that was asked for.
 bool UTF8ToUTF16Convert(std::string_view source, std::u16string& dest, const UnicodeConversion& conversion);
 bool UTF16ToUTF16Convert(std::u16string_view source, std::u16string& dest, const UnicodeConversion& conversion);
 bool UTF16ToUTF8Convert(std::u16string_view source, std::string& dest, const UnicodeConversion& conversion);
@@ -42,6 +43,7 @@ bool UTF16ToUTF8Convert(std::u16string_view source, std::string& dest, const Uni
 /// These drop a leading mark and, unless their name says otherwise, replace what is invalid by U+FFFD.
 std::u16string UTF8ToWide(std::string_view bytes);
 std::u16string UTF8ToWideSkipInvalid(std::string_view bytes);
+/// Also drops a length marker (see StripWideLengthMarker).
 std::string WideToUTF8(std::u16string_view text);
 /// An odd last byte is the high byte of a last unit.
 std::u16string UTF16BEToWide(std::string_view bytes);
@@ -56,7 +58,8 @@ std::u16string UTF16LEToUnits(std::string_view bytes);
 /// The text of an XMP packet in UTF-8 or in UTF-16 of either byte order; empty without the packet header.
 std::u16string XMPPacketToWide(std::string_view data);
 
-/// A text may begin with two units, E7xx and F8xx, whose low bytes give its length. This gives the text proper.
+/// A text may begin with two units, E7xx and F8xx, whose low bytes give its length. This gives the text proper, a
+/// part of `text`.
 std::u16string_view StripWideLengthMarker(std::u16string_view text);
 
 inline constexpr std::string_view kUtf16BEMark = "\xFE\xFF";

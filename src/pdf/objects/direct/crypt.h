@@ -1,5 +1,6 @@
 // The security state of a document that is open for direct access: whether it is encrypted at all, the password that
-// was accepted, and the standard security handler that does the work.
+// was accepted, and the standard security handler that does the work. The password checks and SetupEncryption pass on
+// what the handler throws (security_handler.h).
 
 #pragma once
 
@@ -62,7 +63,8 @@ public:
     /// Only the empty password is right for a document that is not encrypted.
     bool IsUserPassword(std::u16string_view password) const;
     bool IsOwnerPassword(std::u16string_view password) const;
-    /// Unlocks the handler when the password is the user's or the owner's, and tells whether it is.
+    /// Unlocks the handler when the password is the user's or the owner's, and tells whether it is. A wrong one
+    /// leaves the handler as it was, but forgets the password that was accepted before.
     bool SetPassword(std::u16string_view password);
 
     /// A SecurityAnswer, or for VariableKeyLength the number of bits.

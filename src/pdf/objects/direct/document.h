@@ -1,6 +1,9 @@
 // A document that is open for direct access: its catalogue, and the page count that the root of the page tree claims.
 // No page is visited, so counting takes the same few objects however long the document is, unless the claim is more
 // than the file has room for: then the pages are counted one by one.
+//
+// The objects that it gives, and those that replace the reader's, are borrowed from the reader's store or from the
+// store that is passed in. It reads through the reader, and throws what that throws (see reader.h).
 
 #pragma once
 
@@ -14,7 +17,7 @@ namespace quorio::pdf {
 
 class TDirectPDFDocument {
 public:
-    /// The reader must outlive the document.
+    /// The reader must outlive the document. Reads the catalogue at once.
     explicit TDirectPDFDocument(TDirectPDFReader& reader);
 
     /// The /Count of the page tree; 1 when it cannot be read.
@@ -30,9 +33,10 @@ public:
     TPDFObject* FindObject(const TPDFIndRef& reference) { return FReader.GetCachedObject(reference.ObjNum); }
     TPDFObject* DirectFindObject(const TPDFIndRef& reference) { return GetObject(reference.ObjNum); }
 
-    /// Replaces every object by its deciphered self and removes /Encrypt.
+    /// Replaces every object by its deciphered self and removes /Encrypt from every trailer. The reader's cached
+    /// objects are deciphered in place; `info` holds the key, and its ciphers throw as ciphers.h says.
     void PartialDecrypt(const TDirectPDFInfo& info);
-    /// Gives the trailer a new /ID.
+    /// Gives the trailer a new /ID; throws `Exception` "The secure random generator is not available" when it cannot.
     void SetFileID();
 
 private:

@@ -1,6 +1,9 @@
 // What a direct-access reader can tell about a document without touching a page: its encryption, the information
 // dictionary, the metadata and the signature fields. Values of an encrypted document are deciphered in a copy, so the
 // reader's objects stay as they are in the file.
+//
+// Everything that reads the document throws what the reader throws (reader.h), and what deciphering throws
+// (security_handler.h); the copies are made in a store of the call's own, and none outlives it.
 
 #pragma once
 
@@ -27,7 +30,8 @@ public:
 
     /// Whether the password is the user's or the owner's.
     bool CheckPassword(std::u16string_view password) const;
-    /// Unlocks the document when the password is right, and reads the catalogue.
+    /// Unlocks the document when the password is right, and reads the catalogue. The password is kept even when it
+    /// is wrong.
     void SetPassword(std::u16string_view password);
     /// Whether the password given last is the owner's.
     bool IsOwnerPassword() const { return FCrypt.IsOwnerPassword(FPassword); }
@@ -51,8 +55,9 @@ public:
     /// Decipher or encipher the indirect object `objNum genNum` in place.
     void DecryptObject(TPDFObject* object, int objNum, int genNum) const;
     void CryptObject(TPDFObject* object, int objNum, int genNum) const;
-    /// Makes CryptObject use a new encryption and the trailer refer to it as object `newObjNum`. The caller writes the
-    /// dictionary that is returned under that number.
+    /// Makes CryptObject use a new encryption and the trailer refer to it as object `newObjNum`, and raises the
+    /// trailer's /Size by one. The caller writes the dictionary that is returned, which is made in the reader's store,
+    /// under that number. Throws as `StandardSecurityHandler::ForNewEncryption` does.
     TPDFDictionary* Encrypt(const EncryptionRequest& request, int newObjNum);
 
 private:

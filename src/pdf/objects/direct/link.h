@@ -22,7 +22,7 @@ inline constexpr std::string_view kCouldNotOpen = "CouldNotOpen";
 
 class TDirectPDFLink {
 public:
-    /// The stream must outlive the link. Its failures are thrown.
+    /// The stream must outlive the link. What reading throws is passed on (reader.h and info.h).
     TDirectPDFLink(Stream& input, std::u16string_view password);
     /// Opens the file itself, for reading only if `mode` cannot be had. A failure only leaves the link not okay.
     TDirectPDFLink(const std::string& fileName, std::u16string_view password, FileMode mode);
@@ -35,7 +35,7 @@ public:
     /// The file was wanted for updating, but can only be read.
     bool ReadOnlyAccess() const { return FReadOnlyAccess; }
 
-    /// Null unless the link is okay.
+    /// Null unless the link is okay; they live as long as the link.
     TDirectPDFReader* Reader() const { return FOkay ? FReader.get() : nullptr; }
     TDirectPDFInfo* Info() const { return FOkay ? FInfo.get() : nullptr; }
     TDirectPDFDocument* Doc() const { return FOkay ? FDoc.get() : nullptr; }

@@ -2,8 +2,12 @@
 //
 // Opening reads only the header and the cross-reference data. An object is parsed when it is asked for, from the bytes
 // between its offset and the next object's, or from its object stream. A missing or damaged object is an empty source
-// and a null pointer. The reader deciphers nothing itself, and its objects do not resolve their references: use
-// `Follow`.
+// and a null pointer. The reader deciphers nothing itself. The objects of its own store resolve their references
+// through GetCachedObject; those parsed into another store do not: use `Follow`.
+//
+// The trailers and the objects that the reader gives are borrowed from its store, or from the store that was passed
+// in, and live as long as that. Reading throws only what the stream throws, `ELimitError` for an object stream that
+// would decode beyond the limit (see filters.h), and what OnObjStreamDecrypt throws.
 
 #pragma once
 
@@ -64,12 +68,12 @@ public:
     /// The object's text after "obj", with whatever follows it up to the next object.
     std::string GetObjectSource(int objNum);
     std::string GetObjectSourceFromStream(int streamObjNum, int objNum, int index);
-    /// The stream data within an object's source; nothing when the object is no stream.
+    /// The stream data within an object's source, a part of `source`; nothing when the object is no stream.
     std::optional<std::string_view> IsStream(std::string_view source);
 
-    /// Parses the object anew, into `structure` or else the reader's own store.
+    /// Parses the object anew, into `structure` or else the reader's own store, and caches nothing.
     TPDFObject* GetRawObject(int objNum, TPDFStructure* structure);
-    /// The reader's one instance of the object.
+    /// The reader's one instance of the object, parsed on first use and kept until the reader is destroyed.
     TPDFObject* GetCachedObject(int objNum);
     /// GetRawObject when a store is given, else GetCachedObject.
     TPDFObject* GetObject(int objNum, TPDFStructure* structure = nullptr);
@@ -77,12 +81,14 @@ public:
     TPDFObject* Follow(TPDFObject* value);
 
     /// Turns the newest trailer into that of an update to be appended: new size and identifier, no old links.
+    /// Throws `Exception` "The secure random generator is not available" when no identifier can be made.
     void FixTrailer();
     /// Takes /Encrypt out of every trailer.
     void ForgetEncryption();
 
     /// Called when FixTrailer gives the file its first identifier.
     std::function<void()> OnIDChange;
+    /// Called, when the file is encrypted, with a copy of each object stream before its objects are read.
     TObjStreamDecryptEvent OnObjStreamDecrypt;
 
 private:

@@ -3,6 +3,9 @@
 // The file key is random. Each password has an entry (U, O) of a hash and two salts: hashed with the first salt a
 // right password gives that hash, and with the second it gives the key under which the file key is kept (UE, OE).
 // The owner's hashes also take in U. Passwords are UTF-8, of which 127 bytes count.
+//
+// Every function here passes on the failures of the AES cipher (ciphers.h), and SetPasswords those of the secure random
+// generator, whose salts and file key it draws.
 
 #pragma once
 

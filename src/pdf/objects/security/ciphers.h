@@ -1,6 +1,10 @@
 // The two ciphers of PDF encryption over byte strings. RC4 keeps the length of its data. AES data travels in an
 // envelope (ISO 32000-1, 7.6.2): a random initialisation vector, then the data padded with n bytes of value n to
 // whole blocks. A key or data that a cipher cannot take gives an empty result. Every call starts afresh.
+//
+// RC4 throws nothing. The AES calls throw `Exception` "The AES cipher is not available" when the system's cipher
+// library fails, and AESEncryptCBC throws `Exception` "The secure random generator is not available" when it gets no
+// initialisation vector.
 
 #pragma once
 

@@ -16,7 +16,7 @@ class TPDFStructure;
 /// standard handler with RC4 or AES for strings and streams alike. References are not followed.
 TPDFEncryption ReadEncryptionDictionary(const TPDFDictionary& dictionary);
 
-/// The encryption dictionary that holds those values.
+/// The encryption dictionary that holds those values, made in `structure`.
 TPDFDictionary* NewEncryptionDictionary(TPDFStructure& structure, const TPDFEncryption& encryption);
 /// Writes the entries that name the cipher of strings and streams, which versions 4 and 5 require.
 void AddCryptFilter(TPDFDictionary& dictionary, const TPDFEncryption& encryption);
@@ -24,7 +24,8 @@ void AddCryptFilter(TPDFDictionary& dictionary, const TPDFEncryption& encryption
 /// The first string of `id`, the value of a trailer's /ID; empty when there is none.
 std::string ReadFileID(const TPDFObject* id);
 
-/// Sixteen bytes that no other file has, for either string of /ID.
+/// Sixteen bytes that no other file has, for either string of /ID. Throws `Exception` "The secure random generator is
+/// not available" when the system has none to give.
 std::string NewFileID();
 
 }  // namespace quorio::pdf

@@ -37,7 +37,8 @@ private:
 MD5Digest MD5OfString(std::string_view data);
 /// The digest as a string of 16 bytes.
 std::string MD5OfBytes(std::string_view data);
-/// The 16 bytes of the digest of a stream's whole content.
+/// The 16 bytes of the digest of a stream's whole content. Reads from the start, leaves the stream at its end, and
+/// passes on its failures.
 std::string MD5OfStream(Stream& stream);
 
 /// 32 lower-case hexadecimal digits.

@@ -10,6 +10,9 @@
 //
 // The encryption dictionary itself, the trailer and the objects inside object streams are not enciphered on their
 // own; the caller leaves them out.
+//
+// What runs AES, or draws random bytes for keys and initialisation vectors, passes on their failures (ciphers.h): the
+// password checks of AES-256, ForNewEncryption, and DecryptObject and EncryptObject of AES data.
 
 #pragma once
 
@@ -57,8 +60,9 @@ public:
     std::string ObjectKey(int objNum, int genNum) const;
 
     /// Decipher or encipher, in place, the strings and streams of the indirect object `objNum genNum`; nothing while
-    /// locked. References are not followed and change flags stay. Cross-reference streams, and metadata streams unless
-    /// `EncryptMetadata`, are stored in the clear and left alone. AES data with damaged padding becomes empty.
+    /// locked. References are not followed, and the change flags of strings and streams stay, though a stream's
+    /// /Length is set anew. Cross-reference streams, and metadata streams unless `EncryptMetadata`, are stored in the
+    /// clear and left alone. AES data with damaged padding becomes empty.
     void DecryptObject(TPDFObject* object, int objNum, int genNum) const;
     void EncryptObject(TPDFObject* object, int objNum, int genNum) const;
 

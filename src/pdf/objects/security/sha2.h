@@ -19,7 +19,8 @@ public:
     using Exception::Exception;
 };
 
-/// The digest of a message that arrives in pieces: Init, any number of Update, Final.
+/// The digest of a message that arrives in pieces: Init, any number of Update, Final. Update and Final throw
+/// `EDigest_hash` "Hash not initialized" before Init, and after Final or Burn.
 template <class Word, size_t kDigestSize>
 class TDigest_hash {
 public:

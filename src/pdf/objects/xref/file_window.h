@@ -24,7 +24,8 @@ public:
     /// The first position beyond the data.
     int64_t End() const { return FStreamSize - FOffset; }
 
-    /// Up to `count` bytes, valid until the next call. A position before the stream reads from its start.
+    /// Up to `count` bytes, valid until the next call of any of these. A position before the stream reads from its
+    /// start. All of them pass on the stream's failures.
     std::string_view Read(int64_t position, int64_t count);
 
     /// The first occurrence of `word` at or after `from`.

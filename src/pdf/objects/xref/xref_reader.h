@@ -8,7 +8,9 @@
 //     reader.OnXRefItem = [&](int objNum, const XRefEntry& entry) { ... };
 //     const bool isSound = reader.ReadXRef(reader.FindXRefPos());
 //
-// Damaged data gives 0 or false; only a failing stream throws.
+// Damaged data gives 0 or false, and so does a stream section that would decode beyond the limit. A failing stream's
+// exception is passed on, and so is what the events throw, except an `ELimitError` from OnXRefItem: that makes the
+// section count as damaged.
 
 #pragma once
 
@@ -24,14 +26,14 @@
 
 namespace quorio::pdf {
 
-/// Receives a trailer, or the dictionary of a cross-reference stream, in PDF syntax.
+/// Receives a trailer, or the dictionary of a cross-reference stream, in PDF syntax; the text lasts for the call.
 using TPDFXRefTrailerEvent = std::function<void(std::string_view trailer)>;
 /// Receives the position of a section that is about to be read, and negated that of one that failed.
 using TPDFXRefReadEvent = std::function<void(int64_t position)>;
 
 class TPDFXRefReader {
 public:
-    /// The source must outlive the reader.
+    /// The source, a stream or bytes, must outlive the reader.
     explicit TPDFXRefReader(Stream& source) : FFile(source) {}
     explicit TPDFXRefReader(std::string_view source) : FMemory(source), FFile(*FMemory) {}
     TPDFXRefReader(const TPDFXRefReader&) = delete;

@@ -1,5 +1,6 @@
 // The two forms of one cross-reference section (ISO 32000-1, 7.5.4 and 7.5.8). Both readers report their entries and
-// give the section's trailer dictionary, made in `structure`; null when the section cannot be read.
+// give the section's trailer dictionary, made in `structure`; null when the section cannot be read. Both pass on what
+// the stream and `report` throw.
 
 #pragma once
 
@@ -17,7 +18,8 @@ class TPDFStructure;
 TPDFDictionary* ReadXRefTable(FileWindow& file, int64_t position, TPDFStructure& structure,
                               const TPDFXRefItemEvent& report, int& subsectionCount);
 
-/// A cross-reference stream, at the `position` right after "obj".
+/// A cross-reference stream, at the `position` right after "obj". Throws `ELimitError` when its data would decode
+/// beyond the limit (see filters.h).
 TPDFDictionary* ReadXRefStream(FileWindow& file, int64_t position, TPDFStructure& structure,
                                const TPDFXRefItemEvent& report);
 
