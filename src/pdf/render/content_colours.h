@@ -3,8 +3,8 @@
 // A separation or DeviceN space makes its colours through a tint transform: a colour in one keeps what the transform
 // made in the space's own cache, and throws `EMathError` for an arithmetic fault of the transform, or `EFunctionCost`
 // once the colour functions of the task have used up their allowance. The other spaces make their colours without
-// failing. A colour in a Lab space leaves the colour manager set to that space's white point and range; no other colour
-// changes the manager.
+// failing. A colour in a Lab space leaves a `TPDFSimpleColorManager` set to that space's white point and range; no
+// other colour changes the manager.
 
 #pragma once
 

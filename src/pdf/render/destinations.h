@@ -70,7 +70,7 @@ public:
     /// Ends the sheet and starts the next.
     virtual void NewPage() = 0;
 
-    /// Printing waits for it to return.
+    /// Printing waits for it to return, and passes on what it throws.
     std::function<void(const PrintProgress&)> OnProgress;
 };
 
