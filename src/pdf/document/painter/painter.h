@@ -123,6 +123,7 @@ public:
     const PainterState& State() const { return FState; }
     /// A copy that SetState takes back, here or in another painter of the same document.
     PainterState GetState() const { return FState; }
+    /// Takes the state and marks every state line pending, since the stream may carry other lines than the state's.
     void SetState(PainterState state);
     /// Restores the default colours, state lines and text format. The font, the pen and the pending marks stay.
     void Reset();
