@@ -19,9 +19,9 @@
 // Coordinates are device pixels, and colours are 0x00BBGGRR.
 //
 // Staying silent means throwing nothing: an image file that cannot be read draws nothing. Only what the caller brings
-// can throw, and is passed on: a `DirectFont` or an `ImagePassThrough`, and in the HTML5 model the stream, which every
-// path writes to. Beyond its own state the canvas changes only its target, the streams that it is handed, whose
-// positions it moves, and the file that `ConvertFile` writes.
+// can throw, and is passed on: a `DirectFont`, an `ImagePassThrough` and the stream whose image it is offered, and in
+// the HTML5 model the stream, which every path writes to. Beyond its own state the canvas changes only its target, the
+// streams that it is handed, whose positions it moves, and the file that `ConvertFile` writes.
 
 #pragma once
 

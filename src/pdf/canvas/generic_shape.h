@@ -52,9 +52,8 @@ public:
     /// Valid until the shape grows.
     std::span<const TPDFGenericShapeCommand> Commands() const { return FCommands; }
 
-    /// The shape as a path, and the same object until the shape grows, which lets go of it; a canvas that keeps it
-    /// shares it. Null for a shape that is more than an outline: one that paints, or that continues a figure which it
-    /// did not start. Made on first asking, so it changes the shape's cache.
+    /// The shape as a path, made on first asking and kept until the shape grows; a canvas that keeps it shares it. Null
+    /// for a shape that is more than an outline: one that paints, or that continues a figure which it did not start.
     const std::shared_ptr<const platform::Path>& Outline() const;
 
 private:
