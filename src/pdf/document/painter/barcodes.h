@@ -34,8 +34,8 @@ struct BarcodeOptions {
     bool BearerBars = false;  ///< along both edges of an Interleaved 2 of 5 symbol
 };
 
-/// Digits are set in the selected font, and left out without one. The size that they need stays selected, with an
-/// underline to suit it as `SelectFont` leaves it, and the alignment is left afterwards.
+/// Digits are set in the selected font, and left out without one. The size that they need stays selected, with the
+/// underline width that `SelectFont` gives it, and the alignment is left afterwards.
 bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology,
                  const BarcodeOptions& options = {});
 

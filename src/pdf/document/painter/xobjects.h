@@ -37,7 +37,7 @@ struct TPDFCapturedPage {
     void SetTransparencyGroup(std::string_view colorSpace, bool isolate, bool knockout) const;
 };
 
-/// A form by its resource name and its own size. One without area is not drawn.
+/// A form by its resource name and its own size. One without area is not drawn. The name is read during the call only.
 struct NamedForm {
     std::string_view Name;
     double OriginalWidth = 0;
