@@ -42,7 +42,7 @@ public:
     ColorSpaceCache(TPDFColorManager& manager, const ObjectReader& objects) : FManager(manager), FObjects(objects) {}
 
     /// The space that a ColorSpace resource describes; DeviceRGB for one that is missing or unknown. Building a tinted
-    /// space reads its tint transform but runs it not; what the reader's events throw is passed on.
+    /// space reads its tint transform without running it, so only what the reader's events throw is passed on.
     ContentColorSpace Find(TPDFObject* resource, std::string_view name);
     /// Whether the resource is an ICCBased space, whose initial colour is 0 in every component, even as inks.
     bool IsICCBased(TPDFObject* resource) const;

@@ -110,8 +110,8 @@ public:
     void SetDeviceContextTarget(const DeviceTarget& target) { FDeviceContextTarget = target; }
     void SetCairoTarget(std::string cairoFileName, const DeviceTarget& target = {});
 
-    /// Replaces the renderer's own funnel, which is then kept and filled, never emptied, by each rendering to
-    /// `rdTextFunnel`. It must outlive the renderer, or another call.
+    /// Puts `funnel` in the place of the renderer's own, and each rendering to `rdTextFunnel` then fills it, without
+    /// emptying it first. The renderer keeps it until another is set, and it must live as long.
     void SetTextFunnel(TPDFTextFunnel& funnel) { FFunnel = &funnel; }
 
     // Rendering
