@@ -159,7 +159,8 @@ public:
     /// Whether the path under construction clips when it ends. It is set aside with the path.
     bool& PathClips() { return FIsClippingPath; }
 
-    /// The bounds of the current path, widened by the line width; GDI+ model only.
+    /// The bounds of the current path, widened by the line width; GDI+ model only. Its glyphs become segments for good,
+    /// so the path is then no longer filled from the glyph cache.
     std::optional<BoxF> GetPathBounds();
 
     void FillPath() override;
