@@ -1,11 +1,14 @@
 // The surfaces of the canvas's Cairo model: saved states, transparency groups, and the layers from which knockout and
 // isolated groups are put together.
 //
-// While a backdrop is set, all paths are painted a second time on a punch surface, which so records where the group
-// has painted. An isolated layer later replaces the page just there.
+// While a backdrop is set, all paths are painted a second time on a punch surface, which so records where the group has
+// painted. An isolated layer later replaces the page just there.
 //
 // On a drawing that is recorded to be painted in bands, a group is recorded too, and painted on a layer of the band's
 // size; a backdrop, which is read from the surface, needs the surface drawn whole.
+//
+// The surfaces are shared, the page's with the canvas that hands it over; a reference or pointer that a function gives
+// is valid until the current surface, or the punch surface, changes. Nothing here throws but `SaveCairoSurface`.
 
 #pragma once
 
@@ -63,7 +66,8 @@ private:
     std::vector<CairoSurface> FGroupParents;
 };
 
-/// Saves the upper left corner of a surface as a BMP file, to be looked at while debugging.
+/// Saves the upper left corner of a surface as a BMP file, to be looked at while debugging. Passes on what replacing
+/// the file throws.
 void SaveCairoSurface(const platform::Graphics& surface, const std::string& fileName);
 
 }  // namespace quorio::pdf

@@ -1,7 +1,8 @@
 // The path that a canvas is building.
 //
 // Glyphs are not copied into it point by point. It only notes which outline goes where, so that plain filled text can
-// be painted from the glyph cache; they become segments when the path is stroked or clipped to.
+// be painted from the glyph cache; they become segments when the path is stroked or clipped to. Their outlines are
+// shared, not borrowed. Nothing here throws.
 
 #pragma once
 
@@ -27,7 +28,8 @@ public:
     /// The glyphs, when the path holds nothing else.
     std::span<const platform::PlacedOutline> OnlyGlyphs() const;
 
-    /// The whole path as segments, to be read or continued.
+    /// The whole path as segments, to be read or continued. The glyphs become segments for good. The path is this one's
+    /// own, for as long as it lives.
     platform::Path& Segments();
 
 private:

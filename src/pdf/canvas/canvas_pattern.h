@@ -1,4 +1,5 @@
-// A pattern, reduced to what the canvas can paint. The renderer reads it from the document and keeps it.
+// A pattern, reduced to what the canvas can paint. The renderer reads it from the document and keeps it. The picture of
+// a tile is shared, by the pattern and by every brush that is made of it. Nothing here throws.
 
 #pragma once
 

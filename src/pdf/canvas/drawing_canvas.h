@@ -17,6 +17,11 @@
 //     HTML5   paths and their colours, written as a script
 //
 // Coordinates are device pixels, and colours are 0x00BBGGRR.
+//
+// Staying silent means throwing nothing: an image file that cannot be read draws nothing. Only what the caller brings
+// can throw, and is passed on: a `DirectFont`, an `ImagePassThrough` and the stream whose image it is offered, and in
+// the HTML5 model the stream, which every path writes to. Beyond its own state the canvas changes only its target, the
+// streams that it is handed, whose positions it moves, and the file that `ConvertFile` writes.
 
 #pragma once
 
@@ -57,7 +62,8 @@ using ImagePassThrough = std::function<bool(const platform::TBitmap& image, cons
 
 class DEZORoredez final : public TPDFGenericCanvas {
 public:
-    // Models. A target other than a 32-bit bitmap receives the drawing at `Flush`, or when the canvas is destroyed.
+    // Models. Each borrows its target, which must outlive the canvas or its next model. A target other than a 32-bit
+    // bitmap receives the drawing at `Flush`, or when the canvas is destroyed. The settings are copied.
 
     void UseGDIModel(const DrawingTarget& target);
 
@@ -85,10 +91,11 @@ public:
     DEZORoredezModel Model() const { return FModel; }
     void Flush();
 
-    /// The surface that is drawn on; null in the models that have none.
+    /// The surface that is drawn on; null in the models that have none. It is the canvas's, valid until the model
+    /// changes, and in the Cairo model until a group or a surface of its own begins or ends.
     platform::Graphics* Graphics() const;
 
-    /// Null outside the Cairo model.
+    /// Null outside the Cairo model. The canvas's, valid until the model changes.
     CairoLayers* Layers() { return FLayers ? &*FLayers : nullptr; }
 
     // Quality modes of the GDI+ model. The canvas switches between the first two by itself.
@@ -145,13 +152,15 @@ public:
     /// A path that holds nothing but shapes is filled from the glyph cache.
     void DrawShape(const TPDFGenericShape& shape, const TPDFXForm& matrix) override;
 
-    /// The path under construction. Move it out and back to set it aside, or copy it to collect text for a clip.
+    /// The path under construction. Move it out and back to set it aside, or copy it to collect text for a clip. This
+    /// and `PathClips` are the canvas's own, for as long as it lives.
     CanvasPath& CurrentPath() { return FPath; }
 
     /// Whether the path under construction clips when it ends. It is set aside with the path.
     bool& PathClips() { return FIsClippingPath; }
 
-    /// The bounds of the current path, widened by the line width; GDI+ model only.
+    /// The bounds of the current path, widened by the line width; GDI+ model only. Its glyphs become segments for good,
+    /// so the path is then no longer filled from the glyph cache.
     std::optional<BoxF> GetPathBounds();
 
     void FillPath() override;
@@ -195,7 +204,8 @@ public:
     /// GDI+ and GDI models; in the quality modes for paths.
     void DrawImage(double left, double top, double width, double height, const platform::TBitmap& bitmap);
 
-    // Image files in any format of platform/graphics/image_file.h, each the whole of a stream. GDI+ model only.
+    // Image files in any format of platform/graphics/image_file.h, each the whole of a stream. GDI+ model only. Each
+    // reads the stream from its start, and leaves its position anywhere.
 
     /// `page` counts from 1.
     void DrawAnyImage(double left, double top, double width, double height, Stream& stream, int page, bool useICM);
@@ -213,13 +223,15 @@ public:
     void DrawAnyImageAlign(const BoxF& box, platform::TBitmap::Resolution deviceDpi,
                            const DEZORoredezImageAlign& alignment, Stream& stream);
 
-    /// When set, `DrawAnyImagePoints` first offers upright JPEG and BMP images to it.
+    /// When set, `DrawAnyImagePoints` first offers upright JPEG and BMP images to it. It is kept until it is replaced.
     void SetImagePassThrough(ImagePassThrough passThrough) { FPassThrough = std::move(passThrough); }
 
-    /// Fills one character in the fill colour, apart from the current path. GDI+ model only.
+    /// Fills one character in the fill colour, apart from the current path. GDI+ model only. Passes on what `font`
+    /// throws.
     void DrawDirectString(const DirectFont& font, char16_t unicodeChar, const TPDFXForm& textMatrix);
 
-    // Conversions of image files. They fail unless the canvas is in the GDI+ model or has a private instance.
+    // Conversions of image files. They fail unless the canvas is in the GDI+ model or has a private instance, which it
+    // keeps until `ReleasePrivateGDIPlus` or its end. One that cannot read its input gives false, and writes nothing.
 
     void SetupPrivateGDIPlus();
     void ReleasePrivateGDIPlus();

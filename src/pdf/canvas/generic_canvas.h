@@ -1,7 +1,8 @@
 // The abstract drawing target that the content interpreter, the glyph rasterisers and the image code talk to.
 //
 // Every coordinate is in device space: callers transform their points themselves, or let `DrawShape` do it. The current
-// transform only informs the canvas, which scales line widths by it.
+// transform only informs the canvas, which scales line widths by it. A canvas keeps nothing of what it is given beyond
+// the call, but what it shares, and throws nothing of its own.
 
 #pragma once
 

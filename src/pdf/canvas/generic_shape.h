@@ -2,7 +2,7 @@
 // `TPDFGenericCanvas::DrawShape` wherever the glyph occurs.
 //
 // Keep a glyph's shape for as long as its font lives: the drawing canvas recognises a shape that it has filled before,
-// and then paints the pixels that it remembers instead of rasterising the outline again.
+// and then paints the pixels that it remembers instead of rasterising the outline again. Nothing here throws.
 
 #pragma once
 
@@ -49,10 +49,11 @@ public:
     void FillPath();
     void StrokeAndFillPath();
 
+    /// Valid until the shape grows.
     std::span<const TPDFGenericShapeCommand> Commands() const { return FCommands; }
 
-    /// The shape as a path, and the same object until the shape grows. Null for a shape that is more than an outline:
-    /// one that paints, or that continues a figure which it did not start.
+    /// The shape as a path, made on first asking and kept until the shape grows; a canvas that keeps it shares it. Null
+    /// for a shape that is more than an outline: one that paints, or that continues a figure which it did not start.
     const std::shared_ptr<const platform::Path>& Outline() const;
 
 private:

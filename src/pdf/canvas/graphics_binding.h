@@ -1,5 +1,10 @@
 // The run-time binding of the graphics library: it loads the module, looks every entry point up by name, and says
 // whether all of them were there. Its owner starts and shuts down the library through the entry points.
+//
+// The entry points are borrowed from the module: a binding holds the module it loaded until `GDIPlusFree`, the next
+// load or its end, and one that uses a copy loaded already relies on the platform to keep it. The entry points of the
+// platform's own module are looked up once for the process, and copied from then on. Nothing here throws: a library
+// that cannot be used is told by the status.
 
 #pragma once
 

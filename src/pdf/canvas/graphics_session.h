@@ -11,6 +11,8 @@
 
 namespace quorio::pdf {
 
+/// Holds the library for as long as it lives, and shuts it down at its end if it started it. Nothing here throws: what
+/// fails gives null, none or false.
 class GraphicsSession {
 public:
     /// Loads and starts the library as the settings say; null when that fails.
@@ -22,10 +24,12 @@ public:
     /// `None` when there is no encoder of that MIME type.
     ImageEncoder EncoderOf(std::string_view format) const;
 
-    /// Reads the whole stream, wherever it is positioned. `page` counts from 1.
+    /// Reads the whole stream, from its start wherever it is positioned, and leaves the position anywhere. `page`
+    /// counts from 1. None for data that is no image it can read, or has no such page.
     std::optional<platform::GpImage> LoadImage(Stream& stream, int page = 1, bool useICM = false) const;
 
-    /// These write nothing when they cannot read the input.
+    /// These write nothing when they cannot read the input. The stream is written at its position; the file is replaced
+    /// as a whole.
     bool ConvertStream(Stream& input, Stream& output, ImageEncoder encoder) const;
     bool ConvertFile(const std::string& inputFile, const std::string& outputFile, ImageEncoder encoder) const;
 

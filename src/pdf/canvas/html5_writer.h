@@ -1,5 +1,6 @@
-// Writes a page's paths as a web page whose script draws them on a canvas element. Only outlines and their colours
-// come through: no line styles, opacity, clipping or images.
+// Writes a page's paths as a web page whose script draws them on a canvas element. Only outlines and their colours come
+// through: no line styles, opacity, clipping or images. The writer writes at each of its calls, and passes on what
+// writing to the stream throws.
 
 #pragma once
 

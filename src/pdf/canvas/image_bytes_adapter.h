@@ -10,13 +10,15 @@
 
 namespace quorio::pdf {
 
+/// Borrows the stream, which must outlive the adapter, and passes on what it throws.
 class TImageBytesStreamAdapter final : public platform::IImageBytes {
 public:
     explicit TImageBytesStreamAdapter(Stream& stream) : FStream(stream) {}
 
     size_t CountBytes() const override { return FStream.Size(); }
 
-    /// Each call makes a buffer of its own, which is short when the stream ends sooner.
+    /// Each call makes a buffer of its own, which is short when the stream ends sooner, and valid until it is unlocked
+    /// or the adapter ends. The stream is left after what was read.
     std::string_view LockBytes(size_t count, size_t offset) override {
         FStream.Seek(static_cast<int64_t>(offset));
         return FLockedBytes.emplace_back(FStream.ReadUpTo(count));

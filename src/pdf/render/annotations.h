@@ -12,6 +12,8 @@ namespace quorio::pdf {
 /// Highlights are drawn before the content, so that they lie under the text that they mark.
 enum class AnnotationPass { Highlights, Others };
 
+/// Draws on `context.Canvas`, and leaves its clip as it found it. An error in an appearance's content ends that
+/// appearance and is kept in `context.ErrorDesc`, as in any run. Throws only what the reader's events throw.
 void DrawPageAnnotations(const RenderContext& context, const TPDFDictionary& page, const TPDFXForm& toDevice,
                          AnnotationPass pass);
 

@@ -2,6 +2,9 @@
 //
 // Content is never parsed into objects. A token is a view of the text, with its delimiters and escapes, and becomes a
 // number only when an operator asks for one. So reading a page allocates next to nothing.
+//
+// Neither class copies the text: the lexer, its tokens and the operands kept from them borrow it, and it must outlive
+// them all. Damaged content throws nothing here; what cannot be read is cut into tokens all the same.
 
 #pragma once
 
@@ -62,7 +65,8 @@ public:
     PointF PopPoint();
     TPDFXForm PopMatrix();
 
-    /// Takes as many of the top `count` operands as there are. They stay valid until the next call.
+    /// Takes as many of the top `count` operands as there are. The span stays valid until the next call of
+    /// `PopOperands`.
     std::span<const std::string_view> PopOperands(size_t count);
 
 private:

@@ -10,7 +10,8 @@
 namespace quorio::pdf {
 
 /// No metafiles are recorded on this system and there is no external renderer library, so rendering to `rdWMF`,
-/// `rdEMF`, `rdEMFPlus` or one of the `rdVIZO` family throws. The last do nothing while no library is named.
+/// `rdEMF`, `rdEMFPlus` or one of the `rdVIZO` family throws `Exception`. The last do nothing while no library is
+/// named.
 enum class TPDFRenderDest : uint8_t {
     rdBitmap,
     rdWMF,
@@ -61,14 +62,15 @@ public:
 
     virtual double GetDPI() const = 0;
 
-    /// The sheet that is being printed, which starts white, and its size at that resolution.
+    /// The sheet that is being printed, which starts white, and its size at that resolution. The target is borrowed
+    /// from the printer, which it must not outlive.
     virtual platform::DrawingTarget Canvas() = 0;
     virtual TPoint PageSize() const = 0;
 
     /// Ends the sheet and starts the next.
     virtual void NewPage() = 0;
 
-    /// Printing waits for it to return.
+    /// Printing waits for it to return, and passes on what it throws.
     std::function<void(const PrintProgress&)> OnProgress;
 };
 

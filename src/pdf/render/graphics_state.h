@@ -1,7 +1,9 @@
 // The graphics state (ISO 32000, 8.4): all that `q` saves and `Q` restores.
 //
 // Operators only change this record. The canvas is told of it right before something is painted, so saving and
-// restoring is a plain copy. Fonts, colour spaces and patterns are pointers into caches that outlive the rendering.
+// restoring is a plain copy. Fonts and colour spaces are pointers into caches that outlive the rendering; a pattern is
+// shared, so that a saved state keeps its picture alive, and counting among the page's pattern cells, for as long as
+// the state lives. Nothing here throws.
 
 #pragma once
 
@@ -68,11 +70,13 @@ struct TPDFGraphicsState {
     double DashPhase = 0;
     TPDFBlendMode BlendMode = TPDFBlendMode::bmNormal;
 
+    /// Tells the canvas how to paint. The canvas borrows the pattern, so this state, or another that shares it, must
+    /// live until the canvas is told of another paint.
     void ApplyFillState(DEZORoredez& canvas, TPDFFillMode fillMode) const;
     void ApplyStrokeState(DEZORoredez& canvas) const;
 };
 
-/// Puts the canvas's clip back when a scope ends.
+/// Saves the canvas's clip, and puts it back when the scope ends. The canvas is borrowed, and must outlive the scope.
 class ClipScope {
 public:
     explicit ClipScope(DEZORoredez& canvas);
@@ -89,7 +93,8 @@ private:
     ClipRegion FRegion;
 };
 
-/// Adds a closed figure that starts at `corner` and runs along the width first, as `re` does.
+/// Adds a closed figure to the canvas's current path that starts at `corner` and runs along the width first, as `re`
+/// does.
 void AddRectangleToPath(DEZORoredez& canvas, PointF corner, PointF opposite, const TPDFXForm& toDevice);
 
 }  // namespace quorio::pdf

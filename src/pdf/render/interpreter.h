@@ -4,6 +4,12 @@
 // which starts from a copy of a state and leaves the clip and the selected font as it found them. An error ends only
 // the run in which it occurs; its text is kept, and the content that asked for that run goes on.
 //
+// A run throws nothing. Its error replaces what `ErrorDesc` held, as "Rendering exception: " and the error's own text,
+// then "\r\nToken position " and the position, so the last error of a page is the one that it reports; an image that
+// cannot be decoded is only skipped, with "Error rendering image". Beyond the canvas, a run changes what the context
+// refers to: the caches, the counts of the nested runs, the renderer's kept images, and its text funnel or image list,
+// whichever the destination fills.
+//
 // The operators are in files by subject: state_operators.cpp, path_operators.cpp, colour_operators.cpp,
 // text_operators.cpp and object_operators.cpp.
 
@@ -25,7 +31,8 @@ namespace quorio::pdf {
 class TPDFImageDecoder;
 class TPDFType3Rasterizer;
 
-/// What all the runs of one rendering share.
+/// What all the runs of one rendering share, borrowed from the renderer that draws. An interpreter keeps the context
+/// itself by reference: it must outlive every interpreter that is made from it.
 struct RenderContext {
     TPDFRenderer& Renderer;
     DEZORoredez& Canvas;
@@ -44,7 +51,8 @@ constexpr uint32_t Op(std::string_view name) {
 
 class ContentInterpreter {
 public:
-    /// `resources` serve content that has none of its own.
+    /// `resources` serve content that has none of its own; null gives it none. The resources are borrowed from the
+    /// document. The state's clip is replaced by the canvas's current one.
     ContentInterpreter(const RenderContext& context, TPDFGraphicsState state, TPDFDictionary* resources);
 
     // Call one of these, once.
@@ -54,6 +62,7 @@ public:
     /// A form, a pattern cell or an appearance, or a reference to one.
     void RunStream(TPDFObject* source);
 
+    /// The text is borrowed for the run only.
     void RunText(std::string_view text);
 
     /// The procedure must stay where it is for as long as the renderer lives: its images are remembered by address.

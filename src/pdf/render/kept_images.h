@@ -59,11 +59,15 @@ public:
     explicit KeptImages(size_t budgetBytes = kBudgetBytes)
         : FBudgetBytes(budgetBytes), FScalings(std::make_shared<platform::KeptScalings>(budgetBytes)) {}
 
-    /// The image decoded from `stream` as `decoding` says, which is then the one drawn last.
+    /// The image decoded from `stream` as `decoding` says, which is then the one drawn last. The decoder is shared: it
+    /// stays alive for the caller even when the store lets go of it.
     Image Find(const TPDFStream& stream, Decoding decoding);
 
-    /// Keeps a loaded image, and lets go of those drawn longest ago until the rest fit the budget. An image larger than
-    /// the whole budget is not kept. The decoder must be done with what its loading borrowed (`Context`).
+    /// Keeps a loaded image in place of any that the stream had under these settings, and lets go of those drawn
+    /// longest ago until the rest fit the budget; the scalings get what is left. An image larger than the whole budget
+    /// is not kept, and neither is one for which memory runs out: it is decoded again when it is next needed, and
+    /// nothing is thrown. `image.Decoder` must not be null, and must be done with what its loading borrowed
+    /// (`Context`).
     void Keep(const TPDFStream& stream, Decoding decoding, Image image);
 
     size_t Count() const { return FRecent.size(); }

@@ -24,8 +24,9 @@ public:
     /// in proportion to the calls that it makes, with no allowance to stop it. Throws `ELimitError` like `Entry`.
     bool SkipsOpen(const void* source);
 
-    /// Marks a source as being run for as long as it lives. Throws `ELimitError` when the nesting is too deep, or
-    /// when there have been too many runs.
+    /// Marks a source as being run for as long as it lives; the runs are borrowed, and must outlive it. Throws
+    /// `ELimitError` "The content is nested too deeply", or "The content draws too many forms and glyphs" when there
+    /// have been too many runs.
     class Entry {
     public:
         Entry(NestedRuns& runs, const void* source);
@@ -38,7 +39,8 @@ public:
         NestedRuns& FRuns;
     };
 
-    /// Both come before the memory is taken, and throw `ELimitError` when the allowance is used up.
+    /// Both come before the memory is taken, and throw `ELimitError` when the allowance is used up: "The patterns of
+    /// the page are too large", and "The content saves too many graphics states".
     void CountTile(int64_t pixels);
     void CountSavedState();
 
@@ -51,9 +53,9 @@ public:
     /// Whether the cell pictures that are alive, and `room` more, take more than the page may hold.
     bool HoldsTooManyTiles(int64_t room = 0) const;
 
-    /// The pictures of cells that are being drawn, one within another, count apart from those that are kept: they
-    /// are alive before any cache can make room for them. `StartCell` throws `ELimitError` when they would take more
-    /// than the page may hold.
+    /// The pictures of cells that are being drawn, one within another, count apart from those that are kept: they are
+    /// alive before any cache can make room for them. `StartCell` throws `ELimitError` "The patterns of the page are
+    /// too large" when they would take more than the page may hold.
     void StartCell(int64_t bytes);
     void EndCell(int64_t bytes) { FCellBytesDrawn -= bytes; }
 

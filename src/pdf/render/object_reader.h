@@ -1,4 +1,9 @@
 // How rendering reads a document's objects: as the font code does, through the owner's events where there are any.
+//
+// A reader leaves every object as it found it: a stream that the owner deciphers to be read is enciphered again after.
+// It passes on whatever the owner's `OnFindObject` throws, and the stream readers also what `OnDecrypt` and `OnEncrypt`
+// throw; `DecodedStream` throws `ELimitError` for a stream that would decode to more than a stream may hold. Nothing
+// else fails. The objects that it gives belong to the document, for as long as the owner keeps them.
 
 #pragma once
 

@@ -1,5 +1,7 @@
 // Optional content (ISO 32000, 8.11): parts of a page that belong to groups, or layers, which can be switched off.
 // Content names either one group or a membership dictionary, which combines several by a policy.
+//
+// Deciding reads the document and changes nothing; it throws only what the reader's events throw.
 
 #pragma once
 
@@ -9,6 +11,8 @@
 
 namespace quorio::pdf {
 
+/// A group is known by the object that its reference names. The reference is borrowed from the document; a state
+/// without one matches no group.
 struct TEngineOCGState {
     const TPDFIndRef* OCGIndRef = nullptr;
     bool Show = true;

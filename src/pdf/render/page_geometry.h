@@ -1,5 +1,7 @@
 // How a page comes to lie on a device: which of its boxes is shown, how it is turned, how many pixels that takes, and
 // the matrix from user space to those pixels.
+//
+// The page is only read. Beyond what the reader's events throw, only a count of pixels can fail, as `PixelSize` says.
 
 #pragma once
 
@@ -35,7 +37,8 @@ struct TEngineFloatRect {
 /// A missing box is replaced by the crop box, and that by the media box. `Top` is the smaller y.
 std::optional<BoxF> GetPageBox(const TPDFDictionary* page, std::string_view name, const ObjectReader& objects);
 
-/// The pixels that cover a size in points. Throws `ELimitError` for too many, and `ERangeError` for none.
+/// The pixels that cover a size in points. Throws `ELimitError` "The page is too large to be rendered at this
+/// resolution" for too many, and `ERangeError` "The page has no size at this resolution" for none.
 TPoint PixelSize(double width, double height, double dpi);
 
 struct PagePlacement {
@@ -45,10 +48,11 @@ struct PagePlacement {
 
 class PageGeometry {
 public:
-    /// The box of `cropType`, cut to the media box.
+    /// The box of `cropType`, cut to the media box; a Letter page for a null page, or one without boxes. Nothing of the
+    /// page is kept.
     PageGeometry(const TPDFDictionary* page, int cropType, const ObjectReader& objects);
 
-    /// On a picture of its own, which shows the whole page or the part `clip`.
+    /// On a picture of its own, which shows the whole page or the part `clip`. Throws as `PixelSize` does.
     PagePlacement Place(double dpi, const TEngineFloatRect& clip = {}) const;
 
     /// On a sheet of that many pixels.

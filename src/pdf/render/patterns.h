@@ -47,6 +47,11 @@ public:
     /// allowance of the page is kept with them, and charged to each page that uses them, so that a page runs out of
     /// time where it would without them, and nowhere else.
     template <class Make>
+    /// Those of `function` over [low, high], made by `make` when they are not kept. What making them took of the
+    /// allowance of the page is kept with them, and charged to each page that uses them, so that a page runs out of
+    /// time where it would without them, and nowhere else: a kept entry throws `EFunctionCost` when the charge uses up
+    /// the allowance, and a new one passes on what `make` throws. The reference is valid until the next call, which may
+    /// let go of every entry.
     const Stops& Find(const TPDFObject* function, double low, double high, Make make) {
         const Key key{function, low, high};
         if (const auto known = FStops.find(key); known != FStops.end()) {
@@ -93,14 +98,20 @@ private:
     size_t FBytes = 0;
 };
 
-/// Reads each pattern once, and keeps it while it is used.
+/// Reads each pattern once, and keeps it while it is used. The renderer, the spaces and the manager are borrowed, and
+/// must outlive the cache.
 class PatternCache {
 public:
     PatternCache(TPDFRenderer& renderer, ColorSpaceCache& spaces, TPDFColorManager& manager);
 
     /// `resource` is a pattern, a bare shading or a reference to one; null for anything else. `toDevice` decides how
-    /// fine a cell is rendered when it is first asked for, and is null for a destination that paints no pixels.
-    /// `runs` counts the time and the memory of the cells that it renders.
+    /// fine a cell is rendered when it is first asked for, and is null for a destination that paints no pixels. `runs`
+    /// counts the time and the memory of the cells that it renders. The pattern is shared, and outlives its place in
+    /// the cache, which forgets the pattern used longest ago when the pictures need room.
+    ///
+    /// Throws `ELimitError` "The patterns of the page are too large" when the pictures that are alive leave no room for
+    /// a new one, and passes on what rendering its cell throws (`TPDFRenderer::RenderSource`) and what the shading's
+    /// colours throw (content_colours.h, with `EFunctionCost` for its function).
     std::shared_ptr<const CanvasPattern> FindPattern(TPDFObject* resource, const TPDFXForm* toDevice, NestedRuns& runs);
 
 private:

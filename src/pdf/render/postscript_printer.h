@@ -17,7 +17,8 @@ struct PrinterPaper {
 
 class PostScriptPrinter final : public TEnginePrinter {
 public:
-    /// The stream must outlive the printer. Throws for paper without area, or of too many pixels.
+    /// The stream is kept, and must outlive the printer. Throws `ERangeError` for paper without area, and `ELimitError`
+    /// for paper of too many pixels, as `PixelSize` does.
     explicit PostScriptPrinter(Stream& spool, const PrinterPaper& paper = {});
 
     double GetDPI() const override { return FDPI; }
@@ -25,7 +26,8 @@ public:
     TPoint PageSize() const override { return FPageSize; }
     void NewPage() override { FFile.NewPage(); }
 
-    /// Ends the last sheet and writes the job. One that is never ended writes nothing.
+    /// Ends the last sheet and writes the job into the stream at its position. One that is never ended writes nothing.
+    /// Passes on what making the file and writing the stream throw.
     void EndJob() { FSpool.Write(FFile.Finish()); }
 
 private:

@@ -10,8 +10,15 @@
 //     renderer.Render();
 //     const platform::TBitmap picture = renderer.TakeBitmap();
 //
-// Faulty content does not throw. The picture then holds what could be drawn, and `ErrorDesc` says what went wrong.
-// Renderers that share a font collection must not run at the same time.
+// Faulty content does not throw. The picture then holds what could be drawn, and `ErrorDesc` says what went wrong;
+// of the annotations, only the highlights are then drawn. Renderers that share a font collection must not run at the
+// same time.
+//
+// A rendering changes more than its destination. It sets `DPI` to 1 when it is 0, and to 72 for `rdTextFunnel`;
+// `rdPrinter` sets `GDIPlusSettings.IsPrinting` for good. It tells the font collection whether text is being collected,
+// and turns its `DirectFonts` on when the settings ask for them, but never off again. It fills the shared caches
+// (`Glyphs`, `Images`, `Stops`) and its own, which `ClearCachedResources` empties. Whatever the events of `Objects`
+// throw outside the content passes on.
 
 #pragma once
 
@@ -103,32 +110,39 @@ public:
     void SetDeviceContextTarget(const DeviceTarget& target) { FDeviceContextTarget = target; }
     void SetCairoTarget(std::string cairoFileName, const DeviceTarget& target = {});
 
-    /// Replaces the renderer's own funnel.
+    /// Puts `funnel` in the place of the renderer's own, and each rendering to `rdTextFunnel` then fills it, without
+    /// emptying it first. The renderer keeps it until another is set, and it must live as long.
     void SetTextFunnel(TPDFTextFunnel& funnel) { FFunnel = &funnel; }
 
     // Rendering
 
-    /// Throws for a picture that is too large, for a target that is missing, and for a destination that cannot be
-    /// served (see destinations.h).
+    /// Throws `ERangeError` and `ELimitError` for a picture without pixels or of too many (`PixelSize`), `Exception`
+    /// "The rendering destination has no target" when the image list, the printer or the HTML5 stream is missing, and
+    /// "The drawing library or the device context cannot be used" for a target that cannot be drawn on; destinations.h
+    /// lists those that cannot be served. It passes on what the printer and the HTML5 stream throw, and what making the
+    /// EPS file throws.
     void Render();
 
     /// `Render`, with the page of `rdBitmap` or `rdCairoBitmap` handed over in bands of `bandRows` rows, of which the
-    /// last may have fewer,
-    /// and not kept in `Bitmap`. The content is interpreted once and kept as drawing calls, which each band replays:
-    /// the bands hold exactly the rows of the page that `Render` draws. Every other destination renders as `Render`
-    /// does, and hands over its bitmap, if it has one, as one band.
+    /// last may have fewer, and not kept in `Bitmap`. The content is interpreted once and kept as drawing calls, which
+    /// each band replays: the bands hold exactly the rows of the page that `Render` draws. Every other destination
+    /// renders as `Render` does, and hands over its bitmap, if it has one, as one band. Throws as `Render` does, and
+    /// passes on what `take` throws.
     void RenderBands(int bandRows, const BandSink& take);
 
     /// Renders a content stream, or a reference to one, into `Bitmap` so that `box` fills it. No background is painted.
-    /// The picture counts among the pattern cells of the page: it throws `ELimitError` when they would take too much.
+    /// The picture counts among the pattern cells of the page: it throws `ELimitError` "The patterns of the page are
+    /// too large" when they would take too much, and otherwise as `Render` does for a bitmap.
     void RenderSource(TPDFObject* source, const PageBounds& box);
 
-    /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell. It may be called
-    /// while a page is rendered. Errors in the content are not reported, and an empty box gives an empty picture.
-    /// `wantedDPI` replaces the renderer's resolution for a cell that is scaled on its way to the page.
+    /// `RenderSource` by a renderer of its own, at a resolution that suits the size of the cell, and with its throws.
+    /// It may be called while a page is rendered, whose counts it shares. Errors in the content are not reported, and
+    /// an empty box gives an empty picture. `wantedDPI` replaces the renderer's resolution for a cell that is scaled on
+    /// its way to the page.
     RenderedCell RenderSourceToBitmap(TPDFObject* source, const PageBounds& box, std::optional<double> wantedDPI = {});
 
-    /// The same as a BMP file. Gives the scale, and leaves the stream at its start.
+    /// The same as a BMP file, written into `target` at its position. Gives the scale, and leaves the stream at its
+    /// start. Passes on what writing to the stream throws.
     double RenderSourceToStream(TPDFObject* source, Stream& target, const PageBounds& box);
 
     /// Forgets the colour spaces, patterns, forms and images of the pages rendered so far.
@@ -136,7 +150,7 @@ public:
 
     // Results
 
-    /// Empty after a clean rendering.
+    /// Empty after a clean rendering. The results are the renderer's, valid until the next rendering.
     const std::string& ErrorDesc() const { return FErrorDesc; }
 
     /// The page of `rdBitmap` and `rdCairoBitmap`, in 32 bits of which the fourth byte means nothing.
@@ -146,6 +160,7 @@ public:
     /// The file that `rdEPS` has made.
     const std::string& EPS() const { return FEPS; }
 
+    /// The renderer's own funnel, or the one that `SetTextFunnel` gave.
     TPDFTextFunnel& TextFunnel() { return *FFunnel; }
 
 private:

@@ -52,6 +52,7 @@ struct GlyphImage {
     size_t End = 0;  ///< the position in the procedure after its EI
 };
 
+/// Belongs to one renderer, whose reader it borrows; the renderer must outlive it.
 class ResourceCache {
     static constexpr size_t kMostImages = 100;
     static constexpr size_t kMostSmallItems = 10'000;
@@ -59,7 +60,8 @@ class ResourceCache {
 public:
     explicit ResourceCache(TPDFRenderer& renderer);
 
-    /// The decoded text of a stream, or of a reference to one.
+    /// The decoded text of a stream, or of a reference to one; empty for anything else. The text is shared, so it stays
+    /// valid for the caller when the cache lets go of it. Throws as the reader's `DecodedStream` does.
     std::shared_ptr<const std::string> ContentOf(TPDFObject* source);
 
     TPDFSimpleColorManager ColorManager;

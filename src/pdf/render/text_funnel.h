@@ -2,6 +2,7 @@
 //
 // Content shows text in whatever pieces suited its writer: lines, words or single letters. The interpreter pours them
 // in as runs, in the order of the content. The funnel joins those that touch, and can put them into reading order.
+// Nothing here throws.
 
 #pragma once
 
@@ -56,12 +57,12 @@ public:
     /// The run continues the last piece if it starts where that ends and looks the same.
     void AddText(const TPDFTextRun& run);
 
-    /// Says whether the next run may continue the last piece at all.
+    /// Says whether the runs that come next may continue the last piece at all, until it is said again.
     void SetNextMatch(bool mayContinue) { FMayContinue = mayContinue; }
 
     void Clear() { FList.Items.clear(); }
 
-    /// The pieces in the order of the content.
+    /// The pieces in the order of the content, valid until the next run or `Clear`.
     const TPDFTextList& TextList() const { return FList; }
 
     /// A line for each piece: "font",colour,size, the eight coordinates of the corners, "text".

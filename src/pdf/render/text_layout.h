@@ -28,9 +28,12 @@ struct PlacedGlyph {
     bool IsAdjusted = false;  ///< a number of a TJ array comes before it
 };
 
+/// Borrows the data of the font that is selected at `LayOut`, which must stay in the collection until the layout is
+/// done with. What it gives is valid until the next `LayOut`. Nothing here throws.
 class TextLayout {
 public:
-    /// Lays out strings, as they are written in the content, and the numbers between them. A font must be selected.
+    /// Lays out strings, as they are written in the content, and the numbers between them, in place of the last layout.
+    /// A font must be selected.
     void LayOut(const TPDFFontCollection& fonts, const TextState& state, std::span<const std::string_view> operands);
 
     std::span<const PlacedGlyph> Glyphs() const { return FGlyphs; }

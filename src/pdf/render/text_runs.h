@@ -8,7 +8,8 @@
 namespace quorio::pdf {
 
 /// `layout` is that of the selected font under `state`. A run ends wherever the glyphs may have been moved apart, and
-/// at the blanks that the funnel splits at.
+/// at the blanks that the funnel splits at. Adds the runs to `funnel`, and tells it whether the next may continue the
+/// last piece. Nothing here throws.
 void ShowTextToFunnel(const TextLayout& layout, const TPDFFontCollection& fonts, const TPDFGraphicsState& state,
                       TPDFTextFunnel& funnel);
 

@@ -1,6 +1,8 @@
 // Barcodes and two-dimensional symbols, drawn as rectangles in the fill colour, which is white until it is set. The
-// caller leaves the quiet zone free. Each function gives false, and draws nothing, for a text that its symbology
-// cannot hold.
+// caller leaves the quiet zone free. Each function gives false, and draws nothing, for a text that its symbology cannot
+// hold.
+//
+// A linear symbol is drawn between "q" and "Q", after which every state line is pending again.
 
 #pragma once
 
@@ -32,8 +34,8 @@ struct BarcodeOptions {
     bool BearerBars = false;  ///< along both edges of an Interleaved 2 of 5 symbol
 };
 
-/// Digits are set in the selected font, and left out without one. The size that they need stays selected, and the
-/// alignment is left afterwards.
+/// Digits are set in the selected font, and left out without one. The size that they need stays selected, with the
+/// underline width that `SelectFont` gives it, and the alignment is left afterwards.
 bool DrawBarcode(TPDFPainter& painter, const PageBox& box, std::string_view text, Symbology symbology,
                  const BarcodeOptions& options = {});
 

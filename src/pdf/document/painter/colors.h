@@ -1,4 +1,7 @@
 // The ways in which a colour can be given to a painter, and the operators that they become.
+//
+// The kinds that name a resource or hold operators only view their text: it is read, and copied into a state line,
+// during the call to which the colour is given, and need not outlive it.
 
 #pragma once
 

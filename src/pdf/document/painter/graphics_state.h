@@ -1,5 +1,6 @@
-// The colours and the line style of shapes, and saving and restoring the graphics state. The setters only prepare
-// state lines; SetGS, SaveState and LoadState write at once.
+// The colours and the line style of shapes, and saving and restoring the graphics state. The setters only prepare state
+// lines; SetGS, SaveState and LoadState write at once, and the last two notify. LoadState marks every state line
+// pending, since nothing is known of what "Q" brings back.
 
 #pragma once
 
@@ -10,6 +11,7 @@
 
 namespace quorio::pdf {
 
+/// Makes the text colour pending too, since the two share one colour of the stream.
 void SetFillColor(TPDFPainter& painter, const PaintColor& color);
 void SetLineColor(TPDFPainter& painter, const PaintColor& color);
 /// See TPDFPainter::kOpaqueBackground.

@@ -2,6 +2,10 @@
 //
 // The fonts are those of the painter's HTML settings; the size, the colour, the line spacing and the alignment of the
 // lines are the painter's own. Lines break at blanks only, so a word that is too wide sticks out.
+//
+// The layout keeps the fonts, which the document owns, and must not outlive them. Measuring a word counts its
+// characters as used in its font (`TPDFFont::FixWideText`), so even a layout that is only measured changes the fonts,
+// though it changes nothing of the painter.
 
 #pragma once
 
@@ -18,7 +22,7 @@ public:
     /// Does the layout. With a `maxHeight` above 0 it stops before the first line that would reach below that.
     THTMLRenderer(const TPDFPainter& painter, std::u16string_view markup, double width, double maxHeight = 0);
 
-    /// Leaves the painter's settings as they were.
+    /// Leaves the painter's settings as they were, with every state line pending again, also when `OnChange` throws.
     void Draw(TPDFPainter& painter, PagePoint topLeft) const;
 
     /// From the top to the last baseline, and from there to the bottom of that line.

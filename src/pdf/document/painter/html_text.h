@@ -1,5 +1,8 @@
-// Draws and measures text that is marked up with a little HTML. html_markup.h lists the tags, and html_renderer.h
-// tells how the lines are laid out. The caller lists the fonts among the page's resources.
+// Draws and measures text that is marked up with a little HTML. html_markup.h lists the tags, and html_renderer.h tells
+// how the lines are laid out. The caller lists the fonts among the page's resources.
+//
+// Measuring, like drawing, counts the characters of the text as used in the HTML fonts, as html_renderer.h says; the
+// painter's own settings stay as they were.
 
 #pragma once
 
@@ -10,6 +13,7 @@
 
 namespace quorio::pdf {
 
+/// The fonts are borrowed from the document.
 inline void SetHTMLNormalFont(TPDFPainter& painter, TPDFFont* font) {
     painter.HTMLSettings.NormalFont = font;
 }

@@ -14,6 +14,11 @@
 //     DrawWideText(painter, 72, 650, u"Hello");               // text.h
 //
 // The painter only names fonts, images and other resources; the caller lists them on the page (pages/resources.h).
+// Fonts, like images and forms, are the document's: the painter borrows them, and they must outlive its use of them.
+//
+// A drawing operation writes to the buffer and then calls `Changed`, which passes on whatever `OnChange` throws; what
+// was written stays written. An operation that is said not to notify leaves that to its caller. Beyond that, and what
+// the caller's own drawings throw (frames.h), nothing in this folder throws.
 
 #pragma once
 
@@ -73,14 +78,15 @@ public:
 
     // The buffer.
 
-    /// Starts afresh, with an empty buffer, no font and the settings of Reset.
+    /// Starts afresh, with an empty buffer, no font and the settings of Reset, and notifies.
     void Clear();
     /// The buffer, ending in a line feed.
     std::string Source() const;
     /// Replaces the buffer, without notification.
     void SetSource(std::string source);
 
-    /// Writes the text and then `end`, unless that is 0. An empty text writes nothing at all.
+    /// Writes the text and then `end`, unless that is 0. An empty text writes nothing at all. This and the other
+    /// writers below do not notify.
     void Add(std::string_view text, char end = '\n');
     /// Writes a line such as "10 20 m".
     void AddOperator(std::initializer_list<double> operands, std::string_view name);
@@ -117,6 +123,7 @@ public:
     const PainterState& State() const { return FState; }
     /// A copy that SetState takes back, here or in another painter of the same document.
     PainterState GetState() const { return FState; }
+    /// Takes the state and marks every state line pending, since the stream may carry other lines than the state's.
     void SetState(PainterState state);
     /// Restores the default colours, state lines and text format. The font, the pen and the pending marks stay.
     void Reset();
@@ -127,7 +134,8 @@ public:
     void SetPending(StateLine line, bool pending = true) { FPending[static_cast<size_t>(line)] = pending; }
     /// Marks everything pending: nothing is known about what the stream carries.
     void ChangeAll();
-    /// Writes a state line, and leaves its mark as it is.
+    /// Writes a state line, and leaves its mark as it is. The fill colour and the text colour share one colour of the
+    /// stream, so each that is written makes the other pending; `WritePending` does the same.
     void WriteLine(StateLine line);
     /// Writes those that are pending, in this order, which they then no longer are.
     void WritePending(std::initializer_list<StateLine> lines);
@@ -163,8 +171,10 @@ public:
     int PDFPrecNum = 0;
     /// Where the last run of text ended.
     PagePoint TextEnd;
+    /// The fonts of html_text.h, borrowed from the document.
     THTMLSettings HTMLSettings;
-    /// Receives the buffer, and how much of its beginning is as it was at the previous call.
+    /// Receives the buffer, valid during the call, and how much of its beginning is as it was at the previous call.
+    /// What it throws passes through every drawing operation.
     std::function<void(std::string_view source, size_t unchanged)> OnChange;
 
 private:

@@ -1,6 +1,6 @@
 // Text of several lines: wrapped to a width (see line_breaker.h), or cut at a delimiter by the caller. The lines go
 // down from the first, each by TextHeight and the line spacing. Where a function takes `flags` as a pointer, it
-// stores there how each line ended.
+// replaces what is there with how each line ended; null asks for nothing.
 
 #pragma once
 

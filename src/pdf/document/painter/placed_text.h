@@ -1,5 +1,5 @@
-// Text whose characters are placed one by one: at given advances, by glyph number, or along a circle. All of it
-// follows the painter's alignment, and draws nothing without a selected font.
+// Text whose characters are placed one by one: at given advances, by glyph number, or along a circle. All of it follows
+// the painter's alignment, and draws nothing without a selected font.
 
 #pragma once
 
@@ -20,7 +20,8 @@ struct TEngineGlyphItem {
     int Advance = 0;  ///< in thousandths of the font size
 };
 
-/// Draws glyphs of a Unicode font that a layout engine has shaped, without highlight or underline.
+/// Draws glyphs of a Unicode font that a layout engine has shaped, without highlight or underline. Each glyph counts as
+/// used in the font from then on.
 void DrawGlyphList(TPDFPainter& painter, PagePoint anchor, std::span<const TEngineGlyphItem> glyphs);
 
 /// Clockwise text stands on the circle; counter-clockwise text is read from inside it.

@@ -1,5 +1,9 @@
 // Lines, rectangles, ellipses and arcs, in the painter's colours and line style. Angles are degrees. Every curve is
 // made of cubic Bézier segments of at most a quarter turn, which stray from a true circle by 0.03% of its radius.
+//
+// Each shape is painted and notifies at once. `Arc` and `EllipticArc` are built as the painter's path, and so take the
+// place of one that is under construction; the other shapes are written straight into the buffer, and leave that path
+// alone.
 
 #pragma once
 
@@ -42,7 +46,8 @@ struct ArcSpan {
 void Arc(TPDFPainter& painter, PagePoint center, double radius, const ArcSpan& span, Paint paint);
 /// The angles count counter-clockwise from the right; equal ones give the whole ellipse.
 void EllipticArc(TPDFPainter& painter, PagePoint center, double width, double height, const ArcSpan& span, Paint paint);
-/// Extends the painter's path from its current point around the centre; clockwise for a positive angle.
+/// Extends the painter's path from its current point around the centre; clockwise for a positive angle. Paints nothing,
+/// and does not notify.
 void AddArcToPath(TPDFPainter& painter, PagePoint center, double totalAngle);
 
 }  // namespace quorio::pdf

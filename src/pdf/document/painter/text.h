@@ -43,10 +43,11 @@ void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16s
 void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text);
 void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle, std::u16string_view text);
 /// Shows a space where the last text ended, at the current size and scaling, and inside that text's object when nothing
-/// came between: some readers pass over a space that stands alone in a text object of invisible text.
+/// came between: some readers pass over a space that stands alone in a text object of invisible text. The space counts
+/// as used in the font, as `TPDFFont::FixWideText` counts it; a font without one shows nothing.
 void AppendSpace(TPDFPainter& painter);
 
-/// Goes on where the last run ended.
+/// Goes on where the last run ended, and leaves the alignment as it was.
 void AppendText(TPDFPainter& painter, std::u16string_view text);
 inline void AppendSpace(TPDFPainter& painter, double space) {
     painter.TextEnd.X += space;

@@ -51,7 +51,8 @@ struct FitOptions {
     bool MayGrow = false;
 };
 
-/// Each draws the text as large as fits, and then selects the former size again.
+/// Each draws the text as large as fits, and then selects the former size again, which, as `SelectFont` does, sets the
+/// underline's width to suit that size and its distance to 0.
 void FitTextBox(TPDFPainter& painter, const PageBox& box, std::string_view text, const FitOptions& options,
                 std::string_view breakString);
 void FitWideTextBox(TPDFPainter& painter, const PageBox& box, std::u16string_view text, const FitOptions& options,

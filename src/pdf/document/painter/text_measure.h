@@ -48,7 +48,8 @@ struct TextExtent {
     }
 };
 
-/// Measures text of one kind with the painter's settings as they are at each call.
+/// Measures text of one kind with the painter's settings as they are at each call. It borrows the painter's state, so
+/// the painter must outlive it.
 class TextMeasure {
 public:
     TextMeasure(const TPDFPainter& painter, TextKind kind) : FState(painter.State()), FKind(kind) {}

@@ -17,16 +17,17 @@ struct TextSpan {
     double Width = 0;
 };
 
-/// Each does nothing while its style is "none", and leaves the settings for shapes as they were.
+/// Each does nothing while its style is "none", and leaves the settings for shapes as they were, though the lines that
+/// it changed are pending again.
 void DrawHighlights(TPDFPainter& painter, std::span<const TextSpan> spans);
 void DrawUnderlines(TPDFPainter& painter, std::span<const TextSpan> spans, double lineWidth);
 
 /// Writes the pending state lines that text depends on, and opens a text object.
 void OpenText(TPDFPainter& painter);
 void AddTextOrigin(TPDFPainter& painter, double x, double y);
-/// Opens a text object as OpenText does and places its line at `origin`, or goes on in the text object that the
-/// source ends with, moving its line there. Gives the line's start, as written; the caller ends the object with
-/// EndPlainText.
+/// Opens a text object as OpenText does and places its line at `origin`, or goes on in the text object that the source
+/// ends with, moving its line there. Gives the line's start, as written; the caller ends the object with EndPlainText.
+/// None of these three notifies.
 PagePoint PlaceText(TPDFPainter& painter, PagePoint origin);
 
 /// Whether "Tw" has no effect, as it applies to the single byte 32 alone.
@@ -34,11 +35,11 @@ bool NeedsExplicitWordSpacing(const TPDFPainter& painter, TextKind kind);
 /// Shows the text with that much added after every space.
 void AddWordSpacedText(TPDFPainter& painter, TextKind kind, std::u16string_view text, double wordSpacing);
 
-/// All the steps for one run: DrawText and DrawWideText.
+/// All the steps for one run: DrawText and DrawWideText. Sets `TextEnd` to where the run ends.
 void DrawRun(TPDFPainter& painter, TextKind kind, PagePoint anchor, std::u16string_view text);
 void DrawRotatedRun(TPDFPainter& painter, TextKind kind, PagePoint anchor, double angle, std::u16string_view text);
 
-/// Gives a painter another alignment for as long as it lives.
+/// Gives a painter another alignment for as long as it lives. It borrows the painter, which must outlive it.
 class AlignmentScope {
 public:
     AlignmentScope(TPDFPainter& painter, TPDFAlignment alignment)

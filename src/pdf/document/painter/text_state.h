@@ -10,7 +10,8 @@
 
 namespace quorio::pdf {
 
-/// Null changes nothing, and a size that is not above 0 becomes 1. Resets the underline's width and distance.
+/// Null changes nothing, and a size that is not above 0 becomes 1. Resets the underline's width and distance. The font
+/// is borrowed from the document, and must outlive the painter's use of it.
 void SelectFont(TPDFPainter& painter, TPDFFont* font, double size);
 
 /// The rendering mode, 0 to 7; any other number means 0.
@@ -27,7 +28,8 @@ inline void SetTextSpacing(TPDFPainter& painter, double spacing) {
     painter.State().Text.LineSpacing = spacing;
 }
 
-/// Sets the colour of underlines too.
+/// Sets the colour of underlines too, and makes the fill colour of shapes pending, since the two share one colour of
+/// the stream.
 void SetTextColor(TPDFPainter& painter, const PaintColor& color);
 inline void SetTextShader(TPDFPainter& painter, std::string_view name) {
     SetTextColor(painter, PatternColor{name});

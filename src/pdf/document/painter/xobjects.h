@@ -13,7 +13,8 @@ namespace quorio::pdf {
 class TPDFImage;
 class TPDFIndRef;
 
-/// An image that is a stencil mask is painted in the fill colour.
+/// An image that is a stencil mask is painted in the fill colour, which is written inside the image's "q" and "Q" and
+/// so stays pending. The image is read during the call only.
 void DrawImage(TPDFPainter& painter, const TPDFImage& image, const PageBox& box);
 /// The matrix maps the unit square onto the page.
 void DrawImageMatrix(TPDFPainter& painter, const TPDFImage& image, const PageMatrix& matrix);
@@ -21,7 +22,7 @@ void DrawRotatedImage(TPDFPainter& painter, const TPDFImage& image, PagePoint lo
                       double angle);
 void DrawShearedImage(TPDFPainter& painter, const TPDFImage& image, const PageBox& box, double shearX, double shearY);
 
-/// A page that has been turned into a form.
+/// A page that has been turned into a form. The form is borrowed from the document.
 struct TPDFCapturedPage {
     TPDFIndRef* XObject = nullptr;
     std::string XObjectName;
@@ -31,11 +32,12 @@ struct TPDFCapturedPage {
     double XOffset = 0;
     double YOffset = 0;
 
-    /// Makes the form a transparency group in the named colour space.
+    /// Makes the form a transparency group in the named colour space: it changes the form's dictionary in the document,
+    /// and nothing of the painter. A captured page without a form is left alone.
     void SetTransparencyGroup(std::string_view colorSpace, bool isolate, bool knockout) const;
 };
 
-/// A form by its resource name and its own size. One without area is not drawn.
+/// A form by its resource name and its own size. One without area is not drawn. The name is read during the call only.
 struct NamedForm {
     std::string_view Name;
     double OriginalWidth = 0;
