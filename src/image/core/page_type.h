@@ -28,7 +28,8 @@ constexpr size_t PageTypeBin(uint8_t red, uint8_t green, uint8_t blue) {
     return size_t{red} >> 4 << 8 | (green & 0xF0U) | blue >> 4;
 }
 
-/// The same judgement of a page of `pixels` pixels of colour, counted in `colours` with `PageTypeBin`.
+/// The same judgement of a page of `pixels` pixels of colour, counted in `colours` with `PageTypeBin`. `pixels` is at
+/// least what `colours` holds: one far below it, 0 among them, throws an `EMathError`, as it does for `IsSurelyColor`.
 TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
                       double minColorsCoveragePercent);
 

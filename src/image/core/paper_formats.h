@@ -12,6 +12,7 @@ struct TPaperFormat {
     double Width;   ///< in inches
     double Height;  ///< in inches
 
+    /// Both throw `EIntOverflow` for a resolution at which a side has more pixels than an `int` counts.
     int PixelWidth(int dpi) const;
     int PixelHeight(int dpi) const;
 };
@@ -30,7 +31,7 @@ inline constexpr std::array<TPaperFormat, 11> kPaperFormats{{
     {"Ledger", 11.0, 17.0},
 }};
 
-/// The format of that name, whatever its case; null when there is none.
+/// The entry of `kPaperFormats` of that name, whatever its case; null when there is none.
 const TPaperFormat* FindPaperFormat(std::string_view name);
 
 }  // namespace quorio

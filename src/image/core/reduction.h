@@ -1,4 +1,5 @@
-// Small copies of a 1-bit page that lose no stroke. Other depths throw.
+// Small copies of a 1-bit page that lose no stroke. Other depths throw `EQuorvaleException` "This operation requires 1
+// bit per pixel bitmap !".
 //
 // Dropping pixels breaks thin lines. For looking at, the share of ink in each cell becomes a grey; for analysis, a cell
 // with any ink at all becomes black.
@@ -15,6 +16,7 @@ namespace quorio {
 TDIB GetScaleToGrayDIB(const TDIB& page, double zoom, int grayLevels);
 
 /// Size and resolution are divided by `scaleFactor`, and cut cells at the edges dropped. Black is 0 in the result.
+/// Throws `ERangeError` "The scale factor must be at least 1".
 TDIB GetScaledBlackDIB(const TDIB& page, int scaleFactor);
 
 /// By a factor of 2.
