@@ -1,4 +1,10 @@
 // JPEG files, to and from 8-bit grey and 24-bit colour images.
+//
+// The image changes only when a load succeeds. A load reads the rest of the stream, and throws the codec's
+// `ECodecError` for data that it cannot read and what the image's constructor throws for the picture's size; a stream
+// passes on its own failures, `EOSError` for a file. A save throws `EQuorvaleException` "The image is empty" for an
+// image without pixels, and the codec's `ECodecError` for a picture that it cannot write. A save to a file replaces it
+// as base/files.h says, and throws `EOSError` when it cannot; the old file then stays.
 
 #pragma once
 
@@ -10,10 +16,12 @@
 
 namespace quorio {
 
-/// Reads from the stream's position. CMYK and truncated files are refused.
+/// Reads from the stream's position. CMYK and truncated files are refused: a file of other than one or three
+/// components throws `EQuorvaleException` "Invalid samples count: N (...)".
 void LoadJPEGFromStream(TDIB& image, Stream& stream);
 
-/// For 8 and 24 bits; other depths throw "Invalid bit depth !". An 8-bit image of colours becomes a colour JPEG.
+/// For 8 and 24 bits; other depths throw `EQuorvaleException` "Invalid bit depth ! (JPEG takes 8- and 24-bit images,
+/// not N-bit ones)". An 8-bit image of colours becomes a colour JPEG.
 void SaveJPEGToStream(const TDIB& image, Stream& stream, bool progressive, uint8_t quality);
 void SaveJPEGToFile(const TDIB& image, const std::string& fileName, bool progressive, uint8_t quality);
 
