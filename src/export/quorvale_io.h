@@ -15,7 +15,7 @@
 
 namespace quorio {
 
-/// Owns the page that it receives.
+/// Owns the page that it receives. What it throws is dropped, and the scan goes on.
 using TScannerCallback = void (*)(DIBHandle page);
 
 /// Nothing stands for the scanner's own current settings.
@@ -36,7 +36,9 @@ public:
     std::string GetScannerName() const { return FScanner.ProductName(); }
     int GetScannerStatus() const { return static_cast<int>(FScanner.State()); }
 
-    /// Scans all pages into the callback if there is one, and else one page, which it returns.
+    /// Scans all pages into the callback if there is one, and else one page, which it returns. The scanner's failures
+    /// come out of this and the calls below (`Exception` "No scanner was found", "The scanner is busy", or what the
+    /// device says), but once a page has arrived it is returned instead.
     DIBHandle ScanImage(ScanSettings settings);
 
     /// Starts scanning all pages. They go to the callback or to `GetNextAsyncScannedImage`.
