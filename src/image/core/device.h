@@ -1,7 +1,8 @@
 // Images on device contexts, and to and from device-dependent bitmaps; see platform/gdi/objects.h.
 //
 // A handle that names no object of its kind throws `Exception` "Invalid device context handle", "Invalid bitmap
-// handle" or "Invalid palette handle".
+// handle" or "Invalid palette handle". An image without pixels can be neither lent nor exported: it throws `Exception`
+// "A bitmap needs at least one pixel".
 
 #pragma once
 

@@ -13,10 +13,11 @@
 //
 // Whatever makes a new bitmap (the constructors, `New`, `ForWriting`) throws as `CalcImageSizes` does:
 // `EQuorvaleException` "Bit depht not allowed" for `pfDevice` and `pfCustom`, `ERangeError` for a negative size and
-// `ELimitError` for an image of 2 GiB or more. Whatever takes a handle throws `Exception` "Invalid image or memory
-// handle N" for one that names no block. Whatever takes an existing bitmap throws as `CheckedHeader` does, and
-// `EQuorvaleException` "The image does not fit the memory that holds it" when the rows run past its end. A call that
-// throws leaves the image as it was.
+// `ELimitError` for an image of 2 GiB or more; a resolution whose pixels per metre do not fit an `int` throws
+// `EIntOverflow` there, as in `SetXResolution` and `SetYResolution`. Whatever takes a handle throws `Exception`
+// "Invalid image or memory handle N" for one that names no block. Whatever takes an existing bitmap throws as
+// `CheckedHeader` does, and `EQuorvaleException` "The image does not fit the memory that holds it" when the rows run
+// past its end. A call that throws leaves the image as it was.
 
 #pragma once
 
@@ -97,7 +98,9 @@ public:
     /// Becomes the picture that `other` holds, under this image's own handle and without copying pixels. This is how an
     /// operation changes the size or depth in place: it builds the result beside the image and then calls this.
     /// Leaves `other` empty. Throws `EQuorvaleException` "Only an image that owns its pixels can give them away" when
-    /// `other` has no block or does not free it, and then changes neither.
+    /// `other` has no block or does not free it, and then changes neither. An image without a block of its own, such as
+    /// a view of the caller's memory, takes over `other`'s block and handle instead, and the memory it viewed stays as
+    /// it was.
     void ReplaceContent(TDIB&& other);
 
     DIBHandle Handle() const { return FHandle; }

@@ -19,7 +19,8 @@ enum class TPageType { ptEmpty, ptMonochrome, ptGrayscale, ptColor };
 using enum TPageType;
 
 /// A cluster is a colour when its saturation (0 to 1) is above `minColorNotGraySaturation`; colours count when they
-/// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is.
+/// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is. Any
+/// other of 2^31 pixels or more throws `EIntOverflow`.
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent);
 
 /// The bins that `GetPageType` counts colours in, for a caller that counts the pixels of a page as it copies them.

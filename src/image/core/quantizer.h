@@ -41,7 +41,8 @@ private:
     void MergeDeepestNode();
 
     std::unique_ptr<TOctreeNode> FTree;
-    std::array<std::vector<TOctreeNode*>, kMaxColorBits> FReducibleNodes;  ///< the branches of each level, oldest first
+    /// The branches of each level, oldest first; they point into `FTree`.
+    std::array<std::vector<TOctreeNode*>, kMaxColorBits> FReducibleNodes;
     int FLeafCount = 0;
     int FMaxColors;
     int FColorBits;
