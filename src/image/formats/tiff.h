@@ -3,9 +3,10 @@
 // Black-and-white and grey pages are loaded with black at index 0, whichever way round the file stores them; pages
 // with a colour map keep it, and everything else becomes 24-bit colour.
 //
-// The image changes only when a load succeeds. Data that cannot be read throws `ECodecError` (codecs/tiff.h), and a
-// stream passes on its own failures, `EOSError` for a file. A save to a file replaces it as base/files.h says, or
-// appends in place, and throws `EOSError` when it cannot; the old pages then stay.
+// The image changes only when a load succeeds. Data that cannot be read throws `ECodecError` (codecs/tiff.h), a page
+// too large for an image `ELimitError`, and a stream passes on its own failures, `EOSError` for a file. A save to a
+// file replaces it as base/files.h says, or appends in place, and throws `EOSError` when it cannot; the old pages then
+// stay.
 
 #pragma once
 
