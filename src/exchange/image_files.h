@@ -25,7 +25,8 @@ inline constexpr const char* kLibraryAuthor = "Quorvale Imaging Library";
 enum class FileFormat { TIFF = 1, BMP, JPEG, PNG, PDF, GIF, JPEG2000 };
 
 struct LoadOptions {
-    /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered.
+    /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered. A PDF without
+    /// that embedded image leaves the image as it was, and the load succeeds.
     int Page = 0;
 
     // For PDF only.
