@@ -32,6 +32,7 @@ public:
     void DblClick() const;
 
     void SelectScanner() { FScanner.SelectSource(); }
+    /// Kept until another is set; null hands pages to `GetNextAsyncScannedImage` or `ScanImage` instead.
     void SetScannerCallback(TScannerCallback callback) { FCallback = callback; }
     std::string GetScannerName() const { return FScanner.ProductName(); }
     int GetScannerStatus() const { return static_cast<int>(FScanner.State()); }
