@@ -10,9 +10,9 @@
 
 namespace quorio {
 
-/// `zoom` is the new size in percent (1 to 100) and `grayLevels` runs from 4 to 256; both are brought into range. Up to
-/// 16 levels give a 4-bit image, more an 8-bit one. A cell is at most 8 x 8 pixels, however small the zoom. The
-/// resolution is the page's.
+/// `zoom` is the new size in percent (1 to 100) and `grayLevels` runs from 4 to 256; both are brought into range, but a
+/// NaN zoom throws `EInvalidOp`. Up to 16 levels give a 4-bit image, more an 8-bit one. A cell is at most 8 x 8 pixels,
+/// however small the zoom. The resolution is the page's.
 TDIB GetScaleToGrayDIB(const TDIB& page, double zoom, int grayLevels);
 
 /// Size and resolution are divided by `scaleFactor`, and cut cells at the edges dropped. Black is 0 in the result.

@@ -51,7 +51,8 @@ struct BlobSize {
 void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi = {});
 
 /// The 8-connected boxes of what a 1-bit image shows inside the rectangle, row by row. They must *exceed* the sizes,
-/// and fill more than `minPercent` of their box.
+/// and fill more than `minPercent` of their box; a percentage so large that its product with a box's area overflows
+/// throws `EIntOverflow`.
 void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,
                      TBlobList& blobs, int color = kBlackValue);
 
