@@ -1,5 +1,8 @@
 // The object behind an instance handle. It holds only what must last from one call to the next, which is scanning:
 // the scanner, the host's callback, and whether pages are there to be polled for.
+//
+// Every call that reaches the scanner passes on its failures: `Exception` "No scanner was found", "The scanner is
+// busy" while another scan runs, or what the device says.
 
 #pragma once
 
@@ -37,9 +40,8 @@ public:
     std::string GetScannerName() const { return FScanner.ProductName(); }
     int GetScannerStatus() const { return static_cast<int>(FScanner.State()); }
 
-    /// Scans all pages into the callback if there is one, and else one page, which it returns. The scanner's failures
-    /// come out of this and the calls below (`Exception` "No scanner was found", "The scanner is busy", or what the
-    /// device says), but once a page has arrived it is returned instead.
+    /// Scans all pages into the callback if there is one, and else one page, which it returns. A failure after a page
+    /// has arrived returns that page instead.
     DIBHandle ScanImage(ScanSettings settings);
 
     /// Starts scanning all pages. They go to the callback or to `GetNextAsyncScannedImage`.
