@@ -14,7 +14,7 @@ namespace quorio {
 
 /// The level with the greatest variance between the two classes, the lowest of equals. `margin` (0 to 1) is the
 /// share of the levels at either end that is not considered. 127 when no level parts the pixels, 128 for an empty
-/// histogram.
+/// histogram. A NaN margin throws `EInvalidOp` for a histogram that is not empty.
 int OtsuThreshold(const THistoValues& histo, double margin = 0.0);
 /// The margin of `tmOtsuSafe`.
 inline constexpr double kOtsuSafeMargin = 0.25;
