@@ -16,7 +16,8 @@ namespace quorio {
 /// Colour reaches fewer bits by way of weighted grey. 15 and 32 bits cannot be asked for. A 16-bit image becomes only
 /// an 8-bit one, a 32-bit image not a 16-bit one, and a 15-bit image no other: these stay as they are, and only
 /// 15 to 8 bits throws ("This operation requires 8 bit per pixel bitmap !"). Asking for another depth throws
-/// `EQuorvaleException` "Function not available :-(".
+/// `EQuorvaleException` "Function not available :-(". A chain that runs out of memory leaves the image at the depth
+/// that it had reached.
 void SetPixelFormat(TDIB& image, TPixelFormat format);
 
 void TrueColor32ToTrueColor(TDIB& image);

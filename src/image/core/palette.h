@@ -20,7 +20,8 @@ bool IsPaletteGrayNormalized(const TDIB& image);
 void FixGrayPalette(TDIB& image);
 
 /// Makes 0 the white of a 1-bit image; the picture looks the same. Throws "This operation requires 1 bit per pixel
-/// bitmap !" for another depth.
+/// bitmap !" for another depth, and `EIntOverflow` for an image without pixels whose white is not 0, as a new one's is
+/// not.
 void FixMonoPalette(TDIB& image);
 
 /// Spreads each entry's level over the three channels, so that neighbouring levels get clearly different colours.
