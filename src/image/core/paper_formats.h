@@ -7,6 +7,7 @@
 
 namespace quorio {
 
+/// `Name` is borrowed: in the tables it views a text that lasts as long as the program.
 struct TPaperFormat {
     std::string_view Name;
     double Width;   ///< in inches
