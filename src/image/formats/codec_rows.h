@@ -5,6 +5,13 @@
 //
 // Rows that are the image's own are borrowed: they last until the image gets other pixel memory, and must not outlive
 // it.
+//
+// The loads and saves of GIF, JPEG, JPEG 2000 and PNG files share one contract. The image changes only when a
+// load succeeds. A load reads the rest of the stream, and throws the codec's `ECodecError` for data that it cannot read
+// and what the image's constructor throws for the picture's size; a stream passes on its own failures, `EOSError` for
+// a file. A save throws `EQuorvaleException` "The image is empty" for an image without pixels, and the codec's
+// `ECodecError` for a picture that it cannot write. A save to a file replaces it as base/files.h says, and throws
+// `EOSError` when it cannot; the old file then stays.
 
 #pragma once
 

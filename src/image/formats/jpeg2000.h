@@ -1,11 +1,7 @@
 // JPEG 2000: JP2 files and raw codestreams are read, JP2 files are written.
 //
-// The image changes only when a load succeeds. A load leaves the stream after the codestream, and throws the codec's
-// `EJpeg2000Error` (an `ECodecError`) or `ELimitError` for data that it cannot read and what the image's constructor
-// throws for the picture's size; a stream passes on its own failures, `EOSError` for a file. A save throws
-// `EQuorvaleException` "The image is empty" for an image without pixels, and the codec's `ECodecError` for a picture
-// that it cannot write. A save to a file replaces it as base/files.h says, and throws `EOSError` when it cannot; the
-// old file then stays.
+// Loads and saves change the image and throw as image/formats/codec_rows.h says, except that a load leaves the stream
+// after the codestream, and throws `EJpeg2000Error` (an `ECodecError`) or `ELimitError` for data that it cannot read.
 
 #pragma once
 
