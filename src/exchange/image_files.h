@@ -1,6 +1,11 @@
 // Loading and counting whatever a file holds, and saving in the format that a name asks for.
 //
 // A file is known by its content, never by its name: TIFF, BMP, JPEG, PNG, GIF, JPEG 2000 or PDF.
+//
+// Each call passes on what the format's own reader or writer throws (image/formats/, exchange/pdf_import.h,
+// exchange/pdf_export.h), and a file that cannot be opened throws `EOSError`. A load that fails leaves the image as it
+// was. One that succeeds gives it a new block, and with it a new handle, except a PDF's page or picture, which
+// replaces its content under the handle it has (`TDIB::ReplaceContent`).
 
 #pragma once
 
@@ -20,13 +25,16 @@ inline constexpr const char* kLibraryAuthor = "Quorvale Imaging Library";
 enum class FileFormat { TIFF = 1, BMP, JPEG, PNG, PDF, GIF, JPEG2000 };
 
 struct LoadOptions {
-    /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered.
+    /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered. A PDF without
+    /// that embedded image leaves the image as it was, and the load succeeds.
     int Page = 0;
 
     // For PDF only.
-    int RenderingResolution = 0;                  ///< in dpi; 0 or less takes an embedded image instead
-    bool AutoColorReduction = false;              ///< a rendered page becomes grey or black and white if it looks so
-    std::vector<std::string>* PDFInfo = nullptr;  ///< receives the six information entries and the XMP text
+    int RenderingResolution = 0;      ///< in dpi; 0 or less takes an embedded image instead
+    bool AutoColorReduction = false;  ///< a rendered page becomes grey or black and white if it looks so
+    /// Receives the six information entries and the XMP text, in place of what it held; null when they are not wanted.
+    /// Borrowed for the call, and filled even when the page then fails.
+    std::vector<std::string>* PDFInfo = nullptr;
 };
 
 struct LoadResult {
@@ -37,16 +45,20 @@ struct LoadResult {
     int FormatCode() const { return static_cast<int>(Storage.Compression) << 16 | static_cast<int>(Format); }
 };
 
-/// Replaces the image with the one at the stream's position. Throws "Invalid file format !" for unknown content.
+/// Replaces the image with the one at the stream's position. Throws `EQuorvaleException` "Invalid file format !" for
+/// unknown content. A PDF page of a file is drawn from, and its document kept in, the process-wide table of
+/// exchange/kept_documents.h.
 LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& options = {});
 LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOptions& options = {});
 
-/// 1 for the formats that hold a single image. Throws "Invalid graphic file type !" for unknown content.
+/// 1 for the formats that hold a single image. Throws `EQuorvaleException` "Invalid graphic file type !" for unknown
+/// content.
 int CountPagesFromStream(Stream& stream, bool onlyImagesInPDF = false);
 int CountPagesFromFile(const std::string& fileName, bool onlyImagesInPDF = false);
 
 /// Saves in the format of `defaultExt` (".png", say) or, when that is empty, of the name's own extension.
-/// An existing TIFF or PDF file receives a further page; other files are replaced.
+/// An existing TIFF or PDF file receives a further page; other files are replaced. Throws `EQuorvaleException` ".xyz
+/// is unknown extension type!" for an extension that names no format we write.
 void SaveToFile(const TDIB& image, const std::string& fileName, std::string_view defaultExt = "",
                 TTiffCompression defaultCompression = tcDefault);
 

@@ -18,6 +18,10 @@
 //
 // The state of the file is the whole key: no password is part of it. So only a document that was opened without a
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.
+//
+// The table is the process's, guarded by a lock, and lets all its documents go when memory runs short. The first
+// `KeepDocument` makes it the process's observer of saves (base/files.h), so that a save of a file lets go of the
+// documents kept for it; no other observer is then called.
 
 #pragma once
 
@@ -37,6 +41,7 @@ struct FileState {
     int64_t ClockOffsetNs = 0;  ///< the wall clock less a clock that is never set, which moves when the first is set
 };
 
+/// Throws `EOSError` when the file's identity cannot be taken.
 FileState StateOf(const FileStream& file);
 
 /// The state of the regular file that the name leads to, taken without opening it; none if there is no such file.

@@ -29,9 +29,13 @@ public:
     ~PageReduction();
 
     /// The next rows: `band` is a 32-bit bitmap of the page's width whose rows follow those given before; rows still
-    /// waiting for their fill (`WaitingFill`) are read as that fill.
+    /// waiting for their fill (`WaitingFill`) are read as that fill. Throws `ERangeError` "A band of rows does not fit
+    /// the page that is being reduced", before it takes any row, for another format or width or rows beyond the page.
     void Add(const platform::TBitmap& band);
-    TDIB Finish() &&;  ///< after all rows were given
+
+    /// After all rows were given; before, throws `ERangeError` "A page is reduced before all its rows are given". A
+    /// reduction that has finished, or been moved from, takes no further call.
+    TDIB Finish() &&;
 
     /// The bytes of pixels that the reduction holds at present, for a measure of its peak.
     size_t HeldBytes() const;
@@ -43,6 +47,7 @@ private:
 
 /// Whether the loops written by hand for AVX2 are taken where the processor has it, as they are unless this turns
 /// them off: then the loops for every x86-64 processor are, so that one machine checks both, under a sanitizer too.
+/// The switch is the process's, for every thread and every later reduction.
 void TakeWideLoops(bool take);
 
 }  // namespace quorio

@@ -9,6 +9,7 @@
 
 namespace quorio {
 
+/// Throws as `SaveToFile`.
 inline void SaveHSVqPalette(const THSVqHisto& histo, const std::string& fileName) {
     SaveToFile(HSVqPaletteChart(histo), fileName);
 }

@@ -10,13 +10,15 @@ namespace pdf {
 class TVavezUZO;
 }
 
-/// Throws the `EQuorvaleException` for one of the engine's error codes, with what else it had to say.
+/// Throws the `EQuorvaleException` for one of the engine's error codes, with what else it had to say: "PDF parsing
+/// error code: N (what N means) detail".
 [[noreturn]] void RaisePDFError(int errorCode, std::string_view detail = {});
 
 /// Raises the facade's error unless its operation succeeded.
 void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf);
 
-/// Throws for a document that we cannot decipher: its pages would show noise, and ours would spoil it.
+/// Throws `EQuorvaleException` "PDF is encrypted by an unsupported security handler" for a document that we cannot
+/// decipher: its pages would show noise, and ours would spoil it.
 void RequireReadable(const pdf::TVavezUZO& pdf);
 
 }  // namespace quorio

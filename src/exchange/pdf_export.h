@@ -1,7 +1,9 @@
 // Saving an image as a page of a new PDF, or as a further page of an existing one.
 //
 // The page takes the image's size at its resolution. A 1-bit image is stored as Group 4 and a 4-bit one as it is, both
-// without loss; deeper ones become JPEG. A failure throws, and leaves the stream or file as it was.
+// without loss; deeper ones become JPEG. A failure throws, and leaves the stream or file as it was: the engine's
+// failures as exchange/pdf_errors.h says, those of the page and its image as exchange/image_pages.h says, and a file's
+// `EOSError`. A save to a file waits for any other save of it (base/files.h).
 
 #pragma once
 

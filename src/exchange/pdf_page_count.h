@@ -7,7 +7,7 @@
 namespace quorio {
 
 /// The number of pages that the document claims, or that it has when the claim is damaged or missing. Throws
-/// `EQuorvaleException` when it cannot be loaded either, or needs a password.
+/// `EQuorvaleException` as `RaisePDFError` does when it cannot be loaded either, or needs a password.
 int PDFCountPagesFromStream(Stream& stream);
 
 }  // namespace quorio

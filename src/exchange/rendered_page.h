@@ -8,7 +8,8 @@
 
 namespace quorio {
 
-/// Both take a 32-bit bitmap. This one gives a 24-bit image.
+/// Both take a 32-bit bitmap, and throw `ERangeError` "A band of rows does not fit the page that is being reduced" for
+/// another. This one gives a 24-bit image.
 TDIB TrueColorImage(const platform::TBitmap& page);
 
 /// 1 bit for a page that looks black and white, 8 bits for a grey one, and 24 bits for a coloured or an empty one.

@@ -1,5 +1,8 @@
 // The object behind an instance handle. It holds only what must last from one call to the next, which is scanning:
 // the scanner, the host's callback, and whether pages are there to be polled for.
+//
+// Every call that reaches the scanner passes on its failures: `Exception` "No scanner was found", "The scanner is
+// busy" while another scan runs, or what the device says.
 
 #pragma once
 
@@ -15,7 +18,7 @@
 
 namespace quorio {
 
-/// Owns the page that it receives.
+/// Owns the page that it receives. What it throws is dropped, and the scan goes on.
 using TScannerCallback = void (*)(DIBHandle page);
 
 /// Nothing stands for the scanner's own current settings.
@@ -32,11 +35,13 @@ public:
     void DblClick() const;
 
     void SelectScanner() { FScanner.SelectSource(); }
+    /// Kept until another is set; null hands pages to `GetNextAsyncScannedImage` or `ScanImage` instead.
     void SetScannerCallback(TScannerCallback callback) { FCallback = callback; }
     std::string GetScannerName() const { return FScanner.ProductName(); }
     int GetScannerStatus() const { return static_cast<int>(FScanner.State()); }
 
-    /// Scans all pages into the callback if there is one, and else one page, which it returns.
+    /// Scans all pages into the callback if there is one, and else one page, which it returns. A failure after a page
+    /// has arrived returns that page instead.
     DIBHandle ScanImage(ScanSettings settings);
 
     /// Starts scanning all pages. They go to the callback or to `GetNextAsyncScannedImage`.

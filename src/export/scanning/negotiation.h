@@ -33,10 +33,12 @@ struct TCurrentScannerParams {
 
 /// The settings last from scan to scan and are shared by all instances. Each of these changes them and gives a copy,
 /// so that a scan is not disturbed by one that another instance starts.
+/// The first drops any parameter text; the second keeps the parameters and replaces the text.
 TCurrentScannerParams StoreScanParameters(const ScanParameters& parameters);
 TCurrentScannerParams StoreScanParameterText(std::string_view text);
 
-/// Applies the settings. What the scanner refuses, and a line that makes no sense, is skipped.
+/// Applies the settings. What the scanner refuses, and a line that makes no sense, is skipped. A value of "?" asks the
+/// operator in a dialog, and waits for the answer.
 void OnNegotiation(platform::ScannerSource& source, const TCurrentScannerParams& settings);
 
 }  // namespace quorio

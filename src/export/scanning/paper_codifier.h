@@ -34,14 +34,14 @@ struct TPaperCodifier {
     /// Case counts.
     static std::optional<TPaperInfo> NameToInfo(std::string_view name);
 
-    /// The index in `Formato`; 0 when there is no such format.
+    /// The index in `Formato`; 0, which is also that of A0, when there is no such format.
     static int NameToCode(std::string_view name);
     static int SizeToCode(double width, double height);
 
-    /// Throws `ERangeError` for an index outside `Formato`.
+    /// Throws `ERangeError` "Range check error" for an index outside `Formato`.
     static TPaperInfo CodeToInfo(int code);
 
-    /// Empty for an unknown code.
+    /// A text that lasts as long as the program; empty for an unknown code. Ledger is spelt "LEDEGER".
     static std::string_view TwainCodeToName(int twainCode);
 
     /// Case is ignored; -1 for an unknown name.

@@ -31,7 +31,8 @@ public:
     static BitPlane Ink(const TDIB& image) { return Matching(image, image.GetBlackValue()); }
 
     /// Whether a pixel of the area of a 1-bit image has the value, looked for without a plane: on a blank page that is
-    /// all there is to do. Only the part of the area inside the image counts.
+    /// all there is to do. Only the part of the area inside the image counts. Throws `EQuorvaleException` "This
+    /// operation requires 1 bit per pixel bitmap !" for another depth.
     static bool AnyMatching(const TDIB& image, int value, const TRect& area);
 
     /// With the image's lines along an axis as its rows.
@@ -40,7 +41,7 @@ public:
     }
 
     /// Writes `value` where the plane is set and the other value elsewhere, into a 1-bit image of the plane's size.
-    /// The image's padding stays.
+    /// The image's padding stays. Throws as `AnyMatching` for another depth, and `ERangeError` for another size.
     void StoreInto(TDIB& image, int value) const;
 
     int Width() const { return FWidth; }

@@ -4,6 +4,9 @@
 // its points. A list is sorted into reading order, filtered, and merged from characters into words, lines and blocks.
 // The merges and the reading orders compare pairs under relations that are not transitive, so their results depend on
 // the order of the list and on the order in which pairs are tried. Both are part of their contract.
+//
+// Whatever moves, centres or measures a rectangle, or adds weights, uses checked arithmetic and throws `EIntOverflow`
+// beyond the range of an `int`, as image/core/rect_relations.h says; a list or blob may then be changed in part.
 
 #pragma once
 
@@ -30,7 +33,8 @@ struct TBlobItem {
     /// Becomes the blob of these points, as `UpdateInfo` has it.
     void Assign(const TPointElementsList& points);
 
-    /// Derives the rectangle, weight and centroid from the points. Throws when there are none.
+    /// Derives the rectangle, weight and centroid from the points. This and the `Assign` of points throw
+    /// `EQuorvaleException` "No points in the blob point list!" when there are none, and then change nothing.
     void UpdateInfo();
 
     /// Absorbs the other's rectangle, weight and points. Without points the centroid is the rectangle's centre.
@@ -46,7 +50,8 @@ public:
 
     int Count() const { return static_cast<int>(FItems.size()); }
 
-    /// A reference to an item lasts until the list next changes. A bad index throws `ERangeError`.
+    /// A reference to an item lasts until the list next changes. A bad index throws `ERangeError` "List index out of
+    /// bounds (N)", here and in `Delete`.
     TBlobItem& GetItem(int index) { return FItems[Checked(index)]; }
     const TBlobItem& GetItem(int index) const { return FItems[Checked(index)]; }
 
@@ -136,7 +141,8 @@ public:
     /// that nested table cells become neighbours. Slivers are dropped. Gives the number of cuts.
     int Resize3SidesTouching(int horizontalTolerance, int verticalTolerance);
 
-    /// One line "left,top,right,bottom - tag" for each blob.
+    /// One line "left,top,right,bottom - tag" for each blob, replacing the file as base/files.h does; throws
+    /// `EOSError` when it cannot.
     void SaveAsTxt(const std::string& fileName) const;
 
 private:

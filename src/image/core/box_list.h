@@ -25,7 +25,7 @@ public:
 
     void Add(const TRect& left, const TRect& top, const TRect& right, const TRect& bottom);
 
-    /// Throws for a bad index.
+    /// The reference lasts until the next `Add`. Throws `ERangeError` "Indice non valido per RectBox" for a bad index.
     TRectBoxItem& GetRectBox(int index);
 
 private:

@@ -105,6 +105,7 @@ struct THSLByte {
 };
 
 THSL RGBToHSL(RGBQUAD color);
+/// Throws an `EMathError` for a component that is NaN, or so large that its level does not fit an `int`.
 RGBQUAD HSLToRGB(const THSL& hsl);
 THSLByte RGBToHSLByte(RGBQUAD color);
 

@@ -33,7 +33,8 @@ struct CieLab {
     double B;
 };
 
-/// Black for a hue of 360 or more.
+/// Black for a hue of 360 or more. Throws `EInvalidOp` for a NaN component, and an `EMathError` for a hue too large
+/// to count its sixths of a turn in an `int`.
 RGBQUAD HSVToRGB(const THSV& hsv);
 THSV RGBToHSV(RGBQUAD color);
 

@@ -4,6 +4,20 @@
 // the colour table; everything that can be done *to* an image is a free function that takes the image first.
 // x = 0 is the left column and y = 0 the top row, although the rows are stored bottom-up. Rectangles include both
 // edges. An image is used by one thread at a time.
+//
+// An image holds its block by `shared_ptr`, so freeing the handle elsewhere never pulls the bytes from under it; a view
+// made by `InitFromDIBPointer` or `InitFromFilePointer` holds nothing and borrows the caller's memory, which must
+// outlive it. Every pointer and span into the header, the colour table or the rows is borrowed from the image: it lasts
+// until the image gets other pixel memory (`New`, `SetHandle`, `InitFrom...`, `ReplaceContent`, `Deallocate`,
+// `ReleaseHandle`, being moved from) or is destroyed.
+//
+// Whatever makes a new bitmap (the constructors, `New`, `ForWriting`) throws as `CalcImageSizes` does:
+// `EQuorvaleException` "Bit depht not allowed" for `pfDevice` and `pfCustom`, `ERangeError` for a negative size and
+// `ELimitError` for an image of 2 GiB or more; a resolution whose pixels per metre do not fit an `int` throws
+// `EIntOverflow` there, as in `SetXResolution` and `SetYResolution`. Whatever takes a handle throws `Exception`
+// "Invalid image or memory handle N" for one that names no block. Whatever takes an existing bitmap throws as
+// `CheckedHeader` does, and `EQuorvaleException` "The image does not fit the memory that holds it" when the rows run
+// past its end. A call that throws leaves the image as it was.
 
 #pragma once
 
@@ -27,7 +41,9 @@ class MemoryBlock;
 /// The number by which the host knows an image's block; 0 is no image.
 using DIBHandle = int32_t;
 
-/// The header at the start of `memory`. Throws unless it is whole and describes a bitmap of a kind that `TDIB` holds.
+/// The header at the start of `memory`. Unless it is whole and describes a bitmap of a kind that `TDIB` holds, throws
+/// `EQuorvaleException` "BMP error: invalid BitmapInfoHeader size !", "BMP error: usupported BitmapInfoHeader
+/// compression !" or "N bits per pixel format is not supported ".
 BITMAPINFOHEADER CheckedHeader(ByteSpan memory);
 
 class TDIB {
@@ -44,7 +60,7 @@ public:
     TDIB& operator=(TDIB&& other) noexcept;
     ~TDIB();
 
-    /// A wrapper around a block that stays its holder's.
+    /// A wrapper around a block that stays its holder's: the wrapper never frees the handle. Throws as `SetHandle`.
     static TDIB Borrow(DIBHandle handle);
 
     /// As the constructor, but only the header, the colour table and the padding of the rows are set: for a caller
@@ -57,17 +73,21 @@ public:
     /// 4 bits, and the greys 0 .. 255 for 8 bits.
     void New(int width, int height, TPixelFormat format, int xResolution, int yResolution);
 
-    /// A new image the size of a sheet of paper; see image/core/paper_formats.h.
+    /// A new image the size of a sheet of paper; see image/core/paper_formats.h. Throws `EQuorvaleException`
+    /// "Invalid paper format !" for a name that is none.
     void New(std::string_view paperName, TPixelFormat format, int resolution);
 
-    /// A copy of another block.
+    /// A copy of another block, which stays as it is.
     void New(DIBHandle copyFromHandle);
 
     /// Adopts a block, or becomes empty for 0. Throws when the block does not hold a whole, uncompressed bitmap.
-    /// A header of more than 40 bytes is cut to 40 in the block. `FreeMemory` stays as it is.
+    /// A header of more than 40 bytes is cut to 40 in the block, which its holder sees too. `FreeMemory` stays as it
+    /// is.
     void SetHandle(DIBHandle handle);
 
-    /// A view of a packed bitmap, or of a BMP file, in the caller's memory. Such an image has no handle.
+    /// A view of a packed bitmap, or of a BMP file, in the caller's memory, which must outlive it; writing pixels
+    /// writes that memory. Such an image has no handle. `InitFromFilePointer` also throws `EReadError` for memory
+    /// shorter than a file header.
     void InitFromDIBPointer(MutableByteSpan packedBitmap);
     void InitFromFilePointer(MutableByteSpan bmpFile);
 
@@ -77,6 +97,10 @@ public:
 
     /// Becomes the picture that `other` holds, under this image's own handle and without copying pixels. This is how an
     /// operation changes the size or depth in place: it builds the result beside the image and then calls this.
+    /// Leaves `other` empty. Throws `EQuorvaleException` "Only an image that owns its pixels can give them away" when
+    /// `other` has no block or does not free it, and then changes neither. An image without a block of its own, such as
+    /// a view of the caller's memory, takes over `other`'s block and handle instead, and the memory it viewed stays as
+    /// it was.
     void ReplaceContent(TDIB&& other);
 
     DIBHandle Handle() const { return FHandle; }
@@ -118,6 +142,7 @@ public:
     int YResolution() const { return PelsPerMeterToDpi(Header().biYPelsPerMeter); }
     void SetXResolution(int dpi) { SetPelsPerMeter(DpiToPelsPerMeter(dpi), Header().biYPelsPerMeter); }
     void SetYResolution(int dpi) { SetPelsPerMeter(Header().biXPelsPerMeter, DpiToPelsPerMeter(dpi)); }
+    /// Nothing for an empty object, as `SetColorsImportant`.
     void SetPelsPerMeter(int horizontal, int vertical);
 
     // ---- Bytes
@@ -165,7 +190,7 @@ public:
     std::span<RGBQUAD> Palette() { return {FLayout.Palette, static_cast<size_t>(Colors())}; }
     std::span<const RGBQUAD> Palette() const { return {FLayout.Palette, static_cast<size_t>(Colors())}; }
 
-    /// Both throw `ERangeError` for an index outside the table.
+    /// Both throw `ERangeError` "Invalid palette index N" for an index outside the table.
     RGBQUAD GetPaletteEntry(int index) const;
     void SetPaletteEntry(int index, RGBQUAD color);
 

@@ -1,5 +1,9 @@
 // A histogram of colours, in bins of hue, saturation and value, and pictures of its fullest bins.
 // The caller does the counting: `++histo.values[RGBToBinIndex(histo, color)]`. A bin's colour is its upper corner.
+//
+// The widths and sizes are the caller's, and every step with them is checked arithmetic: a width of 0 or NaN, a
+// histogram whose sizes are still 0 (before `CalcHSVqBinCount`), and a bin beyond the reach of an `int` throw an
+// `EMathError` (base/numbers.h). Bin numbers and indices are not checked against `values`.
 
 #pragma once
 
@@ -34,7 +38,7 @@ struct THSVqHisto {
 /// The default widths, and a count of 0 for each bin.
 void InitHSVqHisto(THSVqHisto& histo);
 
-/// Derives the three sizes from the widths, and gives the number of bins.
+/// Derives the three sizes from the widths, and gives the number of bins. `values` stays as it is.
 int CalcHSVqBinCount(THSVqHisto& histo);
 
 /// These two always use the default widths.
@@ -63,14 +67,16 @@ void DrawHSVSwatches(TDIB& image, TPoint& position, std::span<const THSV> colors
 /// As many of the dominant colours as the area holds.
 void DrawDominantColors(const THSVqHisto& histo, TDIB& image, const TRect& area);
 
-/// A copy of the image, as `CopyImageIntoRect` makes it, with the dominant colours in a strip on its right.
+/// A copy of the image, as `CopyImageIntoRect` makes it (and throws), with the dominant colours in a strip on its
+/// right.
 TDIB AppendDominantColors(const THSVqHisto& histo, const TDIB& image, const TDIB* mask);
 
 /// A chart of the colours of all bins, a hundred to a row.
 TDIB HSVqPaletteChart(const THSVqHisto& histo);
 
 /// A white image of the area's size (right and bottom edges not counted) with as much of the source as fits, except
-/// where a mask is given and is not 0. Throws for a mask that is smaller than what is copied.
+/// where a mask is given and is not 0; a null mask copies everything. Throws `EQuorvaleException` "Invalid rect !" for
+/// a mask that is smaller than what is copied, and as the image's constructor for a reversed area.
 TDIB CopyImageIntoRect(const TDIB& source, const TDIB* mask, const TRect& area);
 
 }  // namespace quorio

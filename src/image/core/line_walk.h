@@ -1,4 +1,8 @@
 // The pixels of a straight line or of an ellipse's outline. No image is involved, so nothing is clipped.
+//
+// Each throws `EIntOverflow` for a line whose ends lie 2^31 or more apart along an axis, or a point that an `int`
+// cannot hold (`EInvalidOp` for a NaN angle), and passes on what `visit` throws: the points before it have then been
+// visited, or appended.
 
 #pragma once
 

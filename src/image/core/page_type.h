@@ -19,7 +19,8 @@ enum class TPageType { ptEmpty, ptMonochrome, ptGrayscale, ptColor };
 using enum TPageType;
 
 /// A cluster is a colour when its saturation (0 to 1) is above `minColorNotGraySaturation`; colours count when they
-/// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is.
+/// cover more than `minColorsCoveragePercent` of the page. A 1-bit image, and one with a grey table, is what it is. Any
+/// other of 2^31 pixels or more throws `EIntOverflow`.
 TPageType GetPageType(const TDIB& page, double minColorNotGraySaturation, double minColorsCoveragePercent);
 
 /// The bins that `GetPageType` counts colours in, for a caller that counts the pixels of a page as it copies them.
@@ -28,7 +29,8 @@ constexpr size_t PageTypeBin(uint8_t red, uint8_t green, uint8_t blue) {
     return size_t{red} >> 4 << 8 | (green & 0xF0U) | blue >> 4;
 }
 
-/// The same judgement of a page of `pixels` pixels of colour, counted in `colours` with `PageTypeBin`.
+/// The same judgement of a page of `pixels` pixels of colour, counted in `colours` with `PageTypeBin`. `pixels` is at
+/// least what `colours` holds: one far below it, 0 among them, throws an `EMathError`, as it does for `IsSurelyColor`.
 TPageType GetPageType(const BinCounter& colours, int64_t pixels, double minColorNotGraySaturation,
                       double minColorsCoveragePercent);
 

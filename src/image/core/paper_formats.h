@@ -7,11 +7,13 @@
 
 namespace quorio {
 
+/// `Name` is borrowed: in the tables it views a text that lasts as long as the program.
 struct TPaperFormat {
     std::string_view Name;
     double Width;   ///< in inches
     double Height;  ///< in inches
 
+    /// Both throw `EIntOverflow` for a resolution at which a side has more pixels than an `int` counts.
     int PixelWidth(int dpi) const;
     int PixelHeight(int dpi) const;
 };
@@ -30,7 +32,7 @@ inline constexpr std::array<TPaperFormat, 11> kPaperFormats{{
     {"Ledger", 11.0, 17.0},
 }};
 
-/// The format of that name, whatever its case; null when there is none.
+/// The entry of `kPaperFormats` of that name, whatever its case; null when there is none.
 const TPaperFormat* FindPaperFormat(std::string_view name);
 
 }  // namespace quorio

@@ -9,7 +9,8 @@
 
 namespace quorio {
 
-/// The colour that a pixel value stands for in this image.
+/// The colour that a pixel value stands for in this image. Throws `ERangeError` "Invalid palette index N" for a value
+/// outside the colour table, which no pixel of the image has.
 RGBQUAD ValueToColor(const TDIB& image, int value);
 
 RGBQUAD GetPixelRGB(const TDIB& image, int x, int y);
@@ -30,6 +31,7 @@ int NearestPaletteEntry(const TDIB& image, RGBQUAD color);
 
 /// An image with a colour table takes the nearest entry, the first of equals. 15- and 16-bit images are not changed.
 void SetPixelRGB(TDIB& image, int x, int y, RGBQUAD color);
+/// Throws as `HSLToRGB`.
 void SetPixelHSL(TDIB& image, int x, int y, const THSL& color);
 void SetPixelGray(TDIB& image, int x, int y, uint8_t level);
 

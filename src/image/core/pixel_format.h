@@ -63,7 +63,8 @@ inline constexpr RGBQUAD kWhite = Gray(kWhiteLevel);
 /// `pfCustom` for a bit count that no format has.
 TPixelFormat BitCountToPixelFormat(int bitCount);
 
-/// The bits that a pixel takes in a row: 16 for `pf15bit`. Throws for `pfDevice` and `pfCustom`.
+/// The bits that a pixel takes in a row: 16 for `pf15bit`. Throws `EQuorvaleException` "Bit depht not allowed" for
+/// `pfDevice` and `pfCustom`.
 int BitsPerPixel(TPixelFormat format);
 
 struct ImageSizes {
@@ -73,10 +74,12 @@ struct ImageSizes {
     int TotalSize;         ///< header, colour table and rows
 };
 
-/// Throws for a negative size and for an image of 2 GiB or more.
+/// Throws as `BitsPerPixel`, `ERangeError` "Invalid image size W x H" for a negative size, and `ELimitError` "An image
+/// of W x H pixels is too large" for an image of 2 GiB or more.
 ImageSizes CalcImageSizes(int width, int height, TPixelFormat format);
 
-/// A header stores its resolution in pixels per metre, at 39.37 inches to the metre.
+/// A header stores its resolution in pixels per metre, at 39.37 inches to the metre. `DpiToPelsPerMeter` throws
+/// `EIntOverflow` for a resolution whose pixels per metre do not fit an `int`.
 int DpiToPelsPerMeter(int dpi);
 int PelsPerMeterToDpi(int pelsPerMeter);
 

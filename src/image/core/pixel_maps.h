@@ -1,5 +1,6 @@
 // New images that follow from another one pixel by pixel. Every change of depth is one of these, handed to
-// `TDIB::ReplaceContent` when it is to happen in place.
+// `TDIB::ReplaceContent` when it is to happen in place. The source is only read, so one that throws, as the image's
+// constructor does for an impossible size or what `convert` or `map` throws, leaves it as it was.
 
 #pragma once
 
@@ -45,7 +46,8 @@ TDIB MapEntries(const TDIB& source, Map map) {
     return MapValues<SourceBits, TargetBits>(source, [&values](int index) { return values[index]; });
 }
 
-/// Gives each pixel of a 24-bit image the colour `map(colour, x, y)`.
+/// Gives each pixel of a 24-bit image the colour `map(colour, x, y)`; the depth is not checked. When `map` throws, the
+/// pixels before it have their new colours.
 template <class Map>
 void RecolorPixels(TDIB& image, Map map) {
     const auto pixels = PixelsOf<24>(image);

@@ -12,7 +12,8 @@
 
 namespace quorio {
 
-/// `Byte` is `uint8_t`, or `const uint8_t` for a row that is only read. Nothing is checked.
+/// `Byte` is `uint8_t`, or `const uint8_t` for a row that is only read. Nothing is checked. `Data` is borrowed, as the
+/// row of an image is: see `TDIB::Row`.
 template <int Bits, class Byte = uint8_t>
 struct PixelRow {
     Byte* Data;

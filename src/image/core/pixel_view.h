@@ -10,7 +10,8 @@
 //         }
 //     });
 //
-// Views check nothing, and end with any change of the image's size or depth. For 1-bit images, image/core/bit_plane.h
+// Views check nothing. A view borrows the image's rows, not the image: it ends when the image gets other pixel
+// memory (any change of its size or depth), and must not outlive it. For 1-bit images, image/core/bit_plane.h
 // works on 64 pixels at a time.
 
 #pragma once

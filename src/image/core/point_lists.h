@@ -1,4 +1,5 @@
-// The lists in which region growing and outline tracing collect points. A bad index throws `ERangeError`.
+// The lists in which region growing and outline tracing collect points. A bad index throws `ERangeError` "Index out of
+// bounds!".
 
 #pragma once
 
@@ -29,7 +30,8 @@ public:
     explicit TElementsList(Elements elements) : FElements(std::move(elements)) {}
 
     /// A list of `count` elements that `make` supplies when they are first needed. A page has a million points, and
-    /// most users of its blobs never look at one.
+    /// most users of its blobs never look at one. The list keeps `make`, and what it captures must live until then;
+    /// any access to the elements but `Count` may call it, and passes on what it throws.
     TElementsList(int count, std::function<Elements()> make) : FMake(std::move(make)), FCountToMake(count) {}
 
     int Count() const { return FMake ? FCountToMake : static_cast<int>(FElements.size()); }
@@ -99,7 +101,8 @@ public:
     bool Contains(const TPointElementsList& other) const;
 };
 
-/// Points that keep their address while the list changes.
+/// Points that keep their address while the list changes: a reference from `GetPoint` lasts until that point is
+/// deleted or the list cleared.
 class TPointList {
 public:
     int Count() const { return FItems.Count(); }

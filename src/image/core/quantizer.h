@@ -22,7 +22,8 @@ class TColorQuantizer {
 public:
     static constexpr int kMaxColorBits = 8;
 
-    /// `maxColors` runs from 1 to 256, and `colorBits`, the depth of the tree, from 1 to 8; others throw.
+    /// `maxColors` runs from 1 to 256, and `colorBits`, the depth of the tree, from 1 to 8; others throw `ERangeError`
+    /// ("A color table has 1 to 256 colors", or "Range check error").
     explicit TColorQuantizer(int maxColors, int colorBits = kMaxColorBits);
     ~TColorQuantizer();
 
@@ -40,17 +41,19 @@ private:
     void MergeDeepestNode();
 
     std::unique_ptr<TOctreeNode> FTree;
-    std::array<std::vector<TOctreeNode*>, kMaxColorBits> FReducibleNodes;  ///< the branches of each level, oldest first
+    /// The branches of each level, oldest first; they point into `FTree`.
+    std::array<std::vector<TOctreeNode*>, kMaxColorBits> FReducibleNodes;
     int FLeafCount = 0;
     int FMaxColors;
     int FColorBits;
 };
 
 /// Finds the entry of a colour table for a colour. Colours that agree in five bits of each channel share one answer:
-/// the first entry among them, or else the entry nearest to the first of them that is asked for.
+/// the first entry among them, or else the entry nearest to the first of them that is asked for. It keeps a copy of the
+/// table, and `LookupIndex` keeps each answer for later calls.
 class TFastColorLookup {
 public:
-    /// Throws unless there are 1 to 256 entries.
+    /// Throws `ERangeError` "A color table has 1 to 256 colors" unless there are 1 to 256 entries.
     explicit TFastColorLookup(std::span<const RGBQUAD> palette);
 
     int Colors() const { return static_cast<int>(FPaletteEntries.size()); }
@@ -63,10 +66,12 @@ private:
     std::vector<uint16_t> FInverseLookup;
 };
 
-/// Turns a 24-bit image into an 8-bit one that uses at most `colors` (1 to 256) colours.
+/// Turns a 24-bit image into an 8-bit one that uses at most `colors` (1 to 256) colours. Throws "This operation
+/// requires 24 bit per pixel bitmap !" for another depth, and as the quantizer's constructor for another count.
 void TrueColorToPalette256(TDIB& image, int colors);
 
-/// The number of different colours that the pixels show. Throws for 32 bits.
+/// The number of different colours that the pixels show. Throws `EQuorvaleException` "This operation doesn't support
+/// 32 bit per pixel bitmap !".
 int CountUniqueColors(const TDIB& image);
 
 }  // namespace quorio

@@ -1,4 +1,7 @@
 // How the rectangles of regions and ruled lines lie to each other. All of them include both edges.
+//
+// Whatever measures a rectangle, or moves an edge, uses checked arithmetic: a rectangle whose sides reach across 2^31
+// or more, or an edge moved beyond an `int`, throws `EIntOverflow`.
 
 #pragma once
 
@@ -57,7 +60,7 @@ int RectCenterX(const TRect& rect);
 /// Whether it is wider than high.
 bool IsHorizontalRect(const TRect& rect);
 
-/// Moved by (dx, dy); throws on overflow.
+/// Moved by (dx, dy).
 TRect OffsetRect(const TRect& rect, int dx, int dy);
 
 int64_t SquaredDistance(TPoint a, TPoint b);

@@ -1,4 +1,7 @@
 // What an operation asks of its images before it touches a pixel.
+//
+// Each check throws `EQuorvaleException` with the text given beside it, and only `RequirePixels` throws another kind.
+// An operation that calls them before it changes anything leaves its images as they were when one fails.
 
 #pragma once
 
@@ -26,7 +29,7 @@ void RequireSameSize(const TDIB& a, const TDIB& b);
 /// "This operation requires same bit per pixel bitmap !"
 void RequireSameDepth(const TDIB& a, const TDIB& b);
 
-/// The same two texts, unless `other` has the image's depth and at least its size.
+/// The same two texts, unless `other` has the image's depth (by the bits that a pixel takes) and at least its size.
 void RequireSameDepthAndRoom(const TDIB& image, const TDIB& other);
 
 /// "Invalid rect !" when the rectangle holds a pixel that the image has not. An empty or reversed one passes.

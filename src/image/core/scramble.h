@@ -7,7 +7,8 @@
 
 namespace quorio {
 
-/// Exchanges strips of `stripSize` rows in pairs that the key chooses. The same call again restores the image.
+/// Exchanges strips of `stripSize` rows in pairs that the key chooses. The same call again restores the image. A
+/// negative strip size changes nothing, and 0 throws `EDivByZero`.
 void Encrypt(TDIB& image, int key, int stripSize);
 
 }  // namespace quorio

@@ -12,20 +12,23 @@ namespace quorio {
 struct TBlobItem;
 
 /// A new image of the rectangle, with the depth, colour table and resolution of its source. A rectangle that reaches
-/// outside is cut to the image or, with `blankIfOutside`, keeps its size and is white there. Throws when the rectangle
-/// is reversed or nothing is left of it.
+/// outside is cut to the image or, with `blankIfOutside`, keeps its size and is white there. Throws
+/// `EQuorvaleException` "Invalid rect !" when the rectangle is reversed or nothing is left of it.
 TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = false);
 
-/// A white image of the blob's rectangle that holds only the pixels at the blob's points.
+/// A white image of the blob's rectangle that holds only the pixels at the blob's points. Throws `EIntOverflow` for a
+/// rectangle wider or higher than an `int` counts.
 /// (A template only so that four numbers in braces mean a rectangle.)
 template <std::same_as<TBlobItem> Blob>
 TDIB GetSubImage(const TDIB& image, const Blob& blob);
 
-/// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`.
+/// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`. Throws
+/// as the image's constructor for a size that no image can have.
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte);
 
 /// Moves row y to the right, or to the left for a negative `delta`. Vacated pixels take the value `background`; above 8
-/// bits each of their bytes takes its low byte, which suits black, white and greys. Throws for 15 bits.
+/// bits each of their bytes takes its low byte, which suits black, white and greys. Throws `EQuorvaleException` "Bit
+/// depht not supported for ShiftLine !" for 15 bits. A row outside the image changes nothing.
 void ShiftLine(TDIB& image, int y, int delta, int background);
 
 }  // namespace quorio

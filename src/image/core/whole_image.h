@@ -8,13 +8,14 @@
 
 namespace quorio {
 
-/// A copy with a block of its own.
+/// A copy with a block of its own. Throws `EQuorvaleException` "DIB Duplicate error !" for an object without a bitmap.
 TDIB Duplicate(const TDIB& image);
 
 /// A new image of the same size, depth and resolution, with a new image's colour table and every byte `fillColor`.
 TDIB DuplicateEmpty(const TDIB& image, int fillColor);
 
-/// A new image of another size, with the depth, colour table and resolution of `model` and all pixel values 0.
+/// A new image of another size, with the depth, colour table and resolution of `model` and all pixel values 0. Throws
+/// as the image's constructor for a size that no image can have.
 TDIB NewLike(const TDIB& model, int width, int height);
 
 /// The same, but with pixel values left for the caller to write: only the bits after the last pixel of a row are 0.
@@ -23,7 +24,8 @@ TDIB NewLikeForWriting(const TDIB& model, int width, int height);
 /// Exactly, not by way of dots per inch.
 void CopyResolution(TDIB& target, const TDIB& source);
 
-/// Overwrites the image with one of the same size and depth.
+/// Overwrites the image, with its colour table and resolution, by one of the same size and depth; throws
+/// `EQuorvaleException` "Unable to copy data from differnt size DIBs !" for another.
 void Copy(TDIB& target, const TDIB& source);
 
 /// Sets every byte of every row, its padding included.
@@ -36,13 +38,14 @@ void BlackAll(TDIB& image);
 /// Clears or sets the padding bits at the end of each row, and tells how many there are.
 int BlankUnusedPixel(TDIB& image, bool asZero);
 
-/// Complements every pixel value and leaves the colour table, which gives the negative.
+/// Complements every pixel value and leaves the colour table, which gives the negative. Both throw `EIntOverflow` for
+/// an image without pixels.
 void Invert(TDIB& image);
 
 /// Complements every pixel value and reverses the colour table, so that an indexed picture looks the same.
 void InvertPaletteAnPixels(TDIB& image);
 
-/// For a 24-bit image.
+/// For a 24-bit image; throws "This operation requires 24 bit per pixel bitmap !" for another.
 void SwapRedAndBlue(TDIB& image);
 
 }  // namespace quorio

@@ -1,4 +1,6 @@
 // JPEG files, to and from 8-bit grey and 24-bit colour images.
+//
+// Loads and saves change the image and the stream, and throw, as image/formats/codec_rows.h says.
 
 #pragma once
 
@@ -10,10 +12,12 @@
 
 namespace quorio {
 
-/// Reads from the stream's position. CMYK and truncated files are refused.
+/// Reads from the stream's position. CMYK and truncated files are refused: a file of other than one or three
+/// components throws `EQuorvaleException` "Invalid samples count: N (...)".
 void LoadJPEGFromStream(TDIB& image, Stream& stream);
 
-/// For 8 and 24 bits; other depths throw "Invalid bit depth !". An 8-bit image of colours becomes a colour JPEG.
+/// For 8 and 24 bits; other depths throw `EQuorvaleException` "Invalid bit depth ! (JPEG takes 8- and 24-bit images,
+/// not N-bit ones)". An 8-bit image of colours becomes a colour JPEG.
 void SaveJPEGToStream(const TDIB& image, Stream& stream, bool progressive, uint8_t quality);
 void SaveJPEGToFile(const TDIB& image, const std::string& fileName, bool progressive, uint8_t quality);
 

@@ -1,4 +1,7 @@
 // JPEG 2000: JP2 files and raw codestreams are read, JP2 files are written.
+//
+// Loads and saves change the image and throw as image/formats/codec_rows.h says, except that a load leaves the stream
+// after the codestream, and throws `EJpeg2000Error` (an `ECodecError`) or `ELimitError` for data that it cannot read.
 
 #pragma once
 

@@ -1,4 +1,6 @@
 // PNG files.
+//
+// Loads and saves change the image and the stream, and throw, as image/formats/codec_rows.h says.
 
 #pragma once
 

@@ -1,5 +1,6 @@
 // Telling file formats apart by their first bytes; a file's name is never asked.
-// Each test looks at the bytes from the stream's position on, and leaves the position as it was.
+// Each test looks at the bytes from the stream's position on, and leaves the position as it was. A too short stream
+// only fails the test; a stream passes on its own failures, `EOSError` for a file.
 
 #pragma once
 

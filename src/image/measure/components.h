@@ -7,6 +7,11 @@
 //
 // A *full* blob has its rectangle, weight, centroid and points, a *box* only its rectangle. A `color` of
 // `kBlackValue` stands for the image's black. Where points are not needed, image/measure/run_components.h is faster.
+//
+// Only the list changes. The points of a full blob may be made when they are first asked for, from a copy of the
+// ink that the blob shares with its list; so the blobs never borrow the image, which need not outlive them. An entry
+// point that asks for a 1-bit or an 8-bit image throws `EQuorvaleException` "This operation requires N bit per pixel
+// bitmap !" for another depth, before it adds anything. A component of 2^31 pixels or more throws `EIntOverflow`.
 
 #pragma once
 
@@ -46,7 +51,8 @@ struct BlobSize {
 void SegmentBlob2(const TDIB& image, BlobSize least, BlobSize most, TBlobList& blobs, const TRect& roi = {});
 
 /// The 8-connected boxes of what a 1-bit image shows inside the rectangle, row by row. They must *exceed* the sizes,
-/// and fill more than `minPercent` of their box.
+/// and fill more than `minPercent` of their box; a percentage so large that its product with a box's area overflows
+/// throws `EIntOverflow`.
 void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int minHeight, int minPixels, int minPercent,
                      TBlobList& blobs, int color = kBlackValue);
 
@@ -54,7 +60,7 @@ void SegmentBlobRect(const TDIB& image, const TRect& rect, int minWidth, int min
 void SegmentColorBlobs(const TDIB& image, TBlobList& blobs, const TRect& area);
 
 /// The 4-connected full blob around a pixel of a 1-bit image. It grows only within `area`, whose right and bottom
-/// edges are outside. Throws for a seed outside the image.
+/// edges are outside. Throws `EQuorvaleException` "Invalid rect !" for a seed outside the image.
 TBlobItem GetBlobFromPoint(const TDIB& image, int x, int y, const TRect& area);
 
 /// The boxes of the black components of an image of any depth, grown depth first. Growth ends at 10,000 pixels; what
@@ -69,12 +75,14 @@ struct GrayGrowth {
     int MaxPixels = std::numeric_limits<int>::max();
 };
 
-/// Parts an 8-bit image into 8-connected regions of similar grey. `visit(points, mean)` may paint the region.
+/// Parts an 8-bit image into 8-connected regions of similar grey. `visit(points, mean)` may paint the region; the
+/// points are borrowed until it returns.
 void ForEachGrayRegion(const TDIB& image, GrayGrowth growth,
                        const std::function<void(std::span<const TPointItem>, int)>& visit);
 
 /// Grows regions of similar grey in an 8-bit image, and paints those of at least `minPixels` in their mean grey.
-/// Those that are also wide and high enough are listed without their points, unless `blobs` is null.
+/// Those that are also wide and high enough are listed without their points, unless `blobs` is null. Throws as
+/// image/measure/delta_histogram.h says for an image of fewer than two rows, before it changes anything.
 void SegmentBlobFullConnectedGray(TDIB& image, int minWidth, int minHeight, int minPixels, TBlobList* blobs);
 
 /// Has no effect, and callers may count on that.

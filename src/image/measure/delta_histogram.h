@@ -2,7 +2,8 @@
 // threshold on such a histogram tells how large a step has to be to count as an edge.
 //
 // Only inner pixels are centres, so a pair of inner pixels is counted from both sides. An image of fewer than two rows
-// throws `EIntOverflow`.
+// throws `EIntOverflow`, and one of a depth that is not taken `EQuorvaleException` "This operation requires 8 bit per
+// pixel bitmap !".
 
 #pragma once
 

@@ -1,5 +1,5 @@
 // A copy of an 8- or 24-bit image that goes on beyond its edges by repeating them. A filter reads its window from here
-// without any test, and can overwrite the image as it goes.
+// without any test, and can overwrite the image as it goes. The copy owns its bytes and keeps nothing of the image.
 
 #pragma once
 
@@ -13,7 +13,8 @@ namespace quorio {
 
 class EdgeRepeatingCopy {
 public:
-    /// `margin` is how many columns are needed on each side. The image must have pixels.
+    /// `margin` is how many columns are needed on each side. The image must have pixels, or this throws
+    /// `EIntOverflow`, as it does for a copy larger than an `int` counts.
     EdgeRepeatingCopy(const TDIB& image, int margin);
 
     /// Row y, which may be any number, from column x on, which may lie in the margin.

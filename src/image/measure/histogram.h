@@ -1,7 +1,8 @@
 // Histograms of grey levels, which every measure of tone and every automatic threshold starts from.
 //
 // An area includes its edges and must lie in the image. An area of one pixel, such as `kWholeImage`, stands for the
-// whole image; a reversed one counts nothing.
+// whole image; a reversed one counts nothing. An area that reaches outside the image throws `EQuorvaleException`
+// "Invalid rect !", and the whole of an image without pixels `EIntOverflow`.
 
 #pragma once
 
@@ -29,7 +30,7 @@ struct LevelSum {
         Sum += level * pixels;
     }
 
-    /// Throws for no pixels.
+    /// Throws `EInvalidOp` for no pixels.
     double Mean() const { return CheckedRatio(static_cast<double>(Sum), static_cast<double>(Count)); }
     double MeanOrZero() const { return Count == 0 ? 0 : Mean(); }
     int RoundedMeanOr(int fallback) const {
@@ -57,8 +58,8 @@ HSLHistos CalcHSLHisto(const TDIB& image);
 /// The lowest and the highest level with more than `limit` pixels. When there is none, both keep their values.
 void FindHistoBounds(const THistoValues& histo, int limit, int& first, int& last);
 
-/// Clears the image and draws a bar in row i for level i, the longest across the whole width. Throws, before anything
-/// changes, for an empty histogram.
+/// Clears the image and draws a bar in row i for level i, the longest across the whole width. Throws an `EMathError`,
+/// before anything changes, for an empty histogram.
 void DrawHistoNormalized(TDIB& image, const THistoValues& histo);
 
 }  // namespace quorio

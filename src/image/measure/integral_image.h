@@ -14,7 +14,8 @@ TDIB GetIntegralImage(const TDIB& image);
 int CountPixelsAsIntegralImage(const TDIB& integral, const TRect& area);
 
 /// The sums of an 8-bit image's values, or of their squares, as a 24-bit image without resolution. They wrap at 2^24;
-/// the sum over a rectangle is still exact if it is below that.
+/// the sum over a rectangle is still exact if it is below that. Both throw `EQuorvaleException` "This operation
+/// requires 8 bit per pixel bitmap !" for another depth.
 TDIB GetRunningSum(const TDIB& image);
 TDIB GetRunningSum2(const TDIB& image);
 

@@ -11,7 +11,8 @@ namespace quorio {
 
 // These three reach `width / 2` and `height / 2` pixels each way, and count only what lies inside the image.
 
-/// For 8 and 24 bits. A colour image comes out grey: the darkest channel of the window.
+/// For 8 and 24 bits. A colour image comes out grey: the darkest channel of the window. Another depth throws
+/// `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", here and in `GetMedArea`.
 TDIB GetMinArea(const TDIB& image, int width, int height);
 
 /// For any depth; whole pixel values are compared.
@@ -23,7 +24,8 @@ TDIB GetMinMaxArea(const TDIB& image, int width, int height);
 TDIB GetMedArea(const TDIB& image, int width, int height);
 
 /// For 8 bits. The window reaches half its size each way, at least 1 and at most what the image holds. Near an edge it
-/// keeps its size and moves inwards.
+/// keeps its size and moves inwards. Another depth throws as for `GetMinArea`, and an image without pixels
+/// `EIntOverflow`.
 TDIB RunningMinArea(const TDIB& image, int width, int height);
 TDIB RunningMaxArea(const TDIB& image, int width, int height);
 

@@ -34,10 +34,10 @@ struct RunComponent {
 using ComponentVisitor = std::function<void(const RunComponent&)>;
 
 /// Visits the components of the set bits in the order of their first pixels, row by row. For column by column, pass the
-/// transposed plane.
+/// transposed plane. The component handed to `visit` is borrowed until it returns: the next one is made in its place.
 void ForEachComponent(BitPlane plane, TConnectionType connection, const ComponentVisitor& visit);
 
-/// Likewise, scanning only an area of the plane. A component is followed beyond it.
+/// Likewise, scanning only an area of the plane, which must lie inside it. A component is followed beyond it.
 void ForEachComponent(BitPlane plane, const TRect& area, TConnectionType connection, const ComponentVisitor& visit);
 
 }  // namespace quorio

@@ -7,7 +7,9 @@
 namespace quorio {
 
 /// Writes the gradient of an 8-bit image into those outputs that are not null: 8-bit images at least as large.
-/// Beyond the image its edge is repeated.
+/// Beyond the image its edge is repeated. Throws `EQuorvaleException` "Sobel requires 8 bits per pixel !" for another
+/// depth, `EIntOverflow` for an image without pixels, and "This operation requires same bit per pixel bitmap !" or
+/// "... same size bitmaps !" for an output that is not as said, all before anything is written.
 ///
 /// - `magnitude`: |Gx| + |Gy|, at most 255.
 /// - `angle`: the direction in which the image gets lighter, in 256ths of a turn: 0 is right, 64 is down.

@@ -14,7 +14,7 @@ namespace quorio {
 
 /// The level with the greatest variance between the two classes, the lowest of equals. `margin` (0 to 1) is the
 /// share of the levels at either end that is not considered. 127 when no level parts the pixels, 128 for an empty
-/// histogram.
+/// histogram. A NaN margin throws `EInvalidOp` for a histogram that is not empty.
 int OtsuThreshold(const THistoValues& histo, double margin = 0.0);
 /// The margin of `tmOtsuSafe`.
 inline constexpr double kOtsuSafeMargin = 0.25;
@@ -26,7 +26,8 @@ int LloydThreshold(const THistoValues& histo);
 /// Ridler and Calvard's iteration towards the middle of the class means. 127 as for `LloydThreshold`.
 int RidlerCalvardThreshold(const THistoValues& histo);
 
-/// The mean plus `deviations` standard deviations, truncated and not limited. Throws for an empty histogram.
+/// The mean plus `deviations` standard deviations, truncated and not limited. Throws an `EMathError` for an empty
+/// histogram, or a result beyond an `int`.
 int SigmaThreshold(const THistoValues& histo, double deviations = 0.0);
 
 /// Iterates towards the middle of the rounded class means, starting between the extreme levels, and reports the
@@ -37,7 +38,7 @@ int FBCThreshold(const THistoValues& histo, uint8_t* lowMean = nullptr, uint8_t*
 int MinMaxThreshold(const THistoValues& histo, uint8_t* minLevel = nullptr, uint8_t* maxLevel = nullptr);
 
 /// The knee of a falling histogram: with the highest bin scaled to 256, the point nearest to the origin that no
-/// later bin exceeds more than threefold. Throws for an empty histogram.
+/// later bin exceeds more than threefold. Throws an `EMathError` for an empty histogram.
 int KneeThreshold(const THistoValues& histo);
 
 /// Kittler and Illingworth's minimum error: the level at which two normal distributions fit the classes best, the
