@@ -9,7 +9,7 @@
 
 namespace quorio {
 
-/// For an 8-bit image.
+/// Throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for another depth.
 void DespeckleCrimmins(TDIB& image, int iterations);
 
 }  // namespace quorio

@@ -24,7 +24,9 @@ enum PunchStyle {
 };
 
 /// Looks within `maxBorderDistance` inches of the sides for discs with a ring of paper around them. A diameter is in
-/// inches or, if negative, in pixels. Throws for an image without resolution and for a diameter of no pixels.
+/// inches or, if negative, in pixels. Throws `EQuorvaleException` "Invalid image resolution!" for an image without
+/// resolution, "Invalid punch diameter size!" for a diameter of no pixels, and `ERangeError` when the largest is
+/// smaller than the smallest.
 int RemovePunchHoles(TDIB& image, int sides, int style, double maxBorderDistance, double minDiameter,
                      double maxDiameter, double maxNoisePercent);
 
