@@ -1,4 +1,5 @@
-// Cutting a scan down to its page, in place, by the borders that image/geometry/borders.h finds.
+// Cutting a scan down to its page, in place, by the borders that image/geometry/borders.h finds. Both throw, as its
+// finders do, `EIntOverflow` for an image without pixels.
 
 #pragma once
 

@@ -3,6 +3,8 @@
 // The photograph is reduced to its edges, without the middle, where the print would drown them. A Hough transform
 // proposes lines, with a threshold that is lowered until each side has some. Of these the outermost that fit together
 // win. Where nothing is found, the image's own border stands in. `maxSkew` is in degrees, and counts up to 45.
+// The working copy is made by `SetPixelFormat` and `Scale` of image/core, which throw for a photo of 15 bits or
+// without pixels.
 
 #pragma once
 

@@ -15,7 +15,8 @@ void CropPageByEdges(TDIB& photo, int maxSkew, int workingReductionFactor);
 
 /// Finds and straightens the page, scales it to a positive `expectedWidth` and sets the resolutions. The height follows
 /// from the page's proportions. With `booklet`, two facing pages whose edges meet in a fold are straightened each by
-/// itself. Throws, before anything changes, when a corner of a single page lies outside the photograph.
+/// itself. Throws `Exception` "Top/left document corner outside of image!" (or top/right, bottom/right, bottom/left),
+/// before anything changes, when a corner of a single page lies outside the photograph.
 void ConvertPhotoToDocument(TDIB& photo, int expectedWidth, int expectedHeight, int expectedHorzResolution,
                             int expectedVertResolution, bool booklet);
 
