@@ -22,7 +22,8 @@ struct Binding {
 
 /// For each column of a 1-bit image, the first row past the black border that begins at the area's top, or bottom; 0
 /// for the columns outside the area. A white gap is bridged when it is no longer than the black behind it, nor than
-/// `maxNoise` pixels or, if that is negative, so many percent of the black on both its sides.
+/// `maxNoise` pixels or, if that is negative, so many percent of the black on both its sides. Another depth throws
+/// `EQuorvaleException` "This operation requires 1 bits per pixel images", a text of its own.
 std::vector<int> GetBlackBorderPathTop(const TDIB& image, const TRect& area, int maxNoise);
 std::vector<int> GetBlackBorderPathBottom(const TDIB& image, const TRect& area, int maxNoise);
 
