@@ -24,7 +24,7 @@ RGBQUAD GetBackGroundRGB(const TDIB& image);
 /// levels. "NONE" for a tie, and unless it has more than one pixel for every 10,000 uncoloured ones.
 std::string GetDominantPrimaryColor(const TDIB& image, int tolerance);
 
-/// The mean colour, as a 24-bit pixel value.
+/// The mean colour, as a 24-bit pixel value. Throws `EIntOverflow` for an image without pixels.
 int GetDominantRGBColor(const TDIB& image);
 
 }  // namespace quorio
