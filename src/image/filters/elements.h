@@ -12,7 +12,8 @@ enum class Erase { Pixels, BoundBox };
 
 // Each of these four looks at the caller's list of elements, in an image of any depth. Without a list it finds the
 // 8-connected black elements itself, which needs a 1-bit image: another throws `EQuorvaleException` "This operation
-// requires 1 bit per pixel bitmap !". The list is only read.
+// requires 1 bit per pixel bitmap !". The list is only read. To erase the pixels of an element of the list that has no
+// points throws "No point in the blob list to draw!", when the elements before it are already erased.
 
 /// Elements that are at most this wide and high. `color` is that of the elements to find; -1 is black.
 void RemoveSmallElements(TDIB& image, int widthLimit, int heightLimit, int color, Erase erase,

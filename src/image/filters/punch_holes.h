@@ -1,7 +1,9 @@
 // Painting out the holes of punched paper, which a scanner shows as dark discs near an edge.
 //
 // A bullet or a stamp is a dark disc too, so the discs of a side are painted only if their spacing is that of a punch
-// which the caller names. Both finders take any depth, and give the styles that they recognised.
+// which the caller names. Both finders take any depth, and give the styles that they recognised. Both throw
+// `EQuorvaleException` "Invalid rect !" for a negative `maxBorderDistance`, and `EIntOverflow` for an image without
+// pixels.
 
 #pragma once
 

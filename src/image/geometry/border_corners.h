@@ -28,8 +28,7 @@ struct BorderPoints {
 BorderPoints FindBlackBorderPoints(const TDIB& image, double whitePercent, double maxAngle, const TRect& internalRect);
 
 /// The angle of one edge of the paper in an 8-bit image; other depths throw `EQuorvaleException` "This operation
-/// requires 8 bit per pixel bitmap !". A right or bottom edge of 0 in
-/// `internalRect` stands for the image's.
+/// requires 8 bit per pixel bitmap !". A right or bottom edge of 0 in `internalRect` stands for the image's.
 double FindSkewBlackBorderLeft8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);
 double FindSkewBlackBorderTop8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);
 double FindSkewBlackBorderRight8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);

@@ -18,9 +18,10 @@ namespace quorio {
 /// Whether the ink is as dense as print and has two typical gaps: between letters and between words.
 bool IsTextLine(const TDIB& image, const TRect& rect);
 
-/// Replaces the content of both lists, from top to bottom. `report` is called for each region that is examined, if
-/// it is set, and what it throws is passed on.
-/// Nothing is found on a page of 100 pixels or less.
+/// Replaces the content of both lists, from top to bottom; once the depth has passed they are cleared, so that a later
+/// failure leaves them empty.
+/// `report`, if set, is called for each region that is examined, and what it throws is passed on. Nothing is found on
+/// a page of 100 pixels or less.
 void FindImageAndTextRects(const TDIB& page, TBlobList& textRects, TBlobList& imageRects,
                            const std::function<void(int index)>& report = {});
 

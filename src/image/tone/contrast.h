@@ -28,7 +28,7 @@ TGrayLut CalcGammaLUT(double gamma);
 void ChangeGamma(TDIB& image, double gamma);
 
 /// Makes all levels about equally frequent. Throws `EQuorvaleException` "This operation require different bit per
-/// pixel bitmap !" for 15, 16 and 32 bits, and `EInvalidOp` for an image without pixels.
+/// pixel bitmap !" for 15, 16 and 32 bits, and `EIntOverflow` for an image without pixels.
 TGrayLut CalcEqualizeContrastLUT(const TDIB& image);
 void EqualizeContrast(TDIB& image);
 

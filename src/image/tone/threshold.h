@@ -3,7 +3,8 @@
 // A byte above the threshold takes `hiVal`, any other `loVal`. With `convert1Bit` the image then becomes 1-bit, white
 // where the byte is 128 or more. An image that is not 8-bit is first made 8-bit grey, and stays so; a 1-bit image is
 // left alone, and a 15-bit one throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !". An
-// image without pixels throws `EIntOverflow`. An 8-bit image is compared by its indices, whatever its colour table.
+// image without pixels throws `EIntOverflow`, unless it has 1 bit. An 8-bit image is compared by its indices, whatever
+// its colour table.
 
 #pragma once
 
