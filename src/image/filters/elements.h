@@ -29,7 +29,8 @@ void RemoveDarkElements(TDIB& image, int weightLimit, Erase erase, const TBlobLi
 
 /// For a 1-bit field cut from a form: clears the boxes of the strokes that reach in from the lines above and below,
 /// which touch that edge and lie mostly within the given share of the height (at most 49). Gives their pixel count.
-/// Throws as the finders above for another depth, and `EIntOverflow` for an image without pixels.
+/// Throws as the finders above for another depth, `EIntOverflow` for an image without pixels, and `EInvalidOp` for a
+/// share that is not a number.
 int RemoveIntrusions(TDIB& image, double maxPenetrationPercent);
 
 // A wire is a pixel between two others: above and below it for a horizontal wire, beside it for a vertical one.

@@ -4,6 +4,8 @@
 // which the caller names. Both finders take any depth, and give the styles that they recognised. Both throw
 // `EQuorvaleException` "Invalid rect !" for a negative `maxBorderDistance`, and `EIntOverflow` for an image without
 // pixels.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -8,6 +8,8 @@
 //
 // Angles are in degrees, positive for a sheet turned counter-clockwise. `maxAngle` bounds the sweep. A box is cut to
 // the image; one without content is not swept, and has the angle 0. An image without pixels throws `EIntOverflow`.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -7,6 +7,8 @@
 // The result is the first line inside the last border line, so an image that is border throughout gives a reversed
 // rectangle. Images of 1, 8 and 24 bits are searched; any other has no border. An image without pixels throws
 // `EIntOverflow`.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -4,6 +4,8 @@
 // and give a column or row: the image's own edge when they find nothing. For 1, 8 and 24 bits; other depths throw
 // `EQuorvaleException` "Unsupported bit depth...", and an image without pixels `EIntOverflow`.
 // From the right and from the bottom the outermost line is not looked at.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -1,4 +1,6 @@
 // Registration: by how much a scanned form is displaced against its reference.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

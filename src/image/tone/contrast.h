@@ -1,5 +1,7 @@
 // Changing contrast, brightness and colour balance in place, mostly by a table for `ApplyLUT`, which treats every
 // channel alike. The `Calc` functions give the tables themselves.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -3,6 +3,8 @@
 // The measures that start from `CalcHisto` see no pixels in 15-, 16- and 32-bit images. A measure that would divide by
 // zero throws an `EMathError`: `EZeroDivide`, or `EInvalidOp` for 0 / 0. An area that reaches outside the image throws
 // `EQuorvaleException` "Invalid rect !".
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -4,8 +4,8 @@
 // At 8 bits a line is the sum of its levels where black is 255, and otherwise its length less that sum, which falls as
 // the line gets lighter but is no count of ink (a white line of 10 pixels is -2540). Other depths have no measure of
 // ink, and their entries are 0. A `cumulative` projection holds the running sums. A step of 0 throws `EZeroDivide`, or
-// `EInvalidOp` along an image without lines, and a step so small that the entries pass the range of an `int`
-// `EIntOverflow`.
+// `EInvalidOp` along an image without lines; one that is not a number throws `EInvalidOp`, and one so small that the
+// entries pass the range of an `int` `EIntOverflow`.
 
 #pragma once
 

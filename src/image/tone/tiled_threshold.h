@@ -1,6 +1,8 @@
 // Black and white by more than one global level: a level for each tile of the page, or one level after the clearest
 // pixels have pulled their neighbours along. A 1-bit image stays as it is; any other becomes 8-bit first, as `MakeGrey`
 // makes it and with what it throws.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
