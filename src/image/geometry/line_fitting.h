@@ -26,7 +26,7 @@ public:
     int CountInliers() const;
 
     /// Marks the points within `maxDistance` of the line as the inliers, and the others not, and tells how many they
-    /// are.
+    /// are. For a line that is none it throws as `TABCLine` does, unless there are no points.
     int SetInliers(const TABCLine& line, double maxDistance);
 
     /// The root mean square of the inliers' distances; `kNoFit` without inliers or without a line.
