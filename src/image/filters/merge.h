@@ -1,5 +1,6 @@
-// Pasting one image into another, with its top left corner at (x, y). What falls outside is skipped. The source is
-// only read, and may be the image itself.
+// Pasting one image into another, with its top left corner at (x, y). What falls outside is skipped. The source may be
+// the image itself: its pixels are then read as they change, which gives a true copy only for a `y` below 0, or a `y`
+// of 0 and an `x` of 0 or less.
 
 #pragma once
 

@@ -2,7 +2,8 @@
 //
 // An angle is in degrees, and positive when the lines of text rise to the right; image/geometry/deskew.h takes it as
 // it is. Images of 1, 8 and 24 bits are measured, and any other gives 0, as does a page without lines. At 8 and 24 bits
-// a pixel is dark when it lies below the mean of the area. An image without pixels throws `EIntOverflow`.
+// a pixel is dark when it lies below the mean of the area. An image of 1, 8 or 24 bits without pixels throws
+// `EIntOverflow`, and so does one of any depth for `DetectSkewNew`.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
