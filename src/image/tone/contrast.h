@@ -1,5 +1,6 @@
 // Changing contrast, brightness and colour balance in place, mostly by a table for `ApplyLUT`, which treats every
-// channel alike. The `Calc` functions give the tables themselves.
+// channel alike. The `Calc` functions give the tables themselves. What measures an image's histogram throws
+// `EIntOverflow` for an image without pixels.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 

@@ -2,7 +2,8 @@
 //
 // The measures that start from `CalcHisto` see no pixels in 15-, 16- and 32-bit images. A measure that would divide by
 // zero throws an `EMathError`: `EZeroDivide`, or `EInvalidOp` for 0 / 0. An area that reaches outside the image throws
-// `EQuorvaleException` "Invalid rect !".
+// `EQuorvaleException` "Invalid rect !". An image without pixels throws `EIntOverflow`, except that `CalcContrast` and
+// `CalcContrastCMSLOnImage` then give 0.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
@@ -26,7 +27,8 @@ double CalcColVariance(const TDIB& image, int x, int yStart, int yEnd);
 /// Negative values stand for the middle of the differences that occur, and for a thousandth of the image.
 double CalcContrast(const TDIB& image, TConnectionType connection, int delta, int minPixels);
 
-/// The mean Sobel magnitude of the strong edges of an 8-bit image, from 0 to 1.
+/// The mean Sobel magnitude of the strong edges of an 8-bit image, from 0 to 1. Another depth throws
+/// `EQuorvaleException` "Sobel requires 8 bits per pixel !".
 double CalcContrastByEdges(const TDIB& image);
 
 /// The distance between the mean greys of paper and ink, from 0 to 1. They are told apart by a 1-bit image of the same

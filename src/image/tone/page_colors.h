@@ -1,4 +1,5 @@
-// The colours of a page as a whole: its paper, its ink, and what dominates it.
+// The colours of a page as a whole: its paper, its ink, and what dominates it. An image without pixels throws
+// `EIntOverflow`, but at 1 bit, and for `GetDominantPrimaryColor`, which gives "NONE".
 
 #pragma once
 
@@ -24,7 +25,7 @@ RGBQUAD GetBackGroundRGB(const TDIB& image);
 /// levels. "NONE" for a tie, and unless it has more than one pixel for every 10,000 uncoloured ones.
 std::string GetDominantPrimaryColor(const TDIB& image, int tolerance);
 
-/// The mean colour, as a 24-bit pixel value. Throws `EIntOverflow` for an image without pixels.
+/// The mean colour, as a 24-bit pixel value.
 int GetDominantRGBColor(const TDIB& image);
 
 }  // namespace quorio
