@@ -2,7 +2,8 @@
 // sharpening adds half of that difference back.
 //
 // The operations that name a depth throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", or
-// "... 24 bit ...", for any other. The rest leave a depth that they do not handle as it is.
+// "... 24 bit ...", for any other. The rest leave a depth that they do not handle as it is. The high passes, the
+// sharpenings and `Convolve` throw `EIntOverflow` for an image without pixels.
 
 #pragma once
 

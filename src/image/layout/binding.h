@@ -1,7 +1,8 @@
 // Finds the gutter of an open book, which runs roughly from top to bottom, so that a spread can be split in two pages.
 //
 // Each method searches what the image has of `area`, and goes by other evidence: the notches in the black border, a
-// straight edge, or the gap between the two blocks of text. An image of more than 1 bit is thresholded first.
+// straight edge, or the gap between the two blocks of text. An image of more than 1 bit is thresholded first, which
+// throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for one of 15 bits.
 
 #pragma once
 

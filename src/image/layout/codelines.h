@@ -2,7 +2,8 @@
 //
 // A band is reported one row higher, and a window one column wider, than asked for, and never counts the zone's last
 // row. Of equals the first wins, and where nothing scores the result is the zone itself. For 1, 8 and 24 bits; see
-// `CreateHistBlack` for `thresholded`. Another depth throws `EQuorvaleException` "Unsupported bit depth...".
+// `CreateHistBlack` for `thresholded`. Another depth throws `EQuorvaleException` "Unsupported bit depth...", and a zone
+// that reaches outside the image what image/tone/profiles.h says of such a rectangle.
 
 #pragma once
 

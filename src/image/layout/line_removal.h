@@ -35,7 +35,8 @@ int RemoveLines(TDIB& image, const LineSearch& horizontal, const LineSearch& ver
 /// For 1 bit, with the same text for another depth.
 int RemoveHLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
-/// For any depth; beyond 1 bit the lines are painted in the colour of the paper.
+/// For any depth; beyond 1 bit the lines are painted in the colour of the paper, which throws `EIntOverflow` for an
+/// image without pixels and `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for one of 15 bits.
 int RemoveVLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
 }  // namespace quorio

@@ -15,7 +15,9 @@
 
 namespace quorio {
 
-/// Whether the ink is as dense as print and has two typical gaps: between letters and between words.
+/// Whether the ink is as dense as print and has two typical gaps: between letters and between words. For 1, 8 and 24
+/// bits: another depth throws `EQuorvaleException` "Unsupported bit depth...", and an image without pixels
+/// `EIntOverflow`.
 bool IsTextLine(const TDIB& image, const TRect& rect);
 
 /// Replaces the content of both lists, from top to bottom; once the depth has passed they are cleared, so that a later
