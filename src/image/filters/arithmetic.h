@@ -2,7 +2,10 @@
 //
 // So 8-bit images are combined by pixel, colour images by channel, and 1-bit images by pixel only in the logical
 // operations. Below, s is the image's byte and a the other's; results are rounded and kept from 0 to 255. The images
-// must have the same depth and row length, and some pixels.
+// must have the same depth and row length, and some pixels: otherwise every operation here throws `EQuorvaleException`
+// "This operation requires same bit per pixel bitmap !" or "This operation requires same size bitmaps !", and
+// `EIntOverflow` for an image without pixels. The constant operations check the image against itself, so they throw
+// only the last.
 
 #pragma once
 
@@ -31,10 +34,11 @@ void AddAnd(TDIB& image, const TDIB& other);
 /// s / a x normalizer. 0 stays 0; anything else divided by 0 is 255.
 void AddDiv(TDIB& image, const TDIB& other, int normalizer);
 
-/// s x a / normalizer.
+/// s x a / normalizer. Throws `EZeroDivide` for a normalizer of 0.
 void AddMul(TDIB& image, const TDIB& other, int normalizer);
 
-/// s / a x 255, less the byte of `offset`, which may be larger than the image. An a of 0 counts as 1.
+/// s / a x 255, less the byte of `offset`, which may be larger than the image but must have its depth. An a of 0 counts
+/// as 1.
 void AddDiv2(TDIB& image, const TDIB& other, const TDIB& offset);
 
 /// s - a + normalizer.
@@ -49,7 +53,8 @@ void AddAvg(TDIB& image, const TDIB& other, int normalizer);
 /// So many percent of s and of a, each rounded by itself.
 void AddMix(TDIB& image, const TDIB& other, int destPercentage, int sourcePercentage);
 
-/// These two also take an image of the same size and another depth; whole pixel values are then compared.
+/// These two also take an image of the same size and another depth; whole pixel values are then compared. They throw
+/// only for another size and for an image without pixels.
 void AddMax(TDIB& image, const TDIB& other);
 void AddMin(TDIB& image, const TDIB& other);
 

@@ -37,10 +37,12 @@ private:
     }
 };
 
-/// Gives the outermost pixels of `target` the values that they have in `source`, a plane of the same size.
+/// Gives the outermost pixels of `target` the values that they have in `source`, a plane of the same size with at
+/// least one row and one column; neither is checked.
 void CopyBorder(const BitPlane& source, BitPlane& target);
 
-/// Flips the pixels that are set in `flips`, and tells how many those are.
+/// Flips the pixels that are set in `flips`, and tells how many those are. `flips` must have the plane's size, which
+/// is not checked.
 int FlipPixels(BitPlane& plane, const BitPlane& flips);
 
 /// The plane whose words are `rule(neighbours)`.

@@ -2,6 +2,7 @@
 //
 // Along each of four directions, a pixel darker than its neighbours is raised and a lighter one lowered, by one level
 // a pass. A speck has no support in any direction and fades by 16 levels an iteration; an edge has some, and stays.
+// An image without pixels throws `EIntOverflow`.
 
 #pragma once
 
@@ -9,7 +10,7 @@
 
 namespace quorio {
 
-/// For an 8-bit image.
+/// Throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for another depth.
 void DespeckleCrimmins(TDIB& image, int iterations);
 
 }  // namespace quorio

@@ -11,7 +11,9 @@ namespace quorio {
 enum class Erase { Pixels, BoundBox };
 
 // Each of these four looks at the caller's list of elements, in an image of any depth. Without a list it finds the
-// 8-connected black elements itself, which needs a 1-bit image.
+// 8-connected black elements itself, which needs a 1-bit image: another throws `EQuorvaleException` "This operation
+// requires 1 bit per pixel bitmap !". The list is only read. To erase the pixels of an element of the list that has no
+// points throws "No point in the blob list to draw!", when the elements before it are already erased.
 
 /// Elements that are at most this wide and high. `color` is that of the elements to find; -1 is black.
 void RemoveSmallElements(TDIB& image, int widthLimit, int heightLimit, int color, Erase erase,
@@ -27,6 +29,8 @@ void RemoveDarkElements(TDIB& image, int weightLimit, Erase erase, const TBlobLi
 
 /// For a 1-bit field cut from a form: clears the boxes of the strokes that reach in from the lines above and below,
 /// which touch that edge and lie mostly within the given share of the height (at most 49). Gives their pixel count.
+/// Throws as the finders above for another depth, `EIntOverflow` for an image without pixels, and `EInvalidOp` for a
+/// share that is not a number.
 int RemoveIntrusions(TDIB& image, double maxPenetrationPercent);
 
 // A wire is a pixel between two others: above and below it for a horizontal wire, beside it for a vertical one.
@@ -40,7 +44,8 @@ int RemoveWhiteWires(TDIB& image, bool horizontal, bool vertical);
 int RemoveWires(TDIB& image, bool horizontal, bool vertical);
 
 /// Lifts the light background of an 8-bit image to white. A lifted pixel hands its darkness to its neighbours, so the
-/// grey ends up on the marks nearby.
+/// grey ends up on the marks nearby. Throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !"
+/// for another depth.
 void RemoveBackground(TDIB& image);
 
 }  // namespace quorio

@@ -1,7 +1,8 @@
 // Repairing a black-and-white page with the help of the grey `original` that it was made from. A ghost is a mark or a
 // hole that thresholding made up: in the grey image there is no edge around it.
 //
-// The original must have 8 bits and cover the page. A negative threshold is found automatically.
+// The original must have 8 bits and cover the page, or these throw `EQuorvaleException` "Images size/depth mismatch!".
+// A negative threshold is found automatically.
 
 #pragma once
 
@@ -15,7 +16,8 @@ struct GhostKinds {
     bool Weighted = false;  ///< with both kinds: a ghost takes the colour that its grey suggests, not the opposite one
 };
 
-/// Repaints each 4-connected component whose outline has a mean gradient below the threshold. The sizes must be equal.
+/// Repaints each 4-connected component whose outline has a mean gradient below the threshold. The page must have 1 bit
+/// and the original's very size, or it throws the same text.
 void RemoveGhost(TDIB& page, const TDIB& original, int threshold, GhostKinds kinds = {});
 
 /// Gives each inner pixel the colour of the neighbour that is most like it in grey, if they differ by less than the
@@ -23,6 +25,7 @@ void RemoveGhost(TDIB& page, const TDIB& original, int threshold, GhostKinds kin
 int RemoveGhostPixels(TDIB& page, const TDIB& original, int threshold);
 
 /// Repaints each patch of similar grey that differs from its surroundings by at least the threshold: black if darker.
+/// Throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !" for a page of another depth.
 void RemoveGhost2(TDIB& page, const TDIB& original, int threshold);
 
 }  // namespace quorio

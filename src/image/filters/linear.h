@@ -1,7 +1,9 @@
 // Blurring, and what follows from it, in place. A high pass is the image less its blur, about a level `normalizer`;
 // sharpening adds half of that difference back.
 //
-// The operations that name a depth throw for any other. The rest leave a depth that they do not handle as it is.
+// The operations that name a depth throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", or
+// "... 24 bit ...", for any other. The rest leave a depth that they do not handle as it is. The high passes, the
+// sharpenings and `Convolve` throw `EIntOverflow` for an image without pixels.
 
 #pragma once
 
@@ -26,7 +28,8 @@ void GaussianHighPass(TDIB& image, int radius, int normalizer);
 void GaussianSharpen(TDIB& image, int radius);
 
 /// Gives each pixel of an 8-bit image the sum under the kernel, which is not mirrored, over `divisor`, plus `bias`.
-/// The edges are repeated. Throws for another depth, for a divisor of 0 and for a kernel short of its coefficients.
+/// The edges are repeated. Throws for another depth as above, `EZeroDivide` for a divisor of 0 and `ERangeError` for a
+/// kernel short of its coefficients.
 void Convolve(TDIB& image, const TKernel& kernel, double divisor, double bias, bool useAbs);
 
 /// A strong 3 x 3 sharpening, by `Convolve`.

@@ -1,7 +1,9 @@
 // Filters that pick one of a window's own values, which removes specks and leaves edges sharp. All work in place and
 // are meant for small windows. An even size is raised by one, and the medians repeat the image's edges.
 //
-// The operations that name a depth throw for any other; the first two leave one that is not 8 or 24 bits as it is.
+// The operations that name a depth throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", or
+// "... 24 bit ...", for any other; the first two leave one that is not 8 or 24 bits as it is. A window of more pixels
+// than an `int` holds throws `EIntOverflow`, and so does an 8- or 24-bit image without pixels.
 
 #pragma once
 

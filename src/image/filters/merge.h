@@ -1,4 +1,6 @@
-// Pasting one image into another, with its top left corner at (x, y). What falls outside is skipped.
+// Pasting one image into another, with its top left corner at (x, y). What falls outside is skipped. The source may be
+// the image itself: its pixels are then read as they change, which gives a true copy only for a `y` below 0, or a `y`
+// of 0 and an `x` of 0 or less.
 
 #pragma once
 
@@ -13,7 +15,8 @@ void Merge(TDIB& image, const TDIB& source, int x, int y);
 void MergeTransparent(TDIB& image, const TDIB& source, int x, int y, int transparent);
 
 /// Blends a mark of any depth into an image of 1, 4, 8 or 24 bits, where the mask, unless null, is not white.
-/// `opacity` is a percentage. At 1 bit a grey mark is dithered, and below 50 it shows only on white paper.
+/// `opacity` is a percentage. At 1 bit a grey mark is dithered, and below 50 it shows only on white paper. Another
+/// depth, or an opacity of 0 or less, leaves the image as it is.
 void Watermark(TDIB& image, const TDIB& mark, const TDIB* mask, int x, int y, double opacity);
 
 }  // namespace quorio

@@ -1,5 +1,6 @@
 // Growing, shrinking and smoothing the ink of 1-bit images. Beyond the image there is white.
-// Unless said otherwise, another depth throws.
+// Unless said otherwise, another depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !".
+// The copies, `Erode`, `Dilate` and `Darkize`, and `Outline` throw `EIntOverflow` for an image without pixels.
 
 #pragma once
 
@@ -35,7 +36,8 @@ int Smooth(TDIB& image, int minStrongConnections, bool onlyBlack);
 /// A copy in which black has spread one row up and down.
 TDIB Darkize(const TDIB& image);
 
-/// One pixel for each whole block, black if the block has any black.
+/// One pixel for each whole block, black if the block has any black. Throws `EDivByZero` for a block size of 0, and
+/// `EIntOverflow` when no whole block fits.
 TDIB ReduceDark(const TDIB& image, int blockWidth, int blockHeight);
 
 }  // namespace quorio

@@ -15,7 +15,7 @@ inline double ModuleComplex(Tcomplex value) {
     return std::sqrt(std::norm(value));
 }
 
-/// Throws `EDivByZero`.
+/// Throws `EDivByZero` for a divisor of 0.
 Tcomplex DivComplex(Tcomplex dividend, Tcomplex divisor);
 
 /// "1+2i", "-1i", "3", "0"; up to 15 significant digits.

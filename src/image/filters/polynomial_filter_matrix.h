@@ -1,7 +1,9 @@
 // A matrix of complex numbers, with elimination, inversion and a file format of its own.
 //
 // A position is (column, row), both counted from 1. Outside the matrix a cell reads as zero and a change is ignored.
-// A wrong shape throws `EMathError` and changes nothing.
+// A wrong shape throws `EMathError` and changes nothing: "Matrix Not Square." where a square one is needed, "Appliyng
+// Matrix Not Same Size" for the sum and difference of two shapes, and a longer text for a product whose inner sizes
+// differ.
 
 #pragma once
 
@@ -44,7 +46,8 @@ public:
     void DeleteRow(int y);
     void DeleteCol(int x);
 
-    /// Keeps the cells as one list, row by row, which grows at its end and shrinks at its start.
+    /// Keeps the cells as one list, row by row, which grows at its end and shrinks at its start. Throws `ERangeError`
+    /// "A matrix cannot have a negative size", and `EIntOverflow` for more cells than an `int` counts.
     void RecreateMatrix(int columns, int rows);
 
     // ---- Rearranging
@@ -82,6 +85,7 @@ public:
     void SubMatrix(const TMatrix& other);
     TMatrix MulMatrix(const TMatrix& right) const;
     void MulMatrixPerComplex(Tcomplex factor);
+    /// Throws `EDivByZero` for a divisor of 0.
     void DivMatrixPerComplex(Tcomplex divisor);
     void InvertSign() { MulMatrixPerComplex(-1); }
 
@@ -116,7 +120,9 @@ public:
     /// none when no cell off the diagonal is larger than cell (1, 1).
     std::optional<Item> MaxModuleNonDiagonalItem() const;
 
-    // ---- Files and text
+    // ---- Files and text. A load replaces the matrix only when the whole of it was read; it throws `Exception` "Wrong
+    // signature of matrix", "Wrong header of matrix" or "Version of file not supported", and `EReadError` for data that
+    // ends early. The files throw `EOSError` when they cannot be opened or written.
 
     void SaveToStream(Stream& stream) const;
     void LoadFromStream(Stream& stream);

@@ -1,7 +1,11 @@
 // Painting out the holes of punched paper, which a scanner shows as dark discs near an edge.
 //
 // A bullet or a stamp is a dark disc too, so the discs of a side are painted only if their spacing is that of a punch
-// which the caller names. Both finders take any depth, and give the styles that they recognised.
+// which the caller names. Both finders take any depth, and give the styles that they recognised. Both throw
+// `EQuorvaleException` "Invalid rect !" for a negative `maxBorderDistance`, and `EIntOverflow` for an image without
+// pixels.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -24,7 +28,9 @@ enum PunchStyle {
 };
 
 /// Looks within `maxBorderDistance` inches of the sides for discs with a ring of paper around them. A diameter is in
-/// inches or, if negative, in pixels. Throws for an image without resolution and for a diameter of no pixels.
+/// inches or, if negative, in pixels. Throws `EQuorvaleException` "Invalid image resolution!" for an image without
+/// resolution, "Invalid punch diameter size!" for a diameter of no pixels, and `ERangeError` when the largest is
+/// smaller than the smallest.
 int RemovePunchHoles(TDIB& image, int sides, int style, double maxBorderDistance, double minDiameter,
                      double maxDiameter, double maxNoisePercent);
 

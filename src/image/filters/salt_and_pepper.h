@@ -1,5 +1,5 @@
 // Removing single-pixel noise from a 1-bit image. Every pixel is judged by the image as it was, and the outermost
-// pixels stay. Another depth throws.
+// pixels stay. Another depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !".
 
 #pragma once
 

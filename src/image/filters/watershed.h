@@ -7,7 +7,8 @@
 
 namespace quorio {
 
-/// Makes a grey image 24-bit and draws its watersheds in red.
+/// Makes a grey image 24-bit, and leaves it so, and draws its watersheds in red. Throws `EIntOverflow` for an image
+/// without pixels.
 void Watershed(TDIB& image);
 
 }  // namespace quorio

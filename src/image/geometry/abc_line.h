@@ -1,6 +1,8 @@
 // A straight line as A x + B y = C, a form that holds lines of every direction alike.
 //
-// With A = B = 0 there is no line, and whatever measures against it throws.
+// With A = B = 0 there is no line, and whatever measures against it throws `Exception` "<name>: the line is
+// undefined!", where the name is the member's own ("IntersectionPointsInRect" for both forms of that one). A
+// coordinate that does not fit an `int` throws `EIntOverflow`.
 
 #pragma once
 
@@ -39,13 +41,13 @@ struct TABCLine {
     /// Whether every coefficient is 0 or not a number.
     bool IsIndeterminated() const;
 
-    /// Throws for a vertical line.
+    /// Throws `Exception` "Slope and intercept not calculable as line is not oblique" for a vertical line.
     void GetSlopeAndIntercept(double& slope, double& intercept) const;
 
-    /// The y of a horizontal line or the x of a vertical one. Throws for any other.
+    /// The y of a horizontal line or the x of a vertical one. Throws the same text for any other.
     double GetHorzOrVertOffset() const;
 
-    /// Both throw when the line runs the other way.
+    /// Both throw `EZeroDivide`, or `EInvalidOp` for no line, when the line runs the other way.
     int GetX(int y) const;
     int GetY(int x) const;
 
@@ -60,7 +62,8 @@ struct TABCLine {
     TPoint NearestManhattanPoint(TPoint point) const;
 
     /// Where the line enters and leaves the rectangle; false unless there are two such points. A horizontal or vertical
-    /// line always has them, even beside the rectangle. The second form tells by `inlier` which points it has set.
+    /// line always has them, even beside the rectangle. With only one, `first` is set to it and `second` stays; with
+    /// none, both stay. The second form tells by `inlier` which points it has set.
     bool IntersectionPointInRect(const TRect& rect, TPoint& first, TPoint& second) const;
     bool IntersectionPointInRect(const TRect& rect, TLineFittingPoint& first, TLineFittingPoint& second) const;
 };

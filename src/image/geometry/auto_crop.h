@@ -1,4 +1,7 @@
-// Cutting a scan down to its page, in place, by the borders that image/geometry/borders.h finds.
+// Cutting a scan down to its page, in place, by the borders that image/geometry/borders.h finds. Both throw, as its
+// finders do, `EIntOverflow` for an image without pixels.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -1,4 +1,5 @@
 // Painting the dark frame around a scanned page over with the colour of its paper, so that the image keeps its size.
+// Those that take a page throw `EIntOverflow` for one without pixels.
 
 #pragma once
 

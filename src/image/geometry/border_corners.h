@@ -7,7 +7,9 @@
 // the last border line, so the percentage has to allow for it: a side whose line is all black is not swept.
 //
 // Angles are in degrees, positive for a sheet turned counter-clockwise. `maxAngle` bounds the sweep. A box is cut to
-// the image; one without content is not swept, and has the angle 0.
+// the image; one without content is not swept, and has the angle 0. An image without pixels throws `EIntOverflow`.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -27,8 +29,8 @@ struct BorderPoints {
 /// Images of other depths than 1, 8 and 24 bits have no wedges.
 BorderPoints FindBlackBorderPoints(const TDIB& image, double whitePercent, double maxAngle, const TRect& internalRect);
 
-/// The angle of one edge of the paper in an 8-bit image; other depths throw. A right or bottom edge of 0 in
-/// `internalRect` stands for the image's.
+/// The angle of one edge of the paper in an 8-bit image; other depths throw `EQuorvaleException` "This operation
+/// requires 8 bit per pixel bitmap !". A right or bottom edge of 0 in `internalRect` stands for the image's.
 double FindSkewBlackBorderLeft8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);
 double FindSkewBlackBorderTop8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);
 double FindSkewBlackBorderRight8bit(const TDIB& image, double whitePercent, const TRect& internalRect, double maxAngle);

@@ -5,7 +5,10 @@
 // bridges `maxHoles` holes in a row (a negative number stands for about a millimetre) and ends at the next.
 //
 // The result is the first line inside the last border line, so an image that is border throughout gives a reversed
-// rectangle. Images of 1, 8 and 24 bits are searched; any other has no border. An image without pixels throws.
+// rectangle. Images of 1, 8 and 24 bits are searched; any other has no border. An image without pixels throws
+// `EIntOverflow`.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -38,7 +41,8 @@ struct PixelClass {
     TGrayConversionMode Mode = gcLuminanceSaturated;
 };
 
-/// The pixels of the class in a run of an image of 1, 8 or 24 bits; see image/tone/counters.h for runs.
+/// The pixels of the class in a run of an image of 1, 8 or 24 bits; see image/tone/counters.h for runs and what they
+/// throw. Another depth throws `EQuorvaleException` "Unsupported bit depth...".
 int CountPixelsOfClass(const TDIB& image, const PixelClass& pixels, Axis axis, TPoint start, int length);
 
 /// Half of Otsu's threshold, and at least 1. A scanner's frame is darker than this, while shaded paper is not.
@@ -47,13 +51,14 @@ int HalfThreshold(const THistoValues& histo);
 /// One side, at any of the three depths.
 int FindBorder(const TDIB& image, Side side, const PixelClass& foreign, int maxHoles, double maxPercent);
 
-/// All sides. The foreign pixels have the `value`, or a level from `min` to `max`. These throw for another depth.
+/// All sides. The foreign pixels have the `value`, or a level from `min` to `max`. These throw `EQuorvaleException`
+/// "This operation requires N bit per pixel bitmap !" for another depth than the N that they name.
 TRect FindBorder1Bit(const TDIB& image, int value, int maxHoles, double maxPercent);
 TRect FindBorder8Bit(const TDIB& image, int min, int max, int maxHoles, double maxPercent);
 TRect FindBorder24Bit(const TDIB& image, int min, int max, TGrayConversionMode mode, int maxHoles, double maxPercent);
 
 /// The pixels from `min` to `max` in a whole column or row of an 8-bit, or 24-bit, image. They throw for another depth
-/// and for a line that the image has not.
+/// as above, and "Invalid rect !" for a line that the image has not.
 int CountVGrayPixelInRange(const TDIB& image, int x, int min, int max);
 int CountHGrayPixelInRange(const TDIB& image, int y, int min, int max);
 int CountVColorPixelInRange(const TDIB& image, int x, int min, int max, TGrayConversionMode mode);

@@ -27,7 +27,8 @@ struct ChequeDamage {
 };
 
 /// Replaces `damage` by that of the image, which may have any depth: black is its black value. The result is always 0.
-/// Throws "Invalid image resolution!" for an image without one.
+/// Throws `EQuorvaleException` "Invalid image resolution!" for an image without one, and `EIntOverflow` for one
+/// without pixels; `damage` then stays.
 int Check21(const TDIB& image, ChequeDamage& damage);
 
 }  // namespace quorio

@@ -9,7 +9,8 @@ namespace quorio {
 /// The truncated mean grey of an area of an 8- or 24-bit image.
 int MeanGray(const TDIB& page, const TRect& area);
 
-/// Set where the byte of an 8-bit image, or the luminance of a 24-bit one, lies from `low` to `high`.
+/// Set where the byte of an 8-bit image, or the luminance of a 24-bit one, lies from `low` to `high`. It does not check
+/// the depth: the caller must pass no other.
 BitPlane PixelsInRange(const TDIB& page, int low, int high);
 
 }  // namespace quorio

@@ -6,6 +6,7 @@
 //
 // What is uncovered takes the pixel value `fillColor`, or for `kFillFromEdge` the outermost pixel of its row or column.
 // Other negative values give white, but the edge pixel in the strips that `increaseSize` adds to save the corners.
+// An angle that is not a number throws `EInvalidOp`.
 
 #pragma once
 
@@ -15,7 +16,7 @@ namespace quorio {
 
 inline constexpr int kFillFromEdge = -1;
 
-/// Measures as `DetectSkew` does, corrects within the page's size, and tells the angle.
+/// Measures as `DetectSkew` does, corrects within the page's size, and tells the angle. Throws as `DetectSkew` does.
 double AutoDeskew(TDIB& page, double maxAngle, double accuracyAngle, int step, int skipEdgePixel, int fillColor,
                   bool interpolate);
 
@@ -24,7 +25,8 @@ double AutoDeskew(TDIB& page, double maxAngle, double accuracyAngle, int step, i
 void CorrectSkew(TDIB& page, double hAngle, double vAngle, int fillColor, bool interpolate, bool increaseSize);
 void CorrectSkewGenericNoInterpolation(TDIB& page, double angle, int fillColor, bool increaseSize);
 
-/// With interpolation; these throw for another depth.
+/// With interpolation; these throw `EQuorvaleException` "This operation requires N bit per pixel bitmap !" for
+/// another depth than the N that they name.
 void CorrectSkew1Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize);
 void CorrectSkew8Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize);
 void CorrectSkew24Bit(TDIB& page, double hAngle, double vAngle, int fillColor, bool increaseSize);

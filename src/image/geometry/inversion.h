@@ -1,4 +1,5 @@
-// Negatives, as microfilm scanners deliver them. For 1, 8 and 24 bits; other depths throw.
+// Negatives, as microfilm scanners deliver them. For 1, 8 and 24 bits; other depths throw `EQuorvaleException`
+// "Unsupported bit depth...", and an image without pixels `EIntOverflow`.
 
 #pragma once
 

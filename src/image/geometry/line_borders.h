@@ -1,8 +1,11 @@
 // The edge of a page that shows as a line or as a change of tone, not as a solid frame.
 //
 // Both searches read profiles of black pixels (image/tone/profiles.h) that reach `maxBorderSize` inches from a side,
-// and give a column or row: the image's own edge when they find nothing. For 1, 8 and 24 bits; other depths throw.
+// and give a column or row: the image's own edge when they find nothing. For 1, 8 and 24 bits; other depths throw
+// `EQuorvaleException` "Unsupported bit depth...", and an image without pixels `EIntOverflow`.
 // From the right and from the bottom the outermost line is not looked at.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

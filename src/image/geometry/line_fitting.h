@@ -25,7 +25,8 @@ public:
 
     int CountInliers() const;
 
-    /// Marks the points within `maxDistance` of the line as the inliers, and tells how many they are.
+    /// Marks the points within `maxDistance` of the line as the inliers, and the others not, and tells how many they
+    /// are. For a line that is none it throws as `TABCLine` does, unless there are no points.
     int SetInliers(const TABCLine& line, double maxDistance);
 
     /// The root mean square of the inliers' distances; `kNoFit` without inliers or without a line.
@@ -35,7 +36,7 @@ public:
     /// Finds `BestLine` and `BestError`.
     virtual void Execute() = 0;
 
-    /// `BestLine` in the other form.
+    /// `BestLine` in the other form. Throws as `TABCLine` does for a line that is not one.
     TRThetaLine GetFitRThetaLine() const;
 };
 
@@ -61,9 +62,12 @@ public:
     /// Those of `BestLine`, after `Execute`.
     int Inliers = 0;
 
-    /// Whether two of the points differ. `Execute` throws otherwise.
+    /// Whether two of the points differ. `Execute` throws `Exception` "TRansacLineFitting: invalid number of points to
+    /// fit!" otherwise, and "Ransac selection method not valid!" for a method that is none of the three.
     bool CanFit() const;
 
+    /// Leaves the points marked as the inliers of `BestLine`. `rsm_Random` draws from a generator of the calling
+    /// thread, which goes on from one call to the next, so two calls may find different lines.
     void Execute() override;
 };
 

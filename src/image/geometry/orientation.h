@@ -12,7 +12,8 @@ namespace quorio {
 
 /// Gathers the letters into lines, once as the page lies and once turned, and takes the reading in which they join
 /// more often and more closely. When neither convinces, it decides as `DetectOrientationHandwritten` does.
-/// The page is not changed.
+/// The page is not changed. A page without pixels throws `EIntOverflow`, or `EQuorvaleException` "DIB Duplicate
+/// error !" when it has no bitmap at all; so do `AutoOrient` and `DetectOrientationHandwritten`.
 int DetectOrientation(const TDIB& page, bool alreadyDeskewd);
 
 /// Sets the page upright, and returns the angle that it had.
@@ -24,7 +25,7 @@ int DetectOrientationHandwritten(TDIB& page, bool alreadyDeskewd);
 
 /// By the profiles of cells of 1.5 inches, for 1, 8 and 24 bits. The page lies on its side when columns show `tpl`
 /// percent more gaps than rows, and is reversed when at least `tud` percent more lines have their extra ink below their
-/// body than above it.
+/// body than above it. Another depth throws `EQuorvaleException` "Unsupported bit depth...".
 int DetectOrientationOld(const TDIB& page, int tpl, int tud);
 
 }  // namespace quorio

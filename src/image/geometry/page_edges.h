@@ -3,6 +3,9 @@
 // The photograph is reduced to its edges, without the middle, where the print would drown them. A Hough transform
 // proposes lines, with a threshold that is lowered until each side has some. Of these the outermost that fit together
 // win. Where nothing is found, the image's own border stands in. `maxSkew` is in degrees, and counts up to 45.
+// The working copy is made by `Duplicate`, `SetPixelFormat` and `Scale` of image/core: a photo without pixels throws
+// `ERangeError` "Unable to scale from or to an empty size", or `EQuorvaleException` "DIB Duplicate error !" when it
+// has no bitmap at all, and one of 15 bits "This operation requires 8 bit per pixel bitmap !".
 
 #pragma once
 

@@ -2,6 +2,9 @@
 //
 // The slope form y = m x + n cannot hold a vertical line, so `v` tells the kind, and a vertical line keeps its x in
 // `n`.
+//
+// The measures round to whole pixels: a coordinate beyond the range of an `int` throws `EIntOverflow`, and one that is
+// not a number `EInvalidOp`.
 
 #pragma once
 
@@ -38,7 +41,8 @@ struct TRThetaLine {
     void GetFrom2Points(TPoint first, TPoint second);
     void GetFrom2PointsD(TPointD first, TPointD second);
 
-    /// The line a + b x + c y = 0. `GetABC` gives the coefficients back in the same order.
+    /// The line a + b x + c y = 0. `GetABC` gives the coefficients back in the same order. With b and c both 0 it
+    /// throws `EZeroDivide`, or `EInvalidOp` when a is 0 too, and the line stays.
     void GetFromABC(double a, double b, double c);
     void GetABC(double& a, double& b, double& c) const;
 

@@ -1,5 +1,5 @@
 // Moving the whole picture by whole pixels, and cutting it down to a rectangle. All in place; an image without pixels
-// throws.
+// throws `EIntOverflow`.
 
 #pragma once
 
@@ -8,7 +8,8 @@
 namespace quorio {
 
 /// To the right or down for a positive `delta`. Vacated pixels take the value `background`; above 8 bits each of their
-/// bytes takes its low byte, which suits black, white and greys.
+/// bytes takes its low byte, which suits black, white and greys. `ShiftHorizontal` throws `EQuorvaleException` "Bit
+/// depht not supported for ShiftLine !" for 15 bits.
 void ShiftHorizontal(TDIB& image, int delta, int background);
 void ShiftVertical(TDIB& image, int delta, int background);
 

@@ -2,7 +2,10 @@
 //
 // An angle is in degrees, and positive when the lines of text rise to the right; image/geometry/deskew.h takes it as
 // it is. Images of 1, 8 and 24 bits are measured, and any other gives 0, as does a page without lines. At 8 and 24 bits
-// a pixel is dark when it lies below the mean of the area.
+// a pixel is dark when it lies below the mean of the area. An image of 1, 8 or 24 bits without pixels throws
+// `EIntOverflow`, and so does one of any depth for `DetectSkewNew`.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -26,17 +29,20 @@ double DetectSkew(const TDIB& page, double maxAngle, double accuracyAngle, int s
 /// As `skipEdgePixel`, this or less leaves out the black frame around the page.
 inline constexpr int kSkipBlackBorders = -50;
 
-/// The same; these throw for another depth.
+/// The same; these throw `EQuorvaleException` "This operation requires N bit per pixel bitmap !" for another depth
+/// than the N that they name.
 double DetectSkew1Bit(const TDIB& page, double maxAngle, double accuracyAngle, int step, int skipEdgePixel);
 double DetectSkew8Bit(const TDIB& page, double maxAngle, double accuracyAngle, int step, int skipEdgePixel);
 double DetectSkew24Bit(const TDIB& page, double maxAngle, double accuracyAngle, int step, int skipEdgePixel);
 
 /// By voting. The pixels on the lower edge of the print vote for the lines through them, and the 20 strongest lines
-/// give their mean angle. `maxAngle` is at most 90. `accuracyAngle` is at least 0.01, and 0 means 0.1. An area with
+/// give their mean angle. `maxAngle` runs from 0 to 90; another throws `ERangeError` "The skew angle must lie between 0
+/// and 90 degrees". `accuracyAngle` is at least 0.01, and 0 means 0.1. An area with
 /// fewer than two rows or columns in the image stands for the whole image.
 double DetectSkewNew(const TDIB& page, int maxAngle, const TRect& detectionArea, double accuracyAngle);
 
-/// How uneven the values are: the sum of their squared distances from their truncated mean.
+/// How uneven the values are: the sum of their squared distances from their truncated mean. Throws `EDivByZero` for
+/// no values, and `EIntOverflow` when the sum passes 64 bits.
 int64_t SumSquaredDeviations(std::span<const int32_t> values);
 
 }  // namespace quorio

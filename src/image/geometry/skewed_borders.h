@@ -5,7 +5,10 @@
 // do not disturb it. `hasWhiteNoise` first closes white specks of up to a square millimetre, which would cut runs
 // short.
 //
-// Angles are in degrees, positive for a sheet turned counter-clockwise, and 0 when no tilted line is found.
+// Angles are in degrees, positive for a sheet turned counter-clockwise, and 0 when no tilted line is found. An image
+// without pixels throws `EIntOverflow`. A null pointer asks for nothing.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

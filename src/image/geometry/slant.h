@@ -19,20 +19,25 @@ struct ChainCodes {
     bool operator==(const ChainCodes&) const = default;
 };
 
-/// For a 1-bit image.
+/// For a 1-bit image; another depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !",
+/// and an image without pixels `EIntOverflow`.
 ChainCodes ChainCodesCount(const TDIB& image);
 
 /// In degrees, negative for writing that leans to the right. A copy is straightened and measured again until less than
-/// a degree remains, at most `maxIterations` times and at least once.
+/// a degree remains, at most `maxIterations` times and at least once. 0 for an area of one row or none; one of which
+/// the image has no pixel throws `EQuorvaleException` "Invalid rect !".
 double EvaluateSlant(const TDIB& image, const TRect& area, int maxIterations);
 
-/// Straightens a line of writing whose slant varies along it. For a 1-bit image of at least two rows.
+/// Straightens a line of writing whose slant varies along it. For a 1-bit image of at least two rows: it throws as
+/// `ChainCodesCount` for another depth, and `EIntOverflow` for fewer rows.
 void CorrectLocalSlant(TDIB& image, int maxIterations);
 
 /// Makes the left margin vertical; the middle row stays. Print of five rows or fewer is left alone.
 void Shear(TDIB& image);
 
-/// The contour pixels of the area in black and white, and their percentage of twice the area's circumference.
+/// The contour pixels of the area in black and white, and their percentage of twice the area's circumference, which
+/// throws `EZeroDivide` or `EInvalidOp` for an area whose width and height add up to 0. Both throw "Invalid rect !"
+/// for an area that is reversed or of which the image has no pixel.
 int CountEdgePixels(const TDIB& image, const TRect& area);
 double CountEdgePixelsPercentage(const TDIB& image, const TRect& area);
 

@@ -20,7 +20,8 @@ struct Quadrilateral {
     Quadrilateral Scaled(int factor) const;
 };
 
-/// Paints everything outside with the pixel value `background`. Corners may lie beyond the image.
+/// Paints everything outside with the pixel value `background`. Corners may lie beyond the image. Both throw
+/// `EIntOverflow` for an image without pixels.
 void CleanTrapezoid(TDIB& image, const Quadrilateral& corners, int background);
 
 /// The same, and crops the image to the corners' bounds.

@@ -1,7 +1,8 @@
 // Finds the gutter of an open book, which runs roughly from top to bottom, so that a spread can be split in two pages.
 //
 // Each method searches what the image has of `area`, and goes by other evidence: the notches in the black border, a
-// straight edge, or the gap between the two blocks of text. An image of more than 1 bit is thresholded first.
+// straight edge, or the gap between the two blocks of text. An image of more than 1 bit is thresholded first, which
+// throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for one of 15 bits.
 
 #pragma once
 
@@ -22,7 +23,8 @@ struct Binding {
 
 /// For each column of a 1-bit image, the first row past the black border that begins at the area's top, or bottom; 0
 /// for the columns outside the area. A white gap is bridged when it is no longer than the black behind it, nor than
-/// `maxNoise` pixels or, if that is negative, so many percent of the black on both its sides.
+/// `maxNoise` pixels or, if that is negative, so many percent of the black on both its sides. Another depth throws
+/// `EQuorvaleException` "This operation requires 1 bits per pixel images", a text of its own.
 std::vector<int> GetBlackBorderPathTop(const TDIB& image, const TRect& area, int maxNoise);
 std::vector<int> GetBlackBorderPathBottom(const TDIB& image, const TRect& area, int maxNoise);
 

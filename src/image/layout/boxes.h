@@ -1,5 +1,5 @@
 // The boxes that the ruled lines of a 1-bit form make. The finders append to the caller's lists and give the count of
-// `boxes`.
+// `boxes`. Another depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !".
 
 #pragma once
 
@@ -26,11 +26,13 @@ struct FormLineSearch {
 int FindRects(const TDIB& image, const FormLineSearch& search, TRectBoxList& boxes);
 
 /// Any two horizontal lines with any two vertical ones that cross both; so of a table every block of cells. A box whose
-/// area is listed already is left out.
+/// area is listed already is left out. The line lists are filled as `FindUniqueHLines` and `FindUniqueVLines` fill
+/// them, so lines that they held already take part.
 int FindFormRectsAndLines(const TDIB& image, const FormLineSearch& search, TRectBoxList& boxes, TBlobList& horzLines,
                           TBlobList& vertLines);
 
-/// Erases the sides with their fringes, and may redraw the strokes that crossed them.
+/// Erases the sides with their fringes, and may redraw the strokes that crossed them. Works at any depth. A side that
+/// reaches outside the image throws as `EraseLine` does, when the sides before it are already erased.
 void EraseBox(TDIB& image, const TRectBoxItem& box, bool reconnectChars);
 
 /// Erases what `FindRects` finds.

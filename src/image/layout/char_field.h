@@ -17,8 +17,9 @@ struct CharField {
     int LineHeight = 0;
 };
 
-/// For 1, 8 and 24 bits. Appends the cells to the list, if there is one. Throws "No boxes found !", before anything
-/// changes, when it has to count the cells and finds none.
+/// For 1, 8 and 24 bits: another depth throws `EQuorvaleException` "Unsupported bit depth...". An image without pixels
+/// stays as it is, at any depth. Appends the cells to the list, if there is one. Throws `EQuorvaleException` "No boxes
+/// found !", before anything changes, when it has to count the cells and finds none.
 void RemoveCharBoxesNew(TDIB& image, CharField field, TBlobList* foundCells = nullptr);
 
 }  // namespace quorio

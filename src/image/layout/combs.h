@@ -3,7 +3,9 @@
 //
 // The finders append to the caller's lists and give the count of boxes or baselines; a separator's tag is the index of
 // the one that it belongs to. Told the number of characters, the removers erase only the separators on that pitch,
-// which spares a "1" that spans its cell; 0 erases all.
+// which spares a "1" that spans its cell; 0 erases all. The lines that the lists held already take part, as for the
+// finders of image/layout/ruled_lines.h. Another depth throws `EQuorvaleException` "This operation requires 1 bit per
+// pixel bitmap !".
 
 #pragma once
 
@@ -15,7 +17,7 @@ int FindCharRects(const TDIB& image, const FormLineSearch& search, TRectBoxList&
 int FindCharSeparators(const TDIB& image, const FormLineSearch& search, TBlobList& baselines, TBlobList& separators);
 
 /// The ticks end less than `maxDist` above the baseline, whose pieces are joined over that distance. 0 stands for a
-/// third of the tick, and half of the piece.
+/// third of the tick, and half of the piece. The joining changes every baseline of the list, those it held before too.
 int FindDiscCharSeparators(const TDIB& image, const FormLineSearch& search, TBlobList& baselines, TBlobList& separators,
                            int maxDist);
 

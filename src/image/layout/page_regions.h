@@ -3,6 +3,8 @@
 // On a page that is reduced far enough, a paragraph or a picture melts into one component. Such a region is text when
 // it can be cut into strips of one line each; a region that is neither is looked at again, in pieces, on a finer
 // reduction.
+//
+// The two finders throw `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !" for another depth.
 
 #pragma once
 
@@ -13,11 +15,15 @@
 
 namespace quorio {
 
-/// Whether the ink is as dense as print and has two typical gaps: between letters and between words.
+/// Whether the ink is as dense as print and has two typical gaps: between letters and between words. For 1, 8 and 24
+/// bits: another depth throws `EQuorvaleException` "Unsupported bit depth...", and an image without pixels
+/// `EIntOverflow`.
 bool IsTextLine(const TDIB& image, const TRect& rect);
 
-/// Replaces the content of both lists, from top to bottom. `report` is called for each region that is examined.
-/// Nothing is found on a page of 100 pixels or less.
+/// Replaces the content of both lists, from top to bottom; once the depth has passed they are cleared, so that a later
+/// failure leaves them empty.
+/// `report`, if set, is called for each region that is examined, and what it throws is passed on. Nothing is found on
+/// a page of 100 pixels or less.
 void FindImageAndTextRects(const TDIB& page, TBlobList& textRects, TBlobList& imageRects,
                            const std::function<void(int index)>& report = {});
 

@@ -14,13 +14,14 @@ namespace quorio {
 /// Along the rows, into a new image; nothing for 15, 16 and 32 bits.
 std::optional<TDIB> Smear(const TDIB& image, int distance);
 
-/// These throw for another depth.
+/// These throw `EQuorvaleException` "This operation requires N bit per pixel bitmap !" for another depth than the N
+/// that they name.
 TDIB Smear1BitHorz(const TDIB& image, int distance);
 TDIB Smear4Bit(const TDIB& image, int distance);
 TDIB Smear8Bit(const TDIB& image, int distance);
 TDIB Smear24Bit(const TDIB& image, int distance);
 
-/// Down the columns, in place.
+/// Down the columns, in place, with the same text for another depth.
 void Smear1BitVert(TDIB& image, int distance);
 
 }  // namespace quorio

@@ -4,6 +4,9 @@
 // page has too little ink or too little paper there: under `minSimilarityPercent` of the target's. Of equally good
 // placements the one nearest to the centre wins, which is also the result when nothing is found. The centre is that of
 // a region of the same size in the page's top left corner.
+//
+// A target without pixels throws `EIntOverflow`, and one of other than 1, 8 or 24 bits `EQuorvaleException`
+// "Unsupported bit depth...".
 
 #pragma once
 

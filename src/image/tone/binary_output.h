@@ -25,7 +25,8 @@ struct BinaryOutput {
     void SplitBetweenValues(TDIB& image) const { SplitAt(image, (LoVal + HiVal) / 2); }
 };
 
-/// An image of another depth becomes 8-bit grey. Throws for one that cannot, or has no pixels.
+/// An image of another depth becomes 8-bit grey. Throws `EQuorvaleException` "This operation requires 8 bit per pixel
+/// bitmap !" for 15 bits, which cannot, and `EIntOverflow` for an image without pixels; either leaves it as it was.
 void MakeGrey(TDIB& image);
 
 /// 255 - `brightness`, so that a higher one gives a lighter page; Otsu's level for a negative one.

@@ -2,7 +2,10 @@
 // other is only specks and thin lines.
 //
 // `skipEdgePixel` leaves out a margin, where scanners put shadows and punch holes: that many pixels or, when it is
-// negative, that many percent of the size, but never more than a third.
+// negative, that many percent of the size, but never more than a third. A page without pixels throws `EIntOverflow`,
+// and a 15-bit one that must be thresholded `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !".
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 

@@ -1,5 +1,8 @@
 // Changing contrast, brightness and colour balance in place, mostly by a table for `ApplyLUT`, which treats every
-// channel alike. The `Calc` functions give the tables themselves.
+// channel alike. The `Calc` functions give the tables themselves. What measures an image's histogram throws
+// `EIntOverflow` for an image without pixels.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -23,11 +26,12 @@ TGrayLut CalcBrightnessLUT(double percentage);
 TGrayLut CalcBrightnessLUTOnLUT(const TGrayLut& lut, double percentage);
 void ChangeBrigthness(TDIB& image, double percentage);
 
-/// Above 1 lightens. Throws for 0.
+/// Above 1 lightens. Throws `EZeroDivide` for 0.
 TGrayLut CalcGammaLUT(double gamma);
 void ChangeGamma(TDIB& image, double gamma);
 
-/// Makes all levels about equally frequent. Throws for 15, 16 and 32 bits.
+/// Makes all levels about equally frequent. Throws `EQuorvaleException` "This operation require different bit per
+/// pixel bitmap !" for 15, 16 and 32 bits, and `EIntOverflow` for an image without pixels.
 TGrayLut CalcEqualizeContrastLUT(const TDIB& image);
 void EqualizeContrast(TDIB& image);
 
@@ -39,14 +43,15 @@ void ApplyLUTOnPalette(TDIB& image, const TGrayLut& lut);
 void AutoContrast(TDIB& image, double extremePercentile);
 void AutoContrastMultiChannel(TDIB& image, double extremePercentile);
 
-// These two work on each channel of an 8- or 24-bit image, and throw for another depth.
+// These two work on each channel of an 8- or 24-bit image, and throw `EQuorvaleException` "This operation require
+// different bit per pixel bitmap !" for another depth.
 
 /// Goes halfway between stretching the channel and centring it.
 void AutoWhiteBalance(TDIB& image);
 
 /// Gives each pixel a level by how much lighter it is than others, the near ones counting most: all others for
 /// `method` 0 (which suits only tiny images), a window of a fifth of the width for 1, else its row, column and
-/// diagonals.
+/// diagonals. Throws `EZeroDivide` for a `slope` too small to make 255 levels of difference count.
 void AutoColorEqualization(TDIB& image, int method, double slope);
 
 }  // namespace quorio

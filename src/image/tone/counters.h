@@ -47,7 +47,8 @@ int CountHPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int w
 int CountVPixelSegmentUnderThreshold24Bit(const TDIB& image, int x, int y, int height, uint8_t threshold,
                                           TGrayConversionMode mode);
 
-/// The sum of `CreateXHistBlack(image, rect, true)`, and its share of the rectangle. For 1, 8 and 24 bits.
+/// The sum of `CreateXHistBlack(image, rect, true)`, and its share of the rectangle; they throw as that does. For 1, 8
+/// and 24 bits, and "Unsupported bit depth..." for another.
 int CountBlackPixels(const TDIB& image, const TRect& rect);
 double CountBlackPixelsPercentage(const TDIB& image, const TRect& rect);
 

@@ -12,6 +12,7 @@ namespace quorio {
 
 /// A pixel is compared with the rim of an `areaW` x `areaH` window, if its `Activity` is at least `minActivity`; a
 /// negative one is found automatically. Dark specks of up to `spotSizeLimit` pixels are dropped, if that is above 1.
+/// Makes the image 8-bit grey first, as `MakeGrey` does and with what it throws.
 void EdgeThreshold(TDIB& image, int areaW, int areaH, int minActivity, int spotSizeLimit, BinaryOutput output = {});
 
 }  // namespace quorio

@@ -3,7 +3,8 @@
 // A window of plain paper has no ink to compare with, and would be split into noise. So most of these decide locally
 // only where there is contrast, and leave the rest to a global level, `GlobalLevel(image, brightness)`. The contrast
 // that is needed is 255 - `contrast`; -2 takes it from Otsu's level of the differences between neighbours, and any
-// other negative value from a knee. All first make the image 8-bit grey.
+// other negative value from a knee. All first make the image 8-bit grey, as `MakeGrey` does and with what it throws,
+// and leave it so when they throw after that.
 
 #pragma once
 
@@ -22,7 +23,8 @@ void DynamicThresholdAverage(TDIB& image, int areaW, int areaH, int contrast, in
 void DynamicThresholdAverageNew(TDIB& image, int areaW, int areaH, int contrast, int brightness,
                                 BinaryOutput output = {}, bool sharpen = false);
 
-/// Against the middle of the local extremes. Throws for a window that is empty or larger than the image.
+/// Against the middle of the local extremes. Throws `EQuorvaleException` "Bad AreaW or AreaH value" for a window that
+/// is empty or larger than the image.
 void DynamicThresholdMinMax(TDIB& image, int areaW, int areaH, int contrast, int brightness, BinaryOutput output = {});
 inline constexpr auto& DynamicThresholdMinMaxNew = DynamicThresholdMinMax;
 

@@ -10,7 +10,8 @@ namespace quorio {
 /// for white to 256 for black. The middle of the image for other depths and for a 1-bit image without ink.
 TPoint CalcCentroid(const TDIB& image);
 
-/// The sum of x^xOrder * y^yOrder * pixel value. The powers have single precision; one that is not finite throws.
+/// The sum of x^xOrder * y^yOrder * pixel value. The powers have single precision; one that is not finite throws
+/// `EMathError` "Floating point overflow", and a negative order `EZeroDivide`.
 long double CalcGeometricMoment(const TDIB& image, int xOrder, int yOrder);
 
 }  // namespace quorio

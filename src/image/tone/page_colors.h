@@ -1,4 +1,6 @@
-// The colours of a page as a whole: its paper, its ink, and what dominates it.
+// The colours of a page as a whole: its paper, its ink, and what dominates it. An image without pixels throws
+// `EIntOverflow`, except for the paper and ink of a 1-bit image, which are its white and black values, and for
+// `GetDominantPrimaryColor`, which gives "NONE".
 
 #pragma once
 

@@ -30,7 +30,8 @@ void SmoothHistoGaussian(THistoValues& histo);
 /// An entry above the threshold becomes `hiVal`, any other `loVal`.
 void RasterizeHist(std::span<int> hist, int threshold, int loVal, int hiVal);
 
-/// The truncated *mean*, the largest and the smallest entry. They throw for an empty profile.
+/// The truncated *mean*, the largest and the smallest entry. They throw `EQuorvaleException` "Invalid histo size" for
+/// an empty profile.
 int FindHistMedValue(std::span<const int> hist);
 int FindHistMaxValue(std::span<const int> hist);
 int FindHistMinValue(std::span<const int> hist);
@@ -41,13 +42,14 @@ inline constexpr int kValley = -1;
 /// For each entry `kPeak`, `kValley` or 0. With `globalOnly` a peak must reach the mean and a valley not exceed it.
 std::vector<int> FindHistPicksAndValley(std::span<const int> hist, bool globalOnly);
 
-/// For each value up to the largest, how many entries have it. Throws for a negative entry.
+/// For each value up to the largest, how many entries have it. Throws as above for an empty profile, and
+/// "Invalid negative histo value !" for a negative entry.
 std::vector<int> HistoFrequencies(std::span<const int> hist);
 
 /// The lengths of the runs of equal entries; negative for a run of zeros.
 std::vector<int> QuantizeBiLevelHist(std::span<const int> hist);
 
-/// A text file with one entry on each line.
+/// A text file with one entry on each line. Throws `EOSError` when the file cannot be written.
 void SaveHist(std::span<const int> hist, const std::string& fileName);
 
 }  // namespace quorio

@@ -2,8 +2,11 @@
 // valleys; image/tone/profile_tools.h finds those.
 //
 // Mind the names: an **X** profile sums along x and has an entry for each *row*, a **Y** profile one for each *column*.
-// Entry 0 is the rectangle's first line. The rectangle must lie in the image, and at 1 bit it must not be reversed.
-// The profiles that are named for a depth throw "Unsupported bit depth..." for narrower pixels.
+// Entry 0 is the rectangle's first line. The rectangle must lie in the image, and at 1 bit it must not be reversed:
+// otherwise "Invalid rect !", which at 8 and 24 bits is preceded by "Invalid start column" or "Invalid end column"
+// ("line" for a Y profile and for both brightness profiles) for a rectangle whose ends lie beyond the image's lines.
+// The profiles that are named for a depth throw "Unsupported bit depth..." for narrower pixels. All texts are those of
+// `EQuorvaleException`.
 
 #pragma once
 
@@ -33,7 +36,7 @@ std::vector<int> CreateXHist1Bit(const TDIB& image, bool onePixels, const TRect&
 std::vector<int> CreateYHist1Bit(const TDIB& image, int color, const TRect& rect);
 
 /// The columns of a band as high as the rectangle, tilted about its middle by `angle` degrees (clockwise). The band may
-/// leave the image, but its top edge must meet it.
+/// leave the image, but its top edge must meet it, or it throws "ForceLineInRect logical error!!! 0000".
 std::vector<int> CreateYHist1BitRotated(const TDIB& image, int color, const TRect& rect, int angle);
 
 // ---- 8 and 24 bits

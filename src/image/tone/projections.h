@@ -2,8 +2,10 @@
 //
 // There are Round(lines / step) entries, and entry i is line Round(i * step). Ink is counted in black pixels at 1 bit.
 // At 8 bits a line is the sum of its levels where black is 255, and otherwise its length less that sum, which falls as
-// the line gets lighter but is no count of ink (a white line of 10 pixels is -2540). Other depths have none. A
-// `cumulative` projection holds the running sums.
+// the line gets lighter but is no count of ink (a white line of 10 pixels is -2540). Other depths have no measure of
+// ink, and their entries are 0. A `cumulative` projection holds the running sums. A step of 0 throws `EZeroDivide`, or
+// `EInvalidOp` along an image without lines; one that is not a number throws `EInvalidOp`, and one so small that the
+// entries pass the range of an `int` `EIntOverflow`.
 
 #pragma once
 

@@ -1,5 +1,8 @@
 // Black and white by more than one global level: a level for each tile of the page, or one level after the clearest
-// pixels have pulled their neighbours along. A 1-bit image stays as it is; any other becomes 8-bit first.
+// pixels have pulled their neighbours along. A 1-bit image stays as it is; any other becomes 8-bit first, as `MakeGrey`
+// makes it and with what it throws.
+//
+// A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
 #pragma once
 
@@ -11,7 +14,8 @@
 namespace quorio {
 
 /// Finds the method's level for each tile, widened by `overlapPercent` on each side and kept from `minT` to `maxT`,
-/// and interpolates between the tiles' centres.
+/// and interpolates between the tiles' centres. Throws `ERangeError` for a negative count of tiles, and `EZeroDivide`
+/// or `EInvalidOp` for none, before anything changes.
 void MultiThreshold(TDIB& image, TThresholdMethod method, int columns, int rows, double overlapPercent,
                     uint8_t minT = 0, uint8_t maxT = 255, BinaryOutput output = {});
 

@@ -1,5 +1,5 @@
 // Local thresholds that hold on to a level for the whole page, for documents too degraded to trust a window alone.
-// All first make the image 8-bit grey.
+// All first make the image 8-bit grey, as `MakeGrey` does and with what it throws.
 
 #pragma once
 
