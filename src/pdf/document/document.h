@@ -167,8 +167,8 @@ public:
     void PrepareForSave();
 
     /// Turns the decoded objects back into text, to save memory. Pointers to objects end here, so nothing is done, and
-    /// the result is false, while a feature holds some. The selected page stays selected; the long texts go to the data
-    /// store of Objects() where it has a file.
+    /// the result is false, while a feature holds some. The selected page is selected again, which throws as a
+    /// selection does (pages/page_tree.h); the long texts go to the data store of Objects() where it has a file.
     bool Compact();
 
     DocumentSettings Settings;

@@ -231,8 +231,11 @@ public:
     /// Shows a space where the last text ended, at the current size and scaling, so that readers that find words by
     /// their spaces see where one ends.
     void AppendSpace();
-    /// Whether the selected font has a code for every character of the text. A subset that grows by itself takes them
-    /// in.
+    /// Whether the selected font keeps every character of the text, as DrawText would show it. Only a simple font,
+    /// such as a standard one, checks: it drops what its encoding lacks, though never a no-break space. A subset keeps
+    /// every character below U+10000, whether or not its face has the glyph, and so says yes to those; beyond, it says
+    /// yes only where it has a code already, which one that grows by itself gives while its codes last. Asking is as
+    /// showing: a subset that grows by itself takes the characters in, and the saved file carries them.
     bool CanShowText(std::u16string_view text);
 
     // Outline items. The parent 0 is the top level.

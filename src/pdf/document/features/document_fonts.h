@@ -52,7 +52,8 @@ TPDFIndRef* StandardFont(TPDFDocument& document, int standardFontID);
 
 /// Adds the simple fonts of a loaded file that the list lacks, and decodes every object of the table to find them. The
 /// result counts the composite ones too, whose /ToUnicode is read: one that would decode to more than a stream may
-/// hold throws `ELimitError` "A stream is too large when it is decoded".
+/// hold throws `ELimitError` "A stream is too large when it is decoded". It names each font that it adds, as the
+/// creators do, and so throws as they do.
 int FindFonts(TPDFDocument& document);
 /// Brings the objects of every font up to date. Saving does so by itself.
 void UpdateFonts(TPDFDocument& document);

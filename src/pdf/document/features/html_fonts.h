@@ -1,7 +1,8 @@
 // The four fonts in which a document's HTML-styled text is set, and the tags that the caller has added to the known
 // ones. They are kept by the document, since the painter forgets its settings whenever a page is selected. The fonts
 // are the document's own, which it keeps as long as these; the list of tags lasts until the document is loaded again,
-// made blank or destroyed. The default fonts throw as document.h says of random names; nothing else here throws.
+// made blank or destroyed. The default fonts throw as document.h says of random names, and SetHTMLFonts throws as
+// well as the painter does on its first use (pages/page_painter.h); nothing else here throws.
 
 #pragma once
 

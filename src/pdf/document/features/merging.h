@@ -18,7 +18,9 @@ namespace quorio::pdf {
 class TPDFDocument;
 
 /// Appends all pages of `next`, on which FixPageResources is run first. Its outlines and other catalogue entries do
-/// not become the target's. False, and nothing changes, when either document has no page tree.
+/// not become the target's. False, and nothing changes, when either document has no page tree. False as well when the
+/// catalogue of `next` names no page tree, although its pages are open, as after the catalogue was replaced; the
+/// target then holds copies of all its objects, which no page shows, and its form's fields join the target's.
 bool Merge(TPDFDocument& target, TPDFDocument& next);
 
 struct PageCopyOptions {

@@ -18,8 +18,9 @@ class TPDFDocument;
 enum class CaptureBox { MediaBox, CropBox, BleedBox, TrimBox, ArtBox };
 
 /// Captures that box of the selected page; the document owns the result, at the same address, until it is loaded
-/// again, made blank or destroyed. The page gets resources of its own, and one empty layer in place of its content.
-/// Null, and nothing changes, when the page has no such rectangle. A missing crop box is the media box.
+/// again, made blank or destroyed. The page gets resources and boxes of its own, and an empty layer in place of its
+/// content, to which the selection adds one of our own. Null, and nothing changes, when the page has no such
+/// rectangle. A missing crop box is the media box.
 const TPDFCapturedPage* CapturePage(TPDFDocument& document, CaptureBox box = CaptureBox::MediaBox);
 bool HasCapturedPage(TPDFDocument& document, const TPDFCapturedPage* capture);
 

@@ -23,9 +23,10 @@ inline constexpr std::array<std::string_view, 4> kInheritablePageKeys{"Resources
 void ClonePages(TPDFPageTree& pages, int startPage, int endPage, int repeatCount);
 
 /// Takes pages out of the tree. Their objects stay in the file, so the streams that neither the catalogue nor another
-/// page reaches are blanked.
+/// page reaches are blanked: a layer is emptied, and a resource keeps only the filler "123".
 void DeletePages(TPDFPageTree& pages, int startPage, int pageCount);
-/// Blanks the streams among the resources of those pages that the rest of the document does not use.
+/// Blanks, as DeletePages does, the streams among the resources of those pages that the rest of the document does not
+/// use.
 void RemoveUnsharedResources(TPDFPageTree& pages, int startPage, int pageCount);
 /// Takes the selected page out of the tree and leaves it as it is.
 void HidePage(TPDFPageTree& pages);

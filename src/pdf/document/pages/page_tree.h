@@ -43,8 +43,8 @@ public:
     TPDFDocument& Document() const { return FDocument; }
     TPDFStructure& Structure() const;
 
-    /// Starts again over another root, or none, and selects that page. A /Count that claims more pages than the table
-    /// has objects is mended.
+    /// Starts again over another root, or none, and selects that page. A root /Count that is missing, negative or
+    /// higher than the table has objects becomes the number of pages beneath it.
     void Open(TPDFDictionary* root, int pageNumber = 1);
     /// The root node and its /Kids; either may be null.
     TPDFDictionary* PagesDict() const { return FIndex.Root(); }
