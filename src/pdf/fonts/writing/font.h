@@ -141,8 +141,9 @@ public:
 
     // Edits of the font dictionary; without one they do nothing
 
-    /// An empty name removes the encoding. Another name also makes the font encode text by that encoding from now on;
-    /// removing one leaves the text encoded as before. The widths stay as they are.
+    /// An empty name removes the encoding, and leaves the text encoded as before. Another name also makes the font
+    /// encode text from now on by MacRomanEncoding where it names that, else by WinAnsiEncoding. The widths stay as
+    /// they are.
     void SetEncoding(std::string_view encodingName);
     void SetFlags(const FontFlags& flags);
     /// 1 when a flag is set, else 0. The items count from 1 in the order of the fields of `FontFlags`.
