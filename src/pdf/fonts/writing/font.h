@@ -127,7 +127,7 @@ public:
     /// CID font, such as a subset that cannot grow, keeps the whole text. A subset that can grow gives the codes of the
     /// text: one that grows by itself adds the characters, and another keeps those that it does not have yet, which
     /// show only once `AddToSubset` has added them. There a character beyond U+FFFF becomes the one unit that is its
-    /// code, and is left out once such codes have run out.
+    /// code, and is left out while it has none.
     std::u16string FixWideText(std::u16string_view source);
     /// The same for byte text, as codes. A CJK font takes UTF-16 that begins with its byte-order mark.
     std::string FixText(std::string_view source) const;
