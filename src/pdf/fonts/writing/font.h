@@ -12,7 +12,8 @@
 //
 // A font keeps pointers into the store, which must outlive it, and may borrow an installed face, which lasts for the
 // process. A file that is no font of the maker's kind gives false, never an error. A maker that takes a stream reads
-// all of it from its start, leaves it at its end, and passes on what it throws. The other failures are named below;
+// all of it from its start, leaves it at its end, and passes on what it throws. Where a name or a text passes through
+// the system code page, a system that cannot convert that throws `EConvertError`. The other failures are named below;
 // after one, the font is as it was.
 
 #pragma once
