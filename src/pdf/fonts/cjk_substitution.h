@@ -31,10 +31,12 @@ struct MissingCIDFont {
     platform::FontCharset Charset = platform::FontCharset::Ansi;
 };
 
-/// The Windows family that suits the font. This and the next ask which families are installed, and keep nothing.
+/// The Windows family that suits the font, by its name, Panose bytes and flags alone.
 std::string ChooseCJKFace(const MissingCIDFont& font);
 
-/// That family if it is installed for the font's character set, else what the font's name suggests.
+/// That family if it is installed for the font's character set, else what the font's name suggests. It asks which
+/// families are installed, and keeps nothing. Looking for a family's Japanese name throws `EConvertError` on a system
+/// that cannot convert Shift-JIS.
 platform::TFont MakeCJKSubstitute(const MissingCIDFont& font, const std::string& faceName);
 
 /// The name to look for in place of that of a font of the Adobe-Identity collection; mostly the same.

@@ -23,7 +23,8 @@ struct FontAnalysisOptions {
 /// that it names are added to `cmaps`. The record points into the document (a Type 3 rasteriser holds the font's
 /// dictionary), and its rasteriser may share a program's glyphs with other documents through the process's stores.
 /// Damaged programs and CMaps throw nothing: they give fewer glyphs, or none. A stream that decodes beyond the limit
-/// throws `ELimitError`, and what the callbacks of `objects` throw is passed on; `cmaps` then keeps what was added.
+/// throws `ELimitError`, a CID font that an installed face stands in for throws as `MakeCJKSubstitute` does, and what
+/// the callbacks of `objects` throw is passed on; `cmaps` then keeps what was added.
 std::unique_ptr<TPDFFontCollectionData> AnalyseFont(TPDFObject* font, const FontObjectReader& objects,
                                                     const FontAnalysisOptions& options, CMapList& cmaps);
 

@@ -44,7 +44,8 @@ public:
     /// The codes of a string that is shown in the selected composite font.
     TVavezUZOCodeList GetCodeList(std::string_view text) const;
 
-    /// The text that a code of the selected font stands for; empty when that is not known.
+    /// The text that a code of the selected font stands for; empty when that is not known. A Korean font in KSCms-UHC-H
+    /// without a ToUnicode CMap is read in code page 949, and throws `EConvertError` where the system lacks that.
     std::u16string GetWideMap(int charCode) const;
 
     /// The glyph name ("U+3042") that shows a code of the selected composite font in a face that stands in for it;

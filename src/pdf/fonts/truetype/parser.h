@@ -91,6 +91,7 @@ public:
     const TPDFTThheaTable& GetHheaTable() const { return FhheaTable; }
     TPDFTTpostTable GetPostTable() const;
     TPDFTTOS2Table GetOS2Table() const;
+    /// Throws as `ReadNames` does.
     TrueTypeNames ReadNameTable() const;
     TPDFTTMetrics GetMetrics() const;
 

@@ -108,6 +108,7 @@ TPDFTTmaxpTable ReadMaxp(std::string_view table);
 TPDFTThheaTable ReadHhea(std::string_view table, int unitsPerEm);
 TPDFTTpostTable ReadPost(std::string_view table);
 TPDFTTOS2Table ReadOS2(std::string_view table);
+/// Macintosh names are read in the system code page, which throws `EConvertError` on a system that cannot convert it.
 TrueTypeNames ReadNames(std::string_view table);
 
 /// The name of each glyph from a "post" table, empty where it has none. The names point into `table` or into static

@@ -31,7 +31,7 @@ inline constexpr int kLastCompactInteger = 254;
 int ReadCompactInteger(int firstByte, ByteReader& reader);
 
 /// Operands that are missing read as 0; beyond 512, pushed operands are dropped. A span of the items lasts until the
-/// next push or pop.
+/// stack next changes.
 class OperandStack {
 public:
     size_t Size() const { return FItems.size(); }

@@ -19,7 +19,7 @@ platform::FontCharset CharsetOfCodePage(int codePage);
 std::u16string CodePageCharacters(int codePage);
 
 /// The glyph names of the codes that the Differences array lists, the others empty. Nothing for a code page that no
-/// simple font can serve.
+/// simple font can serve. Throws as `CodePageCharacters` does.
 std::optional<TPDFCharsetNames> CodePageDifferences(int codePage);
 
 }  // namespace quorio::pdf

@@ -12,7 +12,8 @@
 //
 // A font keeps pointers into the store, which must outlive it, and may borrow an installed face, which lasts for the
 // process. A file that is no font of the maker's kind gives false, never an error. A maker that takes a stream reads
-// all of it from its start, leaves it at its end, and passes on what it throws. The other failures are named below;
+// all of it from its start, leaves it at its end, and passes on what it throws. Where a name or a text passes through
+// the system code page, a system that cannot convert that throws `EConvertError`. The other failures are named below;
 // after one, the font is as it was.
 
 #pragma once
@@ -127,7 +128,7 @@ public:
     /// CID font, such as a subset that cannot grow, keeps the whole text. A subset that can grow gives the codes of the
     /// text: one that grows by itself adds the characters, and another keeps those that it does not have yet, which
     /// show only once `AddToSubset` has added them. There a character beyond U+FFFF becomes the one unit that is its
-    /// code, and is left out once such codes have run out.
+    /// code, and is left out while it has none.
     std::u16string FixWideText(std::u16string_view source);
     /// The same for byte text, as codes. A CJK font takes UTF-16 that begins with its byte-order mark.
     std::string FixText(std::string_view source) const;
@@ -141,8 +142,9 @@ public:
 
     // Edits of the font dictionary; without one they do nothing
 
-    /// An empty name removes the encoding. Another name also makes the font encode text by that encoding from now on;
-    /// removing one leaves the text encoded as before. The widths stay as they are.
+    /// An empty name removes the encoding, and leaves the text encoded as before. Another name also makes the font
+    /// encode text from now on by MacRomanEncoding where it names that, else by WinAnsiEncoding. The widths stay as
+    /// they are.
     void SetEncoding(std::string_view encodingName);
     void SetFlags(const FontFlags& flags);
     /// 1 when a flag is set, else 0. The items count from 1 in the order of the fields of `FontFlags`.

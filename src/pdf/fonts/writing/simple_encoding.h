@@ -23,8 +23,8 @@ TVavezuPDFLibraryCMap BuildEncodingCMap(std::string_view baseEncoding, const TPD
 /// Each of the codes is shown by the character of the same number.
 TVavezuPDFLibraryCMap BuildIdentityByteCMap(int firstCode = 0, int lastCode = kSimpleCodeCount - 1);
 
-/// Names a built-in encoding in the font's dictionary, which it must have, and encodes the font's text by it from now
-/// on, in place of its old way.
+/// Names a built-in encoding in the font's dictionary, which it must have, and from now on encodes the font's text by
+/// it in place of its old way, as `BuildEncodingCMap` takes the name.
 void SetNamedEncoding(FontRecord& font, std::string_view encodingName);
 
 /// A Differences array for the codes that have a name.
