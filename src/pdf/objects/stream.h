@@ -33,8 +33,8 @@ public:
     const std::string& Stream() const { return FStream; }
     /// Replaces the raw content and sets /Length; the filters stay.
     void SetStream(std::string content);
-    /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone.
-    /// `kept` must not exceed the content's length; beyond it this throws `std::out_of_range` and changes nothing.
+    /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone. A
+    /// `kept` beyond the content keeps all of it.
     void ReplaceTail(size_t kept, std::string_view tail);
     /// Replaces the content, Flate-compressed or plain, and sets /Length and /Filter to match.
     void SetTo(std::string content, bool compress);
