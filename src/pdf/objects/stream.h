@@ -45,7 +45,7 @@ public:
 
     /// The content with its filters undone, as far as the data is intact. Image codecs and unknown filters
     /// are passed over. Throws `ELimitError` when the result would be too large (see filters.h), and passes on
-    /// what the lookup of a referred filter throws; GetDecodedTextStream throws alike.
+    /// what following a reference under /Filter or /DecodeParms throws; GetDecodedTextStream throws alike.
     std::string GetDecodedStream() const { return GetDecodedStreamWithLookup({}); }
     /// Follows the references of /Filter through `lookup`; see ReadFilterChain.
     std::string GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lookup) const;
