@@ -38,8 +38,9 @@ public:
     void SetPosition(int64_t position);
 
     int64_t BufferLength() const { return FBufferLength; }
-    /// Resizes the source, and a stream or file with it; a block of memory never grows beyond its own length.
-    /// Ignores a negative length.
+    /// Resizes the source, and a stream with it, passing on the stream's failure; a block of memory never grows
+    /// beyond its own length, and a file, which is opened for reading only, throws `EOSError`. Ignores a negative
+    /// length.
     void SetBufferLength(int64_t length);
 
     TEngineByteArray ReadByteArray(int64_t count);

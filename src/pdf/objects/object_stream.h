@@ -20,7 +20,7 @@ public:
     explicit ObjectStream(const TPDFStream& stream);
 
     /// The text of the object at `index`; empty when that is not object `objNum`. The view is borrowed from this
-    /// object stream, until it is destroyed or assigned.
+    /// object stream, until it is destroyed, moved or assigned.
     std::string_view Source(int objNum, int index) const;
 
 private:

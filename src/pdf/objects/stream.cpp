@@ -40,7 +40,7 @@ void TPDFStream::SetStream(std::string content) {
 }
 
 void TPDFStream::ReplaceTail(size_t kept, std::string_view tail) {
-    FStream.replace(kept, std::string::npos, tail);
+    FStream.replace(std::min(kept, FStream.size()), std::string::npos, tail);
     SetStream(std::exchange(FStream, {}));
 }
 

@@ -33,8 +33,8 @@ public:
     const std::string& Stream() const { return FStream; }
     /// Replaces the raw content and sets /Length; the filters stay.
     void SetStream(std::string content);
-    /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone.
-    /// `kept` must not exceed the content's length; beyond it this throws `std::out_of_range` and changes nothing.
+    /// SetStream with the first `kept` bytes of the raw content and then `tail`, at the cost of the tail alone. A
+    /// `kept` beyond the content keeps all of it.
     void ReplaceTail(size_t kept, std::string_view tail);
     /// Replaces the content, Flate-compressed or plain, and sets /Length and /Filter to match.
     void SetTo(std::string content, bool compress);
@@ -45,7 +45,7 @@ public:
 
     /// The content with its filters undone, as far as the data is intact. Image codecs and unknown filters
     /// are passed over. Throws `ELimitError` when the result would be too large (see filters.h), and passes on
-    /// what the lookup of a referred filter throws; GetDecodedTextStream throws alike.
+    /// what following a reference under /Filter or /DecodeParms throws; GetDecodedTextStream throws alike.
     std::string GetDecodedStream() const { return GetDecodedStreamWithLookup({}); }
     /// Follows the references of /Filter through `lookup`; see ReadFilterChain.
     std::string GetDecodedStreamWithLookup(const TPDFFindObjectEvent& lookup) const;

@@ -92,7 +92,7 @@ public:
     /// freed objects left, so an index counts only the objects that live.
     TPDFObject* GetObject(int index);
     /// The oldest name object with that text, or null. The index that it builds is kept for later calls, and
-    /// dropped when a name changes or a name or a slot is freed.
+    /// dropped when a name changes or is freed, and when the gaps that freed objects left are closed.
     TPDFName* FindName(std::string_view name);
 
     /// Adds `offset` to the object number of every reference in the store, and with `zeroGen` sets their

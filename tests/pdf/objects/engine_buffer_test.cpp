@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "base/files.h"
 #include "support/scratch_folder.h"
 
 namespace quorio::pdf {
@@ -61,6 +62,14 @@ TEST(EngineBuffer, StaysInsideItsSource) {
     TEngineBuffer empty;
     EXPECT_EQ(empty.SourceType(), TEngineBufferSource::bsByteArray);
     EXPECT_EQ(empty.BufferLength(), 0);
+
+    // A file that is only read is never cut.
+    const testing::ScratchFolder folder;
+    const std::string fileName = folder.Write("data", "abc");
+    buffer.SetFileSource(fileName);
+    EXPECT_THROW(buffer.SetBufferLength(1), EOSError);
+    EXPECT_EQ(buffer.BufferLength(), 3);
+    EXPECT_EQ(ReadFile(fileName), "abc");
 }
 
 }  // namespace

@@ -212,6 +212,18 @@ TEST_F(ObjectModel, StreamsKeepLengthAndFilterInStep) {
     EXPECT_EQ(stream->Dictionary()->Output(), "<< /Length 5 >>\n");
 }
 
+TEST_F(ObjectModel, ReplacingATailKeepsTheHeadAndTheFilters) {
+    const std::tuple<size_t, std::string_view, std::string_view> cases[] = {
+        {3, "XY", "abcXY"}, {0, "XY", "XY"}, {4, "", "abcd"}, {9, "!", "abcdef!"}};
+    for (const auto& [kept, tail, content] : cases) {
+        TPDFStream* stream = store.NewStreamWithDict("abcdef", Dictionary("<</Length 6/Filter/A85>>"));
+        stream->ReplaceTail(kept, tail);
+        EXPECT_EQ(stream->Stream(), content) << kept;
+        EXPECT_EQ(stream->Dictionary()->Output(),
+                  "<<\n/Length " + std::to_string(content.size()) + "\n/Filter /A85\n>>\n");
+    }
+}
+
 TEST_F(ObjectModel, RenumbersReferences) {
     const TPDFArray* references = Array("[7 1 R 8 0 R]");
     store.ShiftIndRef(10, true);

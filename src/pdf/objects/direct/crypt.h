@@ -1,6 +1,6 @@
 // The security state of a document that is open for direct access: whether it is encrypted at all, the password that
-// was accepted, and the standard security handler that does the work. The password checks and SetupEncryption pass on
-// what the handler throws (security_handler.h).
+// was accepted, and the standard security handler that does the work. The password checks, SecurityInfo, which makes
+// some of them, and SetupEncryption pass on what the handler throws (security_handler.h).
 
 #pragma once
 

@@ -3,7 +3,8 @@
 // reader's objects stay as they are in the file.
 //
 // Everything that reads the document throws what the reader throws (reader.h), and what deciphering throws
-// (security_handler.h); the copies are made in a store of the call's own, and none outlives it.
+// (security_handler.h); GetInfoValue and GetMetadata also throw `ELimitError` for a stream that would decode too large
+// (filters.h). The copies are made in a store of the call's own, and none outlives it.
 
 #pragma once
 

@@ -22,7 +22,9 @@ inline constexpr std::string_view kCouldNotOpen = "CouldNotOpen";
 
 class TDirectPDFLink {
 public:
-    /// The stream must outlive the link. What reading throws is passed on (reader.h and info.h).
+    /// The stream must outlive the link. What reading throws is passed on (reader.h and info.h), and so is the
+    /// failure of the secure random generator when an encrypted file without an identifier is given one
+    /// (document.h).
     TDirectPDFLink(Stream& input, std::u16string_view password);
     /// Opens the file itself, for reading only if `mode` cannot be had. A failure only leaves the link not okay.
     TDirectPDFLink(const std::string& fileName, std::u16string_view password, FileMode mode);

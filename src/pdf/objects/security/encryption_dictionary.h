@@ -13,7 +13,8 @@ class TPDFObject;
 class TPDFStructure;
 
 /// The values of an encryption dictionary. They are the defaults, and not `IsSupported()`, for anything but the
-/// standard handler with RC4 or AES for strings and streams alike. References are not followed.
+/// standard handler with RC4 or AES for strings and streams alike. Only the references to the crypt filters (/CF
+/// and its /StdCF) are followed, through the store.
 TPDFEncryption ReadEncryptionDictionary(const TPDFDictionary& dictionary);
 
 /// The encryption dictionary that holds those values, made in `structure`.

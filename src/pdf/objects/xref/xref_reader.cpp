@@ -153,13 +153,9 @@ std::optional<TPDFXRefReader::Links> TPDFXRefReader::ReadSection(int64_t positio
     if (!section->isTable) FHasXRefStream = true;
 
     TPDFStructure structure;
-    const TPDFDictionary* trailer = nullptr;
-    try {
-        trailer = section->isTable ? ReadXRefTable(FFile, section->body, structure, OnXRefItem, FSubsectionCount)
-                                   : ReadXRefStream(FFile, section->body, structure, OnXRefItem);
-    } catch (const ELimitError&) {
-        return std::nullopt;
-    }
+    const TPDFDictionary* trailer = section->isTable
+                                        ? ReadXRefTable(FFile, section->body, structure, OnXRefItem, FSubsectionCount)
+                                        : ReadXRefStream(FFile, section->body, structure, OnXRefItem);
     if (!trailer) return std::nullopt;
     OnXRefTrailer(trailer->Output());
     return Links{section->isTable, PositionIn(*trailer, "Prev"),

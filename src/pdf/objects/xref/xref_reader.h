@@ -8,9 +8,8 @@
 //     reader.OnXRefItem = [&](int objNum, const XRefEntry& entry) { ... };
 //     const bool isSound = reader.ReadXRef(reader.FindXRefPos());
 //
-// Damaged data gives 0 or false, and so does a stream section that would decode beyond the limit. A failing stream's
-// exception is passed on, and so is what the events throw, except an `ELimitError` from OnXRefItem: that makes the
-// section count as damaged.
+// Damaged data gives 0 or false, and so does a stream section that would decode beyond the limit. What the source
+// and the events throw is passed on.
 
 #pragma once
 

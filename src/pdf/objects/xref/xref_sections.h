@@ -18,8 +18,8 @@ class TPDFStructure;
 TPDFDictionary* ReadXRefTable(FileWindow& file, int64_t position, TPDFStructure& structure,
                               const TPDFXRefItemEvent& report, int& subsectionCount);
 
-/// A cross-reference stream, at the `position` right after "obj". Throws `ELimitError` when its data would decode
-/// beyond the limit (see filters.h).
+/// A cross-reference stream, at the `position` right after "obj". One whose data would decode beyond the limit (see
+/// filters.h) cannot be read.
 TPDFDictionary* ReadXRefStream(FileWindow& file, int64_t position, TPDFStructure& structure,
                                const TPDFXRefItemEvent& report);
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/byte_reader.h"
+#include "base/errors.h"
 #include "base/text.h"
 #include "pdf/objects/stream_extent.h"
 #include "pdf/objects/structure.h"
@@ -61,11 +62,17 @@ bool HoldsNumberForOffset(FileWindow& file, int objNum, const XRefEntry& entry) 
     return entry.T == kXRefInUse && entry.N == objNum && file.Read(entry.N, std::ssize(digits)) != digits;
 }
 
-std::string ReadData(FileWindow& file, int64_t start, TPDFDictionary& dictionary, TPDFStructure& structure) {
+/// Nothing when the data would decode beyond the limit: such a section is damaged.
+std::optional<std::string> ReadData(FileWindow& file, int64_t start, TPDFDictionary& dictionary,
+                                    TPDFStructure& structure) {
     // An indirect /Length cannot be looked up before the cross-references are known.
     const auto* length = As<TPDFNumeric>(dictionary.GetRaw("Length"));
     const int64_t size = length ? length->AsInt64() : file.Find("endstream", start).value_or(start) - start;
-    return structure.NewStreamWithDict(std::string(file.Read(start, size)), &dictionary)->GetDecodedStream();
+    try {
+        return structure.NewStreamWithDict(std::string(file.Read(start, size)), &dictionary)->GetDecodedStream();
+    } catch (const ELimitError&) {
+        return std::nullopt;
+    }
 }
 
 void ReportEntries(const TPDFDictionary& dictionary, ByteReader data, const TPDFXRefItemEvent& report) {
@@ -98,8 +105,9 @@ TPDFDictionary* ReadXRefStream(FileWindow& file, int64_t position, TPDFStructure
 
     if (const std::optional<std::string_view> rest = AfterStreamKeyword(head.substr(decoded.Length))) {
         const int64_t dataStart = position + std::ssize(head) - std::ssize(*rest);
-        const std::string data = ReadData(file, dataStart, *dictionary, structure);
-        ReportEntries(*dictionary, ByteReader(data), [&](int objNum, XRefEntry entry) {
+        const std::optional<std::string> data = ReadData(file, dataStart, *dictionary, structure);
+        if (!data) return nullptr;
+        ReportEntries(*dictionary, ByteReader(*data), [&](int objNum, XRefEntry entry) {
             if (objNum == ownNumber && HoldsNumberForOffset(file, objNum, entry)) entry.N = dataStart;
             report(objNum, entry);
         });

@@ -15,13 +15,19 @@ using testing::XRefLine;
 
 constexpr size_t kSectionSize = 200;
 
-/// Reads a file whose sections stand at 200, 400 and so on, beginning with the first.
+/// A file whose sections stand at 200, 400 and so on.
+std::string FileOf(const std::vector<std::string>& sections) {
+    std::string file;
+    for (const std::string& section : sections) {
+        file.append(kSectionSize - file.size() % kSectionSize, ' ').append(section);
+    }
+    return file;
+}
+
+/// Reads such a file, beginning with the first section.
 struct Reading {
     explicit Reading(const std::vector<std::string>& sections) {
-        std::string file;
-        for (const std::string& section : sections) {
-            file.append(kSectionSize - file.size() % kSectionSize, ' ').append(section);
-        }
+        const std::string file = FileOf(sections);
         TPDFXRefReader reader(file);
         reader.OnXRefItem = [&](int objNum, const XRefEntry& entry) {
             entries += std::to_string(objNum) + entry.T + std::to_string(entry.N) + "," + std::to_string(entry.G) + ";";
@@ -102,6 +108,24 @@ TEST(XRefReader, ReadsTheStreamOfAHybridFileOnceAndBeforeOlderSections) {
     EXPECT_EQ(reading.entries, "1n10,0;2n20,0;3n30,0;");
     EXPECT_EQ(reading.prevCount, 1);
     EXPECT_TRUE(Reading({Table("", "/XRefStm 5000")}).succeeded);
+}
+
+// The caller's failure is no damage of the file: it must not be taken for one, least of all where a damaged section
+// would still leave the reading sound.
+TEST(XRefReader, PassesOnWhatTheCallerThrowsForAnEntry) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{Table("1 1\n" + XRefLine(10))}, 1},
+        {{XRefStream("\x0a", "/W [0 1 0] /Size 2 /Index [1 1]")}, 1},
+        {{Table("1 1\n" + XRefLine(10), "/XRefStm 400"), XRefStream("\x14", "/W [0 1 0] /Size 3 /Index [2 1]")}, 2},
+    };
+    for (const auto& [sections, refused] : cases) {
+        const std::string file = FileOf(sections);
+        TPDFXRefReader reader(file);
+        reader.OnXRefItem = [refusedNumber = refused](int objNum, const XRefEntry&) {
+            if (objNum == refusedNumber) throw ELimitError("Too many objects");
+        };
+        EXPECT_THROW(reader.ReadXRef(kSectionSize), ELimitError) << sections.front();
+    }
 }
 
 TEST(XRefReader, StopsAtTheTableThatItWasToldItReadLast) {
