@@ -78,7 +78,8 @@ public:
 
     // The buffer.
 
-    /// Starts afresh, with an empty buffer, no font and the settings of Reset, and notifies.
+    /// Starts afresh, with an empty buffer, no font and the settings of Reset, and notifies: it ends an update that
+    /// BeginUpdate began.
     void Clear();
     /// The buffer, ending in a line feed.
     std::string Source() const;
