@@ -172,7 +172,7 @@ public:
     int PDFPrecNum = 0;
     /// Where the last run of text ended.
     PagePoint TextEnd;
-    /// The fonts of html_text.h, borrowed from the document.
+    /// The fonts of html_text.h.
     THTMLSettings HTMLSettings;
     /// Receives the buffer, valid during the call, and how much of its beginning is as it was at the previous call.
     /// What it throws passes through every drawing operation.
