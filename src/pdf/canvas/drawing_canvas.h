@@ -21,7 +21,8 @@
 // Staying silent means throwing nothing: an image file that cannot be read draws nothing. Only what the caller brings
 // can throw, and is passed on: a `DirectFont`, an `ImagePassThrough` and the stream whose image it is offered, and in
 // the HTML5 model the stream, which every path writes to. Beyond its own state the canvas changes only its target, the
-// streams that it is handed, whose positions it moves, and the file that `ConvertFile` writes.
+// streams that it is handed, whose positions it moves, the file that `ConvertFile` writes, and the caches of glyph
+// masks and scaled pictures that its surface is given to share.
 
 #pragma once
 

@@ -1,10 +1,10 @@
 // The colour spaces that content names, and the colours that its operands make in them.
 //
-// A separation or DeviceN space makes its colours through a tint transform: a colour in one keeps what the transform
-// made in the space's own cache, and throws `EMathError` for an arithmetic fault of the transform, or `EFunctionCost`
-// once the colour functions of the task have used up their allowance. The other spaces make their colours without
-// failing. A colour in a Lab space leaves a `TPDFSimpleColorManager` set to that space's white point and range; no
-// other colour changes the manager.
+// A separation or DeviceN space makes its colours through a tint transform, and keeps the last result in the space; a
+// DeviceN space of one ink also keeps the colours that it makes, up to a bound. A colour in one throws `EMathError` for
+// an arithmetic fault of the transform, or `EFunctionCost` once the colour functions of the task have used up their
+// allowance. The other spaces make their colours without failing. A colour in a Lab space leaves a
+// `TPDFSimpleColorManager` set to that space's white point and range; no other colour changes the manager.
 
 #pragma once
 
@@ -42,7 +42,9 @@ public:
     ColorSpaceCache(TPDFColorManager& manager, const ObjectReader& objects) : FManager(manager), FObjects(objects) {}
 
     /// The space that a ColorSpace resource describes; DeviceRGB for one that is missing or unknown. Building a tinted
-    /// space reads its tint transform without running it, so only what the reader's events throw is passed on.
+    /// space reads its tint transform without running it. Building an indexed space decodes a table that is a stream,
+    /// and throws `ELimitError` "A stream is too large when it is decoded" for one that decodes to more than a stream
+    /// may hold. Beyond that, only what the reader's events throw is passed on.
     ContentColorSpace Find(TPDFObject* resource, std::string_view name);
     /// Whether the resource is an ICCBased space, whose initial colour is 0 in every component, even as inks.
     bool IsICCBased(TPDFObject* resource) const;

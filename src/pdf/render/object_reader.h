@@ -4,6 +4,9 @@
 // It passes on whatever the owner's `OnFindObject` throws, and the stream readers also what `OnDecrypt` and `OnEncrypt`
 // throw; `DecodedStream` throws `ELimitError` for a stream that would decode to more than a stream may hold. Nothing
 // else fails. The objects that it gives belong to the document, for as long as the owner keeps them.
+//
+// `DecodedStream` keeps what it decodes from a stream whose filters take no parameters in the process's store of font
+// programs (pdf/fonts/shared_programs.h), by the stream's bytes: page content and forms go there as fonts do.
 
 #pragma once
 

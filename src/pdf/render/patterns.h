@@ -45,13 +45,10 @@ public:
 
     /// Those of `function` over [low, high], made by `make` when they are not kept. What making them took of the
     /// allowance of the page is kept with them, and charged to each page that uses them, so that a page runs out of
-    /// time where it would without them, and nowhere else.
-    template <class Make>
-    /// Those of `function` over [low, high], made by `make` when they are not kept. What making them took of the
-    /// allowance of the page is kept with them, and charged to each page that uses them, so that a page runs out of
     /// time where it would without them, and nowhere else: a kept entry throws `EFunctionCost` when the charge uses up
     /// the allowance, and a new one passes on what `make` throws. The reference is valid until the next call, which may
     /// let go of every entry.
+    template <class Make>
     const Stops& Find(const TPDFObject* function, double low, double high, Make make) {
         const Key key{function, low, high};
         if (const auto known = FStops.find(key); known != FStops.end()) {

@@ -16,9 +16,14 @@
 //
 // A rendering changes more than its destination. It sets `DPI` to 1 when it is 0, and to 72 for `rdTextFunnel`;
 // `rdPrinter` sets `GDIPlusSettings.IsPrinting` for good. It tells the font collection whether text is being collected,
-// and turns its `DirectFonts` on when the settings ask for them, but never off again. It fills the shared caches
-// (`Glyphs`, `Images`, `Stops`) and its own, which `ClearCachedResources` empties. Whatever the events of `Objects`
-// throw outside the content passes on.
+// and turns its `DirectFonts` on when the settings ask for them, but never off again. Each font is analysed once for
+// the collection, under the options in force when it is first met. So, once direct fonts are on, a standard font other
+// than ZapfDingbats that is not embedded draws nothing until a rendering draws it with direct fonts in the GDI+ model,
+// and from then on draws the system's face in every rendering; one met before they were on keeps the face that it was
+// given.
+//
+// It fills the shared caches (`Glyphs`, `Images`, `Stops`) and its own, which `ClearCachedResources` empties. Whatever
+// the events of `Objects` throw outside the content passes on.
 
 #pragma once
 

@@ -78,7 +78,8 @@ public:
 
     // The buffer.
 
-    /// Starts afresh, with an empty buffer, no font and the settings of Reset, and notifies.
+    /// Starts afresh, with an empty buffer, no font and the settings of Reset, and notifies: it ends an update that
+    /// BeginUpdate began.
     void Clear();
     /// The buffer, ending in a line feed.
     std::string Source() const;
@@ -171,7 +172,7 @@ public:
     int PDFPrecNum = 0;
     /// Where the last run of text ended.
     PagePoint TextEnd;
-    /// The fonts of html_text.h, borrowed from the document.
+    /// The fonts of html_text.h.
     THTMLSettings HTMLSettings;
     /// Receives the buffer, valid during the call, and how much of its beginning is as it was at the previous call.
     /// What it throws passes through every drawing operation.
