@@ -69,8 +69,8 @@ public:
 
     /// Builds the XObject from samples that are in their stored form. `colorSpace` and `decode` are PDF syntax. The
     /// `filter` is a name, where "CCITTFaxDecode" means Group 4 unless "T4" ends it; "BlackIs1" may stand before that.
-    /// Always true: without a way to number new objects, `IndRef` stays null. `Width` and `Height` are left as they
-    /// were, and the dictionary alone has the size.
+    /// Always true: without a way to number new objects, `IndRef` stays null. `Width`, `Height` and `ImageType` are
+    /// left as they were, and the dictionary alone has the size.
     bool NewImageDirectFromString(std::string source, int width, int height, int bitsPerComponent,
                                   std::u16string_view colorSpace, std::u16string_view filter,
                                   std::u16string_view decode, bool interpolate);
