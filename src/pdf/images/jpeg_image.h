@@ -7,8 +7,9 @@
 //     jpeg.SaveToStream(file);                     TBitmap picture = jpeg.TakeBitmap();
 //
 // Data that is no JPEG throws `codecs::ECodecError`; data that merely ends early gives grey rows. The bitmap is
-// decoded once and kept; the calls that change how it would be decoded let it go, unless it is the only copy. What
-// a progress handler throws passes on, but for `EAbort`. Streams pass on what they throw.
+// decoded once and kept; the settings that change how it would be decoded let it go, unless it is the only copy, but
+// a new colour manager counts only from the next decoding on. What a progress handler throws passes on, but for
+// `EAbort`. Streams pass on what they throw.
 
 #pragma once
 
