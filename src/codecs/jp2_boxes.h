@@ -22,7 +22,7 @@ struct JP2BoxHeader {
 };
 
 /// Leaves the reader after the header, at the content. Nothing when the data ends within the header, or the box is
-/// shorter than its header or has no stated length; the reader is then left past some or all of the header.
+/// shorter than its header or has no stated length; the reader is then left within the header or just past it.
 std::optional<JP2BoxHeader> ReadJP2BoxHeader(ByteReader& reader);
 
 /// Appends to `data`. Throws `ECodecError` "Unmanaged JPEG2000 box data size !" for content that a 32-bit length

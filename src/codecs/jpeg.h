@@ -76,7 +76,8 @@ struct JpegEncodeOptions {
     JpegProgress Progress;
 };
 
-/// A JFIF file of `Bits8` (grey levels), `Bgr24` or `Bgra32` rows; opacity is dropped.
+/// A JFIF file of `Bits8` (grey levels), `Bgr24` or `Bgra32` rows; opacity is dropped. libjpeg refuses sides beyond
+/// 65500 pixels.
 std::string EncodeJpeg(const ConstPixelRows& rows, const JpegEncodeOptions& options = {});
 
 }  // namespace quorio::codecs

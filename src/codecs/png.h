@@ -40,7 +40,8 @@ public:
     const PngInfo& Info() const { return FInfo; }
 
     /// Decodes, once, to `Bgra32` or, ignoring transparency, to `Bgr24` or the `OpaqueLayout`. Rows of another layout
-    /// throw `ECodecError` "PNG error: The picture does not fit the layout of the rows".
+    /// throw `ECodecError` "PNG error: The picture does not fit the layout of the rows" where they differ in length,
+    /// which rows of a few pixels of up to 8 bits may not.
     void Decode(const PixelRows& rows);
 
 private:

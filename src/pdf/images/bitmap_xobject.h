@@ -18,6 +18,8 @@ struct BitmapImport {
     bool FromMetafile = false;  ///< up to 256 true colours are indexed, and one bit is always inverted
 };
 
+/// A picture that becomes JPEG throws `codecs::ECodecError` for a side beyond 65500 pixels, and a palette picture
+/// `ELimitError` where it would be too large once widened to 24 bits for it.
 ImageXObject DescribeBitmap(const platform::TBitmap& bitmap, const BitmapImport& import);
 
 }  // namespace quorio::pdf

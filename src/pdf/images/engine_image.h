@@ -60,6 +60,7 @@ public:
     void ApplyPalette(ByteSpan palette);
 
     /// Appends the only component of an image of the same size and depth to each pixel; any other image is ignored.
+    /// Components that `int` cannot count throw `EIntOverflow`.
     void AddComponentFromImage(const TEngineImage& other);
 
     void Invert();

@@ -35,7 +35,8 @@ public:
     void LoadFromStream(Stream& stream);
 
     /// Writes a JP2 file: with opacity from a 32-bit bitmap, as RGB from any other. Throws `EJpeg2000Error` when the
-    /// encoder fails, and passes on what the stream throws.
+    /// encoder fails, `ELimitError` for a palette bitmap too large once widened to 24 bits, and passes on what the
+    /// stream throws.
     void SaveToStream(Stream& stream) const;
 
     bool LosslessCompression = false;

@@ -6,9 +6,11 @@
 //     jpeg.CompressionQuality = 50;                jpeg.InvertCMYK();
 //     jpeg.SaveToStream(file);                     TBitmap picture = jpeg.TakeBitmap();
 //
-// Data that is no JPEG throws `codecs::ECodecError`; data that merely ends early gives grey rows. The bitmap is
-// decoded once and kept; the calls that change how it would be decoded let it go, unless it is the only copy. What
-// a progress handler throws passes on, but for `EAbort`. Streams pass on what they throw.
+// Data that is no JPEG, or is damaged, throws `codecs::ECodecError`, and a picture too large for memory `ELimitError`,
+// wherever it is decoded; data that merely ends early gives grey rows. The bitmap is decoded once and kept; the
+// settings that change how it would be decoded let it go, unless it is the only copy, but a new colour manager counts
+// only from the next decoding on. What a progress handler throws passes on, but for `EAbort`. Streams pass on what they
+// throw.
 
 #pragma once
 
@@ -75,8 +77,7 @@ public:
     void WriteData(Stream& stream) const;
 
     /// The picture, decoded now if need be: 8 bits for grey and for `jf8Bit`, else 24. It is the image's, until the
-    /// image is loaded, assigned or changes a setting, or the bitmap is taken. Damaged data throws
-    /// `codecs::ECodecError`, and a picture too large for memory `ELimitError`.
+    /// image is loaded, assigned or changes a setting, or the bitmap is taken.
     const platform::TBitmap& DecodeToBitmap();
 
     /// The same, moved out where the bytes can give it again.

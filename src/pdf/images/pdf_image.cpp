@@ -201,6 +201,7 @@ bool TPDFImage::NewImageDirectFromString(std::string source, int width, int heig
     TPDFStream* stream = NewImageStream(*FStructure, std::move(image));
     stream->Dictionary()->AddName("Name", FName);
     stream->Dictionary()->AddBoolean("Interpolate", interpolate);
+    // Stored samples come from no file, so the kind and size of one stay as they were; the dictionary has the size.
     Register(stream, ImageType, FWidth, FHeight);
     return true;
 }

@@ -61,16 +61,18 @@ public:
     /// a `PngImport`. Page `-options` of a TIFF or BMP file is decoded and stored anew, which suits every kind of page.
     ///
     /// False, with nothing built, for a file that cannot be carried over, for Windows metafiles, and when the store
-    /// cannot number new objects; the resolution may still have been set. A damaged or oversized GIF file throws, as
-    /// decoding it does (`codecs::ECodecError`, `ELimitError`), and so does a TIFF page whose LZW strips, which have
-    /// to be unpacked, decode to more than a stream may hold (`ELimitError`). The stream is read from position 0 to its
-    /// end, where it is left, and what reading it throws passes on.
+    /// cannot number new objects; the resolution may still have been set. A damaged GIF file throws
+    /// `codecs::ECodecError`, and so does, with `RecompressImage`, a colour picture of more than 65500 pixels a side,
+    /// which JPEG cannot hold. `ELimitError` comes for a GIF file too large to decode, for a decoded picture that would
+    /// be too large once widened to the depth that it must take, and for a TIFF page whose LZW strips, which have to
+    /// be unpacked, decode to more than a stream may hold. The stream is read from position 0 to its end, where it is
+    /// left, and what reading it throws passes on.
     bool NewImageFromStream(Stream& inStream, int options);
 
     /// Builds the XObject from samples that are in their stored form. `colorSpace` and `decode` are PDF syntax. The
     /// `filter` is a name, where "CCITTFaxDecode" means Group 4 unless "T4" ends it; "BlackIs1" may stand before that.
-    /// Always true: without a way to number new objects, `IndRef` stays null. `Width` and `Height` are left as they
-    /// were, and the dictionary alone has the size.
+    /// Always true: without a way to number new objects, `IndRef` stays null. `Width`, `Height` and `ImageType` are
+    /// left as they were, and the dictionary alone has the size.
     bool NewImageDirectFromString(std::string source, int width, int height, int bitsPerComponent,
                                   std::u16string_view colorSpace, std::u16string_view filter,
                                   std::u16string_view decode, bool interpolate);

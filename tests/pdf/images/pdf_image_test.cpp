@@ -128,6 +128,23 @@ TEST(PdfImage, SavesItsDataOrLeavesTheFileAlone) {
     EXPECT_EQ(ReadFile(name), jpeg);
 }
 
+TEST(PdfImage, BuiltFromStoredSamplesHasItsSizeInTheDictionaryAlone) {
+    ImageDocument document;
+    ASSERT_TRUE(document.Image.NewImageDirectFromString("x", 8, 1, 1, u"/DeviceGray", u"", u"", false));
+    EXPECT_EQ(document.Entry("Width") + "x" + document.Entry("Height"), "8x1");
+    EXPECT_EQ(document.Image.Width() + document.Image.Height(), 0);
+    EXPECT_EQ(document.Image.ImageType, itUnknown);
+
+    // Unlike a file, stored samples are built even where the store cannot number them.
+    TPDFStructure unnumbered;
+    TPDFImage image(unnumbered, "Im1");
+    ViewStream bmp(EncodeBmp(BitmapOf({"B"})));
+    EXPECT_FALSE(image.NewImageFromStream(bmp, 0));
+    EXPECT_TRUE(image.NewImageDirectFromString("x", 8, 1, 1, u"/DeviceGray", u"", u"", false));
+    EXPECT_EQ(image.IndRef(), nullptr);
+    EXPECT_EQ(image.ImageDictionary()->IntValue("Width"), 8);
+}
+
 class PdfImageEditing : public ::testing::Test, protected ImageDocument {
 protected:
     void Make(int bits, std::u16string_view space, std::u16string_view filter = u"", std::u16string_view decode = u"") {

@@ -40,13 +40,13 @@ struct FaxData {
 };
 
 /// Data that our decoder refuses gets a second chance with the TIFF reader, which passes over damaged rows. Damage
-/// throws nothing: it gives the rows before it, or nothing when there are none. A negative size throws `ERangeError`,
-/// and more rows than an image may hold `ELimitError`.
+/// throws nothing: it gives the rows before it, or nothing when there are none. A negative size throws `ERangeError` or
+/// `ELimitError`, and more rows than an image may hold `ELimitError`.
 std::optional<ColouredImage> DecodeCCITT(const FaxData& fax, const ImageDictionary& image);
 
 /// The picture has the size of the JBIG2 page. Data that makes no sense throws `jbig2::EJBIG2Error` (or `EIntOverflow`
-/// for a size that fits no integer), and data that takes more than the time left, or more memory than a decode may
-/// have, `ELimitError`; `time` is spent.
+/// for a size that fits no integer), and data that takes more than the time left, or more memory or symbols than a
+/// decode may have, `ELimitError`; `time` is spent.
 std::optional<ColouredImage> DecodeJBIG2(std::string_view data, std::string_view globals, const ImageDictionary& image,
                                          jbig2::Allowance& time);
 

@@ -46,7 +46,8 @@ ImageColorSpace DeviceSpace(int components, const ImageContext& context);
 
 /// The result refers to the context's colour manager, which must not be null and must outlive it. The context
 /// remembers the ICC profile in `LastICCProfile`, and reads the streams of profiles and palettes through its
-/// callbacks, whose failures pass on.
+/// callbacks, whose failures pass on. Such a stream throws `ELimitError` where it would decode to more than a stream
+/// may hold.
 ImageColorSpace ReadColorSpace(TPDFObject* space, ImageContext& context);
 
 /// The name that a colour space is, or that its array begins with.

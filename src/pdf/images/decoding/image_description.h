@@ -19,7 +19,7 @@ struct ColorSpaceDescription {
 
 ColorSpaceDescription ColorSpaceDesc(TPDFObject* space, const ImageContext& context);
 
-/// Borrows the dictionary and the text of the mask's description for as long as it is described.
+/// Borrows the dictionary and the text of the mask's description, which must outlive it.
 struct DescribedImage {
     TPDFDictionary* Dictionary = nullptr;
     bool IsMask = false;        ///< a mask is described without its colours

@@ -32,7 +32,7 @@ class TJBIG2Bitmap {
 public:
     TJBIG2Bitmap() = default;
 
-    /// All white. Throws `EJBIG2Error` "A JBIG2 bitmap has an impossible size." for a side that is negative or wider
+    /// All white. Throws `EJBIG2Error` "A JBIG2 bitmap has an impossible size." for a side that is negative or longer
     /// than a fax row may be, and `ELimitError` for one that the budget cannot pay for. `Expand`, `GetSlice` and
     /// `Combine` pay as they go, and throw likewise.
     TJBIG2Bitmap(int64_t width, int64_t height, Budget& budget);

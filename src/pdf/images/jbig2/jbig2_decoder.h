@@ -7,7 +7,8 @@
 //
 // Each step of the decoding throws `EJBIG2Error` (jbig2/budget.h) for data that contradicts itself or that uses what
 // is not supported, `EIntOverflow` where a size that it gives fits no integer, and `ELimitError` once the time or the
-// memory that the budget grants is spent; data that merely ends early reads as zeros.
+// memory that the budget grants is spent, or where a region would use more than 2^22 symbols; data that merely ends
+// early reads as zeros.
 
 #pragma once
 

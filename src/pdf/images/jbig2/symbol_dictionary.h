@@ -24,7 +24,7 @@ struct SymbolDictionary {
 
 using Dictionaries = std::span<const SymbolDictionary* const>;
 
-/// The exported symbols of them all, in order.
+/// The exported symbols of them all, in order. More than 2^22 of them throw `ELimitError`.
 Symbols GatherSymbols(Dictionaries dictionaries, Budget& budget);
 
 SymbolDictionary ReadSymbolDictionarySegment(TStreamReader& reader, Dictionaries referredTo, Budget& budget);

@@ -73,7 +73,7 @@ public:
     int64_t FirstDataPosition() const { return FFirstDataPosition; }
 
     /// Pixels in the order of the file: red, green, blue and, if there is 8-bit alpha, that. Nothing unless the
-    /// colours have 8 bits.
+    /// colours have 8 bits. Throws `ELimitError` where the picture is too large for a bitmap.
     std::optional<platform::TBitmap> SaveToBitmap() const;
 
 private:

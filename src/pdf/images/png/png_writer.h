@@ -40,8 +40,8 @@ public:
     /// The profile as it is, not compressed.
     void AddColorProfile(std::string_view profileData);
 
-    /// Writing to a stream passes on what the stream throws; writing a file throws `EOSError` and leaves an existing
-    /// file as it was.
+    /// Image data that compresses to 2 GiB or more, which a PNG file cannot hold, throws `EIntOverflow`. Writing to a
+    /// stream passes on what the stream throws; writing a file throws `EOSError` and leaves an existing file as it was.
     std::string SaveToString() const;
     void SaveToStream(Stream& stream) const { stream.Write(SaveToString()); }
     void SaveToFile(std::u16string_view fileName) const;
