@@ -2,7 +2,7 @@
 // base/byte_reader.h takes numbers out of it; the `Append` functions here put them in.
 //
 // `AsBytes`, `AsMutableBytes` and `AsText` look at their argument's own bytes: the view lasts as long as they stay
-// where they are, which for a `std::string` is until it is resized or destroyed.
+// where they are, which for a `std::string` is until its length changes or it is moved or destroyed.
 
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -76,9 +77,16 @@ std::string DraftPrefix(const std::filesystem::path& target) {
 
 namespace {
 
+/// Random, so that saves from other machines into a shared folder do not meet, and numbered, so that saves of this
+/// process do not either when the system has no randomness to give: a save must not fail for want of it.
 std::string UnusedDraftName(const std::filesystem::path& target) {
-    std::random_device random;
-    return FolderOf(target) / (DraftPrefix(target) + std::to_string(random()) + std::to_string(random()));
+    static constinit std::atomic<uint64_t> drafts{0};
+    uint64_t random = 0;
+    if (getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random) {
+        random = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    return FolderOf(target) / (DraftPrefix(target) + std::to_string(random) + "-" + std::to_string(getpid()) + "-" +
+                               std::to_string(drafts++));
 }
 
 /// Renaming asks only the folder's permission, so the file's own say has to be heard here.
@@ -143,21 +151,23 @@ void SyncFolderOf(const std::filesystem::path& file) {
 
 /// A save holds its draft locked until the draft is in place, so a draft that can be locked is that of a save that
 /// died. It is called only under the target's own lock: then no other save of the target can be between making its
-/// draft and locking it.
+/// draft and locking it. Tidying up is no part of the save, so a folder that cannot be read, or read to its end, only
+/// leaves drafts for a later save.
 void RemoveDeadDrafts(const std::filesystem::path& target) {
     const std::string prefix = DraftPrefix(target);
     std::error_code unreadable;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), unreadable)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator entry(FolderOf(target), unreadable), end; !unreadable && entry != end;
+         entry.increment(unreadable)) {
+        const std::string name = entry->path().filename().string();
         if (!name.starts_with(prefix)) continue;
-        const int descriptor = open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int descriptor = open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0) continue;
         struct stat status {};
         // A draft has one name and is ours; anything else under such a name is someone's file, which stays.
         const bool isDraft = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
                              status.st_uid == geteuid();
-        if (isDraft && flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, entry.path().string())) {
-            unlink(entry.path().c_str());
+        if (isDraft && flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, entry->path().string())) {
+            unlink(entry->path().c_str());
         }
         close(descriptor);
     }

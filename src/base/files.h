@@ -97,8 +97,8 @@ inline constexpr std::chrono::milliseconds kSavePatience{60'000};
 class SaveLock {
 public:
     /// Waits up to `patience` for the saves that came first, then throws `EOSError` "Cannot lock file ...". `Update`
-    /// opens the file for writing too. Throws `EOSError` too for a file that cannot be opened, and for a missing file
-    /// whose folder does not exist.
+    /// opens the file for writing too. Throws `EOSError` too for a file that cannot be opened, for a missing file
+    /// whose folder does not exist, and for a name whose symbolic links lead on for more than 40 steps.
     explicit SaveLock(const std::string& fileName, FileMode mode = FileMode::Read,
                       std::chrono::milliseconds patience = kSavePatience);
     ~SaveLock();

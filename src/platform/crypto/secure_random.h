@@ -6,8 +6,8 @@
 
 namespace quorio::platform {
 
-/// `count` bytes, at least 0, from the cryptographically secure generator; throws `Exception` "The secure random
-/// generator is not available" when it has none to give. Any thread may call it.
+/// `count` bytes, which must not be negative, from the cryptographically secure generator; throws `Exception` "The
+/// secure random generator is not available" when it has none to give. Any thread may call it.
 std::string SecureRandomBytes(int count);
 
 }  // namespace quorio::platform

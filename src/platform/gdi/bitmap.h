@@ -41,8 +41,8 @@ class Bitmap {
 public:
     /// Every byte is zero. Up to 8 bits, the colour table is cut or padded with black to 2^bitCount entries.
     /// Throws `Exception` "A bitmap needs at least one pixel" for an empty size, `ELimitError` "The bitmap is too
-    /// large" for rows of 2 GiB or more, and `Exception` "A bitmap has 1, 4, 8, 15, 16, 24 or 32 bits per pixel" for
-    /// any other depth.
+    /// large" for pixels of 2 GiB or more in all, and `Exception` "A bitmap has 1, 4, 8, 15, 16, 24 or 32 bits per
+    /// pixel" for any other depth.
     Bitmap(int width, int height, int bitCount, std::vector<Colour> colourTable = {});
 
     /// A copy of `source`, in the same depth; throws as the constructor above does.

@@ -17,8 +17,8 @@ inline constexpr size_t kBmpRowsOffsetField = 10;
 
 /// Reads every depth, bit fields and run-length coding; 16 bits become 24. Rows that the file lacks stay 0.
 /// Throws `codecs::ECodecError` "The bitmap file is not valid" for anything that is no BMP file of a known layout,
-/// `EReadError` for a file that ends inside its headers, its palette or a run, `EIntOverflow` for a height or a jump
-/// that no `int` holds, and `ELimitError` for a bitmap too large to make.
+/// `EReadError` for a file that ends inside its headers, its palette or a run, or before its rows start, `EIntOverflow`
+/// for a height or a jump that no `int` holds, and `ELimitError` for a bitmap too large to make.
 TBitmap DecodeBmp(std::string_view file);
 
 /// An uncompressed bottom-up file of the bitmap's own depth.

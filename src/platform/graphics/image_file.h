@@ -1,6 +1,7 @@
 // Image files of the common formats to and from bitmaps: BMP, PNG, JPEG, GIF and TIFF are read, and recognised by
 // their content; BMP, PNG and TIFF are written. Failures throw `codecs::ECodecError`, for data that a codec cannot read
-// as for "Unknown image format", and `ELimitError` for a picture too large for a bitmap.
+// as for "Unknown image format", and `ELimitError` for a picture too large for a bitmap; a BMP file also throws as
+// `DecodeBmp` says.
 //
 // A picture stays as small as it is in its file: two colours remain one bit, and a palette keeps its order.
 

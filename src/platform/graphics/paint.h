@@ -34,6 +34,7 @@ struct Texture {
 
 using Brush = std::variant<Argb, Gradient, Texture>;
 
+/// A cap or join beyond these is drawn as the first.
 enum class LineCap : uint8_t { Flat, Round, Square };
 enum class LineJoin : uint8_t { Miter, Round, Bevel };
 
@@ -46,7 +47,7 @@ struct Pen {
     double DashOffset = 0;
 };
 
-/// In the order of ISO 32000.
+/// In the order of ISO 32000. A mode beyond these blends as `bmNormal`.
 enum class BlendMode : uint8_t {
     bmNormal,
     bmMultiply,

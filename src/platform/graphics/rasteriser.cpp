@@ -34,6 +34,13 @@ constexpr std::array kBlendOperators{
 constexpr std::array kCaps{CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
 constexpr std::array kJoins{CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
 
+/// A setting beyond its list is taken for the first: failing here would leave the pane with a state saved for good.
+template <class Table, class Setting>
+auto CairoValueOf(const Table& table, Setting setting) {
+    const auto index = static_cast<size_t>(setting);
+    return table[index < table.size() ? index : 0];
+}
+
 struct Release {
     void operator()(cairo_t* context) const { cairo_destroy(context); }
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -121,7 +128,7 @@ public:
         cairo_set_antialias(Context(), rendering.AntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         cairo_set_operator(Context(), rendering.Compositing == CompositingMode::SourceCopy
                                           ? CAIRO_OPERATOR_SOURCE
-                                          : kBlendOperators.at(static_cast<size_t>(rendering.Blend)));
+                                          : CairoValueOf(kBlendOperators, rendering.Blend));
         SetInk(ink);
     }
 
@@ -134,8 +141,8 @@ public:
 
     void Stroke(const Path& path, const Pen& pen) {
         cairo_set_line_width(Context(), std::min(pen.Width, kMargin));
-        cairo_set_line_cap(Context(), kCaps.at(static_cast<size_t>(pen.Cap)));
-        cairo_set_line_join(Context(), kJoins.at(static_cast<size_t>(pen.Join)));
+        cairo_set_line_cap(Context(), CairoValueOf(kCaps, pen.Cap));
+        cairo_set_line_join(Context(), CairoValueOf(kJoins, pen.Join));
         // Cairo widens its bounds by the longest miter that the limit allows, which has to stay in range too.
         const double longestMiter = std::max(kMargin / pen.Width, 1.0);
         cairo_set_miter_limit(Context(), pen.MiterLimit >= 1 ? std::min(pen.MiterLimit, longestMiter) : 1);

@@ -13,9 +13,11 @@
 #include <ctime>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
 
 #include "base/bytes.h"
+#include "base/errors.h"
 #include "base/limits.h"
 #include "base/numbers.h"
 #include "base/scope_exit.h"
@@ -371,7 +373,13 @@ std::vector<RawFrame> SaneDevice::ReadPage(const std::atomic<bool>& cancelled) {
 bool SaneDevice::ReadFrameData(RawFrame& frame, std::optional<BackendCall>& starting,
                                const std::atomic<bool>& cancelled) {
     const std::optional<int> dataSignal = DataSignalOf(FHandle);
-    if (!dataSignal && !FWatchdog) FWatchdog = std::make_unique<ReadWatchdog>(FHandle);
+    if (!dataSignal && !FWatchdog) {
+        try {
+            FWatchdog = std::make_unique<ReadWatchdog>(FHandle);
+        } catch (const std::system_error& error) {
+            throw EOSError("Cannot watch the scanner", error.code().value());
+        }
+    }
 
     std::vector<uint8_t> buffer(kReadSize);
     // Silence counts from the last data, since a driver may answer every read at once with nothing.

@@ -93,7 +93,8 @@ public:
     /// scan: ..." and "The scan failed: ..." for what the driver reports, "The scan was cancelled: the scanner stopped
     /// answering" when it sends nothing for the silence limit, "The scanner sent data of an impossible size" and "The
     /// scanner sent an image of an unknown format" for what makes no sense, and `ELimitError` "The scanned page is too
-    /// large". A driver that cannot signal its data is watched, from its first read on, by a thread of the device's.
+    /// large". A driver that cannot signal its data is watched, from its first read on, by a thread of the device's;
+    /// throws `EOSError` "Cannot watch the scanner: ..." when that thread cannot be started.
     std::vector<RawFrame> ReadPage(const std::atomic<bool>& cancelled);
 
 private:

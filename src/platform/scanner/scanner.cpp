@@ -1,6 +1,7 @@
 #include "platform/scanner/scanner.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,11 @@ void Scanner::Acquire(ScanRequest request) {
     if (FThread.joinable()) FThread.join();
     FRequest = std::move(request);
     FFailure = nullptr;
-    FThread = std::thread(&Scanner::Run, this);
+    try {
+        FThread = std::thread(&Scanner::Run, this);
+    } catch (const std::system_error& error) {
+        throw EOSError("Cannot start the scan", error.code().value());
+    }
     FState = ScannerState::ManagerLoaded;
 }
 

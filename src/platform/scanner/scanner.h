@@ -58,7 +58,8 @@ public:
     ScannerState State() const;
 
     /// Starts an acquisition; the state is above idle on return. Throws `Exception` "The scanner is busy" while another
-    /// is running and after `Shutdown`. The request, and what its handler holds, is kept until the next acquisition.
+    /// is running and after `Shutdown`, and `EOSError` "Cannot start the scan: ..." when no thread can be started. The
+    /// request, and what its handler holds, is kept until the next acquisition.
     void Acquire(ScanRequest request);
 
     /// Waits for one event and handles it. Without a page handler, a page stays for a call that has one.

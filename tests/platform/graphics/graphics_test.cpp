@@ -378,6 +378,31 @@ TEST(Graphics, ABadDrawingCostsOnlyItself) {
     }
 }
 
+// An enumeration holds any number of its type, so a blend mode, cap or join beyond its list must still draw: as the
+// first, and without harm to the drawings that follow.
+TEST(Graphics, DrawsAModeCapOrJoinBeyondItsListAsTheFirst) {
+    const auto draw = [](Page& page, BlendMode blend, LineCap cap, LineJoin join) {
+        page.Draw.IntersectClip(Polygon({{2, 2}, {58, 6}, {30, 38}}), FillRule::Winding);
+        page.Draw.Blend = blend;
+        page.Fill(Polygon({{5.5, 4.25}, {50.75, 20}, {12, 35.5}}), WithAlpha(kRed, 120));
+        page.Draw.StrokePath(Polygon({{8, 30}, {30, 5}, {52, 30}}), {7, cap, join, 10, {}, 0}, kBlue);
+        page.Draw.Blend = BlendMode::bmNormal;
+        page.Fill(Polygon({{20, 10}, {40, 10}, {30, 30}}), WithAlpha(kGreen, 200));
+    };
+    Page first(60, 40);
+    draw(first, BlendMode::bmNormal, LineCap::Flat, LineJoin::Miter);
+    Page beyond(60, 40);
+    draw(beyond, static_cast<BlendMode>(200), static_cast<LineCap>(3), static_cast<LineJoin>(255));
+    int inked = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            ASSERT_EQ(beyond.Bitmap.Pixel(x, y), first.Bitmap.Pixel(x, y)) << x << ", " << y;
+            inked += first.Bitmap.Pixel(x, y) != kWhite;
+        }
+    }
+    EXPECT_GT(inked, 300);
+}
+
 TEST(Graphics, KeepsTheCourseOfFarReachingPathsOnSurfacesOfAnyWidth) {
     Page page(40000, 20);
     page.Fill(Polygon({{35000 - 1e9, -1e9}, {1e12, -1e9}, {35000 + 1e9, 1e9}}));
