@@ -14,10 +14,10 @@ struct LineRepairs {
 };
 
 /// Whitens the rectangle of a line along the axis, which lies in the image, and makes the repairs around it. A
-/// rectangle that reaches outside throws `EQuorvaleException` "Invalid rect !", after the part inside is whitened.
+/// rectangle that reaches outside throws `EQuorvaleException` "Invalid rect !".
 void EraseLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs);
 
-/// The repairs alone; the same text, before anything changes.
+/// The repairs alone, with the same check.
 void RepairAroundLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs);
 
 // These erase the whole rectangles of the unique lines of a 1-bit image. Another depth throws `EQuorvaleException`
