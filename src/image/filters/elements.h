@@ -45,7 +45,7 @@ int RemoveWires(TDIB& image, bool horizontal, bool vertical);
 
 /// Lifts the light background of an 8-bit image to white. A lifted pixel hands its darkness to its neighbours, so the
 /// grey ends up on the marks nearby. Throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !"
-/// for another depth.
+/// for another depth, and `EIntOverflow` for an image without pixels.
 void RemoveBackground(TDIB& image);
 
 }  // namespace quorio
