@@ -34,7 +34,8 @@ void RemoveDarkElements(TDIB& image, int weightLimit, Erase erase, const TBlobLi
 int RemoveIntrusions(TDIB& image, double maxPenetrationPercent);
 
 // A wire is a pixel between two others: above and below it for a horizontal wire, beside it for a vertical one.
-// These work at any depth, and give the number of changes.
+// These work at any depth, and give the number of changes. An image without a bitmap at all throws `EQuorvaleException`
+// "DIB Duplicate error !".
 
 /// Whitens what lies between two white pixels, or blackens what lies between two black ones.
 int RemoveBlackWires(TDIB& image, bool horizontal, bool vertical);

@@ -1,6 +1,7 @@
 // Correcting an image with the help of other images: sharpening it against a blurred one, and evening out its lighting
 // against a picture of the empty field. The images must match as for image/filters/arithmetic.h, and throw what it
-// throws when they do not, or when they have no pixels.
+// throws when they do not, or when they have no pixels. Where a copy is smoothed or estimated, an image without a
+// bitmap at all throws `EQuorvaleException` "DIB Duplicate error !".
 
 #pragma once
 

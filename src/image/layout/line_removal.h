@@ -37,6 +37,7 @@ int RemoveHLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
 /// For any depth; beyond 1 bit the lines are painted in the colour of the paper, which throws `EIntOverflow` for an
 /// image without pixels and `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for one of 15 bits.
+/// An image without a bitmap at all throws "DIB Duplicate error !".
 int RemoveVLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
 }  // namespace quorio
