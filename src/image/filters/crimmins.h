@@ -2,7 +2,8 @@
 //
 // Along each of four directions, a pixel darker than its neighbours is raised and a lighter one lowered, by one level
 // a pass. A speck has no support in any direction and fades by 16 levels an iteration; an edge has some, and stays.
-// An image without pixels throws `EIntOverflow`.
+// An image without pixels throws `EIntOverflow`, or `EQuorvaleException` "DIB Duplicate error !" when it has no bitmap
+// at all.
 
 #pragma once
 

@@ -11,7 +11,8 @@ namespace quorio {
 
 /// Clears the box of every component that is at most this large; 0 stands for half a millimetre. A grey or colour page
 /// is judged by its black-and-white form; such a page throws `EIntOverflow` when it has no pixels, and one of 15 bits
-/// `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !".
+/// `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !". An image without a bitmap at all throws
+/// "DIB Duplicate error !".
 int Despeckle(TDIB& image, int maxWidth, int maxHeight);
 
 /// Noise is the more frequent the smaller it is. This erases components of up to a millimetre, from single pixels

@@ -34,7 +34,8 @@ void RemoveDarkElements(TDIB& image, int weightLimit, Erase erase, const TBlobLi
 int RemoveIntrusions(TDIB& image, double maxPenetrationPercent);
 
 // A wire is a pixel between two others: above and below it for a horizontal wire, beside it for a vertical one.
-// These work at any depth, and give the number of changes.
+// These work at any depth, and give the number of changes. An image without a bitmap at all throws `EQuorvaleException`
+// "DIB Duplicate error !".
 
 /// Whitens what lies between two white pixels, or blackens what lies between two black ones.
 int RemoveBlackWires(TDIB& image, bool horizontal, bool vertical);
@@ -45,7 +46,7 @@ int RemoveWires(TDIB& image, bool horizontal, bool vertical);
 
 /// Lifts the light background of an 8-bit image to white. A lifted pixel hands its darkness to its neighbours, so the
 /// grey ends up on the marks nearby. Throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !"
-/// for another depth.
+/// for another depth, and `EIntOverflow` for an image without pixels.
 void RemoveBackground(TDIB& image);
 
 }  // namespace quorio

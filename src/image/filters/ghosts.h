@@ -17,7 +17,7 @@ struct GhostKinds {
 };
 
 /// Repaints each 4-connected component whose outline has a mean gradient below the threshold. The page must have 1 bit
-/// and the original's very size, or it throws the same text.
+/// and the original's very size, or it throws the same text; a page without pixels throws `EIntOverflow`.
 void RemoveGhost(TDIB& page, const TDIB& original, int threshold, GhostKinds kinds = {});
 
 /// Gives each inner pixel the colour of the neighbour that is most like it in grey, if they differ by less than the
@@ -25,7 +25,8 @@ void RemoveGhost(TDIB& page, const TDIB& original, int threshold, GhostKinds kin
 int RemoveGhostPixels(TDIB& page, const TDIB& original, int threshold);
 
 /// Repaints each patch of similar grey that differs from its surroundings by at least the threshold: black if darker.
-/// Throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !" for a page of another depth.
+/// Throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !" for a page of another depth, and
+/// `EIntOverflow` for one without pixels.
 void RemoveGhost2(TDIB& page, const TDIB& original, int threshold);
 
 }  // namespace quorio

@@ -8,7 +8,8 @@ namespace quorio {
 
 /// Paints each region of an 8-bit image whose greys lie within the tolerance in its mean, and a pixel that joins none
 /// in the grey of its most similar diagonal neighbour. A negative tolerance is found automatically. Gives the pixel
-/// count. Another depth throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !".
+/// count. Another depth throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", and an image
+/// without pixels `EIntOverflow`.
 int RemoveGrayNoise(TDIB& image, int tolerance);
 
 /// Ink that shows through has the paper's hue and is only a little darker. Such pixels take the paper's lightness, if

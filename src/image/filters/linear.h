@@ -3,7 +3,8 @@
 //
 // The operations that name a depth throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", or
 // "... 24 bit ...", for any other. The rest leave a depth that they do not handle as it is. The high passes, the
-// sharpenings and `Convolve` throw `EIntOverflow` for an image without pixels.
+// sharpenings and `Convolve` throw `EIntOverflow` for an image without pixels, and the sharpenings and
+// `GaussianHighPass` "DIB Duplicate error !" when it has no bitmap at all.
 
 #pragma once
 

@@ -3,7 +3,8 @@
 //
 // The operations that name a depth throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", or
 // "... 24 bit ...", for any other; the first two leave one that is not 8 or 24 bits as it is. A window of more pixels
-// than an `int` holds throws `EIntOverflow`, and so does an 8- or 24-bit image without pixels.
+// than an `int` holds throws `EIntOverflow`, and so does an 8- or 24-bit image without pixels. The selective filters
+// and `MajorityFilter` throw "DIB Duplicate error !" for an image without a bitmap at all.
 
 #pragma once
 

@@ -1,9 +1,9 @@
 // Painting out the holes of punched paper, which a scanner shows as dark discs near an edge.
 //
 // A bullet or a stamp is a dark disc too, so the discs of a side are painted only if their spacing is that of a punch
-// which the caller names. Both finders take any depth, and give the styles that they recognised. Both throw
-// `EQuorvaleException` "Invalid rect !" for a negative `maxBorderDistance`, and `EIntOverflow` for an image without
-// pixels.
+// which the caller names. Both finders take any depth but 15 bits, and give the styles that they recognised. Both
+// throw `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for 15 bits, "Invalid rect !" for a
+// negative `maxBorderDistance`, and `EIntOverflow` for an image without pixels.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 

@@ -41,13 +41,15 @@ struct TABCLine {
     /// Whether every coefficient is 0 or not a number.
     bool IsIndeterminated() const;
 
-    /// Throws `Exception` "Slope and intercept not calculable as line is not oblique" for a vertical line.
+    /// Throws `Exception` "Slope and intercept not calculable as line is not oblique" for a vertical line or none.
     void GetSlopeAndIntercept(double& slope, double& intercept) const;
 
-    /// The y of a horizontal line or the x of a vertical one. Throws the same text for any other.
+    /// The y of a horizontal line or the x of a vertical one. Throws the same text for an oblique line, and for none
+    /// `EZeroDivide`, or `EInvalidOp` when C is 0 too.
     double GetHorzOrVertOffset() const;
 
-    /// Both throw `EZeroDivide`, or `EInvalidOp` for no line, when the line runs the other way.
+    /// Both throw when the line runs the other way, or is none: `EInvalidOp` when all of the given row or column lies
+    /// on it, else `EZeroDivide`.
     int GetX(int y) const;
     int GetY(int x) const;
 

@@ -5,8 +5,8 @@
 // bridges `maxHoles` holes in a row (a negative number stands for about a millimetre) and ends at the next.
 //
 // The result is the first line inside the last border line, so an image that is border throughout gives a reversed
-// rectangle. Images of 1, 8 and 24 bits are searched; any other has no border. An image without pixels throws
-// `EIntOverflow`.
+// rectangle. Images of 1, 8 and 24 bits are searched; any other has no border. The searches throw `EIntOverflow` for an
+// image without pixels.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
@@ -48,7 +48,7 @@ int CountPixelsOfClass(const TDIB& image, const PixelClass& pixels, Axis axis, T
 /// Half of Otsu's threshold, and at least 1. A scanner's frame is darker than this, while shaded paper is not.
 int HalfThreshold(const THistoValues& histo);
 
-/// One side, at any of the three depths.
+/// One side, at any of the three depths; another throws as `CountPixelsOfClass` does.
 int FindBorder(const TDIB& image, Side side, const PixelClass& foreign, int maxHoles, double maxPercent);
 
 /// All sides. The foreign pixels have the `value`, or a level from `min` to `max`. These throw `EQuorvaleException`
@@ -58,7 +58,7 @@ TRect FindBorder8Bit(const TDIB& image, int min, int max, int maxHoles, double m
 TRect FindBorder24Bit(const TDIB& image, int min, int max, TGrayConversionMode mode, int maxHoles, double maxPercent);
 
 /// The pixels from `min` to `max` in a whole column or row of an 8-bit, or 24-bit, image. They throw for another depth
-/// as above, and "Invalid rect !" for a line that the image has not.
+/// as above, and "Invalid rect !" for a line that the image has not; an image without pixels has 0 in every line.
 int CountVGrayPixelInRange(const TDIB& image, int x, int min, int max);
 int CountHGrayPixelInRange(const TDIB& image, int y, int min, int max);
 int CountVColorPixelInRange(const TDIB& image, int x, int min, int max, TGrayConversionMode mode);

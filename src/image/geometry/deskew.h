@@ -6,7 +6,7 @@
 //
 // What is uncovered takes the pixel value `fillColor`, or for `kFillFromEdge` the outermost pixel of its row or column.
 // Other negative values give white, but the edge pixel in the strips that `increaseSize` adds to save the corners.
-// An angle that is not a number throws `EInvalidOp`.
+// An angle that is not a number throws `EInvalidOp`, unless the image is left as it is.
 
 #pragma once
 

@@ -29,7 +29,7 @@ struct TEdgeLine {
     bool IntersectBottomRow(const TDIB& image, TPoint& point) const;
 };
 
-/// In whole degrees from -90 to 90.
+/// In whole degrees from -90 to 90. A slope that is not a number throws `EInvalidOp`.
 double EdgeLineAngle(const TEdgeLine& first, const TEdgeLine& second);
 
 using EdgeLines = std::vector<TEdgeLine>;

@@ -13,7 +13,8 @@ namespace quorio {
 /// Gathers the letters into lines, once as the page lies and once turned, and takes the reading in which they join
 /// more often and more closely. When neither convinces, it decides as `DetectOrientationHandwritten` does.
 /// The page is not changed. A page without pixels throws `EIntOverflow`, or `EQuorvaleException` "DIB Duplicate
-/// error !" when it has no bitmap at all; so do `AutoOrient` and `DetectOrientationHandwritten`.
+/// error !" when it has no bitmap at all, and one of 15 bits "This operation requires 8 bit per pixel bitmap !"; so do
+/// `AutoOrient` and `DetectOrientationHandwritten`.
 int DetectOrientation(const TDIB& page, bool alreadyDeskewd);
 
 /// Sets the page upright, and returns the angle that it had.

@@ -17,7 +17,7 @@ namespace quorio {
 void Rotate(TDIB& image, double degrees, bool canResize, int background);
 
 /// Doubles the width and the height, whatever the multiplier. New pixels are the means of their neighbours, with white
-/// beyond the image.
+/// beyond the image. An image without a bitmap at all throws `EQuorvaleException` "DIB Duplicate error !".
 void MultiplyResolution(TDIB& image, int multiplier);
 
 /// Blanks `target` and draws the rectangle, cut to the image, as large as fits into its middle.

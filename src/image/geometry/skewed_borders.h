@@ -6,7 +6,8 @@
 // short.
 //
 // Angles are in degrees, positive for a sheet turned counter-clockwise, and 0 when no tilted line is found. An image
-// without pixels throws `EIntOverflow`. A null pointer asks for nothing.
+// without pixels throws `EIntOverflow`, and one of 15 or 16 bits `EQuorvaleException` "This operation requires 24 bit
+// per pixel bitmap !". A null pointer asks for nothing.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 

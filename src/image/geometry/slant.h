@@ -25,14 +25,16 @@ ChainCodes ChainCodesCount(const TDIB& image);
 
 /// In degrees, negative for writing that leans to the right. A copy is straightened and measured again until less than
 /// a degree remains, at most `maxIterations` times and at least once. 0 for an area of one row or none; one of which
-/// the image has no pixel throws `EQuorvaleException` "Invalid rect !".
+/// the image has no pixel throws `EQuorvaleException` "Invalid rect !". An image of 15 or 16 bits, which has no
+/// black-and-white copy, throws as `ChainCodesCount` does for another depth.
 double EvaluateSlant(const TDIB& image, const TRect& area, int maxIterations);
 
 /// Straightens a line of writing whose slant varies along it. For a 1-bit image of at least two rows: it throws as
 /// `ChainCodesCount` for another depth, and `EIntOverflow` for fewer rows.
 void CorrectLocalSlant(TDIB& image, int maxIterations);
 
-/// Makes the left margin vertical; the middle row stays. Print of five rows or fewer is left alone.
+/// Makes the left margin vertical; the middle row stays. Print of five rows or fewer is left alone. More print in a
+/// 15-bit image throws `EQuorvaleException` "Bit depht not supported for ShiftLine !".
 void Shear(TDIB& image);
 
 /// The contour pixels of the area in black and white, and their percentage of twice the area's circumference, which

@@ -21,8 +21,8 @@ struct BoxSeries {
 
 /// A new image that holds only what is written in the boxes, or a plain copy when no grid fits. The boxes are appended
 /// row by row to the list, if there is one. Sizes are tried in steps of 1 / `subPixelsPerPixel`. For 1, 8 and 24 bits;
-/// another depth throws `EQuorvaleException` "Unsupported bit depth...". Series whose sizes pass the range of an `int`
-/// throw `EIntOverflow`.
+/// another depth throws `EQuorvaleException` "Unsupported bit depth...", and an image without a bitmap at all "DIB
+/// Duplicate error !". Series whose sizes pass the range of an `int` throw `EIntOverflow`.
 TDIB IpotizzaCaselle(const TDIB& image, const BoxSeries& columns, const BoxSeries& rows, TBlobList* foundBoxes,
                      int subPixelsPerPixel = 1);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/core/rect_relations.h"
+#include "image/core/requirements.h"
 #include "image/layout/line_removal.h"
 
 namespace quorio {
@@ -119,6 +120,8 @@ void EraseBox(TDIB& image, const TRectBoxItem& box, bool reconnectChars) {
                                             {Axis::Horizontal, box.Bottom},
                                             {Axis::Vertical, box.Left},
                                             {Axis::Vertical, box.Right}};
+    // All sides are checked before any is erased, so that a box reaching outside leaves the image as it was.
+    for (const auto& side : sides) RequireInside(image, Ordered(side.second));
     for (const auto& [axis, side] : sides) EraseLine(image, axis, side, {.CleanBorder = true});
     for (const auto& [axis, side] : sides) RepairAroundLine(image, axis, side, {.ReconnectChars = reconnectChars});
 }

@@ -32,7 +32,7 @@ int FindFormRectsAndLines(const TDIB& image, const FormLineSearch& search, TRect
                           TBlobList& vertLines);
 
 /// Erases the sides with their fringes, and may redraw the strokes that crossed them. Works at any depth. A side that
-/// reaches outside the image throws as `EraseLine` does, when the sides before it are already erased.
+/// reaches outside the image throws as `EraseLine` does.
 void EraseBox(TDIB& image, const TRectBoxItem& box, bool reconnectChars);
 
 /// Erases what `FindRects` finds.

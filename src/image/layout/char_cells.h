@@ -12,7 +12,8 @@ namespace quorio {
 
 /// Treats the components higher than `minHeight`, and makes no cell narrower than `minCellWidth`. `lowQuality` closes
 /// small breaks in the borders first. The cells' inner rectangles are appended to the list, if there is one. Another
-/// depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !".
+/// depth throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !", and an image without a bitmap
+/// at all "DIB Duplicate error !".
 void RemoveDistCharRects(TDIB& image, int minCellWidth, int minHeight, bool lowQuality, TBlobList* cells = nullptr);
 
 }  // namespace quorio

@@ -28,7 +28,7 @@ struct TClusterInfo {
 
 /// A blob of a 1-bit image joins the first cluster from whose figures its own all differ by less than the share
 /// `tolerance` (0.1 for a tenth), or else opens a new one. Another depth throws `EQuorvaleException` "This operation
-/// requires 1 bit per pixel bitmap !".
+/// requires 1 bit per pixel bitmap !", unless there are no blobs.
 std::vector<TClusterInfo> ClusterizeBlob(const TDIB& image, const TBlobList& blobs, float tolerance);
 
 }  // namespace quorio

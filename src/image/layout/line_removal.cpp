@@ -68,6 +68,7 @@ int EraseRuns(TDIB& image, const TLineList& lines, int paper, LineRepairs repair
 }  // namespace
 
 void EraseLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs) {
+    RequireInside(image, Ordered(line));
     FillRect(image, line, image.GetWhiteValue());
     RepairAroundLine(image, axis, line, repairs);
 }

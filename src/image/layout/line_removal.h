@@ -14,10 +14,10 @@ struct LineRepairs {
 };
 
 /// Whitens the rectangle of a line along the axis, which lies in the image, and makes the repairs around it. A
-/// rectangle that reaches outside throws `EQuorvaleException` "Invalid rect !", after the part inside is whitened.
+/// rectangle that reaches outside throws `EQuorvaleException` "Invalid rect !".
 void EraseLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs);
 
-/// The repairs alone; the same text, before anything changes.
+/// The repairs alone, with the same check.
 void RepairAroundLine(TDIB& image, Axis axis, const TRect& line, LineRepairs repairs);
 
 // These erase the whole rectangles of the unique lines of a 1-bit image. Another depth throws `EQuorvaleException`
@@ -37,6 +37,7 @@ int RemoveHLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
 /// For any depth; beyond 1 bit the lines are painted in the colour of the paper, which throws `EIntOverflow` for an
 /// image without pixels and `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !" for one of 15 bits.
+/// An image without a bitmap at all throws "DIB Duplicate error !".
 int RemoveVLines(TDIB& image, const LineSearch& search, LineRepairs repairs);
 
 }  // namespace quorio

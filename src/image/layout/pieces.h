@@ -1,6 +1,7 @@
 // Finds the photographs, cheques or cards that were scanned together on a dark bed. Both methods append their
 // rectangles to the caller's list, and take any depth that converts to 1 bit; another throws `EQuorvaleException`
-// "This operation requires 1 bit per pixel bitmap !". An image without pixels throws `EIntOverflow`.
+// "This operation requires 1 bit per pixel bitmap !". An image without pixels throws `EIntOverflow`, or "DIB Duplicate
+// error !" when it has no bitmap at all.
 
 #pragma once
 

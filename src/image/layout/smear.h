@@ -11,7 +11,8 @@
 
 namespace quorio {
 
-/// Along the rows, into a new image; nothing for 15, 16 and 32 bits.
+/// Along the rows, into a new image; nothing for 15, 16 and 32 bits. This and `Smear8Bit` throw `EQuorvaleException`
+/// "DIB Duplicate error !" for an image without a bitmap at all.
 std::optional<TDIB> Smear(const TDIB& image, int distance);
 
 /// These throw `EQuorvaleException` "This operation requires N bit per pixel bitmap !" for another depth than the N

@@ -24,9 +24,9 @@ struct XYCutOptions {
 };
 
 /// Replaces the content of `regions`. The ruled lines are appended to those lists that are given, each as its start
-/// (Left, Top) and its end (Right, Bottom); a null list asks for none. For any depth that converts to 1 bit. A page
-/// without pixels throws `EIntOverflow`, or `EQuorvaleException` "DIB Duplicate error !" when it has no bitmap at
-/// all; `regions` is then empty.
+/// (Left, Top) and its end (Right, Bottom); a null list asks for none. For any depth that converts to 1 bit: one of 15
+/// or 16 bits throws `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !". A page without pixels
+/// throws `EIntOverflow`, or "DIB Duplicate error !" when it has no bitmap at all. After a failure `regions` is empty.
 void XYCut(TDIB& page, const XYCutOptions& options, TBlobList& regions, TBlobList* horzLines = nullptr,
            TBlobList* vertLines = nullptr);
 

@@ -23,8 +23,9 @@ TPoint FindCorrelationOffset(const TDIB& image, const TDIB& target, int xRange, 
                              int& correlationCoefficient);
 
 /// For 1-bit images: where most pixels agree. For a target of the image's size that is the shift to give the *image*,
-/// within half of each range. For a smaller one it is its placement, anywhere. A larger one throws `EIntOverflow`, and
-/// another depth `EQuorvaleException` "This operation requires 1 bit per pixel bitmap !".
+/// within half of each range. For a smaller one it is its placement, anywhere. A larger one throws `EIntOverflow`, as
+/// does an image without pixels, and another depth `EQuorvaleException` "This operation requires 1 bit per pixel
+/// bitmap !".
 TPoint FindOffsetXor(const TDIB& image, const TDIB& target, int xRange, int yRange);
 
 }  // namespace quorio

@@ -29,7 +29,8 @@ struct BinaryOutput {
 /// bitmap !" for 15 bits, which cannot, and `EIntOverflow` for an image without pixels; either leaves it as it was.
 void MakeGrey(TDIB& image);
 
-/// 255 - `brightness`, so that a higher one gives a lighter page; Otsu's level for a negative one.
+/// 255 - `brightness`, so that a higher one gives a lighter page; Otsu's level for a negative one, which throws
+/// `EIntOverflow` for an image without pixels.
 int GlobalLevel(const TDIB& image, int brightness);
 
 template <class Rule, class... Bytes>

@@ -2,8 +2,8 @@
 //
 // The measures that start from `CalcHisto` see no pixels in 15-, 16- and 32-bit images. A measure that would divide by
 // zero throws an `EMathError`: `EZeroDivide`, or `EInvalidOp` for 0 / 0. An area that reaches outside the image throws
-// `EQuorvaleException` "Invalid rect !". An image without pixels throws `EIntOverflow`, except that `CalcContrast` and
-// `CalcContrastCMSLOnImage` then give 0.
+// `EQuorvaleException` "Invalid rect !". An image without pixels throws `EIntOverflow`, except that
+// `CalcContrastCMSLOnImage` then gives 0.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
@@ -24,7 +24,9 @@ double CalcRowVariance(const TDIB& image, int y, int xStart, int xEnd);
 double CalcColVariance(const TDIB& image, int x, int yStart, int yEnd);
 
 /// The mean of the differences between neighbours that exceed `delta`; 0 when there are fewer than `minPixels`.
-/// Negative values stand for the middle of the differences that occur, and for a thousandth of the image.
+/// Negative values stand for the middle of the differences that occur, and for a thousandth of the image. For an 8-bit
+/// image, or a 24-bit one with `ctStrong`; another throws `EQuorvaleException` "This operation requires 8 bit per pixel
+/// bitmap !".
 double CalcContrast(const TDIB& image, TConnectionType connection, int delta, int minPixels);
 
 /// The mean Sobel magnitude of the strong edges of an 8-bit image, from 0 to 1. Another depth throws
@@ -36,7 +38,8 @@ double CalcContrastByEdges(const TDIB& image);
 /// operation requires 1 bit per pixel bitmap !", and a smaller one "Invalid rect !".
 double CalcContrastByThreshold(const TDIB& image, const TDIB* thresholded);
 
-/// The mean square of each pixel's summed differences to its four neighbours inside the area. For grey images.
+/// The mean square of each pixel's summed differences to its four neighbours inside the area. For grey images: the
+/// steps between the larger values of other depths may pass the range of an `int`, which throws `EIntOverflow`.
 double CalcContrastCMSLOnArea(const TDIB& image, const TRect& area);
 
 /// The largest such value among tiles of `areaPercent` of each side that overlap by half. The tiles of least and most

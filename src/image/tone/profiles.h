@@ -36,7 +36,8 @@ std::vector<int> CreateXHist1Bit(const TDIB& image, bool onePixels, const TRect&
 std::vector<int> CreateYHist1Bit(const TDIB& image, int color, const TRect& rect);
 
 /// The columns of a band as high as the rectangle, tilted about its middle by `angle` degrees (clockwise). The band may
-/// leave the image, but its top edge must meet it, or it throws "ForceLineInRect logical error!!! 0000".
+/// leave the image, but its top edge must meet it, or it throws "ForceLineInRect logical error!!! 0000". Then another
+/// depth throws "This operation requires 1 bit per pixel bitmap !". An image without pixels throws `EIntOverflow`.
 std::vector<int> CreateYHist1BitRotated(const TDIB& image, int color, const TRect& rect, int angle);
 
 // ---- 8 and 24 bits

@@ -30,7 +30,8 @@ void ThresholdPalette(TDIB& image, uint8_t value, uint8_t loVal, uint8_t hiVal);
 /// it makes an image of any other depth 8-bit grey in place, as `SetPixelFormat` does, and leaves it so.
 uint8_t CalcAutoThreshold(TDIB& image, TThresholdMethod method, uint8_t minT = 0, uint8_t maxT = 255);
 
-/// The same for an area of an 8-bit image. `tmUniErr` throws as `UniformErrorThreshold` does.
+/// The same for an area of an 8-bit image, which throws `EQuorvaleException` "Invalid rect !" when it reaches outside.
+/// `tmUniErr` throws as `UniformErrorThreshold` does.
 uint8_t CalcAreaThreshold(const TDIB& image, const TRect& area, TThresholdMethod method, uint8_t minT, uint8_t maxT);
 
 /// Applies that threshold and returns it.

@@ -1,6 +1,10 @@
+#include <functional>
+
+#include "image/layout/boxes.h"
 #include "image/layout/line_detector.h"
 #include "image/layout/line_removal.h"
 #include "sheets.h"
+#include "support/failures.h"
 
 namespace quorio::testing {
 namespace {
@@ -107,6 +111,41 @@ TEST(LineRemoval, RepairsTheTextAroundALine) {
         EXPECT_EQ(removedAcross(remove, {true, true}), PictureOf(Sheet(24, 160, across({stroke, bump}))));
         EXPECT_EQ(removedAcross(remove, {}),
                   PictureOf(Sheet(24, 160, across({{30, 5, 31, 9}, {30, 13, 31, 17}, bump, fringe}))));
+    }
+}
+
+TEST(LineRemoval, ALineThatReachesOutsideChangesNothing) {
+    const Rects ink{{0, 10, 39, 12}, {10, 0, 12, 29}, {0, 0, 39, 1}, {38, 0, 39, 29}};
+    const LineRepairs all{.CleanBorder = true, .ReconnectChars = true};
+    const TRectBoxItem box{.Top = {0, 0, 39, 1},
+                           .Left = {10, 0, 12, 29},
+                           .Right = {38, 0, 40, 29},
+                           .Bottom = {0, 28, 39, 29},
+                           .Area = {0, 0, 40, 29}};
+    const std::pair<const char*, std::function<void(TDIB&)>> erasers[] = {
+        {"past the right",
+         [&](TDIB& page) {
+             EraseLine(page, Axis::Horizontal, {0, 10, 40, 12}, all);
+         }},
+        {"above the top",
+         [&](TDIB& page) {
+             EraseLine(page, Axis::Vertical, {10, -1, 12, 29}, all);
+         }},
+        {"reversed",
+         [&](TDIB& page) {
+             EraseLine(page, Axis::Horizontal, {45, 12, 0, 10}, {});
+         }},
+        {"repairs",
+         [&](TDIB& page) {
+             RepairAroundLine(page, Axis::Horizontal, {0, 10, 40, 12}, all);
+         }},
+        {"a box's last side", [&](TDIB& page) { EraseBox(page, box, true); }},
+    };
+    for (const auto& [name, erase] : erasers) {
+        SCOPED_TRACE(name);
+        TDIB page = Sheet(40, 30, ink);
+        EXPECT_EQ(ErrorOf([&] { erase(page); }), "Invalid rect !");
+        EXPECT_EQ(PictureOf(page), PictureOf(Sheet(40, 30, ink)));
     }
 }
 
