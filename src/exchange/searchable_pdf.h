@@ -50,7 +50,8 @@ struct TPDFInfo {
 using TPageImageEvent = std::function<void(TDIB& image)>;
 
 /// The words file, read strictly: its failures name the file and the page that they are about. Throws `EOSError` when
-/// it cannot be read, and `platform::EXmlError` when it is not well-formed.
+/// it cannot be read, and `platform::EXmlError` when it is not well-formed, is nested too deeply or declares a code
+/// page that the system does not know.
 platform::XmlDocument ReadWordsFile(const std::string& fileName);
 
 /// Builds the output file, or appends to it. `xml` and `info` may be null: no words, and the defaults. Both are

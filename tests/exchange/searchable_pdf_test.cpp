@@ -442,6 +442,15 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
     const auto onPage2 = [](const std::string& word) {
         return "<document><page/><page>" + word + "</page></document>";
     };
+    const auto nested = [](int depth) {
+        std::string opened;
+        std::string closed;
+        for (int level = 0; level < depth; ++level) {
+            opened += "<c>";
+            closed += "</c>";
+        }
+        return opened + closed;
+    };
     const struct {
         std::string Words;
         bool PDFA;
@@ -467,10 +476,15 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
         {"<page><!-- <document><a> --><w x='1' y='1' w='100' h='40'>a</w></pag>", false,
          "Invalid XML: Start-end tags mismatch"},
         {"", false, "Invalid XML: No document element found"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>" + nested(100000) + "</w>"), false, "The XML is nested too deeply"},
+        {"<?xml version='1.0' encoding='windows-9999'?><document><page>Gr\xF6\xDF"
+         "e</page></document>",
+         false, "Cannot convert CP9999 to UTF-32LE"},
     };
     for (const auto& bad : cases) {
         Folder.Write("words.xml", bad.Words);
-        const bool isXml = bad.Error.starts_with("Invalid XML");
+        // A failure of a word says its page itself; one of reading the file is named by its page.
+        const bool isXml = !bad.Error.starts_with("Word ");
         const int page = Contains(bad.Words, "<page/><page>") ? 2 : 1;
         const std::string file = "the words: \"" + wordsFile + (bad.Words.empty() ? "\", which is empty" : "\"");
         const std::string named = isXml ? " (page " + std::to_string(page) + " of " + file + ")" : " (" + file + ")";
