@@ -56,11 +56,12 @@ platform::XmlDocument ReadWordsFile(const std::string& fileName);
 
 /// Builds the output file, or appends to it. `xml` and `info` may be null: no words, and the defaults. Both are
 /// borrowed for the call. `onPageImage` runs once for each page, before its image is stored, and what it throws ends
-/// the call. A failure throws, and changes no file; one about the words names `wordsFileName`, where that is given, and
-/// one about an input page names the page and the file. Among them: `Exception` "Unable to save file NAME: reason", and
-/// `EQuorvaleException` "NAME has no pages", "Unable to encrypt NAME: it claims PDF/A, which allows no encryption",
-/// "Unable to embed the font for the hidden text", and "Word N ("text") of page P ..." for a word whose box is missing,
-/// no number, beyond any page or too wide for its height.
+/// the call. A page is sized from its pixels and resolution; one that states none, or whose event leaves it at 0, is
+/// taken at 200 dpi across, and down as across. A failure throws, and changes no file; one about the words names
+/// `wordsFileName`, where that is given, and one about an input page names the page and the file. Among them:
+/// `Exception` "Unable to save file NAME: reason", and `EQuorvaleException` "NAME has no pages", "Unable to encrypt
+/// NAME: it claims PDF/A, which allows no encryption", "Unable to embed the font for the hidden text", and "Word N
+/// ("text") of page P ..." for a word whose box is missing, no number, beyond any page or too wide for its height.
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
                          const platform::XmlDocument* xml, const TPDFInfo* info,
                          const TPageImageEvent& onPageImage = {}, const std::string& wordsFileName = {});
