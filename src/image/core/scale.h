@@ -9,7 +9,7 @@
 namespace quorio {
 
 /// The resolution stays. Throws `ERangeError` "Unable to scale from or to an empty size" for an empty image or size,
-/// unless the size is already the image's.
+/// unless the size is already the image's, and as the image's constructor for a size that no image can have.
 void Scale(TDIB& image, int newWidth, int newHeight, bool interpolate);
 
 /// Scales the image so that it keeps its size on paper at another resolution. Throws an `EMathError` when it has no
