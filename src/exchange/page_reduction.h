@@ -20,7 +20,9 @@
 namespace quorio {
 
 /// Takes the rows of a rendered 32-bit page, band by band from the top, and gives the image the host receives:
-/// exactly what ReducedImage (reduce = true) or TrueColorImage (reduce = false) of the whole page would give.
+/// exactly what ReducedImage (reduce = true) or TrueColorImage (reduce = false) of the whole page would give. A page
+/// too large for an image of the depth that it takes throws as the image's constructor: without reduction at once,
+/// with it in `Add` or `Finish`, as its rows call for 1, 8 or 24 bits.
 class PageReduction {
 public:
     PageReduction(int width, int height, bool reduce);

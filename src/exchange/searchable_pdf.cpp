@@ -193,13 +193,13 @@ private:
     std::optional<codecs::TiffReader> FTiff;
 };
 
-/// The size and resolution of the page's image, once the page's event has had it.
+/// The size and resolution of the page's image, once the page's event has had it: a resolution that the event leaves
+/// at 0 is taken as that of a scan that states none.
 void Measure(Scan& scan) {
     if (!scan.CodedFile.empty()) return;
     scan.Width = scan.Image.Width();
     scan.Height = scan.Image.Height();
-    scan.XResolution = scan.Image.XResolution();
-    scan.YResolution = scan.Image.YResolution();
+    CompleteResolution(scan, scan.Image.XResolution(), scan.Image.YResolution());
 }
 
 /// A page of no more than sixteen colours, such as a PNG file of sixteen greys, takes four bits a pixel: so it goes

@@ -50,16 +50,18 @@ struct TPDFInfo {
 using TPageImageEvent = std::function<void(TDIB& image)>;
 
 /// The words file, read strictly: its failures name the file and the page that they are about. Throws `EOSError` when
-/// it cannot be read, and `platform::EXmlError` when it is not well-formed.
+/// it cannot be read, and `platform::EXmlError` when it is not well-formed, is nested too deeply or declares a code
+/// page that the system does not know.
 platform::XmlDocument ReadWordsFile(const std::string& fileName);
 
 /// Builds the output file, or appends to it. `xml` and `info` may be null: no words, and the defaults. Both are
 /// borrowed for the call. `onPageImage` runs once for each page, before its image is stored, and what it throws ends
-/// the call. A failure throws, and changes no file; one about the words names `wordsFileName`, where that is given, and
-/// one about an input page names the page and the file. Among them: `Exception` "Unable to save file NAME: reason", and
-/// `EQuorvaleException` "NAME has no pages", "Unable to encrypt NAME: it claims PDF/A, which allows no encryption",
-/// "Unable to embed the font for the hidden text", and "Word N ("text") of page P ..." for a word whose box is missing,
-/// no number, beyond any page or too wide for its height.
+/// the call. A page is sized from its pixels and resolution; one that states none, or whose event leaves it at 0, is
+/// taken at 200 dpi across, and down as across. A failure throws, and changes no file; one about the words names
+/// `wordsFileName`, where that is given, and one about an input page names the page and the file. Among them:
+/// `Exception` "Unable to save file NAME: reason", and `EQuorvaleException` "NAME has no pages", "Unable to encrypt
+/// NAME: it claims PDF/A, which allows no encryption", "Unable to embed the font for the hidden text", and "Word N
+/// ("text") of page P ..." for a word whose box is missing, no number, beyond any page or too wide for its height.
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
                          const platform::XmlDocument* xml, const TPDFInfo* info,
                          const TPageImageEvent& onPageImage = {}, const std::string& wordsFileName = {});

@@ -2,7 +2,8 @@
 // the scanner, the host's callback, and whether pages are there to be polled for.
 //
 // Every call that reaches the scanner passes on its failures: `Exception` "No scanner was found", "The scanner is
-// busy" while another scan runs, or what the device says.
+// busy" while another scan runs or after `Shutdown`, "A scanner event cannot wait for the next one" for a call made
+// from within the scanner's callback, or what the device says.
 
 #pragma once
 

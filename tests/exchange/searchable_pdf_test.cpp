@@ -41,6 +41,21 @@ protected:
     std::string Said(const std::string& tool, const std::string& option) {
         return RunTool({tool, option, Output}).Output;
     }
+    /// Each page's size and each word's left and right edge, in whole points, as pdftotext finds them: "[144x72]"
+    /// and "12-84>Größe</word>".
+    std::string Layout() {
+        const std::string boxes = RunTool({"pdftotext", "-bbox", Output, "-"}).Output;
+        std::string found;
+        for (const std::string_view line : SplitLines(boxes)) {
+            const std::vector<std::string_view> fields = Split(line, '"');
+            const auto number = [&](int index) {
+                return std::to_string(std::lround(*ParseDouble(fields[2 * index + 1])));
+            };
+            if (Contains(line, "<page")) found += "[" + number(0) + "x" + number(1) + "]";
+            if (Contains(line, "<word")) found += number(0) + "-" + number(2) + std::string(fields.back());
+        }
+        return found;
+    }
 
     ScratchFolder Folder;
     std::string Scan = Folder.Path("scan.tif");
@@ -58,16 +73,8 @@ TEST_F(SearchablePDF, WordsFillTheirBoxesUnseenAndASecondRunAppends) {
     EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
     EXPECT_TRUE(ReadFile(Output).starts_with("%PDF-1.4"));
 
-    const std::string boxes = RunTool({"pdftotext", "-bbox", Output, "-"}).Output;
-    std::string found;
-    for (const std::string_view line : SplitLines(boxes)) {
-        const std::vector<std::string_view> fields = Split(line, '"');
-        const auto number = [&](int index) { return std::to_string(std::lround(*ParseDouble(fields[2 * index + 1]))); };
-        if (Contains(line, "<page")) found += "[" + number(0) + "x" + number(1) + "]";
-        if (Contains(line, "<word")) found += number(0) + "-" + number(2) + std::string(fields.back());
-    }
     const std::string run = "[144x72]12-84>Größe</word>[144x72]24-120>two</word>[144x72]";
-    EXPECT_EQ(found, run + run);
+    EXPECT_EQ(Layout(), run + run);
 
     for (const int page : {0, 3}) {
         TDIB image;
@@ -112,6 +119,28 @@ TEST_F(SearchablePDF, AppendsToAPDFAFileOnlyWhatConforms) {
     Build({});
     Build({.FullPDFA = true});
     EXPECT_FALSE(Contains(Said("pdfinfo", "-meta"), "pdfaid"));
+}
+
+// A resolution that the page's event leaves at 0 counts as 200 dpi across, and down as the one across: the page and
+// its words are sized by it, as for a scan that states none. The pages are 600 x 300, 600 x 300 and 400 x 200 pixels.
+TEST_F(SearchablePDF, SizesAPageWhoseEventLeavesNoResolutionAsOneThatStatesNone) {
+    const struct {
+        int X;
+        int Y;
+        std::string Layout;
+    } cases[] = {
+        {0, 0, "[216x108]18-126>Größe</word>[216x108]36-180>two</word>[144x72]"},
+        {150, 0, "[288x144]24-168>Größe</word>[288x144]48-240>two</word>[192x96]"},
+        {0, 100, "[216x216]18-126>Größe</word>[216x216]36-180>two</word>[144x144]"},
+    };
+    for (const auto& given : cases) {
+        std::filesystem::remove(Output);
+        CreateSearchablePDF(Output, Scan, &Words, nullptr, [&](TDIB& image) {
+            image.SetXResolution(given.X);
+            image.SetYResolution(given.Y);
+        });
+        EXPECT_EQ(Layout(), given.Layout) << given.X << " x " << given.Y << " dpi";
+    }
 }
 
 TEST_F(SearchablePDF, ShowsAFaxPageAsItsPhotometricTagSays) {
@@ -442,6 +471,15 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
     const auto onPage2 = [](const std::string& word) {
         return "<document><page/><page>" + word + "</page></document>";
     };
+    const auto nested = [](int depth) {
+        std::string opened;
+        std::string closed;
+        for (int level = 0; level < depth; ++level) {
+            opened += "<c>";
+            closed += "</c>";
+        }
+        return opened + closed;
+    };
     const struct {
         std::string Words;
         bool PDFA;
@@ -467,10 +505,15 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
         {"<page><!-- <document><a> --><w x='1' y='1' w='100' h='40'>a</w></pag>", false,
          "Invalid XML: Start-end tags mismatch"},
         {"", false, "Invalid XML: No document element found"},
+        {onPage2("<w x='1' y='1' w='100' h='40'>" + nested(100000) + "</w>"), false, "The XML is nested too deeply"},
+        {"<?xml version='1.0' encoding='windows-9999'?><document><page>Gr\xF6\xDF"
+         "e</page></document>",
+         false, "Cannot convert CP9999 to UTF-32LE"},
     };
     for (const auto& bad : cases) {
         Folder.Write("words.xml", bad.Words);
-        const bool isXml = bad.Error.starts_with("Invalid XML");
+        // A failure of a word says its page itself; one of reading the file is named by its page.
+        const bool isXml = !bad.Error.starts_with("Word ");
         const int page = Contains(bad.Words, "<page/><page>") ? 2 : 1;
         const std::string file = "the words: \"" + wordsFile + (bad.Words.empty() ? "\", which is empty" : "\"");
         const std::string named = isXml ? " (page " + std::to_string(page) + " of " + file + ")" : " (" + file + ")";

@@ -19,7 +19,7 @@ struct TKernel {
 TKernel CreateKernel(int width, int height, int kind);
 
 /// Sets the top left 3 x 3, column by column. Throws `ERangeError` "The kernel is smaller than 3 x 3", and
-/// `std::out_of_range` when `Values` holds fewer columns or rows than the kernel says.
+/// `std::out_of_range` when `Values` holds fewer than three columns or rows.
 void SetKernelValues(TKernel& kernel, const std::array<double, 9>& values);
 
 }  // namespace quorio

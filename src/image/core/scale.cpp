@@ -94,10 +94,12 @@ void Scale(TDIB& image, int newWidth, int newHeight, bool interpolate) {
 }
 
 void Resample(TDIB& image, int newXResolution, int newYResolution, bool interpolate) {
+    // Taken before the pixels change, so that a resolution that no header holds leaves the image as it was.
+    const int horizontal = DpiToPelsPerMeter(newXResolution);
+    const int vertical = DpiToPelsPerMeter(newYResolution);
     Scale(image, Round(CheckedRatio(1.0 * image.Width() * newXResolution, image.XResolution())),
           Round(CheckedRatio(1.0 * image.Height() * newYResolution, image.YResolution())), interpolate);
-    image.SetXResolution(newXResolution);
-    image.SetYResolution(newYResolution);
+    image.SetPelsPerMeter(horizontal, vertical);
 }
 
 }  // namespace quorio

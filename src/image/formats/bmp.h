@@ -16,7 +16,8 @@ namespace quorio {
 
 /// Reads an uncompressed BMP from the stream's position. Rows that a short stream lacks stay zero. Throws
 /// `EQuorvaleException` "Invalid bitmap file !" without the signature, "BMP error: the pixels lie outside the file !",
-/// what `CheckedHeader` throws of the info header, and what the image's constructor throws for its size.
+/// what `CheckedHeader` throws of the info header, and what the image's constructor throws for its size; a height of
+/// -2^31, which an `int` cannot hold as a count of rows, throws `EIntOverflow`.
 void LoadBMPFromStream(TDIB& image, Stream& stream);
 
 void SaveBMPToStream(const TDIB& image, Stream& stream);

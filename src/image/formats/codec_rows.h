@@ -28,8 +28,8 @@ namespace quorio {
 codecs::PixelRows RowsOf(TDIB& image);
 codecs::ConstPixelRows RowsOf(const TDIB& image);
 
-/// An image to decode into. Its colour table starts with `palette`. A resolution too large for a header becomes 0.
-/// Throws as the image's constructor for a size that no image can have.
+/// An image to decode into. Its colour table starts with `palette`. A resolution too large for a header becomes 0,
+/// but one too far below 0 throws `EIntOverflow`. Throws as the image's constructor for a size that no image can have.
 TDIB NewImageFor(int width, int height, codecs::PixelLayout layout, codecs::Dpi resolution,
                  std::span<const codecs::PaletteColour> palette = {});
 

@@ -195,9 +195,22 @@ std::optional<std::pair<std::string, ptrdiff_t>> UnknownEntity(pugi::xml_node no
     return std::nullopt;
 }
 
-struct DepthCheck final : pugi::xml_tree_walker {
-    bool for_each(pugi::xml_node&) override { return depth() < kMaxNestingDepth; }
-};
+/// The first node nested deeper than we follow, or the null node. It is looked for before anything walks the tree by
+/// recursion, which so deep a tree would take beyond the stack.
+pugi::xml_node TooDeepNode(pugi::xml_document& document) {
+    struct DepthCheck final : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node& node) override {
+            if (depth() < kMaxNestingDepth) return true;
+            Found = node;
+            return false;
+        }
+        pugi::xml_node Found;
+    } check;
+    document.traverse(check);
+    return check.Found;
+}
+
+constexpr std::string_view kTooDeep = "The XML is nested too deeply";
 
 struct StringWriter final : pugi::xml_writer {
     void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
@@ -313,7 +326,7 @@ XmlDocument XmlDocument::Parse(std::string_view bytes) {
     constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
     const auto result = document.FTree->load_buffer(bytes.data(), bytes.size(), kOptions, encoding);
     if (!result) throw EConvertError(std::string("Invalid XML: ") + result.description());
-    if (DepthCheck check; !document.FTree->traverse(check)) throw ELimitError("The XML is nested too deeply");
+    if (TooDeepNode(*document.FTree)) throw ELimitError(std::string(kTooDeep));
     return document;
 }
 
@@ -343,11 +356,19 @@ XmlDocument XmlDocument::ParseStrictly(std::string_view bytes) {
         const bool isUtf8 = isOneByteText && !DeclaredCodePage(bytes);
         return fail(std::string("Invalid XML: ") + result.description(), isUtf8 ? result.offset : 0);
     }
-    if (const auto entity = UnknownEntity(raw.document_element())) {
-        return fail("Invalid XML: the entity " + entity->first + " is not defined",
-                    static_cast<size_t>(std::max<ptrdiff_t>(entity->second, 0)));
+    const auto offsetOf = [](ptrdiff_t offset) { return static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)); };
+    if (const pugi::xml_node deep = TooDeepNode(raw)) {
+        return fail(std::string(kTooDeep), offsetOf(deep.offset_debug() + 1));
     }
-    return Parse(bytes);
+    if (const auto entity = UnknownEntity(raw.document_element())) {
+        return fail("Invalid XML: the entity " + entity->first + " is not defined", offsetOf(entity->second));
+    }
+    try {
+        return Parse(bytes);
+    } catch (const EConvertError& error) {
+        // Such as a declared code page that the system does not know, which is said before any element.
+        return fail(error.what(), 0);
+    }
 }
 
 XmlElement XmlDocument::Root() const {

@@ -195,6 +195,19 @@ TEST(Scale, ResamplingAveragesEachChannel) {
     }
 }
 
+// 50 million dpi is near the most that a header holds; twice that is beyond it, across or down.
+TEST(Scale, ResamplingToAResolutionThatNoHeaderHoldsChangesNothing) {
+    TDIB image = ImageOf(2, 2, pf8bit, [](int x, int y) { return x + 2 * y; });
+    image.SetXResolution(50'000'000);
+    image.SetYResolution(50'000'000);
+    const Values before = ValuesOf(image);
+    for (const auto& [x, y] : {std::pair(100'000'000, 50'000'000), std::pair(50'000'000, 100'000'000)}) {
+        EXPECT_THROW(Resample(image, x, y, false), EIntOverflow) << x << " x " << y;
+        EXPECT_EQ(ValuesOf(image), before) << x << " x " << y;
+        EXPECT_EQ(std::pair(image.XResolution(), image.YResolution()), std::pair(50'000'000, 50'000'000));
+    }
+}
+
 TEST(ScaleToGray, RatesCellsByTheirShareOfWhite) {
     TDIB page = ImageOf({"###.#.#....", "#####......"});
     EXPECT_EQ(ValuesOf(GetScaleToGrayDIB(page, 50, 256)), (Values{{0, 63, 127, 191, 255, 255}}));
