@@ -60,8 +60,9 @@ void CopyResolution(TDIB& target, const TDIB& source) {
 }
 
 void Copy(TDIB& target, const TDIB& source) {
+    // The colour tables must match too: one of another length would be written past the end of the target's.
     if (target.Width() != source.Width() || target.Height() != source.Height() ||
-        target.StorageBits() != source.StorageBits()) {
+        target.StorageBits() != source.StorageBits() || target.Colors() != source.Colors()) {
         throw EQuorvaleException("Unable to copy data from differnt size DIBs !");
     }
     CopyResolution(target, source);

@@ -24,8 +24,8 @@ TDIB NewLikeForWriting(const TDIB& model, int width, int height);
 /// Exactly, not by way of dots per inch.
 void CopyResolution(TDIB& target, const TDIB& source);
 
-/// Overwrites the image, with its colour table and resolution, by one of the same size and depth; throws
-/// `EQuorvaleException` "Unable to copy data from differnt size DIBs !" for another.
+/// Overwrites the image, with its colour table and resolution, by one of the same size, depth and length of colour
+/// table; throws `EQuorvaleException` "Unable to copy data from differnt size DIBs !" for another, and copies nothing.
 void Copy(TDIB& target, const TDIB& source);
 
 /// Sets every byte of every row, its padding included.

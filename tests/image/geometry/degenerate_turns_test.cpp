@@ -63,5 +63,17 @@ TEST(DegenerateImages, TurnsWorkOrThrow) {
     }
 }
 
+// An object that has never held a bitmap, as a host's failed load leaves one.
+TEST(DegenerateImages, AnObjectWithoutABitmapIsTurnedOrRefused) {
+    for (const auto& operation : kOperations) {
+        TDIB image;
+        try {
+            operation(image);
+        } catch (const Exception&) {
+        }
+        EXPECT_EQ(image.MemorySize(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace quorio
