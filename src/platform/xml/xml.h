@@ -105,8 +105,8 @@ public:
     static XmlDocument Parse(std::string_view bytes);
     /// As `Parse`, for text that must be read as it was meant or not at all: one-byte text must be UTF-8 unless it
     /// declares its code page, and a reference to an entity other than XML's own fails where `Parse` keeps it as
-    /// text. Its failures are `EXmlError`, but for the two that only `Parse` finds: excessive nesting and a declared
-    /// code page that the system does not know, which throw as `Parse` does.
+    /// text. Every failure is an `EXmlError` that says where it was found: excessive nesting at the element too deep,
+    /// and a declared code page that the system does not know at the start.
     static XmlDocument ParseStrictly(std::string_view bytes);
 
     XmlElement Root() const;
