@@ -10,8 +10,14 @@ namespace quorio {
 
 bool LoadForAppending(pdf::TVavezUZO& pdf, const std::string& fileName) {
     if (!FileExists(fileName) || FileStream(fileName).Size() == 0) return false;
-    CheckPDFResult(pdf.LoadFromFile(fileName), pdf);
-    return true;
+    if (pdf.LoadFromFile(fileName)) return true;
+    // The file has just been opened and measured, so a file that "could not be opened" holds no PDF. The host passed
+    // it as the file to write, and would look for a fault in opening it, so the text says what the fault is.
+    const int errorCode = pdf.LastErrorCode();
+    const std::string detail = pdf.LastLoadError() + pdf.LastRenderError() + pdf.LastSaveError();
+    RaisePDFError(errorCode, errorCode == pdf::kCouldNotOpenInput && detail.empty()
+                                 ? std::string_view("the file holds no PDF that can be read")
+                                 : std::string_view(detail));
 }
 
 void AppendPage(pdf::TVavezUZO& pdf) {

@@ -14,7 +14,7 @@
 namespace quorio {
 
 /// Loads the file, to append to it. False when it is missing or empty. Throws as `CheckPDFResult` when it does not
-/// load, and `EOSError` when it cannot be read.
+/// load, code 401 adding "the file holds no PDF that can be read", and `EOSError` when it cannot be read.
 bool LoadForAppending(pdf::TVavezUZO& pdf, const std::string& fileName);
 
 /// Adds a last page and selects it. Throws as `RequireReadable`, and `EQuorvaleException` "Unable to add a page to

@@ -436,7 +436,9 @@ TEST(SearchableBoxes, MayHaveFractionsButNoOtherText) {
 TEST_F(SearchablePDF, FailuresSayWhichFileAndPage) {
     Folder.Write("out.pdf", "Not a PDF");
     EXPECT_EQ(ErrorOf([&] { Build({}); }),
-              "PDF parsing error code: 401 (Could not open input file) (the PDF to append to: \"" + Output + "\")");
+              "PDF parsing error code: 401 (Could not open input file) the file holds no PDF that can be read (the PDF "
+              "to append to: \"" +
+                  Output + "\")");
     Folder.Write("out.pdf", "");
     Folder.Write("scan.tif", "Not an image");
     EXPECT_EQ(ErrorOf([&] { Build({}); }), "Invalid graphic file type ! (the images: \"" + Scan + "\")");

@@ -169,14 +169,18 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
     IO_SaveTIFImage(io, image.Handle(), scan.c_str(), 0);
     const std::string words = folder.Write("words.xml", "<page/>");
     const auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    // The engine calls a PDF that does not load an input file that it could not open; one that the host passed to be
+    // written to has been opened already, so the text adds that it holds no PDF.
+    const std::string noPDFToAppendTo =
+        "PDF parsing error code: 401 (Could not open input file) the file holds no PDF that can be read ";
     struct Case {
         std::function<void()> Call;
         std::string Cause;  // the system's text, which comes first
         std::string About;  // what ends the text
     };
     const std::vector<Case> cases = {
-        {[&] { IO_SavePDFImage(io, image.Handle(), text.c_str(), 80); },
-         "PDF parsing error code: 401 (Could not open input file) ", "(the PDF to append to: " + quoted(text) + ")"},
+        {[&] { IO_SavePDFImage(io, image.Handle(), text.c_str(), 80); }, noPDFToAppendTo,
+         "(the PDF to append to: " + quoted(text) + ")"},
         {[&] { IO_SaveTIFImage(io, image.Handle(), text.c_str(), 0); }, "TIFFOpen: Not a TIFF",
          "(the TIFF to append to: " + quoted(text) + ")"},
         {[&] { IO_LoadPDFImage(io, empty.c_str(), 0, 72); }, "Invalid file format ! ",
@@ -206,8 +210,8 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
         {[&] { IO_DebugBuffer(io, nullptr, 3); }, "Invalid buffer ", "(the bytes to dump: a buffer of 3 bytes)"},
         {[&] { IO_ScanImageTSPFile(io, settings.c_str()); }, "Cannot open file " + quoted(settings),
          "(the scan parameters: " + quoted(settings) + ")"},
-        {[&] { IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), text.c_str(), nullptr); },
-         "PDF parsing error code: 401 (Could not open input file) ", "(the PDF to append to: " + quoted(text) + ")"},
+        {[&] { IO_MakeSearchablePDF(io, scan.c_str(), words.c_str(), text.c_str(), nullptr); }, noPDFToAppendTo,
+         "(the PDF to append to: " + quoted(text) + ")"},
         {[&] { IO_MakeSearchablePDF(io, empty.c_str(), words.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
          "Invalid graphic file type ! ", "(the images: " + quoted(empty) + ", which is empty)"},
         {[&] { IO_MakeSearchablePDF(io, scan.c_str(), empty.c_str(), folder.Path("made.pdf").c_str(), nullptr); },
