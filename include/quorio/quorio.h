@@ -159,7 +159,9 @@ QUORIO_API quorio_image IO_GetSubImage(quorio_instance io, quorio_image image, i
 
 /*
  * A 1-bit image reduced to `percent` (1 to 100) of its size, in 8-bit greys that keep small text readable; a percent
- * below 1 is taken as 1, and one above 100 as 100. The resolution is not scaled with it.
+ * below 1 is taken as 1, and one above 100 as 100. Each side becomes its length times `percent` / 100, rounded to
+ * the nearest pixel and a half to even, so a short side can become 0: the result is then an image without pixels,
+ * which only the BMP save takes. The resolution is not scaled with it.
  */
 QUORIO_API quorio_image IO_GetScaleToGrayImage(quorio_instance io, quorio_image image, int percent);
 
