@@ -16,9 +16,10 @@ void MergeTransparent(TDIB& image, const TDIB& source, int x, int y, int transpa
 
 /// Blends a mark of any depth into an image of 1, 4, 8 or 24 bits, where the mask, unless null, is not white.
 /// `opacity` is a percentage. At 1 bit a grey mark is dithered, and below 50 it shows only on white paper. Another
-/// depth, or an opacity of 0 or less, leaves the image as it is. Otherwise a mark of 15 bits throws
-/// `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", a mark without a bitmap "DIB Duplicate
-/// error !", and at 1 bit a mark without pixels `EIntOverflow`.
+/// depth, or an opacity of 0 or less, leaves the image as it is. Otherwise the mark is first made the image's depth,
+/// so a 15-bit mark throws `EQuorvaleException` "This operation requires 8 bit per pixel bitmap !", and a mark
+/// without a bitmap at all "DIB Duplicate error !", leaving the image as it was; at 1 bit a mark without pixels throws
+/// `EIntOverflow`.
 void Watermark(TDIB& image, const TDIB& mark, const TDIB* mask, int x, int y, double opacity);
 
 }  // namespace quorio

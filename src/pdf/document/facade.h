@@ -208,6 +208,8 @@ public:
 
     /// From 0 for Courier to 13 for ZapfDingbats.
     int AddStandardFont(int standardFontID);
+    /// The name is looked up in the system code page, so a name beyond ASCII throws `EConvertError` on a system that
+    /// cannot convert that.
     int AddTrueTypeFont(std::u16string_view fontName, bool embed);
     /// A composite font of an installed face, under its family's name, embedded with only the glyphs that are used.
     /// Text in it is one code for each character, and every character keeps its Unicode value, also where the face

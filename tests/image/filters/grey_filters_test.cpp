@@ -172,6 +172,10 @@ TEST(GreyFilters, ThoseThatNameADepthRefuseAnotherBeforeAnyChange) {
                   "This operation requires " + std::to_string(depth) + " bit per pixel bitmap !");
         EXPECT_EQ(ValuesOf(image), ValuesOf(original));
     }
+    // An object without a bitmap passes for 8 bits, and fails where the transform copies it.
+    TDIB none;
+    EXPECT_EQ(testing::ErrorOf([&] { HaarWavelet(none, 0); }), "DIB Duplicate error !");
+    EXPECT_EQ(testing::ErrorOf([&] { HaarWaveletInverse(none, 0); }), "DIB Duplicate error !");
 }
 
 // Rows wider than a block of windows found at once, as wide, and narrower.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "support/images.h"
 
 namespace quorio {
@@ -82,6 +84,25 @@ TEST(Watermark, AFaintMarkOnlyMarksWhitePaper) {
     // No opacity, or less, leaves even a page of two levels alone.
     EXPECT_EQ(after({"...."}, RowOf({0, 0, 255, 255}), 0), "....");
     EXPECT_EQ(after({"#.#."}, bits, -5), "#.#.");
+}
+
+TEST(Watermark, RefusesAMarkThatCannotBeMadeGreyAndLeavesThePage) {
+    const auto failure = [](TDIB& page, const TDIB& mark) -> std::string {
+        try {
+            Watermark(page, mark, nullptr, 0, 0, 50);
+        } catch (const EQuorvaleException& error) {
+            return error.what();
+        }
+        return "";
+    };
+    const TDIB fifteen = RowOf({0x48C8, 0x007E, 0x7F10}, pf15bit);
+    for (const TPixelFormat format : {pf1bit, pf8bit, pf24bit}) {
+        TDIB page = RowOf({0, 1, 0, 1}, format);
+        const Values before = testing::ValuesOf(page)[0];
+        EXPECT_EQ(failure(page, fifteen), "This operation requires 8 bit per pixel bitmap !") << page.BitCount();
+        EXPECT_EQ(failure(page, TDIB()), "DIB Duplicate error !") << page.BitCount();
+        EXPECT_EQ(testing::ValuesOf(page)[0], before);
+    }
 }
 
 }  // namespace

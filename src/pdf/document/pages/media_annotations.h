@@ -1,7 +1,7 @@
 // Annotations that bring content of their own to the selected page: a drawing, a movie, a 3D model, or the icon of an
 // attached file. See annotations.h. The content is what is left of `source`; it is stored compressed, and not checked.
 // Those that take a `source` read it to its end once a page is selected, and pass on what the stream throws; the icon
-// of a file throws as document.h says of random names. Nothing else here throws.
+// of a file throws as document.h says of random names. Apart from a drawing's title (below), nothing else throws.
 
 #pragma once
 
@@ -13,7 +13,8 @@
 
 namespace quorio::pdf {
 
-/// The title, in the system code page, is also the name of the drawing's file.
+/// The title, in the system code page, is also the name of the drawing's file. A title beyond ASCII throws
+/// `EConvertError` on a system that cannot convert that code page.
 void AddSVGAnnotation(TPDFPageTree& pages, const PageBox& box, Stream& source, std::string_view title);
 
 /// The numbers are those that callers pass; any other means the first.
