@@ -141,8 +141,9 @@ TEST(LineRemoval, ALineThatReachesOutsideChangesNothing) {
          }},
         {"a box's last side", [&](TDIB& page) { EraseBox(page, box, true); }},
     };
-    for (const auto& [name, erase] : erasers) {
+    for (const auto& [name, eraser] : erasers) {
         SCOPED_TRACE(name);
+        const std::function<void(TDIB&)>& erase = eraser;
         TDIB page = Sheet(40, 30, ink);
         EXPECT_EQ(ErrorOf([&] { erase(page); }), "Invalid rect !");
         EXPECT_EQ(PictureOf(page), PictureOf(Sheet(40, 30, ink)));
