@@ -33,7 +33,8 @@ inline constexpr std::string_view kPostNamePrefix = "PS:";
 /// The number that follows `prefix` in a glyph name; nothing for a name of another form.
 std::optional<int> NumberInGlyphName(std::string_view charName, std::string_view prefix, int base = 10);
 
-/// The value of a name made of "U+" and four to six hexadecimal digits; nothing for a name of another form.
+/// The value of a name made of "U+" and four to six characters that spell a hexadecimal number, the first of which may
+/// be a "+" ("U++041"); nothing for a name of another form. The value need not be a character.
 std::optional<char32_t> UnicodeInGlyphName(std::string_view charName);
 
 class TPDFFontRasterizer {

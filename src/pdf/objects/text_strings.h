@@ -31,7 +31,8 @@ std::u16string BytesToUnicode(std::string_view data);
 /// The text in the system code page.
 std::string WideToAnsi(std::u16string_view text);
 
-/// Surrogate pairs are joined. A high surrogate without its partner gives U+FFFD, or nothing at the very end.
+/// Surrogate pairs are joined. A high surrogate without its partner gives U+FFFD, or nothing at the very end; a low one
+/// without its partner stays as it is.
 std::u32string WideToCodePoints(std::u16string_view text);
 std::u16string CodePointToWide(char32_t codePoint);
 

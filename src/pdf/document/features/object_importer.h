@@ -1,7 +1,9 @@
 // Copies objects from one document into another, and with them, once each, whatever they refer to.
 //
 // A reference is given its new number at once, and the object behind it is copied later from a list, so neither a
-// cycle nor a long chain of references does any harm. Streams are copied as they are stored, so nothing here throws.
+// cycle nor a long chain of references does any harm. Streams are copied as they are stored, so the one failure is
+// that of reading back a source object that was recoded into the data store: `EOSError` or `EReadError` when its file
+// has failed (object_table.h). Finish reads every scheduled object of the source.
 
 #pragma once
 

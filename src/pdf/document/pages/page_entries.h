@@ -3,7 +3,8 @@
 //
 // The boxes are "MediaBox", "CropBox", "BleedBox", "TrimBox" and "ArtBox". Indexes count from 0. Without a selected
 // page the readers answer as for a page that has no entries, and the writers do nothing. What is given belongs to the
-// document's store. Nothing here throws.
+// document's store. Nothing here throws but the reading back of an object that was recoded into the data store, which
+// passes on its file's failure (object_table.h).
 
 #pragma once
 

@@ -1,5 +1,9 @@
 // Text whose characters are placed one by one: at given advances, by glyph number, or along a circle. All of it follows
 // the painter's alignment, and draws nothing without a selected font.
+//
+// Each sets the painter's `TextEnd`, for text appended later, as a plain run does: its start moved right by its width,
+// at the same height. A turned spaced text counts as not turned there, and an arc leaves the end of its last character
+// within that character's own turned frame (as the turned runs of text.h do), not a point on the page.
 
 #pragma once
 

@@ -39,7 +39,8 @@ void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view 
 /// in its order; each character is marked apart, and the run carries its text as it stands from left to right.
 /// Spaces appended go on to the left.
 void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16string_view text);
-/// Turned about (x, y) by `angle` degrees, counter-clockwise.
+/// Turned about (x, y) by `angle` degrees, counter-clockwise. `TextEnd` is left where the run ends in the turned frame,
+/// whose origin is (x, y): at (width, 0) for text aligned left, which is no point on the page.
 void DrawRotatedText(TPDFPainter& painter, double x, double y, double angle, std::string_view text);
 void DrawRotatedWideText(TPDFPainter& painter, double x, double y, double angle, std::u16string_view text);
 /// Shows a space where the last text ended, at the current size and scaling, and inside that text's object when nothing

@@ -31,7 +31,8 @@ struct ImageDictionary {
 };
 
 struct ImageSamples {
-    /// All zeros. Throws `ERangeError` for a negative size and `ELimitError` for one that is too large.
+    /// All zeros. Throws `ERangeError` for a negative size and `ELimitError` for one that is too large. `components`
+    /// must be 1 or more, as every colour space has: the width is counted from the stored bytes by dividing by it.
     ImageSamples(int width, int height, int components, int bits);
 
     int Width() const { return Components == 3 ? Storage.Width() : Storage.Width() / Components; }

@@ -1,9 +1,10 @@
 // Random access to the objects of a PDF file without loading the document.
 //
 // Opening reads only the header and the cross-reference data. An object is parsed when it is asked for, from the bytes
-// between its offset and the next object's, or from its object stream. A missing or damaged object is an empty source
-// and a null pointer. The reader deciphers nothing itself. The objects of its own store resolve their references
-// through GetCachedObject; those parsed into another store do not: use `Follow`.
+// between its offset and the next object's, or from its object stream. A missing object is an empty source and a null
+// pointer; a damaged one keeps its text as the source, and parses, as any text that is no object does, into the null
+// object. The reader deciphers nothing itself. The objects of its own store resolve their references through
+// GetCachedObject; those parsed into another store do not: use `Follow`.
 //
 // The trailers and the objects that the reader gives are borrowed from its store, or from the store that was passed
 // in, and live as long as that. Reading throws only what the stream throws, `ELimitError` for an object stream that
@@ -35,7 +36,8 @@ using TObjStreamDecryptEvent = std::function<void(int objNum, TPDFStream& stream
 
 class TDirectPDFReader {
 public:
-    /// The stream must outlive the reader. A file that is no PDF ends in `ErrorCode`, not in an exception.
+    /// The stream must outlive the reader, which moves its position at will. A file that is no PDF ends in
+    /// `ErrorCode`, not in an exception.
     explicit TDirectPDFReader(Stream& input);
 
     TDirectPDFErrorCode ErrorCode() const { return FErrorCode; }
