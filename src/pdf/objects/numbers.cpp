@@ -189,7 +189,7 @@ std::string IntToHexA(int value, int digits) {
 }
 
 std::string IntToZeroPaddedStr(int64_t value, int width) {
-    return PadWithZeros(std::to_string(std::max<int64_t>(value, 0)), static_cast<size_t>(std::max(width, 0)));
+    return PadWithZeros(value >= 0 ? std::to_string(value) : "", static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string FloatToStrA(double value) {

@@ -54,7 +54,7 @@ inline std::string Int64ToStrA(int64_t value) {
 }
 /// At least `digits` upper-case digits; a negative value as its two's complement.
 std::string IntToHexA(int value, int digits);
-/// At least `width` digits; a negative value counts as 0.
+/// At least `width` digits; a negative value gives `width` zeros, so nothing at a width of 0.
 std::string IntToZeroPaddedStr(int64_t value, int width);
 /// The shortest form with up to 15 significant digits.
 std::string FloatToStrA(double value);

@@ -30,7 +30,7 @@ TEST(PDFNumbers, AreWrittenPlainly) {
                                                                {-1e20, 4, "-100000000000000000000"}};
     for (const auto& [value, decimals, text] : cases) EXPECT_EQ(FormatPDFReal(value, decimals), text);
     EXPECT_EQ(IntToZeroPaddedStr(-1, 3) + IntToZeroPaddedStr(1234, 3) + FormatFloatA("000", 6.6), "0001234007");
-    EXPECT_EQ(IntToZeroPaddedStr(-1, 0), IntToZeroPaddedStr(0, 0));
+    EXPECT_EQ(IntToZeroPaddedStr(-1, 0), "") << "a negative value gives as many zeros as the width asks";
     EXPECT_EQ(IntToHexA(-2, 2), "FFFFFFFE");
 }
 
