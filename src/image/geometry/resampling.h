@@ -1,7 +1,9 @@
 // Turning by any angle, doubling, and fitting into another image. All work at any depth and keep the resolution.
 //
 // Means are taken of each channel at 24 and 32 bits, and of the pixel values otherwise. `Rotate` throws `EIntOverflow`
-// for an image without pixels, and `ScaleAndCenterTo` for a target without them.
+// for an image without pixels, and `ScaleAndCenterTo` for a target without them. A result larger than any image can be
+// (a turn with `canResize`, a doubling) throws `ELimitError` as the image's constructor does, and leaves the image as
+// it was.
 //
 // A real argument that is not a number, or far too large, throws `EInvalidOp` or `EIntOverflow` where it is rounded.
 
