@@ -22,7 +22,9 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background);
 /// beyond the image. An image without a bitmap at all throws `EQuorvaleException` "DIB Duplicate error !".
 void MultiplyResolution(TDIB& image, int multiplier);
 
-/// Blanks `target` and draws the rectangle, cut to the image, as large as fits into its middle.
+/// Blanks `target` and draws the rectangle, cut to the image, as large as fits into its middle. The means are of the
+/// image's pixel values and go into the target unconverted, so a target of another depth gets values that mean
+/// nothing there.
 void ScaleAndCenterTo(const TDIB& image, const TRect& sourceRect, TDIB& target);
 
 }  // namespace quorio
