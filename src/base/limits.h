@@ -1,5 +1,7 @@
 // How much a file may ask of us. A few bytes can announce gigabytes, so sizes are held against these before memory is
-// taken, and a load that passes one fails with `ELimitError`.
+// taken, and a load that passes one fails with `ELimitError`, unless the header of what reads it names a gentler end:
+// several PDF readers skip an image too large to decode, and stop a walk at the nesting limit, taking what lies deeper
+// as missing.
 
 #pragma once
 
@@ -17,6 +19,7 @@ inline constexpr int64_t kMaxPagePixels = (int64_t{1} << 28) - 1;
 inline constexpr int64_t kMaxStreamBytes = (int64_t{1} << 30) - 1;
 
 /// How deeply a recursive walk may follow a file's nesting; far more than sound files need, and safe on a small stack.
+/// `DepthGuard` (base/walk_guard.h) throws beyond it; a walk that goes by the number itself stops there instead.
 inline constexpr int kMaxNestingDepth = 200;
 
 }  // namespace quorio

@@ -3,8 +3,9 @@
 // Adding a page to a long file must not cost a copy of the file, so it is done in place. The transaction passes writes
 // straight on, but first keeps the old bytes that they cover; those and the old length are all it takes to go back.
 //
-// Each call moves the target's position as it reads or writes there, and passes on what the target throws. The old
-// bytes are kept in memory until the transaction ends.
+// Each call moves the target's position as it reads or writes there, and passes on what the target throws; cutting to
+// a negative size throws `EReadError` before the target is asked. The old bytes are kept in memory until the
+// transaction ends.
 
 #pragma once
 

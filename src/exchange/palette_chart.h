@@ -9,7 +9,8 @@
 
 namespace quorio {
 
-/// Throws as `SaveToFile`.
+/// Throws as `SaveToFile`, and an `EMathError` for bins whose colours cannot be told: a histogram whose sizes are
+/// still 0 (`values` filled by hand, before `CalcHSVqBinCount`).
 inline void SaveHSVqPalette(const THSVqHisto& histo, const std::string& fileName) {
     SaveToFile(HSVqPaletteChart(histo), fileName);
 }

@@ -314,6 +314,11 @@ void Rotate(TDIB& image, double degrees, bool canResize, int background) {
 
 void MultiplyResolution(TDIB& image, int /*multiplier*/) {
     TDIB doubled = Duplicate(image);
+    // The border below would otherwise leave pixels where there were none.
+    if (image.IsEmpty()) {
+        image.ReplaceContent(NewLike(image, CheckedMul(image.Width(), 2), CheckedMul(image.Height(), 2)));
+        return;
+    }
     AddBorder(doubled, 1, image.GetWhiteValue());
     Scale(doubled, CheckedMul(doubled.Width(), 2), CheckedMul(doubled.Height(), 2), /*interpolate=*/false);
     VisitPixels(doubled, [](auto pixels) {

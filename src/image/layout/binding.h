@@ -28,7 +28,8 @@ struct Binding {
 std::vector<int> GetBlackBorderPathTop(const TDIB& image, const TRect& area, int maxNoise);
 std::vector<int> GetBlackBorderPathBottom(const TDIB& image, const TRect& area, int maxNoise);
 
-/// These two give the area's middle column when they find nothing.
+/// These two give the area's middle column when they find nothing. For an area that lies wholly outside the image that
+/// is the middle of the area as given, and one whose left and right edges add up beyond an `int` throws `EIntOverflow`.
 Binding FindBindingByValleys(const TDIB& image, const TRect& area, int maxNoise);
 Binding FindBindingByText(const TDIB& image, const TRect& area);
 

@@ -47,8 +47,9 @@ struct TFont {
     bool operator==(const TFont&) const = default;
 };
 
-/// The names of the families that cover a character set, in UTF-8 and in byte order; all of them for `Default`. The
-/// list is made on the first call for its character set and then kept, unchanged, for the life of the process.
+/// The names of the families that cover a character set, in UTF-8 and in byte order; all of them for `Default`,
+/// `Symbol` and a number that names no set. The list is made on the first call for its number and then kept,
+/// unchanged, for the life of the process: each number that a caller brings keeps a list of its own.
 const std::vector<std::string>& GetInstalledFontFamilies(FontCharset charset);
 
 /// Whether that list holds exactly this name.

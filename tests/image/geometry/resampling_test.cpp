@@ -97,6 +97,18 @@ TEST(MultiplyResolution, AveragesWithWhiteBeyondTheImage) {
     EXPECT_EQ(ValuesOf(image), (Values{{0, 101, 100, 197}, {150, 152, 181, 216}}));
 }
 
+// The white border that the means are taken with must not become pixels of their own.
+TEST(MultiplyResolution, LeavesAnImageWithoutPixelsWithout) {
+    for (const TPoint size : {TPoint{0, 5}, TPoint{3, 0}, TPoint{0, 0}}) {
+        TDIB image(size.X, size.Y, pf8bit, 300, 300);
+        MultiplyResolution(image, 2);
+        EXPECT_EQ(image.Width(), 2 * size.X) << size.X << " x " << size.Y;
+        EXPECT_EQ(image.Height(), 2 * size.Y) << size.X << " x " << size.Y;
+        EXPECT_EQ(image.PixelFormat(), pf8bit);
+        EXPECT_EQ(image.XResolution(), 300);
+    }
+}
+
 TEST(ScaleAndCenterTo, AveragesChannelsAndStaysInsideTheRectangle) {
     const TDIB image = ImageOf(4, 4, pf24bit, [](int x, int y) {
         return y == 3 ? 0 : x % 2 == 0 ? 0x000100 : 0x0A0400;
