@@ -76,7 +76,8 @@ TDIB HSVqPaletteChart(const THSVqHisto& histo);
 
 /// A white image of the area's size (right and bottom edges not counted) with as much of the source as fits, except
 /// where a mask is given and is not 0; a null mask copies everything. Throws `EQuorvaleException` "Invalid rect !" for
-/// a mask that is smaller than what is copied, and as the image's constructor for a reversed area.
+/// a mask that is smaller than what is copied, as the image's constructor for a reversed area, and `EIntOverflow` for
+/// one wider or higher than an `int` counts.
 TDIB CopyImageIntoRect(const TDIB& source, const TDIB* mask, const TRect& area);
 
 }  // namespace quorio
