@@ -59,12 +59,12 @@ double HSVToBinDistance(const THSVqHisto& histo, const THSV& color, int index);
 std::vector<int> GetDominantBins(const THSVqHisto& histo, int count);
 
 /// Squares in rows across `area`, from `position` on, which is left at the next free place. One that does not fit the
-/// image is skipped.
+/// image is skipped. A place beyond what an `int` counts throws `EIntOverflow`, and the squares before it stay drawn.
 void DrawColorSwatches(TDIB& image, TPoint& position, std::span<const RGBQUAD> colors, const TRect& area, int gap,
                        int size);
 void DrawHSVSwatches(TDIB& image, TPoint& position, std::span<const THSV> colors, const TRect& area, int gap, int size);
 
-/// As many of the dominant colours as the area holds.
+/// As many of the dominant colours as the area holds, which may reach beyond the image; throws as the swatches do.
 void DrawDominantColors(const THSVqHisto& histo, TDIB& image, const TRect& area);
 
 /// A copy of the image, as `CopyImageIntoRect` makes it (and throws), with the dominant colours in a strip on its
@@ -76,7 +76,8 @@ TDIB HSVqPaletteChart(const THSVqHisto& histo);
 
 /// A white image of the area's size (right and bottom edges not counted) with as much of the source as fits, except
 /// where a mask is given and is not 0; a null mask copies everything. Throws `EQuorvaleException` "Invalid rect !" for
-/// a mask that is smaller than what is copied, and as the image's constructor for a reversed area.
+/// a mask that is smaller than what is copied, as the image's constructor for a reversed area, and `EIntOverflow` for
+/// one wider or higher than an `int` counts.
 TDIB CopyImageIntoRect(const TDIB& source, const TDIB* mask, const TRect& area);
 
 }  // namespace quorio

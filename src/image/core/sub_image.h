@@ -13,11 +13,13 @@ struct TBlobItem;
 
 /// A new image of the rectangle, with the depth, colour table and resolution of its source. A rectangle that reaches
 /// outside is cut to the image or, with `blankIfOutside`, keeps its size and is white there. Throws
-/// `EQuorvaleException` "Invalid rect !" when the rectangle is reversed or nothing is left of it.
+/// `EQuorvaleException` "Invalid rect !" when the rectangle is reversed or nothing is left of it and, with
+/// `blankIfOutside`, `EIntOverflow` for one wider or higher than an `int` counts and as the image's constructor for one
+/// that no image can have.
 TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = false);
 
 /// A white image of the blob's rectangle that holds only the pixels at the blob's points. Throws `EIntOverflow` for a
-/// rectangle wider or higher than an `int` counts.
+/// rectangle wider or higher than an `int` counts, and as the image's constructor for one that no image can have.
 /// (A template only so that four numbers in braces mean a rectangle.)
 template <std::same_as<TBlobItem> Blob>
 TDIB GetSubImage(const TDIB& image, const Blob& blob);

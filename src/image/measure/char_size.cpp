@@ -1,6 +1,8 @@
 #include "image/measure/char_size.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "base/numbers.h"
 #include "base/units.h"
@@ -24,9 +26,11 @@ int CalcAverageCharSize(const TDIB& image, const TRect& area, const TBlobList* b
     int leadingCount = 0;
     for (const TBlobItem& blob : blobs == nullptr ? ownBlobs : *blobs) {
         if (!IsRectEnclosed(blob.Rect, area)) continue;
-        const int height = InclusiveHeight(blob.Rect);
-        const int points = Round(height / pixelsPerPoint);
-        if (InclusiveWidth(blob.Rect) >= kDashRatio * height || points < kMinPoints || points > kMaxPoints) continue;
+        // A caller's blob may span more than an `int` counts. Sizes beyond the range are held just outside it.
+        const int64_t height = int64_t{blob.Rect.Bottom} - blob.Rect.Top + 1;
+        const int64_t width = int64_t{blob.Rect.Right} - blob.Rect.Left + 1;
+        const int points = Round(std::clamp(height / pixelsPerPoint, kMinPoints - 1.0, kMaxPoints + 1.0));
+        if (width >= kDashRatio * height || points < kMinPoints || points > kMaxPoints) continue;
         if (++counts[points] > leadingCount) {
             leadingCount = counts[points];
             formerLeader = std::exchange(leader, points);

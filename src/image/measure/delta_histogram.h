@@ -16,7 +16,8 @@ namespace quorio {
 /// The differences of each inner pixel of an 8-bit image to its eight neighbours.
 THistoValues CalcDeltaHistoFull(const TDIB& image);
 
-/// Those to its four neighbours. This also takes the weighted greys of a 24-bit image of at least two columns.
+/// Those to its four neighbours. This also takes the weighted greys of a 24-bit image of at least two columns; one of
+/// fewer throws `EIntOverflow` too.
 THistoValues CalcDeltaHistoStrong(const TDIB& image);
 
 THistoValues CalcDeltaHisto(const TDIB& image, TConnectionType connection);

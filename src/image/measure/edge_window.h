@@ -13,8 +13,9 @@ namespace quorio {
 
 class EdgeRepeatingCopy {
 public:
-    /// `margin` is how many columns are needed on each side. The image must have pixels, or this throws
-    /// `EIntOverflow`, as it does for a copy larger than an `int` counts.
+    /// `margin` is how many columns are needed on each side; a negative one throws `ERangeError` "A margin cannot be
+    /// negative". The image must have pixels, or this throws `EIntOverflow`, as it does for a copy larger than an
+    /// `int` counts.
     EdgeRepeatingCopy(const TDIB& image, int margin);
 
     /// Row y, which may be any number, from column x on, which may lie in the margin.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <limits>
 
 #include "image/core/pixel_color.h"
 #include "support/images.h"
@@ -114,6 +115,29 @@ TEST(HsvHistogram, SwatchesGoInRowsAcrossTheAreaAndSkipWhatDoesNotFit) {
                    {{5, 2}, Rgb(0, 255, 0)}, {{6, 1}, kWhite},         {{1, 4}, kWhite}, {{1, 5}, kWhite}};
     for (const auto& p : kPixels)
         EXPECT_EQ(GetPixelRGB(image, p.Place.X, p.Place.Y), p.Color) << p.Place.X << "," << p.Place.Y;
+}
+
+// An area may reach past the image's edge, and past what an `int` counts, and still hold the swatches that fit.
+TEST(HsvHistogram, DominantColoursFillWhatFitsOfAnyArea) {
+    THSVqHisto histo;
+    InitHSVqHisto(histo);
+    const int green = RGBToBinIndex(histo, kGreen);
+    const int blue = RGBToBinIndex(histo, Rgb(0, 0, 255));
+    histo.values[green] = 9;
+    histo.values[blue] = 5;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const TRect kAreas[] = {{-1, 0, 29, 20}, {-1, 0, kMax, 20}, {-1, 0, 29, kMax}, {-1, 0, kMax, kMax}};
+    for (const TRect& area : kAreas) {
+        TDIB image = testing::ImageOf(30, 20, pf24bit, [](int, int) { return ColorToValue24(kWhite); });
+        DrawDominantColors(histo, image, area);
+        // Squares of 10 with a gap of 1, from (0, 1); a third would leave the image.
+        EXPECT_EQ(GetPixelRGB(image, 0, 1), BinIndexToRGB(histo, green)) << area.Right << "," << area.Bottom;
+        EXPECT_EQ(GetPixelRGB(image, 11, 10), BinIndexToRGB(histo, blue)) << area.Right << "," << area.Bottom;
+        EXPECT_EQ(GetPixelRGB(image, 22, 1), kWhite) << area.Right << "," << area.Bottom;
+    }
+    TDIB image(30, 20, pf24bit);
+    EXPECT_THROW(DrawDominantColors(histo, image, {kMax, 0, kMin, 20}), EIntOverflow);
 }
 
 TEST(ColorSpaces, APackedColourHasBlueInItsLowByte) {

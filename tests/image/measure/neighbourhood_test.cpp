@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <string>
 
 #include "base/numbers.h"
+#include "image/measure/edge_window.h"
 #include "image/measure/focus.h"
 #include "image/measure/integral_image.h"
 #include "image/measure/local_area.h"
@@ -122,6 +124,27 @@ TEST(LocalArea, RefusesOtherDepthsBeforeChangingAnything) {
         const auto before = ValuesOf(image);
         EXPECT_EQ(testing::ErrorOf([&, &run = run] { run(image); }), needsGrey) << BitsPerPixel(format) << " bits";
         EXPECT_EQ(ValuesOf(image), before);
+    }
+}
+
+// Wider than a word, so that a copy with too short rows would be written past its end.
+TEST(EdgeWindow, RepeatsTheEdgesAndRefusesANegativeMargin) {
+    for (const TPixelFormat format : {pf8bit, pf24bit}) {
+        const TDIB image = testing::ImageOf(65, 2, format, [](int x, int y) { return x + 100 * y; });
+        const int size = image.StorageBits() / 8;
+        for (const int margin : {0, 1, 3}) {
+            const EdgeRepeatingCopy copy(image, margin);
+            for (int y = -2; y < 4; ++y) {
+                const int row = std::clamp(y, 0, 1);
+                for (int x = -margin; x < 65 + margin; ++x) {
+                    const uint8_t* from = image.Row(row) + std::clamp(x, 0, 64) * size;
+                    EXPECT_TRUE(std::equal(from, from + size, copy.At(x, y)))
+                        << size << " " << margin << " " << x << "," << y;
+                }
+            }
+        }
+        for (const int margin : {-1, -7, std::numeric_limits<int>::min()})
+            EXPECT_THROW(EdgeRepeatingCopy(image, margin), ERangeError) << margin;
     }
 }
 
