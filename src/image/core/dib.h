@@ -16,8 +16,9 @@
 // `ELimitError` for an image of 2 GiB or more; a resolution whose pixels per metre do not fit an `int` throws
 // `EIntOverflow` there, as in `SetXResolution` and `SetYResolution`. Whatever takes a handle throws `Exception`
 // "Invalid image or memory handle N" for one that names no block. Whatever takes an existing bitmap throws as
-// `CheckedHeader` does, and `EQuorvaleException` "The image does not fit the memory that holds it" when the rows run
-// past its end. A call that throws leaves the image as it was.
+// `CheckedHeader` does, as `CalcImageSizes` does for its size (a negative height, as a top-down bitmap has, included),
+// and `EQuorvaleException` "The image does not fit the memory that holds it" when the rows run past its end. A call
+// that throws leaves the image as it was.
 
 #pragma once
 

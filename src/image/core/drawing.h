@@ -35,7 +35,7 @@ void FillRectList(TDIB& image, const TBlobList& blobs, int color);
 void DrawBlob(TDIB& image, const TBlobItem& blob, int color);
 
 /// The ellipse is computed at every `step` of its angle: in degrees for the outline, in radians for the filled one.
-/// 0 chooses a step.
+/// 0 chooses a step; a tiny one takes as many steps as it says.
 void DrawEllipse(TDIB& image, TPoint center, int xRay, int yRay, double step, int color);
 void FillEllipse(TDIB& image, TPoint center, int xRay, int yRay, double step, int color);
 

@@ -23,7 +23,8 @@ void WalkLine(TPoint first, TPoint second, const TLineProc& visit);
 void ExecProcForPixelInLine(int x1, int y1, int x2, int y2, const TLineProc& visit);
 void FindPixelInLine(int x1, int y1, int x2, int y2, TPointList& points);
 
-/// Appends a point for every `step` degrees (1 if not above 0), whether or not it differs from the last.
+/// Appends a point for every `step` degrees (1 if not above 0), whether or not it differs from the last, so a tiny
+/// step asks for as many points as it says, until memory runs out.
 void FindPixelInEllipse(TPoint center, int xRay, int yRay, TPointList& points, double step);
 
 /// The point of an ellipse at an angle in radians, from its centre.
