@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <map>
 
 #include "base/numbers.h"
@@ -123,17 +122,11 @@ void DrawHSVSwatches(TDIB& image, TPoint& position, std::span<const THSV> colors
 }
 
 void DrawDominantColors(const THSVqHisto& histo, TDIB& image, const TRect& area) {
-    // The area may reach far beyond the image, its sides even past what an `int` counts. A side held to that still
-    // leaves room for millions of swatches, and no more bins than there are can come.
-    const auto side = [](int from, int to) {
-        return std::clamp<int64_t>(int64_t{to} - from, -std::numeric_limits<int>::max(),
-                                   std::numeric_limits<int>::max());
-    };
-    const int64_t room =
-        side(area.Left, area.Right) * side(area.Top, area.Bottom) / ((kSwatchSize + 1) * (kSwatchSize + 1));
+    // The area may reach beyond the image, but its sides and its number of pixels must be counted in an `int`.
+    const int room = CheckedMul(CheckedSub(area.Right, area.Left), CheckedSub(area.Bottom, area.Top)) /
+                     ((kSwatchSize + 1) * (kSwatchSize + 1));
     std::vector<RGBQUAD> colors;
-    for (const int bin : GetDominantBins(histo, static_cast<int>(std::min<int64_t>(room, std::ssize(histo.values)))))
-        colors.push_back(BinIndexToRGB(histo, bin));
+    for (const int bin : GetDominantBins(histo, room)) colors.push_back(BinIndexToRGB(histo, bin));
     TPoint position{CheckedAdd(area.Left, 1), CheckedAdd(area.Top, 1)};
     DrawColorSwatches(image, position, colors, area, 1, kSwatchSize);
 }

@@ -64,7 +64,8 @@ void DrawColorSwatches(TDIB& image, TPoint& position, std::span<const RGBQUAD> c
                        int size);
 void DrawHSVSwatches(TDIB& image, TPoint& position, std::span<const THSV> colors, const TRect& area, int gap, int size);
 
-/// As many of the dominant colours as the area holds, which may reach beyond the image; throws as the swatches do.
+/// As many of the dominant colours as the area holds, which may reach beyond the image. Throws `EIntOverflow`, drawing
+/// nothing, for an area whose sides or whose number of pixels an `int` cannot count, and as the swatches do.
 void DrawDominantColors(const THSVqHisto& histo, TDIB& image, const TRect& area);
 
 /// A copy of the image, as `CopyImageIntoRect` makes it (and throws), with the dominant colours in a strip on its

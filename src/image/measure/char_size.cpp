@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
 #include "base/numbers.h"
 #include "base/units.h"
@@ -16,7 +15,7 @@ int CalcAverageCharSize(const TDIB& image, const TRect& area, const TBlobList* b
     constexpr int kMinPoints = 6;
     constexpr int kMaxPoints = 72;
     constexpr int kDefaultPoints = 10;
-    constexpr int64_t kDashRatio = 4;
+    constexpr int kDashRatio = 4;
 
     const TBlobList ownBlobs = blobs == nullptr ? FindCharacters(image) : TBlobList{};
     const double pixelsPerPoint = UsableResolution(image, Axis::Vertical) / kPointsPerInch;
@@ -26,11 +25,12 @@ int CalcAverageCharSize(const TDIB& image, const TRect& area, const TBlobList* b
     int leadingCount = 0;
     for (const TBlobItem& blob : blobs == nullptr ? ownBlobs : *blobs) {
         if (!IsRectEnclosed(blob.Rect, area)) continue;
-        // A caller's blob may span more than an `int` counts. Sizes beyond the range are held just outside it.
-        const int64_t height = int64_t{blob.Rect.Bottom} - blob.Rect.Top + 1;
-        const int64_t width = int64_t{blob.Rect.Right} - blob.Rect.Left + 1;
+        // A caller's blob may span more than an `int` counts; that overflows, as the dash test of one over a quarter of
+        // that height does. A height of very many points is merely too large.
+        const int height = CheckedAdd(CheckedSub(blob.Rect.Bottom, blob.Rect.Top), 1);
+        const int width = CheckedAdd(CheckedSub(blob.Rect.Right, blob.Rect.Left), 1);
         const int points = Round(std::clamp(height / pixelsPerPoint, kMinPoints - 1.0, kMaxPoints + 1.0));
-        if (width >= kDashRatio * height || points < kMinPoints || points > kMaxPoints) continue;
+        if (width >= CheckedMul(kDashRatio, height) || points < kMinPoints || points > kMaxPoints) continue;
         if (++counts[points] > leadingCount) {
             leadingCount = counts[points];
             formerLeader = std::exchange(leader, points);

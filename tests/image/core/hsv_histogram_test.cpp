@@ -117,8 +117,9 @@ TEST(HsvHistogram, SwatchesGoInRowsAcrossTheAreaAndSkipWhatDoesNotFit) {
         EXPECT_EQ(GetPixelRGB(image, p.Place.X, p.Place.Y), p.Color) << p.Place.X << "," << p.Place.Y;
 }
 
-// An area may reach past the image's edge, and past what an `int` counts, and still hold the swatches that fit.
-TEST(HsvHistogram, DominantColoursFillWhatFitsOfAnyArea) {
+// An area may reach past the image's edge and still hold the swatches that fit; one whose sides or number of pixels
+// an `int` cannot count overflows before anything is drawn.
+TEST(HsvHistogram, DominantColoursFillWhatFitsOfAnAreaAnIntCounts) {
     THSVqHisto histo;
     InitHSVqHisto(histo);
     const int green = RGBToBinIndex(histo, kGreen);
@@ -127,17 +128,23 @@ TEST(HsvHistogram, DominantColoursFillWhatFitsOfAnyArea) {
     histo.values[blue] = 5;
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
-    const TRect kAreas[] = {{-1, 0, 29, 20}, {-1, 0, kMax, 20}, {-1, 0, 29, kMax}, {-1, 0, kMax, kMax}};
-    for (const TRect& area : kAreas) {
-        TDIB image = testing::ImageOf(30, 20, pf24bit, [](int, int) { return ColorToValue24(kWhite); });
+    const auto white = [] {
+        return testing::ImageOf(30, 20, pf24bit, [](int, int) { return ColorToValue24(kWhite); });
+    };
+    for (const TRect& area : {TRect{-1, 0, 29, 20}, TRect{-1, 0, 29, kMax / 30 - 1}}) {
+        TDIB image = white();
         DrawDominantColors(histo, image, area);
         // Squares of 10 with a gap of 1, from (0, 1); a third would leave the image.
-        EXPECT_EQ(GetPixelRGB(image, 0, 1), BinIndexToRGB(histo, green)) << area.Right << "," << area.Bottom;
-        EXPECT_EQ(GetPixelRGB(image, 11, 10), BinIndexToRGB(histo, blue)) << area.Right << "," << area.Bottom;
-        EXPECT_EQ(GetPixelRGB(image, 22, 1), kWhite) << area.Right << "," << area.Bottom;
+        EXPECT_EQ(GetPixelRGB(image, 0, 1), BinIndexToRGB(histo, green)) << area.Bottom;
+        EXPECT_EQ(GetPixelRGB(image, 11, 10), BinIndexToRGB(histo, blue)) << area.Bottom;
+        EXPECT_EQ(GetPixelRGB(image, 22, 1), kWhite) << area.Bottom;
     }
-    TDIB image(30, 20, pf24bit);
-    EXPECT_THROW(DrawDominantColors(histo, image, {kMax, 0, kMin, 20}), EIntOverflow);
+    const TRect kTooLarge[] = {{-1, 0, kMax, 20}, {-1, 0, 29, kMax}, {0, 0, kMax, kMax}, {kMax, 0, kMin, 20}};
+    for (const TRect& area : kTooLarge) {
+        TDIB image = white();
+        EXPECT_THROW(DrawDominantColors(histo, image, area), EIntOverflow) << area.Left << "," << area.Right;
+        EXPECT_EQ(GetPixelRGB(image, 0, 1), kWhite) << area.Left << "," << area.Right;
+    }
 }
 
 TEST(ColorSpaces, APackedColourHasBlueInItsLowByte) {
