@@ -23,7 +23,7 @@ public:
     using Word = uint64_t;
     static constexpr int kWordBits = 64;
 
-    /// All clear.
+    /// All clear. Neither side may be negative.
     BitPlane(int width, int height);
 
     /// Set where an image of any depth has the pixel value; `Ink` where it has its black.
@@ -48,6 +48,7 @@ public:
     int Height() const { return FHeight; }
     int WordsPerRow() const { return FWordsPerRow; }
 
+    /// Rows, pixels and columns are not checked here: y lies from 0 to the height, x from 0 to the width, excluded.
     /// Whoever writes whole words keeps the bits beyond the width clear; see `LastWordMask`.
     std::span<Word> Row(int y) { return {FWords.data() + Offset(y), static_cast<size_t>(FWordsPerRow)}; }
     std::span<const Word> Row(int y) const { return {FWords.data() + Offset(y), static_cast<size_t>(FWordsPerRow)}; }
