@@ -151,6 +151,9 @@ TEST(CffFont, RunsEveryKindOfOperator) {
         {"8 32 put 9 33 put 32 get 1 2 5 4 ifelse rlineto", "M 0 0 L 8 2 Z"},
         {"-107 callsubr -107 callgsubr 5 callsubr", "M 0 0 L 1 0 L 1 2 Z"},
         {"500 10 20 32 33 endchar 1 hlineto", "M 0 0 L 3 0 Z M 14 20 L 14 25 Z"},
+        // An accented letter whose codes do not both name glyphs of the font is no glyph, whatever came before.
+        {"500 1 2 rmoveto 3 hlineto 0 0 636 -88 endchar", ""},
+        {"500 1 2 rmoveto 3 hlineto 0 0 32 65 endchar", ""},
     };
     for (const auto& [code, expected] : cases) {
         TinyCff cff({code, "9 1 1 hstem hintmask #05 3 hlineto endchar", "9 4 hmoveto 5 vlineto endchar"});

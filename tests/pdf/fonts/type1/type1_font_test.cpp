@@ -156,6 +156,10 @@ TEST(Type1Font, RunsFlexesAccentsAndSubroutines) {
          "M 40 20 L 45 20 Z M 130 200 C 131 200 132 201 135 201 C 138 201 139 200 140 200 L 140 204 Z"},
         {"1 2 500 0 sbw 0 hmoveto 4 callsubr 99 callsubr 4 1 3 callothersubr pop callsubr endchar", "M 1 2 L 10 2 Z"},
         {"0 0 hsbw #FF #00 #01 #00 #00 1000 div 1 0 div rlineto #F7", "M 0 0 L 65.536 0 Z"},
+        // An accented letter whose codes do not both name glyphs of the font is no glyph, whatever came before.
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 65 -88 seac", ""},
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 636 194 seac", ""},
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 66 194 seac", ""},
     };
     source.Glyphs["acute"] = flex;
     for (const auto& [code, expected] : cases) {
