@@ -202,6 +202,8 @@ struct FontAnalysis {
             Data.Rasterizer = MakeCFFDecoder(rasterizer->FontData());
             return;
         }
+        // Outlines on an em of a few units, or of none, are garbage: a face stands in for the whole program.
+        if (!rasterizer->Parser().GetHeadTable().HasUsableEm) return SubstituteCIDFont(FontTechnology::TrueType);
         rasterizer->SetFlags(Flags);
         IsShownByCode = rasterizer->Symbolic();
         for (int code = 0; IsShownByCode && code < kSimpleCodeCount; ++code) {

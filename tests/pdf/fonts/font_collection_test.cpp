@@ -7,7 +7,9 @@
 #include "pdf/fonts/outline_checks.h"
 #include "pdf/fonts/truetype/rasterizer.h"
 #include "pdf/fonts/truetype/simple_rasterizer.h"
+#include "pdf/fonts/truetype/tiny_font.h"
 #include "pdf/fonts/type1/decoder.h"
+#include "pdf/fonts/type1/tiny_type1.h"
 #include "platform/fonts/installed_face.h"
 #include "support/installed_fonts.h"
 
@@ -339,9 +341,39 @@ TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
     }
 }
 
-TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
+// A program that is damaged throughout is replaced by a face, as one that is not embedded would be; one that is only
+// unusual draws itself.
+TEST_F(FontCollection, ReplacesAnEmbeddedProgramThatCannotBeDrawn) {
+    const auto trueType = [](int unitsPerEm) {
+        return testing::TinyFont({testing::Triangle(700)},
+                                 {{"head", BuildHeadTable({.unitsPerEm = static_cast<uint16_t>(unitsPerEm)})}});
+    };
     AddStream(1, "");
-    EXPECT_TRUE(Select("/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>").Substituted);
+    AddStream(2, trueType(0));
+    AddStream(3, trueType(8));
+    AddStream(4, trueType(16));
+    AddStream(5, testing::TinyType1{.Room = 47098}.PFB());
+    const std::string simple =
+        "/Subtype /TrueType /BaseFont /Lost /Encoding /WinAnsiEncoding /FontDescriptor << /Flags 32";
+    const std::pair<std::string, bool> cases[] = {
+        {"/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /FontFile3 1 0 R >>", true},
+        {simple + " /FontFile2 2 0 R >>", true},
+        {simple + " /FontFile2 3 0 R >>", true},
+        {simple + " /FontFile2 4 0 R >>", false},
+        {"/Subtype /Type1 /BaseFont /Lost /FontDescriptor << /Flags 32 /FontFile 5 0 R >>", false},
+    };
+    for (const auto& [entries, isReplaced] : cases) {
+        const auto& font = Select(entries);
+        EXPECT_TRUE(font.Embedded) << entries;
+        EXPECT_EQ(font.Substituted, isReplaced) << entries;
+        if (isReplaced) {
+            EXPECT_FALSE(testing::Drawn(*font.Rasterizer, "A").empty()) << entries;
+        }
+    }
+    EXPECT_EQ(testing::Drawn(*Select(cases[4].first).Rasterizer, "A"), "M 40 20 L 45 20 Z");
+    const auto& composite = SelectComposite(
+        "/Encoding /Identity-H", "/Subtype /CIDFontType2 /BaseFont /Lost /FontDescriptor << /FontFile2 2 0 R >>");
+    EXPECT_TRUE(composite.Embedded && composite.Substituted);
 }
 
 // Some writers put TrueType programs into streams that announce compact ones: the program's own bytes tell.

@@ -1,3 +1,4 @@
+#include "pdf/fonts/type1/tiny_type1.h"
 #include "pdf/render/page_fixture.h"
 
 namespace quorio::pdf {
@@ -32,6 +33,18 @@ TEST_F(Annotations, FitTheirAppearanceIntoTheirRectangle) {
         {"/Subtype /Link /BS << /W 4 >> /Border [0 0 2] /Rect [1 -9 7 9]", ".##..##."},
     };
     for (const auto& [entries, expected] : cases) EXPECT_EQ(RowWith(entries), expected) << entries;
+}
+
+// Subsets often make their glyph dictionary larger than they fill it; the text is still drawn with their own glyphs.
+TEST_F(Annotations, DrawTheirTextWithTheFontsThatTheyEmbed) {
+    testing::TinyType1 subset{
+        .Glyphs = {{"A", "0 1000 hsbw 1000 hlineto 1000 vlineto -1000 hlineto closepath endchar"}}, .Room = 237};
+    DefineStream(6, "", subset.PFB());
+    Define(5,
+           "<< /Subtype /Type1 /BaseFont /ABCDEF+Squares /FirstChar 65 /LastChar 65 /Widths [1000] "
+           "/FontDescriptor << /Flags 4 /FontFile 6 0 R >> >>");
+    DefineStream(4, "/BBox [0 0 4 1] /Resources << /Font << /F 5 0 R >> >>", "BT /F 1 Tf 1 0 Td (AA) Tj ET");
+    EXPECT_EQ(RowWith("/Subtype /FreeText /AP << /N 4 0 R >>"), "...##...");
 }
 
 TEST_F(Annotations, LieOverTheContentAndItsClipUnlessTheyHighlight) {

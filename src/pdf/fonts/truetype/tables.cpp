@@ -101,6 +101,7 @@ TPDFTTheadTable ReadHead(std::string_view table) {
     head.fontRevision = fields.Fixed();
     fields.Skip(2 * sizeof(uint32_t));  // the checksum adjustment and the magic number
     fields.Read(head.flags, head.unitsPerEm, head.created, head.modified);
+    head.HasUsableEm = table.empty() || head.unitsPerEm >= TPDFTTheadTable::kLeastUnitsPerEm;
     if (head.unitsPerEm == 0) head.unitsPerEm = TPDFTTheadTable::kDefaultUnitsPerEm;
     head.Bounds = {fields.S16BE(), fields.S16BE(), fields.S16BE(), fields.S16BE()};
     fields.Read(head.macStyle, head.lowestRecPPEM);

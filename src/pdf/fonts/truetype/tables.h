@@ -28,6 +28,8 @@ inline constexpr int kLongGlyphOffsets = 1;
 
 struct TPDFTTheadTable {
     static constexpr uint16_t kDefaultUnitsPerEm = 2048;
+    /// A program that gives fewer units to its em is damaged: no font is designed on so coarse a grid.
+    static constexpr uint16_t kLeastUnitsPerEm = 16;
     struct Box {
         int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     };
@@ -36,6 +38,9 @@ struct TPDFTTheadTable {
     double fontRevision = 0;
     uint16_t flags = 0;
     uint16_t unitsPerEm = kDefaultUnitsPerEm;  ///< Never 0.
+    /// False when the table gives fewer than `kLeastUnitsPerEm` units, 0 among them, for which `unitsPerEm` holds the
+    /// default so that nothing divides by it. A font without the table has the default, and it serves.
+    bool HasUsableEm = true;
     uint64_t created = 0, modified = 0;
     Box Bounds;
     uint16_t macStyle = 0;

@@ -87,12 +87,20 @@ CffFont::CffFont(std::string data, FontDictionary& fontDict, bool forceCIDFont) 
     FIsCIDFont = forceCIDFont || top.Has(kROS);
     fontDict.FontBBox = top.Numbers(kFontBBox);
     fontDict.SetFontMatrix(top.Numbers(kFontMatrix));
-    FPrivate = ReadPrivate(top);
+    // A Private DICT that runs past the end of the data is the mark of a program cut short: the program is taken for
+    // one without glyphs, so that a face stands in for all of it, rather than drawing its glyphs without their
+    // subroutines and widths.
+    const auto topPrivate = ReadPrivate(top);
+    if (!topPrivate) return;
+    FPrivate = *topPrivate;
     FCharStrings = IndexAt(top.Offset(kCharStrings));
     if (GlyphCount() == 0) return;
+    if (FIsCIDFont && !ReadFontDicts(top, fontDict)) {
+        FCharStrings = CffIndex();
+        return;
+    }
     ReadCharset(top.Offset(kCharset));
     fontDict.Encoding = ReadEncoding(top.Offset(kEncoding));
-    if (FIsCIDFont) ReadFontDicts(top, fontDict);
 }
 
 ByteReader CffFont::At(size_t offset) const {
@@ -109,19 +117,19 @@ std::string_view CffFont::StringOf(size_t id) const {
     return id < standard.size() ? standard[id] : FStrings[static_cast<int64_t>(id - standard.size())];
 }
 
-CffPrivate CffFont::ReadPrivate(const CffDict& owner) const {
+std::optional<CffPrivate> CffFont::ReadPrivate(const CffDict& owner) const {
     const std::vector<double> place = owner.Numbers(kPrivate);
-    if (place.size() < 2) return {};
+    if (place.size() < 2) return CffPrivate();
     const size_t size = TruncSaturated(place[place.size() - 2]);
     const size_t offset = owner.Offset(kPrivate);
-    if (!At(offset).Has(size)) return {};
+    if (!ByteReader(FData).Contains(offset, size)) return std::nullopt;
 
     const CffDict dict(At(offset).Take(size));
-    return {dict.Offset(kSubrs) == 0 ? CffIndex() : IndexAt(offset + dict.Offset(kSubrs)),
-            dict.Number(kDefaultWidthX).value_or(0), dict.Number(kNominalWidthX).value_or(0)};
+    return CffPrivate{dict.Offset(kSubrs) == 0 ? CffIndex() : IndexAt(offset + dict.Offset(kSubrs)),
+                      dict.Number(kDefaultWidthX).value_or(0), dict.Number(kNominalWidthX).value_or(0)};
 }
 
-void CffFont::ReadFontDicts(const CffDict& top, FontDictionary& fontDict) {
+bool CffFont::ReadFontDicts(const CffDict& top, FontDictionary& fontDict) {
     constexpr size_t kMostFontDicts = 256;  // FDSelect has one byte to name them
     if (top.Offset(kFDSelect) != 0) FCIDSelect = ReadFDSelect(At(top.Offset(kFDSelect)), FCharStrings.Count());
 
@@ -132,9 +140,12 @@ void CffFont::ReadFontDicts(const CffDict& top, FontDictionary& fontDict) {
     const CffIndex dicts = IndexAt(top.Offset(kFDArray));
     for (size_t i = 0; i < std::min(dicts.Count(), kMostFontDicts); ++i) {
         const CffDict dict(dicts[static_cast<int64_t>(i)]);
-        FCIDPrivates.push_back(ReadPrivate(dict));
+        const auto ownPrivate = ReadPrivate(dict);
+        if (!ownPrivate) return false;
+        FCIDPrivates.push_back(*ownPrivate);
         if (!topHasScale) fontDict.SetFontMatrix(dict.Numbers(kFontMatrix));
     }
+    return true;
 }
 
 void CffFont::ReadCharset(size_t offset) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,8 @@ struct CffPrivate {
 class CffFont final : public CharstringFont {
 public:
     /// Reads a bare font, and sets what it says of itself in `fontDict`. What is damaged is absent, down to a font
-    /// without glyphs, and nothing throws. With `forceCIDFont` it counts as CID-keyed even when it does not say so.
+    /// without glyphs, which is what a Private DICT that runs past the end of the data makes of it; nothing throws.
+    /// With `forceCIDFont` it counts as CID-keyed even when it does not say so.
     CffFont(std::string data, FontDictionary& fontDict, bool forceCIDFont);
 
     int GlyphCount() const override { return static_cast<int>(FCharStrings.Count()); }
@@ -43,8 +45,10 @@ private:
     ByteReader At(size_t offset) const;
     CffIndex IndexAt(size_t offset) const;
     std::string_view StringOf(size_t id) const;
-    CffPrivate ReadPrivate(const CffDict& owner) const;
-    void ReadFontDicts(const CffDict& top, FontDictionary& fontDict);
+    /// Nothing when the Private DICT runs past the end of the data.
+    std::optional<CffPrivate> ReadPrivate(const CffDict& owner) const;
+    /// False when a Private DICT of the Font DICTs runs past the end of the data.
+    bool ReadFontDicts(const CffDict& top, FontDictionary& fontDict);
     void ReadCharset(size_t offset);
     TPDFCharsetNames ReadEncoding(size_t offset) const;
 

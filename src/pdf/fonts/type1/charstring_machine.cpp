@@ -79,6 +79,7 @@ TPDFGenericShape GlyphPen::TakeShape() {
 
 GlyphOutline CharstringMachine::Decode(std::string_view charstring) {
     const bool isComplete = Run(charstring) == Flow::EndChar;
+    if (FIsBroken) return {.Advance = FAdvance};
     return {FPen.TakeShape(), FAdvance, isComplete};
 }
 

@@ -86,8 +86,9 @@ class CharstringMachine {
 public:
     virtual ~CharstringMachine() = default;
 
-    /// The glyph as far as it could be drawn. It counts as served when its "endchar" was reached. A machine draws one
-    /// glyph: its pen and its count of steps are spent on it. Nothing throws.
+    /// The glyph as far as it could be drawn. It counts as served when its "endchar" was reached, and is empty and not
+    /// served when it proved broken. A machine draws one glyph: its pen and its count of steps are spent on it.
+    /// Nothing throws.
     GlyphOutline Decode(std::string_view charstring);
 
 protected:
@@ -100,6 +101,9 @@ protected:
     OperandStack FStack;
     GlyphPen FPen;
     double FAdvance = 0;
+    /// Set for a glyph that cannot be drawn at all, such as an accented letter whose parts the font does not have:
+    /// what it drew before it found out is dropped too.
+    bool FIsBroken = false;
 
 private:
     /// Carries out the number or operator that starts with `firstByte`.

@@ -36,8 +36,8 @@ public:
 
     /// Reads the encoding, box and matrix. Without a dictionary it is false, and StandardEncoding applies.
     bool DecodeFontDict();
-    /// Reads the glyphs; false when the portion does not decrypt to a font, or when its glyphs break off before the
-    /// program's own count of them. Those that could be read are kept.
+    /// Reads the glyphs; false when the portion does not decrypt to a font, or when it ends inside a charstring. Those
+    /// that could be read are kept.
     bool DecodeEncryptedPortion();
 
     /// Loads a bare CFF program or an OpenType file, and sets `FontDict` from it; false, with nothing changed, for a

@@ -166,14 +166,15 @@ private:
         FStack.Clear();
         const auto base = FFont.FindStandardGlyph(baseCode);
         const auto accent = FFont.FindStandardGlyph(accentCode);
-        if (!base && !accent) return Flow::Continue;
+        FIsBroken = !base || !accent;
+        if (FIsBroken) return Flow::EndChar;
 
         FPart = Part::Base;
-        if (base) Run(FFont.Charstring(*base));
+        Run(FFont.Charstring(*base));
         FPart = Part::Accent;
         FPen.Close();
         FPen.SetPosition({FSideBearing.X + accentX, FSideBearing.Y + accentY});
-        if (accent) Run(FFont.Charstring(*accent));
+        Run(FFont.Charstring(*accent));
         return Flow::EndChar;
     }
 

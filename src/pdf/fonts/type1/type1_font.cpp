@@ -114,31 +114,34 @@ std::string DecryptPrivatePortion(std::string_view encrypted) {
 
 // Subroutines are written "dup 5 23 RD <bytes> NP" and glyphs "/A 23 RD <bytes> ND", where RD is a procedure that the
 // font defines under a name of its choice to read that many bytes.
+//
+// "/CharStrings 228 dict" only makes room: a PostScript dictionary grows as it is filled, so the glyphs may be fewer
+// than that number, as they are in many subsets, or more. All of them are read, whatever it says.
 std::unique_ptr<Type1Font> Type1Font::Read(std::string_view privateText) {
     auto font = std::make_unique<Type1Font>();
     int lenIV = kRandomBytes;
-    std::optional<int> declaredGlyphs;
+    bool hasCharStrings = false;
     std::string_view readProcedure, lastDefined, key, length;
 
     PostScriptTokens tokens(privateText);
     for (std::string_view token = tokens.Next(); !token.empty(); token = tokens.Next()) {
         if (token == "/lenIV") lenIV = PostScriptInteger(tokens.Peek()).value_or(lenIV);
-        if (token == "/CharStrings" && font->GlyphCount() == 0)
-            declaredGlyphs = PostScriptInteger(tokens.Peek()).value_or(0);
+        hasCharStrings = hasCharStrings || token == "/CharStrings";
         if (token == "{" && length.starts_with('/')) lastDefined = length.substr(1);
         if (token == "readstring" && readProcedure.empty()) readProcedure = lastDefined;
 
         const bool reads = token == "RD" || token == "-|" || token == readProcedure;
         if (const int size = reads ? ParseInt(length).value_or(-1) : -1; size >= 0) {
             const auto stored = tokens.TakeBinary(size);
-            if (!stored || (key.starts_with('/') && font->GlyphCount() >= declaredGlyphs.value_or(0))) break;
+            if (!stored) {
+                font->FComplete = false;
+                break;
+            }
             font->AddCode(key, DecryptCharstring(*stored, lenIV));
         }
         key = std::exchange(length, token);
     }
-    if (!declaredGlyphs) return nullptr;
-    font->FComplete = font->GlyphCount() >= *declaredGlyphs;
-    return font;
+    return hasCharStrings ? std::move(font) : nullptr;
 }
 
 void Type1Font::AddCode(std::string_view key, std::string code) {

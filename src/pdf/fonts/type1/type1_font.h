@@ -41,8 +41,8 @@ public:
     /// Reads the decrypted private portion; null when that has no CharStrings entry.
     static std::unique_ptr<Type1Font> Read(std::string_view privateText);
 
-    /// False when the charstrings break off before as many glyphs as the program declares: what is left of a
-    /// damaged program.
+    /// False when a charstring or subroutine runs past the end of the data: what is left of a program cut short, whose
+    /// later glyphs are lost.
     bool IsComplete() const { return FComplete; }
 
     int GlyphCount() const override { return static_cast<int>(FGlyphs.size()); }

@@ -149,6 +149,7 @@ private:
         FStack.Clear();
     }
 
+    /// With four operands more, the glyph is an accented letter made of two others, which the codes name.
     Flow EndChar() {
         constexpr size_t kAccentOperands = 4;
         TakeAdvance(0);
@@ -156,7 +157,8 @@ private:
             const auto [accentX, accentY, baseCode, accentCode] = FStack.Pop<kAccentOperands>();
             const auto base = FFont.FindStandardGlyph(baseCode);
             const auto accent = FFont.FindStandardGlyph(accentCode);
-            if (base && accent) {
+            FIsBroken = !base || !accent;
+            if (!FIsBroken) {
                 DrawPart(*base, {0, 0});
                 DrawPart(*accent, {accentX, accentY});
             }

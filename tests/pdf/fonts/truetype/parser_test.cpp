@@ -67,6 +67,25 @@ TEST(TrueTypeParser, AbsentTablesGiveDefaults) {
     EXPECT_EQ(Parsed("true" + TinyFont({""}).substr(4)).GlyphCount(), 1);
 }
 
+// No font is designed on a grid of a few units to the em: a head table that says so, or says 0, is damaged. A font
+// without the table takes the default em, which serves.
+TEST(TrueTypeParser, TellsAnEmTooSmallToDrawBy) {
+    const std::pair<std::string, bool> cases[] = {
+        {BuildHeadTable({.unitsPerEm = 0}), false},
+        {BuildHeadTable({.unitsPerEm = 1}), false},
+        {BuildHeadTable({.unitsPerEm = 15}), false},
+        {BuildHeadTable({.unitsPerEm = 16}), true},
+        {BuildHeadTable({.unitsPerEm = 2048}), true},
+        {BuildHeadTable({.unitsPerEm = 1000}).substr(0, 18), false},
+        {std::string(), true},
+    };
+    for (const auto& [head, isUsable] : cases) {
+        const TPDFTrueTypeParser font = WithTable("head", head);
+        EXPECT_EQ(font.GetHeadTable().HasUsableEm, isUsable) << head.size() << " " << font.GetHeadTable().unitsPerEm;
+        EXPECT_GT(font.GetHeadTable().unitsPerEm, 0);
+    }
+}
+
 TEST(TrueTypeParser, PicksAFontOfACollection) {
     constexpr int kHeaderSize = 20;
     std::string first = TinyFont({""});

@@ -45,9 +45,9 @@ struct TinyCff {
         return Operand(kStartSize + Tables.size() - table.size());
     }
 
-    /// Gives the entry that points to a new Private DICT.
-    std::string AddPrivate(const Texts& subrs) {
-        return Operand(4) + Add(Operand(4) + "\x13" + CodeIndex(subrs)) + "\x12";
+    /// Gives the entry that points to a new Private DICT, which says that it takes `size` bytes.
+    std::string AddPrivate(const Texts& subrs, size_t size = 4) {
+        return Operand(size) + Add(Operand(4) + "\x13" + CodeIndex(subrs)) + "\x12";
     }
 
     std::string File() const {
@@ -151,6 +151,9 @@ TEST(CffFont, RunsEveryKindOfOperator) {
         {"8 32 put 9 33 put 32 get 1 2 5 4 ifelse rlineto", "M 0 0 L 8 2 Z"},
         {"-107 callsubr -107 callgsubr 5 callsubr", "M 0 0 L 1 0 L 1 2 Z"},
         {"500 10 20 32 33 endchar 1 hlineto", "M 0 0 L 3 0 Z M 14 20 L 14 25 Z"},
+        // An accented letter whose codes do not both name glyphs of the font is no glyph, whatever came before.
+        {"500 1 2 rmoveto 3 hlineto 0 0 636 -88 endchar", ""},
+        {"500 1 2 rmoveto 3 hlineto 0 0 32 65 endchar", ""},
     };
     for (const auto& [code, expected] : cases) {
         TinyCff cff({code, "9 1 1 hstem hintmask #05 3 hlineto endchar", "9 4 hmoveto 5 vlineto endchar"});
@@ -170,12 +173,12 @@ TEST(CffFont, BiasesAndBoundsCallsOfSubroutines) {
     }
 }
 
-std::string CidFont(const std::string& fdSelect, const std::string& topMatrix) {
+std::string CidFont(const std::string& fdSelect, const std::string& topMatrix, size_t secondPrivateSize = 4) {
     const std::string twoThousandths = "\x1E\x2C\x3F";
     TinyCff cff(Texts(4, "-107 callsubr endchar"));
     const std::string first = cff.AddPrivate({"1 hlineto"});
-    const std::string second =
-        cff.AddPrivate({"2 hlineto"}) + twoThousandths + Assemble("0 0") + twoThousandths + Assemble("0 0 #0C #07");
+    const std::string second = cff.AddPrivate({"2 hlineto"}, secondPrivateSize) + twoThousandths + Assemble("0 0") +
+                               twoThousandths + Assemble("0 0 #0C #07");
     cff.Top += Assemble("0 0 0 #0C #1E") + cff.Add("\0"s + Words({700, 1, 9})) + "\x0F";
     cff.Top += cff.Add(Index({first, second})) + "\x0C\x24";
     cff.Top += cff.Add(fdSelect) + "\x0C\x25" + topMatrix;
@@ -192,6 +195,24 @@ TEST(CffFont, FindsGlyphsAndSubroutinesOfCidKeyedFonts) {
         EXPECT_EQ(Drawn(*font, "GID:1"), "M 0 0 L 4 0 Z");
         EXPECT_EQ(Drawn(*font, "GID:9"), "");
     }
+}
+
+// A Private DICT that runs past the end of the data is the mark of a program cut short, which is refused whole: it has
+// no glyphs, so that a face stands in for it. One that ends at the end of the data is sound, even an empty one there.
+TEST(CffFont, RefusesAProgramWhosePrivateDictRunsPastTheEnd) {
+    const std::string widths = Assemble("0 #14 0 #15");
+    const struct {
+        size_t Size;
+        bool IsEmptyAtTheEnd;
+        int GlyphCount;
+    } cases[] = {{4, false, 2}, {3, false, 2}, {5, false, 0}, {19, false, 0}, {0, true, 2}, {1, true, 0}};
+    for (const auto& [size, isEmptyAtTheEnd, glyphCount] : cases) {
+        TinyCff cff({"3 hlineto endchar", "4 hlineto endchar"});
+        cff.Top += Operand(size) + cff.Add(isEmptyAtTheEnd ? "" : widths) + "\x12";
+        EXPECT_EQ(Load(cff.File())->CharStringCount(), glyphCount) << size << " " << isEmptyAtTheEnd;
+    }
+    EXPECT_EQ(Load(CidFont("\0\0\0\1\1"s, "", 4))->CharStringCount(), 4);
+    EXPECT_EQ(Load(CidFont("\0\0\0\1\1"s, "", 5000))->CharStringCount(), 0);
 }
 
 TEST(CffFont, CanBeToldThatItIsCIDKeyed) {

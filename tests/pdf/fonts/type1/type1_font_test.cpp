@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pdf/fonts/outline_checks.h"
-#include "pdf/fonts/type1/charstring_text.h"
 #include "pdf/fonts/type1/decoder.h"
+#include "pdf/fonts/type1/tiny_type1.h"
 #include "pdf/objects/structure.h"
 #include "support/scratch_folder.h"
 
@@ -10,54 +10,6 @@ namespace quorio::pdf {
 namespace {
 
 using namespace quorio::testing;
-
-std::string Encrypt(std::string_view plain, uint16_t key) {
-    std::string cipher;
-    for (const uint8_t byte : AsBytes(plain)) {
-        AppendU8(cipher, byte ^ key >> 8);
-        key = static_cast<uint16_t>((static_cast<uint8_t>(cipher.back()) + key) * 52845U + 22719);
-    }
-    return cipher;
-}
-
-struct TinyType1 {
-    std::map<std::string, std::string> Glyphs = {{"A", "30 500 hsbw 10 20 rmoveto 5 hlineto closepath endchar"}};
-    std::vector<std::string> Subrs;
-    std::string Entries;
-    std::string ReadName = "RD";
-    int LenIV = 4;
-    bool Hexadecimal = false;
-
-    std::string Stored(const std::string& text) const {
-        const std::string code = LenIV < 0 ? Assemble(text) : Encrypt(std::string(LenIV, 'x') + Assemble(text), 4330);
-        return " " + std::to_string(code.size()) + " " + ReadName + " " + code;
-    }
-
-    std::string Encrypted() const {
-        std::string text = "xxxxdup /Private 8 dict dup begin /" + ReadName +
-                           "{string currentfile exch readstring pop}executeonly def /lenIV " + std::to_string(LenIV) +
-                           " def /Subrs " + std::to_string(Subrs.size()) + " array\n";
-        for (size_t i = 0; i < Subrs.size(); ++i) text += "dup " + std::to_string(i) + Stored(Subrs[i]) + " NP\n";
-        text += "ND 2 index /CharStrings " + std::to_string(Glyphs.size()) + " dict dup begin\n";
-        for (const auto& [name, code] : Glyphs) text += "/" + name + Stored(code) + " ND\n";
-        const std::string binary = Encrypt(text + "end end", 55665);
-        std::string digits;
-        for (const uint8_t byte : AsBytes(binary)) digits += IntToHex(byte, 2) + (digits.size() % 65 == 62 ? "\n" : "");
-        return Hexadecimal ? digits : binary;
-    }
-
-    std::string PFB() const {
-        const std::string clear =
-            "%!PS-AdobeFont\n9 dict begin /Notice (a \\) /Encoding 1) def " + Entries + " currentfile eexec\n";
-        std::string file;
-        for (const std::string& segment : {clear, Encrypted(), std::string("cleartomark")}) {
-            AppendU16BE(file, file.empty() || segment == "cleartomark" ? 0x8001 : 0x8002);
-            AppendU32LE(file, segment.size());
-            file += segment;
-        }
-        return file + "\x80\x03";
-    }
-};
 
 std::unique_ptr<TPDFType1Decoder> Load(const std::string& pfb) {
     auto font = std::make_unique<TPDFType1Decoder>();
@@ -204,6 +156,10 @@ TEST(Type1Font, RunsFlexesAccentsAndSubroutines) {
          "M 40 20 L 45 20 Z M 130 200 C 131 200 132 201 135 201 C 138 201 139 200 140 200 L 140 204 Z"},
         {"1 2 500 0 sbw 0 hmoveto 4 callsubr 99 callsubr 4 1 3 callothersubr pop callsubr endchar", "M 1 2 L 10 2 Z"},
         {"0 0 hsbw #FF #00 #01 #00 #00 1000 div 1 0 div rlineto #F7", "M 0 0 L 65.536 0 Z"},
+        // An accented letter whose codes do not both name glyphs of the font is no glyph, whatever came before.
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 65 -88 seac", ""},
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 636 194 seac", ""},
+        {"30 500 hsbw 10 20 rmoveto 5 hlineto closepath 7 100 200 66 194 seac", ""},
     };
     source.Glyphs["acute"] = flex;
     for (const auto& [code, expected] : cases) {
@@ -222,20 +178,35 @@ TEST(Type1Font, RefusesOrSurvivesDamagedFiles) {
     }
     EXPECT_FALSE(TPDFType1Decoder().DecodeEncryptedPortion());
 
-    // A program whose charstrings break off before their count is refused, though what was read stays readable.
-    TinyType1 twoGlyphs;
-    twoGlyphs.Glyphs["B"] = twoGlyphs.Glyphs["A"];
-    const std::string encrypted = twoGlyphs.Encrypted();
-    for (const size_t lost : {size_t{0}, std::string_view(" ND\nend end").size() + 1}) {
+    // The number before "dict" only makes room, and subsets often make more than they fill, or less. Only a program
+    // that ends inside a charstring is refused, though what was read of it stays readable.
+    const struct {
+        size_t Room;
+        size_t Lost;  ///< the bytes cut from the end
+        bool IsSound;
+    } cases[] = {
+        {2, 0, true},
+        {3, 0, true},
+        {47098, 0, true},
+        {1, 0, true},
+        {0, 0, true},
+        {9, std::string_view("end end").size(), true},
+        {2, std::string_view(" ND\nend end").size() + 1, false},
+        {9, std::string_view(" ND\nend end").size() + 1, false},
+    };
+    for (const auto& [room, lost, isSound] : cases) {
+        TinyType1 twoGlyphs{.Room = room};
+        twoGlyphs.Glyphs["B"] = "30 500 hsbw 10 20 rmoveto 7 hlineto closepath endchar";
+        const std::string encrypted = twoGlyphs.Encrypted();
         TPDFStructure store;
         TPDFType1Decoder font;
         const std::string clear = "9 dict begin currentfile eexec\n";
         TPDFStream* stream = store.NewStream(clear + encrypted.substr(0, encrypted.size() - lost), true);
         stream->Dictionary()->AddNumber("Length1", static_cast<double>(clear.size()));
         ASSERT_TRUE(font.LoadPFBFromPDFStream(*stream));
-        EXPECT_EQ(font.DecodeEncryptedPortion(), lost == 0) << lost;
-        EXPECT_TRUE(font.GetGlyph("A").Served) << lost;
-        EXPECT_EQ(font.GetGlyph("B").Served, lost == 0) << lost;
+        EXPECT_EQ(font.DecodeEncryptedPortion(), isSound) << room << " " << lost;
+        EXPECT_EQ(Drawn(font, "A"), "M 40 20 L 45 20 Z") << room << " " << lost;
+        EXPECT_EQ(Drawn(font, "B"), isSound ? "M 40 20 L 47 20 Z" : "") << room << " " << lost;
     }
 
     // Damage must be survived, and must cost no more than it breaks: of copies with a few bytes changed, many still
