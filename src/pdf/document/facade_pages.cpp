@@ -166,6 +166,10 @@ std::string_view TVavezUZO::SelectedImageData() const {
     return FSelImage != nullptr ? std::string_view(FSelImage->ImageData) : std::string_view();
 }
 
+TPDFImageType TVavezUZO::SelectedImageType() const {
+    return FSelImage != nullptr ? FSelImage->ImageType : TPDFImageType::itUnknown;
+}
+
 std::string_view TVavezUZO::SelectedImageUnsupported() const {
     return FSelImage != nullptr ? std::string_view(FSelImage->Unsupported) : std::string_view();
 }
