@@ -162,7 +162,10 @@ int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<
 
     pdf->SelectImage(pdf->GetImageID(page + 1));
     TDIB embedded = LoadSelectedImage(*pdf);
-    pdf->SelectPage(page + 1);
+    // The image belongs with the page that shows it, which in a scan is the page of its own number, but not where a
+    // page without an image comes first.
+    const int shownOn = pdf->GetImagePage(page + 1);
+    pdf->SelectPage(shownOn > 0 ? shownOn : page + 1);
     FitToPage(embedded, *pdf);
     image.ReplaceContent(std::move(embedded));
     return found;

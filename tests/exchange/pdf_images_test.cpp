@@ -131,6 +131,33 @@ TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
     }
 }
 
+// The image of a scan fills the page that shows it, and that page says how it is turned and what its resolution is,
+// whatever its place among the pages. Here a page of text comes first, upright and of another shape, and a fax image
+// of 1200 x 400 fills the page of 6 x 2 inches after it.
+TEST(PDFImages, AnEmbeddedImageTakesItsTurnAndResolutionFromThePageThatShowsIt) {
+    Picture fax(400, std::string(1200, '.'));
+    for (int y = 0; y < 100; ++y) fax[y].replace(0, 300, 300, '#');  // the upper left corner
+    fax[399].replace(1100, 100, 100, '#');
+    const std::string text = "BT /F1 24 Tf 72 720 Td (A page of text) Tj ET";
+    const std::string file = PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 5 0 R/Resources<</Font<</F1 6 0 R>>>>>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 432 144]/Contents 7 0 R/Resources<</XObject<</I 8 0 R>>>>>>",
+         StreamText(text), "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+         StreamText("q 432 0 0 144 0 0 cm /I Do Q"),
+         StreamText(Group4Of(fax),
+                    "/Type/XObject/Subtype/Image/Width 1200/Height 400/BitsPerComponent 1/ColorSpace/DeviceGray"
+                    "/Decode[1 0]/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns 1200/Rows 400/BlackIs1 true>>")});
+    ViewStream counted(file);
+    EXPECT_EQ(CountPagesFromStream(counted, /*onlyImagesInPDF=*/true), 1);
+    const TDIB embedded = Load(file);
+    EXPECT_EQ(embedded.Width(), 1200);
+    EXPECT_EQ(embedded.Height(), 400);
+    EXPECT_EQ(embedded.XResolution(), 200);
+    EXPECT_EQ(embedded.YResolution(), 200);
+    EXPECT_TRUE(PictureOf(embedded) == fax) << "the image is not as it was coded";
+}
+
 /// A page of 16 x 4 points: the 8 x 4 image in the middle, drawn first, and a bar at each side drawn after it.
 std::string PageAround(const std::string& imageEntries, const std::string& data) {
     return PDFText(

@@ -194,6 +194,9 @@ public:
     int ImageCount();
     /// Counted from 1. Decodes a found image that has not been decoded yet, as selecting a document does its first.
     int GetImageID(int index);
+    /// Counted from 1, as GetImageID: the page that uses the found image first, or 0 when that is not known, as for the
+    /// images of FindImagesMode 2.
+    int GetImagePage(int index);
     bool SaveImageToStream(Stream& outStream) const;
     /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.
     std::string_view SelectedImageData() const;

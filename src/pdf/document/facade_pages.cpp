@@ -158,6 +158,10 @@ int TVavezUZO::GetImageID(int index) {
     return index > 0 ? IDForObject(Image(*FSelDoc, index - 1)) : 0;
 }
 
+int TVavezUZO::GetImagePage(int index) {
+    return ImagePage(*FSelDoc, index - 1);
+}
+
 bool TVavezUZO::SaveImageToStream(Stream& outStream) const {
     return FSelImage != nullptr && FSelImage->SaveToStream(outStream);
 }
