@@ -10,7 +10,6 @@
 #include "image/formats/bmp.h"
 #include "image/formats/gif.h"
 #include "image/formats/jpeg.h"
-#include "image/formats/jpeg2000.h"
 #include "image/formats/png.h"
 #include "image/formats/signatures.h"
 
@@ -63,23 +62,10 @@ std::string_view ExtensionOf(std::string_view fileName) {
 }  // namespace
 
 LoadResult LoadFromStream(TDIB& image, Stream& stream, const LoadOptions& options) {
-    LoadResult result{FormatOf(stream, "Invalid file format !")};
-    switch (result.Format) {
-        case FileFormat::BMP: LoadBMPFromStream(image, stream); break;
-        case FileFormat::TIFF: result.Storage = LoadTIFFFromStream(image, stream, options.Page); break;
-        case FileFormat::PNG: LoadPNGFromStream(image, stream); break;
-        case FileFormat::GIF: LoadGIFFromStream(image, stream); break;
-        case FileFormat::JPEG:
-            LoadJPEGFromStream(image, stream);
-            result.Storage.Compression = tcJPEG;
-            break;
-        case FileFormat::JPEG2000:
-            LoadJPEG2000FromStream(image, stream);
-            result.Storage.Compression = tcJPEG2000;
-            break;
-        case FileFormat::PDF: LoadPDF(image, stream, options); break;
-    }
-    return result;
+    const FileFormat format = FormatOf(stream, "Invalid file format !");
+    if (format != FileFormat::PDF) return LoadRasterFromStream(image, stream, format, options.Page);
+    LoadPDF(image, stream, options);
+    return {FileFormat::PDF};
 }
 
 LoadResult LoadFromFile(TDIB& image, const std::string& fileName, const LoadOptions& options) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "exchange/raster_files.h"
 #include "image/core/dib.h"
 #include "image/formats/tiff.h"
 
@@ -21,8 +22,6 @@ namespace quorio {
 
 /// What the TIFF pages that the library saves on its own account carry as their author.
 inline constexpr const char* kLibraryAuthor = "Quorvale Imaging Library";
-
-enum class FileFormat { TIFF = 1, BMP, JPEG, PNG, PDF, GIF, JPEG2000 };
 
 struct LoadOptions {
     /// Counted from 0: the page of a TIFF or PDF, or the embedded image of a PDF that is not rendered. A PDF without
@@ -35,14 +34,6 @@ struct LoadOptions {
     /// Receives the six information entries and the XMP text, in place of what it held; null when they are not wanted.
     /// Borrowed for the call, and filled even when the page then fails.
     std::vector<std::string>* PDFInfo = nullptr;
-};
-
-struct LoadResult {
-    FileFormat Format;
-    TiffStorage Storage;  ///< of a TIFF page; JPEG and JPEG 2000 set only the compression
-
-    /// The format in the low word and the compression in the high one.
-    int FormatCode() const { return static_cast<int>(Storage.Compression) << 16 | static_cast<int>(Format); }
 };
 
 /// Replaces the image with the one at the stream's position. Throws `EQuorvaleException` "Invalid file format !" for

@@ -6,10 +6,10 @@
 #include "base/numbers.h"
 #include "base/unicode.h"
 #include "base/units.h"
-#include "exchange/image_files.h"
 #include "exchange/kept_documents.h"
 #include "exchange/page_reduction.h"
 #include "exchange/pdf_errors.h"
+#include "exchange/raster_files.h"
 #include "image/core/flip_rotate.h"
 #include "image/core/whole_image.h"
 #include "pdf/document/facade.h"
@@ -62,15 +62,29 @@ TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduc
     return image;
 }
 
-// The file of a large scan is as large as its image, so it is read where it lies.
+/// The raster format of the image's file; none for what the image list never hands out.
+std::optional<FileFormat> FormatOf(pdf::TPDFImageType type) {
+    switch (type) {
+        case pdf::TPDFImageType::itJPEG: return FileFormat::JPEG;
+        case pdf::TPDFImageType::itTIFF: return FileFormat::TIFF;
+        case pdf::TPDFImageType::itPNG: return FileFormat::PNG;
+        case pdf::TPDFImageType::itBMP: return FileFormat::BMP;
+        default: return std::nullopt;
+    }
+}
+
+// The file of a large scan is as large as its image, so it is read where it lies. It is read as the format that the
+// image's filter names, whatever its bytes look like: told by its content, a document posing as its own JPEG image
+// would be opened as a document, and so on as deep as the file nests them.
 TDIB LoadSelectedImage(TVavezUZO& pdf) {
     ViewStream file(pdf.SelectedImageData());
     // The host learns why, as it does of the image's file alone, when the coding is one that is not decoded.
     const std::string_view unsupported = pdf.SelectedImageUnsupported();
-    if (file.Size() == 0)
+    const std::optional<FileFormat> format = FormatOf(pdf.SelectedImageType());
+    if (file.Size() == 0 || !format)
         throw EQuorvaleException(unsupported.empty() ? "PDF image cannot be decoded" : std::string(unsupported));
     TDIB image;
-    LoadFromStream(image, file);
+    LoadRasterFromStream(image, file, *format);
     if (pdf.ImageIsNegative()) Invert(image);
     return image;
 }
@@ -148,7 +162,10 @@ int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<
 
     pdf->SelectImage(pdf->GetImageID(page + 1));
     TDIB embedded = LoadSelectedImage(*pdf);
-    pdf->SelectPage(page + 1);
+    // The image belongs with the page that shows it, which in a scan is the page of its own number, but not where a
+    // page without an image comes first.
+    const int shownOn = pdf->GetImagePage(page + 1);
+    pdf->SelectPage(shownOn > 0 ? shownOn : page + 1);
     FitToPage(embedded, *pdf);
     image.ReplaceContent(std::move(embedded));
     return found;

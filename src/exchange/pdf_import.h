@@ -32,9 +32,10 @@ bool PDFLoadKeptPage(const std::string& fileName, TDIB& image, int page, std::ve
                      int renderingResolution, bool autoColorReduction);
 
 /// Gives the number of images, and leaves `image` alone when `page` names none of them. The document is taken to be a
-/// scan, with image n filling page n: that page says how the image is turned, and its size gives the resolution.
+/// scan, with each image filling the page that uses it first: that page says how the image is turned, and its size
+/// gives the resolution. The image's file is read as the raster format that its filter names, never as a document.
 /// Throws `EQuorvaleException` "PDF image cannot be decoded", or why its coding is not decoded, and what
-/// `LoadFromStream` throws of the embedded file.
+/// `LoadRasterFromStream` throws of the embedded file.
 int PDFLoadImageFromStream(Stream& inStream, TDIB& image, int page, std::vector<std::string>* pdfInfo);
 
 }  // namespace quorio

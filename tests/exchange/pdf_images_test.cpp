@@ -1,6 +1,11 @@
 // Images into PDF pages and back.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -11,6 +16,8 @@
 #include "exchange/version_info.h"
 #include "image/core/gray.h"
 #include "image/core/page_type.h"
+#include "image/formats/jpeg.h"
+#include "image/formats/png.h"
 #include "image/tone/threshold.h"
 #include "pdf/document/document.h"
 #include "pdf/document/document_writer.h"
@@ -22,6 +29,7 @@
 #include "support/pdf_text.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
+#include "support/small_stack.h"
 
 namespace quorio {
 namespace {
@@ -92,15 +100,20 @@ TEST(PDFImages, AnEmbeddedJBIG2ImageKeepsItsOneBit) {
     EXPECT_EQ(embedded.BitCount(), 1);
 }
 
-TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
-    codecs::Group4Encoder encoder(8, false);
-    for (const std::string& row : kMark) {
-        uint8_t bits = 0;
-        for (size_t x = 0; x < row.size(); ++x) bits |= (row[x] == '#' ? 0x80 : 0) >> x;
-        encoder.AddRow(ByteSpan(&bits, 1));
+/// The Group 4 fax data of a picture, with black coded as 1.
+std::string Group4Of(const Picture& picture) {
+    codecs::Group4Encoder encoder(static_cast<int>(picture[0].size()), false);
+    for (const std::string& row : picture) {
+        std::vector<uint8_t> bits((row.size() + 7) / 8);
+        for (size_t x = 0; x < row.size(); ++x) bits[x / 8] |= (row[x] == '#' ? 0x80 : 0) >> x % 8;
+        encoder.AddRow(bits);
     }
     const std::vector<uint8_t> coded = encoder.Finish();
-    const std::string data(coded.begin(), coded.end());
+    return {coded.begin(), coded.end()};
+}
+
+TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
+    const std::string data = Group4Of(kMark);
     Picture negative = kMark;
     for (std::string& row : negative) {
         for (char& pixel : row) pixel = pixel == '#' ? '.' : '#';
@@ -116,6 +129,33 @@ TEST(PDFImages, AnEmbeddedFaxImageLooksAsItsPageDoes) {
             EXPECT_EQ(PictureOf(Load(file, {.RenderingResolution = 72})), expected) << filter;
         }
     }
+}
+
+// The image of a scan fills the page that shows it, and that page says how it is turned and what its resolution is,
+// whatever its place among the pages. Here a page of text comes first, upright and of another shape, and a fax image
+// of 1200 x 400 fills the page of 6 x 2 inches after it.
+TEST(PDFImages, AnEmbeddedImageTakesItsTurnAndResolutionFromThePageThatShowsIt) {
+    Picture fax(400, std::string(1200, '.'));
+    for (int y = 0; y < 100; ++y) fax[y].replace(0, 300, 300, '#');  // the upper left corner
+    fax[399].replace(1100, 100, 100, '#');
+    const std::string text = "BT /F1 24 Tf 72 720 Td (A page of text) Tj ET";
+    const std::string file = PDFText(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 2/Kids[3 0 R 4 0 R]>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 5 0 R/Resources<</Font<</F1 6 0 R>>>>>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 432 144]/Contents 7 0 R/Resources<</XObject<</I 8 0 R>>>>>>",
+         StreamText(text), "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+         StreamText("q 432 0 0 144 0 0 cm /I Do Q"),
+         StreamText(Group4Of(fax),
+                    "/Type/XObject/Subtype/Image/Width 1200/Height 400/BitsPerComponent 1/ColorSpace/DeviceGray"
+                    "/Decode[1 0]/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns 1200/Rows 400/BlackIs1 true>>")});
+    ViewStream counted(file);
+    EXPECT_EQ(CountPagesFromStream(counted, /*onlyImagesInPDF=*/true), 1);
+    const TDIB embedded = Load(file);
+    EXPECT_EQ(embedded.Width(), 1200);
+    EXPECT_EQ(embedded.Height(), 400);
+    EXPECT_EQ(embedded.XResolution(), 200);
+    EXPECT_EQ(embedded.YResolution(), 200);
+    EXPECT_TRUE(PictureOf(embedded) == fax) << "the image is not as it was coded";
 }
 
 /// A page of 16 x 4 points: the 8 x 4 image in the middle, drawn first, and a bar at each side drawn after it.
@@ -195,6 +235,91 @@ TEST(PDFImages, AnImageThatCannotBeDecodedCostsOnlyItself) {
         EXPECT_EQ(ErrorOf([&] { page = Load(file, {.RenderingResolution = 72}); }), "") << test.What;
         EXPECT_EQ(PictureOf(page), expected) << test.What;
         EXPECT_EQ(ErrorOf([&] { Load(file); }), test.Alone) << test.What;
+    }
+}
+
+/// What an action did in a child process of its own, on a thread with a host's smallest stack, and under a limit on
+/// the address space where no sanitizer has reserved more than any limit leaves.
+struct Isolated {
+    bool Finished = false;  ///< false when the child died, as on a stack overflow
+    std::string Error;      ///< what the action threw
+    long GrowthKiB = 0;     ///< how far the child's peak of resident memory rose during the action
+};
+
+template <class Action>
+Isolated RunIsolated(Action action) {
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
+        const rlimit limit{kAddressSpace, kAddressSpace};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+#endif
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        std::string report;
+        try {
+            RunOnSmallStack([&] { report = ErrorOf(action); });
+        } catch (const std::exception& error) {
+            report = std::string("no thread: ") + error.what();
+        }
+        getrusage(RUSAGE_SELF, &after);
+        report = std::to_string(after.ru_maxrss - before.ru_maxrss) + "\n" + report;
+        const ssize_t written = write(channel[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string report;
+    std::array<char, 4096> buffer;
+    for (ssize_t got; (got = read(channel[0], buffer.data(), buffer.size())) > 0;) report.append(buffer.data(), got);
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    const size_t end = report.find('\n');
+    return {true, report.substr(end + 1), std::stol(report.substr(0, end))};
+}
+
+/// A page whose picture claims to be a JPEG image of 8 x 4 and holds `data`.
+std::string JpegPagePDF(const std::string& data) {
+    return MarkPDF("", "", data, "/DCTDecode/BitsPerComponent 8");
+}
+
+// A picture is read as the format that its filter names, and only as a picture: a document, or a file of another
+// format, that claims to be a JPEG image is no JPEG image, whatever it holds.
+TEST(PDFImages, AnEmbeddedImageIsReadOnlyAsTheFormatItsFilterNames) {
+    MemoryStream jpeg, png;
+    SaveJPEGToStream(ImageOf(kMark, pf8bit), jpeg, /*progressive=*/false, 100);
+    SavePNGToStream(ImageOf(kMark), png);
+    const std::string notJpeg = "JPEG error: Not a JPEG file";
+    const std::pair<std::string, std::string> cases[] = {
+        {MarkPDF(""), notJpeg}, {png.Data(), notJpeg}, {jpeg.Data(), ""}};
+    for (const auto& [data, error] : cases) {
+        const std::string file = JpegPagePDF(data);
+        TDIB embedded;
+        EXPECT_EQ(ErrorOf([&] { embedded = Load(file); }).substr(0, error.size()), error) << data.substr(0, 8);
+        if (!error.empty()) continue;
+        Picture dark;
+        for (const std::vector<int>& row : ValuesOf(embedded)) {
+            dark.emplace_back();
+            for (const int value : row) dark.back() += value < 128 ? '#' : '.';
+        }
+        EXPECT_EQ(dark, kMark);
+    }
+}
+
+// A document whose picture is a document whose picture is a document, a thousand deep, takes under a megabyte. It
+// comes back as every file does, in time and memory in proportion to its size, on any thread.
+TEST(PDFImages, ADocumentNestedInItsOwnPicturesCostsOnlyItsSize) {
+    std::string file = MarkPDF("");
+    for (int depth = 0; depth < 1000; ++depth) file = JpegPagePDF(file);
+    for (const int resolution : {0, 72}) {
+        const Isolated outcome = RunIsolated([&] { Load(file, {.RenderingResolution = resolution}); });
+        ASSERT_TRUE(outcome.Finished) << "at " << resolution;
+        EXPECT_LT(outcome.GrowthKiB, 200 * 1024) << "at " << resolution;
+        EXPECT_EQ(outcome.Error.substr(0, 11), resolution == 0 ? "JPEG error:" : "") << outcome.Error;
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include "pdf/document/document.h"
 #include "pdf/document/pages/render_dispatch.h"
+#include "pdf/images/image_type.h"
 
 namespace quorio::platform {
 class InstalledFace;
@@ -193,9 +194,14 @@ public:
     int ImageCount();
     /// Counted from 1. Decodes a found image that has not been decoded yet, as selecting a document does its first.
     int GetImageID(int index);
+    /// Counted from 1, as GetImageID: the page that uses the found image first, or 0 when that is not known, as for the
+    /// images of FindImagesMode 2.
+    int GetImagePage(int index);
     bool SaveImageToStream(Stream& outStream) const;
     /// What SaveImageToStream writes, without a copy; empty when there is nothing. Valid while the image lives.
     std::string_view SelectedImageData() const;
+    /// The format of SelectedImageData; `itUnknown` when no image is selected.
+    TPDFImageType SelectedImageType() const;
     /// Without data: what the selected image is coded in that cannot be decoded, when that is why.
     std::string_view SelectedImageUnsupported() const;
     /// Whether what SaveImageToStream writes has to be inverted to look like the page.

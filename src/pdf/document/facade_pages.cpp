@@ -158,12 +158,20 @@ int TVavezUZO::GetImageID(int index) {
     return index > 0 ? IDForObject(Image(*FSelDoc, index - 1)) : 0;
 }
 
+int TVavezUZO::GetImagePage(int index) {
+    return ImagePage(*FSelDoc, index - 1);
+}
+
 bool TVavezUZO::SaveImageToStream(Stream& outStream) const {
     return FSelImage != nullptr && FSelImage->SaveToStream(outStream);
 }
 
 std::string_view TVavezUZO::SelectedImageData() const {
     return FSelImage != nullptr ? std::string_view(FSelImage->ImageData) : std::string_view();
+}
+
+TPDFImageType TVavezUZO::SelectedImageType() const {
+    return FSelImage != nullptr ? FSelImage->ImageType : TPDFImageType::itUnknown;
 }
 
 std::string_view TVavezUZO::SelectedImageUnsupported() const {

@@ -20,6 +20,8 @@ struct ImageEntry {
     TPDFStream* Undecoded = nullptr;
     TPDFObjectId Id = {};
     bool FullConvert = false;
+    /// The number of the page that uses it first; 0 when that is not known.
+    int Page = 0;
 };
 
 struct DocumentImages final : DocumentFeature {
@@ -146,9 +148,16 @@ void AddImageFromStream(TPDFDocument& document, TPDFStream& imageStream, int obj
 
 int FindImagesMode1(TPDFDocument& document, bool fullConvert) {
     ImageSearch search;
-    for (const PageSlot& slot : AllPageSlots(document.PageTree().PagesDict())) search.SearchPage(*slot.Page);
-    for (TPDFStream* stream : search.Images) {
-        AddImageFromStream(document, *stream, stream->IndObjNum(), stream->IndGenNum(), fullConvert);
+    std::vector<int> firstPages;  // of each image found
+    for (const PageSlot& slot : AllPageSlots(document.PageTree().PagesDict())) {
+        search.SearchPage(*slot.Page);
+        if (search.Images.size() == firstPages.size()) continue;
+        firstPages.resize(search.Images.size(), document.PageTree().FindPage(slot.Reference()));
+    }
+    for (size_t i = 0; i < search.Images.size(); ++i) {
+        TPDFStream& stream = *search.Images[i];
+        ImagesOf(document).Add(
+            {NewEmptyImage(document), &stream, {stream.IndObjNum(), stream.IndGenNum()}, fullConvert, firstPages[i]});
     }
     return static_cast<int>(search.Images.size());
 }
@@ -174,6 +183,11 @@ TPDFImage* Image(TPDFDocument& document, int index) {
     ImageEntry& entry = ImagesOf(document).Entries[static_cast<size_t>(index)];
     if (entry.Undecoded != nullptr) Decode(entry, ImageGDIPlusSettings(document));
     return entry.Image.get();
+}
+
+int ImagePage(TPDFDocument& document, int index) {
+    if (index < 0 || index >= ImageCount(document)) return 0;
+    return ImagesOf(document).Entries[static_cast<size_t>(index)].Page;
 }
 
 bool IsImage(TPDFDocument& document, const TPDFImage* image) {

@@ -33,7 +33,7 @@ TPDFImage* NewImageDirectFromString(TPDFDocument& document, std::string source, 
 /// are wrapped as they are.
 void AddImageFromStream(TPDFDocument& document, TPDFStream& imageStream, int objNum, int genNum, bool fullConvert);
 /// Adds the images that the pages name in their own resources, forms, patterns and annotations: each once, in the
-/// order of first use. Gives their number.
+/// order of first use, and each with the number of the page that uses it first. Gives their number.
 int FindImagesMode1(TPDFDocument& document, bool fullConvert);
 /// Adds every image of the object table, used or not, and gives their number. Decodes every entry of the table.
 int FindImagesMode2(TPDFDocument& document, bool fullConvert);
@@ -41,6 +41,10 @@ int FindImagesMode2(TPDFDocument& document, bool fullConvert);
 int ImageCount(TPDFDocument& document);
 /// Counted from 0; null out of range. An image that cannot be decoded has no ImageData.
 TPDFImage* Image(TPDFDocument& document, int index);
+/// The number of the page that uses the image at `index` first, counted from 1: a picture belongs with that page, which
+/// need not have the image's own number. 0 when that is not known: out of range, not found on a page, or found on one
+/// that the tree does not name by reference.
+int ImagePage(TPDFDocument& document, int index);
 bool IsImage(TPDFDocument& document, const TPDFImage* image);
 /// Frees the image; what it has put into the document stays. False when it is not one of the document's.
 bool ReleaseImage(TPDFDocument& document, const TPDFImage* image);
