@@ -327,16 +327,20 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
 
-// Where entries of the widths overlap, the first that gives a CID its width counts.
-TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
-    const auto& font = SelectComposite("/Encoding /Identity-H",
+// Where entries overlap, a CID takes the entry that starts nearest below or at it, the last listed of those that start
+// together, and the default beyond that entry's end: a lone CID inside a range cuts the range short there.
+TEST_F(FontCollection, GivesEachCIDTheEntryThatStartsNearestBelowIt) {
+    const auto& font = SelectComposite("/Encoding /Identity-V",
                                        "/Subtype /CIDFontType2 /FontDescriptor << >> /DW 900 "
-                                       "/W [1 [500 600] 1 4 300 3 [700 800] 2 6 100 0 10 50]");
-    const std::pair<int, int> widths[] = {{0, 50},  {1, 500}, {2, 600}, {3, 300}, {4, 300},
-                                          {5, 100}, {6, 100}, {7, 50},  {10, 50}, {11, 900}};
+                                       "/W [32 [500] 0 60 400 61 [300] 62 100 200 70 [700] 70 72 800] "
+                                       "/W2 [20 [-1000 500 880] 0 40 -1 2 3 20 [-900 400 800] 50 [-800 300 700]]");
+    const std::pair<int, int> widths[] = {{0, 400},  {31, 400}, {32, 500}, {33, 900}, {60, 900}, {61, 300},
+                                          {62, 200}, {69, 200}, {70, 800}, {72, 800}, {73, 900}, {100, 900}};
     for (const auto& [cid, width] : widths) {
         EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
     }
+    EXPECT_EQ(font.W2,
+              (std::vector<TPDFW2Entry>{{0, 19, -1, 2, 3}, {20, 20, -900, 400, 800}, {50, 50, -800, 300, 700}}));
 }
 
 TEST_F(FontCollection, ReplacesACompactProgramWithoutGlyphs) {
