@@ -104,18 +104,28 @@ TEST_F(FontCollection, DrawsAndMeasuresStandardFonts) {
     }
 }
 
-// Code 32 that names no glyph of the metrics stays as wide as the space; any other such code is 750 wide.
-TEST_F(FontCollection, KeepsTheSpaceOfAStandardFontWhoseCodeNamesNoGlyph) {
-    const std::tuple<std::string, double, double> cases[] = {
-        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", 250, 750},
-        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", 278, 722},
-        {"/Courier /Encoding << /Differences [32 /.notdef] >>", 600, 600},
-        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", 250, 722},
-        {"/Times-Roman /Encoding << /Differences [32 /A] >>", 722, 722},
+// A code that the encoding leaves undefined takes no room. Code 32 that names no glyph of the metrics stays as wide as
+// the space; any other name that the metrics lack is 750 wide.
+TEST_F(FontCollection, MeasuresCodesOfAStandardFontThatNameNoGlyphOfIt) {
+    const std::tuple<std::string, char, double> cases[] = {
+        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", ' ', 250},
+        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", 'A', 0},
+        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", ' ', 278},
+        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", 'A', 722},
+        {"/Helvetica /Encoding << /Differences [65 /nothing] >>", 'A', 750},
+        {"/Courier /Encoding << /Differences [32 /.notdef] >>", ' ', 600},
+        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", ' ', 250},
+        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", 'A', 722},
+        {"/Times-Roman /Encoding << /Differences [32 /A] >>", ' ', 722},
+        {"/Helvetica", '\x80', 0},
+        {"/Courier", '\0', 0},
+        {"/Symbol", '\x7F', 0},
+        {"/Helvetica /Encoding /WinAnsiEncoding", '\t', 0},
+        {"/Helvetica /Encoding /WinAnsiEncoding", '\x81', 350},  // a bullet, as in every reader
     };
-    for (const auto& [entries, space, a] : cases) {
+    for (const auto& [entries, code, width] : cases) {
         const auto& font = Select("/Subtype /Type1 /BaseFont " + entries);
-        EXPECT_EQ(std::pair(font.Widths[' '], font.Widths['A']), std::pair(space, a)) << entries;
+        EXPECT_EQ(font.Widths[static_cast<uint8_t>(code)], width) << entries << " " << int{code};
     }
 }
 
