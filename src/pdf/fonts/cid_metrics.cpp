@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <tuple>
 
 #include "pdf/fonts/font_objects.h"
@@ -61,6 +62,20 @@ private:
     int FListedCIDs = 0;
 };
 
+/// Keeps, of the entries that start at one CID, the one listed last, and ends each where the next one starts.
+template <class Entry>
+void SettleEntries(std::vector<Entry>& entries) {
+    const auto byFirst = [](const Entry& a, const Entry& b) { return a.StartCID < b.StartCID; };
+    std::stable_sort(entries.begin(), entries.end(), byFirst);
+    const auto startTogether = [](const Entry& a, const Entry& b) { return a.StartCID == b.StartCID; };
+    // Reversed, the first of each run of equal starts is the one listed last.
+    const auto kept = std::unique(entries.rbegin(), entries.rend(), startTogether);
+    entries.erase(entries.begin(), kept.base());
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        entries[i].EndCID = std::min(entries[i].EndCID, entries[i + 1].StartCID - 1);
+    }
+}
+
 }  // namespace
 
 std::vector<CIDWidthRange> ReadCIDWidths(const TPDFArray* widths, const FontObjectReader& objects) {
@@ -69,6 +84,21 @@ std::vector<CIDWidthRange> ReadCIDWidths(const TPDFArray* widths, const FontObje
 
 std::vector<TPDFW2Entry> ReadVerticalMetrics(const TPDFArray* metrics, const FontObjectReader& objects) {
     return MetricsReader<TPDFW2Entry, 3>(objects).Read(metrics);
+}
+
+void SettleOverlaps(std::vector<CIDWidthRange>& ranges) {
+    SettleEntries(ranges);
+}
+
+void SettleOverlaps(std::vector<TPDFW2Entry>& entries) {
+    SettleEntries(entries);
+}
+
+const TPDFW2Entry* FindVerticalMetrics(std::span<const TPDFW2Entry> entries, int cid) {
+    const auto after = std::upper_bound(entries.begin(), entries.end(), cid,
+                                        [](int value, const TPDFW2Entry& entry) { return value < entry.StartCID; });
+    if (after == entries.begin() || cid > std::prev(after)->EndCID) return nullptr;
+    return &*std::prev(after);
 }
 
 std::vector<CIDWidthRange> LoadBuiltInCIDWidths() {

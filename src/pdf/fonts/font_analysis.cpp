@@ -346,7 +346,9 @@ struct FontAnalysis {
         const auto* widths = Objects.Get<TPDFArray>(&Font, "W");
         const bool hasBuiltInWidths =
             !widths && Data.SubType == "CIDFontType0" && Data.FontName.starts_with("HeiseiKakuGo-W5");
-        Data.CIDWidths.emplace(hasBuiltInWidths ? LoadBuiltInCIDWidths() : ReadCIDWidths(widths, Objects),
+        std::vector<CIDWidthRange> ranges = ReadCIDWidths(widths, Objects);
+        SettleOverlaps(ranges);
+        Data.CIDWidths.emplace(hasBuiltInWidths ? LoadBuiltInCIDWidths() : std::move(ranges),
                                Objects.Integer(&Font, "DW").value_or(kDefaultCIDWidth));
 
         if (const auto* defaults = Objects.Get<TPDFArray>(&Font, "DW2"); defaults && defaults->Count() == 2) {
@@ -355,6 +357,7 @@ struct FontAnalysis {
             if (origin && advance) std::tie(Data.DW2_v, Data.DW2_w1) = std::pair(*origin, *advance);
         }
         Data.W2 = ReadVerticalMetrics(Objects.Get<TPDFArray>(&Font, "W2"), Objects);
+        SettleOverlaps(Data.W2);
         if (Data.SubType == "CIDFontType2" || HasTrueTypeOutlines || HasOpenTypeProgram()) ReadCIDToGIDMap();
     }
 

@@ -54,9 +54,9 @@ struct TPDFFontCollectionData {
     std::optional<std::vector<uint16_t>> CIDToGIDMap;
     bool HasOwnCIDToGIDMap = false;
     std::optional<CIDWidthTable> CIDWidths;
-    int DW2_v = 880;     ///< in vertical writing, how far the origin lies above the baseline
-    int DW2_w1 = -1000;  ///< and the advance
-    std::vector<TPDFW2Entry> W2;
+    int DW2_v = 880;              ///< in vertical writing, how far the origin lies above the baseline
+    int DW2_w1 = -1000;           ///< and the advance
+    std::vector<TPDFW2Entry> W2;  ///< what overrides those two for some CIDs: disjoint, by first CID
 
     // Text
     std::optional<TVavezuPDFLibraryCMap> ToUnicodeMap;

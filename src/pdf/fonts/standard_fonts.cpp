@@ -84,8 +84,11 @@ void FillWidthsByGlyphName(StandardFontIndex font, const TPDFCharsetNames& names
         std::fill(widths.begin() + ' ', widths.end() - 1, 0);
         for (const SymbolicGlyph& glyph : DingbatsCharacterSet()) widths[glyph.Code] = glyph.Width;
     } else if (IsFont(font)) {
+        // A code that the encoding leaves undefined draws nothing, and takes no room: other readers leave the next
+        // glyph where it would have been without it.
         for (int code = 0; code < kSimpleCodeCount; ++code) {
-            widths[code] = KnownWidth(font, names[code]).value_or(kUnknownGlyphWidth);
+            const bool isUndefined = names[code].empty() || names[code] == kNotDefName;
+            widths[code] = isUndefined ? 0 : KnownWidth(font, names[code]).value_or(kUnknownGlyphWidth);
         }
         // Writers that name no glyph for the space still mean one: it keeps the width of a space, not of a glyph
         // that the metrics lack, or the words of a line run far apart.

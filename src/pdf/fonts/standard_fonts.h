@@ -47,9 +47,9 @@ const StandardFontMetrics& GetStandardFontMetrics(StandardFontIndex font);
 /// The font of exactly this name, such as "Times-Bold".
 StandardFontIndex FindStandardFont(std::string_view name);
 
-/// Sets each code's width to that of its glyph in the font, or to 750 where the font has no glyph of that name; code 32
-/// without a glyph of the font is as wide as the space. ZapfDingbats goes by code instead, and leaves the codes below
-/// 32 and 255 alone. `None` changes nothing.
+/// Sets each code's width to that of its glyph in the font, or to 750 where the font has no glyph of that name, and to
+/// 0 where it is ".notdef" or none; code 32 without a glyph of the font is as wide as the space. ZapfDingbats goes by
+/// code instead, and leaves the codes below 32 and 255 alone. `None` changes nothing.
 void FillWidthsByGlyphName(StandardFontIndex font, const TPDFCharsetNames& names, TPDFCharsetWidths& widths);
 
 /// The character of a CID in a font whose glyphs are in the standard order of the Compact Font Format; -1 for none.

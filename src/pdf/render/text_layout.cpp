@@ -66,8 +66,12 @@ void TextLayout::AddGlyph(const TextState& state, int code, int cid, double widt
     PointF origin{FPen.X, FPen.Y + state.TextRise};
     double advanceInEms = widthInEms;
     if (FIsVertical) {
-        origin = {origin.X - width / 2, origin.Y - FFont->DW2_v * kEmsPerGlyphUnit * state.TextSize};
-        advanceInEms = FFont->DW2_w1 * kEmsPerGlyphUnit;
+        // The glyph hangs from the pen by its vertical origin: its own where the font lists one, else centred.
+        const TPDFW2Entry* metrics = FindVerticalMetrics(FFont->W2, cid);
+        const double originX = metrics ? metrics->v1x * kEmsPerGlyphUnit * FEmToText.eM11 : width / 2;
+        const int originY = metrics ? metrics->v1y : FFont->DW2_v;
+        origin = {origin.X - originX, origin.Y - originY * kEmsPerGlyphUnit * state.TextSize};
+        advanceInEms = (metrics ? metrics->w1y : FFont->DW2_w1) * kEmsPerGlyphUnit;
     }
     FGlyphs.push_back({code, cid, origin, width, std::exchange(FIsAdjusted, false)});
     MovePen(advanceInEms * state.TextSize + state.CharSpacing + (isSpace ? state.WordSpacing : 0));

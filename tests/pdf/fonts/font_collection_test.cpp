@@ -106,18 +106,28 @@ TEST_F(FontCollection, DrawsAndMeasuresStandardFonts) {
     }
 }
 
-// Code 32 that names no glyph of the metrics stays as wide as the space; any other such code is 750 wide.
-TEST_F(FontCollection, KeepsTheSpaceOfAStandardFontWhoseCodeNamesNoGlyph) {
-    const std::tuple<std::string, double, double> cases[] = {
-        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", 250, 750},
-        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", 278, 722},
-        {"/Courier /Encoding << /Differences [32 /.notdef] >>", 600, 600},
-        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", 250, 722},
-        {"/Times-Roman /Encoding << /Differences [32 /A] >>", 722, 722},
+// A code that the encoding leaves undefined takes no room. Code 32 that names no glyph of the metrics stays as wide as
+// the space; any other name that the metrics lack is 750 wide.
+TEST_F(FontCollection, MeasuresCodesOfAStandardFontThatNameNoGlyphOfIt) {
+    const std::tuple<std::string, char, double> cases[] = {
+        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", ' ', 250},
+        {"/Times-Roman /Encoding << /Differences [32 /.notdef 65 /.notdef] >>", 'A', 0},
+        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", ' ', 278},
+        {"/Helvetica-Bold /Encoding << /BaseEncoding /WinAnsiEncoding /Differences [32 /nothing 65 /A] >>", 'A', 722},
+        {"/Helvetica /Encoding << /Differences [65 /nothing] >>", 'A', 750},
+        {"/Courier /Encoding << /Differences [32 /.notdef] >>", ' ', 600},
+        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", ' ', 250},
+        {"/Symbol /Encoding << /Differences [32 /.notdef] >>", 'A', 722},
+        {"/Times-Roman /Encoding << /Differences [32 /A] >>", ' ', 722},
+        {"/Helvetica", '\x80', 0},
+        {"/Courier", '\0', 0},
+        {"/Symbol", '\x7F', 0},
+        {"/Helvetica /Encoding /WinAnsiEncoding", '\t', 0},
+        {"/Helvetica /Encoding /WinAnsiEncoding", '\x81', 350},  // a bullet, as in every reader
     };
-    for (const auto& [entries, space, a] : cases) {
+    for (const auto& [entries, code, width] : cases) {
         const auto& font = Select("/Subtype /Type1 /BaseFont " + entries);
-        EXPECT_EQ(std::pair(font.Widths[' '], font.Widths['A']), std::pair(space, a)) << entries;
+        EXPECT_EQ(font.Widths[static_cast<uint8_t>(code)], width) << entries << " " << int{code};
     }
 }
 
@@ -329,16 +339,20 @@ TEST_F(FontCollection, ReadsTheTablesOfCompositeFonts) {
     EXPECT_EQ(Fonts.GetWideMap(2), u"");
 }
 
-// Where entries of the widths overlap, the first that gives a CID its width counts.
-TEST_F(FontCollection, GivesEachCIDTheFirstWidthThatTheArrayHasForIt) {
-    const auto& font = SelectComposite("/Encoding /Identity-H",
+// Where entries overlap, a CID takes the entry that starts nearest below or at it, the last listed of those that start
+// together, and the default beyond that entry's end: a lone CID inside a range cuts the range short there.
+TEST_F(FontCollection, GivesEachCIDTheEntryThatStartsNearestBelowIt) {
+    const auto& font = SelectComposite("/Encoding /Identity-V",
                                        "/Subtype /CIDFontType2 /FontDescriptor << >> /DW 900 "
-                                       "/W [1 [500 600] 1 4 300 3 [700 800] 2 6 100 0 10 50]");
-    const std::pair<int, int> widths[] = {{0, 50},  {1, 500}, {2, 600}, {3, 300}, {4, 300},
-                                          {5, 100}, {6, 100}, {7, 50},  {10, 50}, {11, 900}};
+                                       "/W [32 [500] 0 60 400 61 [300] 62 100 200 70 [700] 70 72 800] "
+                                       "/W2 [20 [-1000 500 880] 0 40 -1 2 3 20 [-900 400 800] 50 [-800 300 700]]");
+    const std::pair<int, int> widths[] = {{0, 400},  {31, 400}, {32, 500}, {33, 900}, {60, 900}, {61, 300},
+                                          {62, 200}, {69, 200}, {70, 800}, {72, 800}, {73, 900}, {100, 900}};
     for (const auto& [cid, width] : widths) {
         EXPECT_EQ(font.CIDWidths->Find(cid).value_or(font.CIDWidths->Default()), width) << cid;
     }
+    EXPECT_EQ(font.W2,
+              (std::vector<TPDFW2Entry>{{0, 19, -1, 2, 3}, {20, 20, -900, 400, 800}, {50, 50, -800, 300, 700}}));
 }
 
 // A program that is damaged throughout is replaced by a face, as one that is not embedded would be; one that is only

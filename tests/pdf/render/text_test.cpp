@@ -111,6 +111,44 @@ TEST_F(Text, PlacesCompositeFontsByTheirCIDs) {
     EXPECT_DOUBLE_EQ(items[1].Corners[0].Y, -23.8);
 }
 
+// In vertical writing a glyph that the font's W2 lists hangs from the pen by its own origin and advances by its own
+// amount; any other takes the font's defaults, and is centred on the pen by its width.
+TEST_F(Text, PlacesVerticalGlyphsByTheirOwnMetrics) {
+    const auto defineFont = [&](int number, const std::string& defaults) {
+        Define(number,
+               "<< /Subtype /Type0 /Encoding /Identity-V /DescendantFonts [<< /Subtype /CIDFontType2 "
+               "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor << >> "
+               "/CIDToGIDMap /Identity /DW 1000 /W [20 [600] 36 [800]] " +
+                   defaults + "/W2 [20 [-850 300 760] 0 40 -500 100 200 36 36 -700 400 800] >>] >>");
+        Resources = "/Font << /C " + std::to_string(number) + " 0 R >>";
+    };
+    struct Placed {
+        double X, Y;
+    };
+    const auto origins = [&](const std::string& shown) {
+        std::vector<Placed> placed;
+        for (const TPDFTextItem& item : Collect("BT /C 10 Tf [" + shown + "] TJ")) {
+            placed.push_back({item.Corners[0].X, item.Corners[0].Y});
+        }
+        return placed;
+    };
+    // CID 20 and 36 have entries of their own, 30 none: the range from 0 ends where 20 starts. 5 is in that range.
+    const std::string shown = "<0014> 0 <0024> 0 <001E> 0 <0005> 0 <0014>";
+    defineFont(7, "/DW2 [900 -1100] ");
+    const std::vector<Placed> withDefaults = origins(shown);
+    ASSERT_EQ(withDefaults.size(), 5U);
+    const Placed expected[] = {{-3, -7.6}, {-4, -16.5}, {-5, -24.5}, {-1, -28.5}, {-3, -39.1}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_NEAR(withDefaults[i].X, expected[i].X, 1e-9) << i;
+        EXPECT_NEAR(withDefaults[i].Y, expected[i].Y, 1e-9) << i;
+    }
+    defineFont(8, "");
+    const std::vector<Placed> without = origins(shown);
+    ASSERT_EQ(without.size(), 5U);
+    EXPECT_NEAR(without[2].Y, -15.5 - 8.8, 1e-9);
+    EXPECT_NEAR(without[3].Y, -15.5 - 10 - 2, 1e-9);
+}
+
 TEST_F(Text, GoesToTheFunnelInPiecesAndLines) {
     const std::string content = "1 0 0 rg BT /H 10 Tf 20 30 Td [(lo) 20 (w  er) -900 (end)] TJ 0 20 Td (up per) Tj ET";
     EXPECT_EQ(Collect(content).size(), 3U);
