@@ -107,9 +107,9 @@ public:
     ObjectTable& operator=(const ObjectTable&) = delete;
 
     /// Starts again with the objects of `file`, which must outlive them. Of several places for one number the first
-    /// counts; numbers that the format does not allow are ignored. The places of a table that was rebuilt without the
-    /// file's cross-references come with doubted stream lengths, and so does any object that its place did not lead
-    /// to.
+    /// counts; numbers that the format does not allow are ignored. `lengths` tells how far the /Length of a stream is
+    /// believed, doubted for a table rebuilt without the file's cross-references; an object that its place did not
+    /// lead to has its length doubted in any case.
     void Load(std::string_view file, const std::vector<TPDFXRefEntry>& places,
               StreamLengths lengths = StreamLengths::Believed);
     void Clear() { Load({}, {}); }
@@ -144,6 +144,7 @@ private:
     int NextNumber();
     int64_t NextPosition(int64_t position) const;
     const ObjectStream* UnpackedStream(int objNum);
+    /// Where FindBody found an object.
     struct FoundBody {
         /// What follows the header of the object.
         std::string_view Text;

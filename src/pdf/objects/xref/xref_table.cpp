@@ -25,8 +25,8 @@ struct Subsection {
     int count;
 };
 
-/// The first position at or after `position` that is neither a separator nor in a comment. Some writers annotate their
-/// tables, and a comment, which runs to the end of its line, counts as white space there as anywhere else in a file.
+/// The first position at or after `position` that is neither a separator nor in a comment. A comment runs to the end
+/// of its line, and is white space in a table as anywhere else in a file.
 int64_t SkipBlank(FileWindow& file, int64_t position) {
     for (;;) {
         position = file.Skip(kSeparators, position);
