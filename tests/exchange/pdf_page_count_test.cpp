@@ -65,8 +65,12 @@ TEST(PDFPageCount, AgreesWithLoadingWhereThePageTreeIsDamaged) {
     std::string freeTail =
         ReplaceAll(ReplaceAll(TwoPages("/Count 7"), "xref\n0 6\n", "xref\n0 10\n"), "/Size 6", "/Size 10");
     for (int free = 0; free < 4; ++free) freeTail.insert(freeTail.rfind("trailer"), testing::XRefLine(0, 0, 'f'));
+    const size_t catalogue = sound.find("1 0 obj");
+    const std::string zeros(2000, '0');
     const std::pair<const char*, std::string> cases[] = {
         {"sound", sound},
+        {"a catalogue whose header is padded with zeros", testing::WithInserted(sound, catalogue, zeros, catalogue)},
+        {"an offset at the zeros that pad a header", testing::WithInserted(sound, catalogue, zeros, catalogue + 1)},
         {"a chain of sections that loops", ReplaceAll(sound, "/Size", "/Prev " + std::to_string(table) + " /Size")},
         {"no keyword before the table", std::string(sound).replace(table, 4, "    ")},
         {"encrypted, with a misplaced last section", std::string(encrypted).insert(link, "1")},

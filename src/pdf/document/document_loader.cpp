@@ -164,7 +164,7 @@ private:
     bool Rebuild() {
         const TEngineRawAnalyser analyser(FFile);
         TPDFStructure& store = FDocument.Structure();
-        FDocument.Objects().Load(FFile, FScanned);
+        FDocument.Objects().Load(FFile, FScanned, StreamLengths::Doubted);
         const std::vector<TScannedTrailer> trailers = analyser.Trailers(store);
         const auto rooted = std::ranges::find_if(
             trailers, [](const TScannedTrailer& trailer) { return trailer.Dictionary->Has("Root"); });

@@ -94,8 +94,8 @@ TPDFObject* TPDFIndObj::Parse() {
     const auto found = FTable.FindBody(id, FPlace.ObjPos);
     if (!found) return nullptr;
     // The header tells the generation that the references use and that the object was enciphered with.
-    FPlace.GenNum = found->second;
-    return ParseObjectWithStream(store, found->first);
+    FPlace.GenNum = found->GenNum;
+    return ParseObjectWithStream(store, found->Text, found->IsAtPlace ? FTable.FLengths : StreamLengths::Doubted);
 }
 
 std::string_view TPDFIndObj::MemberText() {
@@ -170,8 +170,9 @@ void TPDFIndObj::SetHasChanged(bool hasChanged) {
     }
 }
 
-void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& places) {
+void ObjectTable::Load(std::string_view file, const std::vector<TPDFXRefEntry>& places, StreamLengths lengths) {
     FFile = file;
+    FLengths = lengths;
     FOrder.clear();
     FByNumber.clear();
     FMaxObjNum = 0;
@@ -265,9 +266,11 @@ const ObjectStream* ObjectTable::UnpackedStream(int objNum) {
 
 /// An entry that leads to another object, or gives another generation, is mended as a rebuild of the table would
 /// mend it: the object is the newest of its number, preferably of the entry's generation.
-std::optional<std::pair<std::string_view, int>> ObjectTable::FindBody(TPDFObjectId id, int64_t position) {
+std::optional<ObjectTable::FoundBody> ObjectTable::FindBody(TPDFObjectId id, int64_t position) {
     if (position >= 0) {
-        if (const auto body = AfterObjectHeader(FFile, static_cast<size_t>(position), id)) return {{*body, id.GenNum}};
+        if (const auto body = AfterObjectHeader(FFile, static_cast<size_t>(position), id)) {
+            return FoundBody{*body, id.GenNum, true};
+        }
     }
     if (!FHeaders) {
         // Only the numbers of the table are kept, two headers at most each: a hostile file may hold millions.
@@ -284,7 +287,7 @@ std::optional<std::pair<std::string_view, int>> ObjectTable::FindBody(TPDFObject
     if (found == FHeaders->end()) return std::nullopt;
     const TPDFXRefEntry& header = found->second.OfEntryGeneration.value_or(found->second.Any);
     const auto body = AfterObjectHeader(FFile, static_cast<size_t>(header.ObjPos), {id.ObjNum, header.GenNum});
-    return body ? std::optional(std::pair(*body, header.GenNum)) : std::nullopt;
+    return body ? std::optional(FoundBody{*body, header.GenNum, false}) : std::nullopt;
 }
 
 void ObjectTable::SkipNumbersBelow(int objNum) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pdf/document/data_store.h"
+#include "pdf/document/object_text.h"
 #include "pdf/objects/object_stream.h"
 #include "pdf/objects/structure.h"
 
@@ -106,8 +107,11 @@ public:
     ObjectTable& operator=(const ObjectTable&) = delete;
 
     /// Starts again with the objects of `file`, which must outlive them. Of several places for one number the first
-    /// counts; numbers that the format does not allow are ignored.
-    void Load(std::string_view file, const std::vector<TPDFXRefEntry>& places);
+    /// counts; numbers that the format does not allow are ignored. `lengths` tells how far the /Length of a stream is
+    /// believed, doubted for a table rebuilt without the file's cross-references; an object that its place did not
+    /// lead to has its length doubted in any case.
+    void Load(std::string_view file, const std::vector<TPDFXRefEntry>& places,
+              StreamLengths lengths = StreamLengths::Believed);
     void Clear() { Load({}, {}); }
 
     /// The entry of that number, whatever its generation, or null. An entry keeps its address.
@@ -140,12 +144,21 @@ private:
     int NextNumber();
     int64_t NextPosition(int64_t position) const;
     const ObjectStream* UnpackedStream(int objNum);
-    /// What follows the header of the object, and that header's generation.
-    std::optional<std::pair<std::string_view, int>> FindBody(TPDFObjectId id, int64_t position);
+    /// Where FindBody found an object.
+    struct FoundBody {
+        /// What follows the header of the object.
+        std::string_view Text;
+        /// That header's generation.
+        int GenNum;
+        /// Whether it stands where the entry says, or a few bytes beside.
+        bool IsAtPlace;
+    };
+    std::optional<FoundBody> FindBody(TPDFObjectId id, int64_t position);
 
     TPDFStructure& FStructure;
     const DocumentSecurity& FSecurity;
     std::string_view FFile;
+    StreamLengths FLengths = StreamLengths::Believed;
     std::deque<TPDFIndObj> FEntries;
     std::vector<TPDFIndObj*> FOrder;
     /// By number. A map, since a damaged file may name one huge number and few others.

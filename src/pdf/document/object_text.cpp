@@ -22,19 +22,49 @@ constexpr int kExactDecimals = 10;
 /// How much else may stand between two tokens that belong together.
 constexpr size_t kMaxGap = 1024;
 
+/// How many zeros in front of a number are passed over: several times the thousands that some writers pad a header
+/// with, and few enough that a file whose every entry points into a long run of them costs little to read.
+constexpr size_t kMaxZeroPadding = 16 * 1024;
+
+/// More digits than any object number or generation has.
+constexpr size_t kMaxNumberSize = 20;
+
+constexpr std::string_view kDigits = "0123456789";
+
 void SkipWhiteSpace(std::string_view& text) {
     size_t count = 0;
     while (count < std::min(text.size(), kMaxGap) && IsPDFWhiteSpace(text[count])) ++count;
     text.remove_prefix(count);
 }
 
-/// The next run of digits, whatever stands before it.
+/// The length of the run of `bytes` at the start of the text, counted as far as `limit`.
+size_t RunLength(std::string_view text, std::string_view bytes, size_t limit) {
+    const std::string_view counted = text.substr(0, limit);
+    return std::min(counted.find_first_not_of(bytes), counted.size());
+}
+
+/// The number of the next run of digits, whatever stands before it. Zeros in front of a number change nothing.
 std::optional<int> TakeNumber(std::string_view& text) {
     const std::string_view near = text.substr(0, kMaxGap);
-    const auto start = std::find_if(near.begin(), near.end(), IsDigit);
-    const auto end = std::find_if_not(start, near.end(), IsDigit);
-    text.remove_prefix(end - near.begin());
-    return ParseInt(std::string_view(start, end));
+    text.remove_prefix(std::min(near.find_first_of(kDigits), near.size()));
+    if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+    text.remove_prefix(RunLength(text, "0", kMaxZeroPadding));
+    const std::string_view significant = text.substr(0, RunLength(text, kDigits, kMaxGap));
+    text.remove_prefix(significant.size());
+    return significant.empty() ? std::optional(0) : ParseInt(significant);
+}
+
+/// Whether the digit at `start` continues a number that the digits before it change: the header of object 4 is not the
+/// end of that of object 14. Zeros before it change nothing; a nonzero digit further back than any object number
+/// reaches makes a number that is no object's, and is no header that could be taken for another.
+bool IsInsideNumber(std::string_view file, size_t start) {
+    if (start == 0 || start >= file.size() || !IsDigit(file[start])) return false;
+    const std::string_view before =
+        file.substr(start - std::min(start, kMaxNumberSize), std::min(start, kMaxNumberSize));
+    for (auto digit = before.rbegin(); digit != before.rend() && IsDigit(*digit); ++digit) {
+        if (*digit != '0') return true;
+    }
+    return false;
 }
 
 std::optional<std::string_view> AfterHeaderAtStart(std::string_view text, TPDFObjectId id) {
@@ -92,10 +122,32 @@ std::string_view DataBefore(std::string_view text, size_t end) {
     return text;
 }
 
-std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary, std::string_view afterDictionary) {
+/// Whether only blanks stand between the start of the line and `position`.
+bool BeginsLine(std::string_view text, size_t position) {
+    const std::string_view before = text.substr(0, position);
+    const size_t last = before.find_last_not_of(" \t"sv);
+    return last == kNotFound || before[last] == '\n' || before[last] == '\r';
+}
+
+/// Where the first "endstream" that begins a line stands within the first `length` bytes.
+size_t LineStartEndWithin(std::string_view text, int64_t length) {
+    const std::string_view data = text.substr(0, static_cast<size_t>(std::max<int64_t>(length, 0)));
+    for (size_t keyword = data.find(kEndStream); keyword != kNotFound; keyword = data.find(kEndStream, keyword + 1)) {
+        if (BeginsLine(data, keyword)) return keyword;
+    }
+    return kNotFound;
+}
+
+std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary, std::string_view afterDictionary,
+                                               StreamLengths lengths) {
     const std::optional<std::string_view> text = StreamStart(afterDictionary);
     if (!text) return std::nullopt;
     const auto* length = dictionary.Get<TPDFNumeric>("Length");
+    if (length != nullptr && lengths == StreamLengths::Doubted) {
+        if (const size_t end = LineStartEndWithin(*text, length->AsInt64()); end != kNotFound) {
+            return DataBefore(*text, end);
+        }
+    }
     if (length != nullptr && EndsAt(*text, length->AsInt64())) return text->substr(0, length->AsInt64());
     const size_t objectEnd = text->find("endobj");
     if (const size_t keyword = text->substr(0, objectEnd).find(kEndStream); keyword != kNotFound) {
@@ -110,25 +162,27 @@ std::optional<std::string_view> FindStreamData(const TPDFDictionary& dictionary,
 
 std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id) {
     constexpr size_t kReach = 6;
-    // The header of object 4 is not the end of that of object 14.
     const auto headerAt = [&](size_t start) {
-        const bool isInNumber = start > 0 && IsDigit(file[start - 1]) && IsDigit(file[start]);
-        return isInNumber ? std::nullopt : AfterHeaderAtStart(file.substr(start), id);
+        return IsInsideNumber(file, start) ? std::nullopt : AfterHeaderAtStart(file.substr(start), id);
     };
     if (position >= file.size()) return std::nullopt;
     if (const auto body = headerAt(position)) return body;
 
+    const size_t first = position - std::min(position, kReach);
     const size_t end = std::min(position + kReach, file.size());
-    for (size_t start = position - std::min(position, kReach); start < end; ++start) {
+    for (size_t start = first; start < end; ++start) {
+        // A start just after a digit reads the number that the start before it read, or none.
+        if (start > first && IsDigit(file[start - 1])) continue;
         if (const auto body = headerAt(start)) return body;
     }
     return std::nullopt;
 }
 
-TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text) {
+TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text, StreamLengths lengths) {
     const TPDFDecoded decoded = store.DecodeWithLength(text);
     auto* dictionary = As<TPDFDictionary>(decoded.Object);
-    const auto data = dictionary != nullptr ? FindStreamData(*dictionary, text.substr(decoded.Length)) : std::nullopt;
+    const auto data =
+        dictionary != nullptr ? FindStreamData(*dictionary, text.substr(decoded.Length), lengths) : std::nullopt;
     if (!data) return decoded.Object;
 
     TPDFStream* stream = store.NewStreamWithDict({}, dictionary);

@@ -16,9 +16,20 @@ namespace quorio::pdf {
 /// view is into `file`.
 std::optional<std::string_view> AfterObjectHeader(std::string_view file, size_t position, TPDFObjectId id);
 
+/// How far the /Length of a stream is believed.
+enum class StreamLengths {
+    /// Wherever "endstream" stands where it says.
+    Believed,
+    /// Only as far as the first "endstream" that begins a line. Where a file's offsets led astray its lengths are
+    /// no better, and a length that ran through the objects behind its own would take them for its data.
+    Doubted,
+};
+
 /// The object at the start of `text`, not marked as changed. A dictionary that is followed by stream data gives a
-/// stream; its /Length is believed only when "endstream" stands where it says, and is set right otherwise.
-TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text);
+/// stream; its /Length is believed only when "endstream" stands where it says, and as far as `lengths` allows, and is
+/// set right otherwise.
+TPDFObject* ParseObjectWithStream(TPDFStructure& store, std::string_view text,
+                                  StreamLengths lengths = StreamLengths::Believed);
 
 /// Sets the change flags of the stream, its dictionary and its /Length, which storing data raises together.
 void SetStreamChanged(TPDFStream& stream, bool hasChanged);

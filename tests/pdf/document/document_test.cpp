@@ -262,6 +262,10 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
     const std::string sound = SampleFile();
     const std::string unlinked = sound.substr(0, sound.rfind("startxref"));
     const size_t body = sound.find("1 0 obj");
+    const size_t content = sound.find("\n4 0 obj") + 1;
+    // Zeros in front of a number change nothing, and there are more of them than any token is usually allowed.
+    const std::string zeros(2000, '0');
+    const std::string padded = WithInserted(sound, body, zeros, body);
     const std::tuple<const char*, std::string, bool> cases[] = {
         {"far garbage", std::string(3000, 'x') + sound, false},
         {"offsets early", std::string(sound).insert(body, "  "), false},
@@ -272,6 +276,10 @@ TEST(DocumentLoader, ReadsDamagedFiles) {
         {"older revision", std::string(unlinked).insert(body, "5 0 obj << /Title (Old) >> endobj\n"), true},
         {"huge number", unlinked + "2147483647 0 obj 1 endobj\n", true},
         {"a stream's dictionary without its end", ReplaceAll(sound, "/vARA >>\nstream", "/vARA   \nstream"), false},
+        {"a comment in the table", std::string(sound).insert(sound.find(XRefLine(content)), "% note\n"), false},
+        {"a header padded with zeros", padded, false},
+        {"an offset at the zeros that pad a header", WithInserted(sound, body, zeros, body + 1), false},
+        {"a header padded with zeros, and no startxref", padded.substr(0, padded.rfind("startxref")), true},
     };
     for (const auto& [name, file, isRepaired] : cases) {
         SCOPED_TRACE(name);
@@ -577,6 +585,36 @@ TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
         const std::string object = "<< /Length " + length + " >>\nstream\n0123456789" + end;
         ASSERT_EQ(document.LoadFromString(SampleFile({object})), lrOkay);
         EXPECT_EQ(GetObjectAsStream(document, 6), "0123456789") << length << end;
+    }
+}
+
+// A length that runs on to the "endstream" of the next stream would take the objects between for data. Where the
+// offsets of a file led astray its lengths are doubted as well, and a line that begins with "endstream" ends the data.
+TEST(DocumentLoader, EndsAStreamAtItsOwnEndWhereTheOffsetsLedAstray) {
+    const std::string data = "0 g\n0 0 9 9 re f";
+    const std::string next = StreamText("1 g");
+    const std::string runOn = "\nendstream\nendobj\n7 0 obj\n" + next.substr(0, next.rfind("\nendstream"));
+    const auto fileWith = [&](const std::string& own, size_t length) {
+        const std::string stream = "<< /Length " + std::to_string(length) + " >>\nstream\n";
+        return SampleFile({stream + own + "\nendstream", next});
+    };
+    const std::string runningOn = fileWith(data, data.size() + runOn.size());
+    const auto unlinked = [](const std::string& file) { return file.substr(0, file.rfind("startxref")); };
+    const std::string inLine = "0 g % endstream\n0 0 9 9 re f";
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        // Data may hold such a line, as an attached file does: what a sound table leads to is believed.
+        {"a sound table", runningOn, data + runOn},
+        {"a rebuilt table", unlinked(runningOn), data},
+        {"an entry that leads to another object",
+         EntryDamage(runningOn).With(6, XRefLine(runningOn.find("\n7 0 obj") + 1)), data},
+        {"a keyword within a line of a rebuilt table", unlinked(fileWith(inLine, inLine.size())), inLine},
+    };
+    for (const auto& [name, file, expected] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        EXPECT_EQ(GetObjectAsStream(document, 6), expected);
+        EXPECT_EQ(GetObjectAsStream(document, 7), "1 g");
     }
 }
 

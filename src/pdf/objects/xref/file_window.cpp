@@ -47,4 +47,12 @@ int64_t FileWindow::Skip(std::string_view bytes, int64_t from) {
     return End();
 }
 
+int64_t FileWindow::SkipTo(std::string_view bytes, int64_t from) {
+    for (; from < End(); from += kSearchStep) {
+        const size_t found = Read(from, kSearchStep).find_first_of(bytes);
+        if (found != std::string_view::npos) return from + static_cast<int64_t>(found);
+    }
+    return End();
+}
+
 }  // namespace quorio::pdf

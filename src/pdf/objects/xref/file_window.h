@@ -34,6 +34,8 @@ public:
     std::optional<int64_t> FindLast(std::string_view word, int64_t end);
     /// The first position at or after `from` that holds none of `bytes`.
     int64_t Skip(std::string_view bytes, int64_t from);
+    /// The first position at or after `from` that holds one of `bytes`; `End()` when there is none.
+    int64_t SkipTo(std::string_view bytes, int64_t from);
 
 private:
     Stream& FStream;

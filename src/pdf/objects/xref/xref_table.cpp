@@ -25,6 +25,16 @@ struct Subsection {
     int count;
 };
 
+/// The first position at or after `position` that is neither a separator nor in a comment. A comment runs to the end
+/// of its line, and is white space in a table as anywhere else in a file.
+int64_t SkipBlank(FileWindow& file, int64_t position) {
+    for (;;) {
+        position = file.Skip(kSeparators, position);
+        if (file.Read(position, 1) != "%") return position;
+        position = file.SkipTo("\r\n", position);
+    }
+}
+
 /// Removes everything up to the end of the next run of digits, and gives their value.
 std::optional<int> TakeNumber(std::string_view& text) {
     text.remove_prefix(std::min(text.find_first_of(kDigits), text.size()));
@@ -35,16 +45,20 @@ std::optional<int> TakeNumber(std::string_view& text) {
 
 /// Reads "first count" and moves to the first entry; nothing where the entries end.
 std::optional<Subsection> ReadSubsectionHeader(FileWindow& file, int64_t& position) {
-    std::string_view text = file.Read(position, kMaxHeaderSize);
+    const int64_t start = SkipBlank(file, position);
+    std::string_view text = file.Read(start, kMaxHeaderSize);
     text = text.substr(0, text.find(kTrailer));
-    if (Contains(text.substr(0, 3), "%")) return std::nullopt;
 
     const size_t available = text.size();
     const std::optional<int> first = TakeNumber(text);
     const std::optional<int> count = TakeNumber(text);
     if (!first || count <= 0) return std::nullopt;
-    text.remove_prefix(std::min(text.find_first_of(kDigits), text.size()));
-    position = file.Skip(kSeparators, position + static_cast<int64_t>(available - text.size()));
+    // Whatever else stands before the first entry is passed over.
+    position = SkipBlank(file, start + static_cast<int64_t>(available - text.size()));
+    std::string_view rest = file.Read(position, kMaxHeaderSize);
+    rest = rest.substr(0, rest.find(kTrailer));
+    position =
+        file.Skip(kSeparators, position + static_cast<int64_t>(std::min(rest.find_first_of(kDigits), rest.size())));
     return Subsection{*first, *count};
 }
 
@@ -68,7 +82,7 @@ void ReadEntries(FileWindow& file, int64_t& position, Subsection subsection, con
         } else if (text.empty() || Contains(text, kTrailer)) {
             return;
         }
-        position = file.Skip(kSeparators, position + static_cast<int64_t>(kEntrySize));
+        position = SkipBlank(file, position + static_cast<int64_t>(kEntrySize));
     }
 }
 

@@ -73,6 +73,22 @@ TEST(XRefReader, ReadsTablesWhateverTheirLineEnds) {
     }
 }
 
+// A comment is white space wherever it stands in a table; taken for an entry, it would hide the entries after it.
+TEST(XRefReader, ReadsTablesThatHoldComments) {
+    const std::string entries = "1n17,0;2n18,0;5n99,2;";
+    const std::string cases[] = {
+        "% note\n1 2\n" + XRefLine(17) + XRefLine(18) + "5 1\n" + XRefLine(99, 2),
+        "1 2 % two\n" + XRefLine(17) + "% 12 0 obj\r" + XRefLine(18) + "5 1\n" + XRefLine(99, 2),
+        "1 2\n" + XRefLine(17) + "%\n%\n" + XRefLine(18) + "% 99\n5 1\n" + XRefLine(99, 2),
+        "1 2\n0000000017 00000 n % first\n" + XRefLine(18) + "5 1\n" + XRefLine(99, 2) + "% last\n",
+    };
+    for (const std::string& subsections : cases) {
+        const Reading reading({Table(subsections)});
+        EXPECT_TRUE(reading.succeeded) << subsections;
+        EXPECT_EQ(reading.entries, entries) << subsections;
+    }
+}
+
 TEST(XRefReader, ReportsOnlyTheEntriesThatAreThere) {
     const std::pair<std::string, std::string> cases[] = {
         {Table("3 2000000000\n" + XRefLine(17) + "0000000xx0 00000 n \n" + XRefLine(18)), "3n17,0;5n18,0;"},
