@@ -79,7 +79,7 @@ private:
     void InterpretContent(const void* source, const std::function<std::string_view()>& getContentText);
     void RunTokens();
     void RecordError(const std::exception& error);
-    bool RunOperator(std::string_view token);
+    bool RunOperator(uint32_t code);
     void ReadArray();
     std::span<const std::string_view> PopArray();
     void ReportProgress();
