@@ -41,11 +41,6 @@ public:
     /// The operands that come before an operator are its own, and no later operator sees them.
     void Clear() { FTokens.clear(); }
 
-    /// An operator of `count` numbers that has fewer reads those it has as its first ones, and 0 for the rest.
-    void PadTo(size_t count) {
-        if (FTokens.size() < count) FTokens.resize(count);
-    }
-
     void PushOperand(std::string_view token) {
         if (FTokens.size() == kMostOperands) FTokens.erase(FTokens.begin(), FTokens.begin() + kMostOperands / 2);
         FTokens.push_back(token);

@@ -2,6 +2,8 @@
 
 #include "pdf/render/interpreter.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/errors.h"
@@ -33,36 +35,89 @@ bool EndsOperands(std::string_view token) {
     return isWord && token != "true" && token != "false" && token != "null";
 }
 
-/// How many numbers an operator takes, for those that take nothing else.
-size_t NumberCount(uint32_t code) {
+// Damaged content is read only as far as other readers read it: up to an operator that lacks operands, which would
+// draw with numbers meant for something else, or up to the hundredth word that is no operator, by which point what
+// follows is garbage rather than a slip. A word between `BX` and `EX` is meant to be passed over, and is no error.
+constexpr int kMostSyntaxErrors = 100;
+
+/// How many operands an operator takes, an array counting as one; nothing for a word that is no operator. The colour
+/// setters take as many as the colour space has components, so they are held to no count.
+std::optional<size_t> OperandCount(uint32_t code) {
     switch (code) {
-        case Op("w"):
-        case Op("J"):
-        case Op("j"):
-        case Op("M"):
-        case Op("g"):
+        case Op("b"):
+        case Op("B"):
+        case Op("b*"):
+        case Op("B*"):
+        case Op("BI"):
+        case Op("BT"):
+        case Op("BX"):
+        case Op("EI"):
+        case Op("EMC"):
+        case Op("ET"):
+        case Op("EX"):
+        case Op("f"):
+        case Op("F"):
+        case Op("f*"):
+        case Op("h"):
+        case Op("ID"):
+        case Op("n"):
+        case Op("q"):
+        case Op("Q"):
+        case Op("s"):
+        case Op("S"):
+        case Op("SC"):
+        case Op("sc"):
+        case Op("SCN"):
+        case Op("scn"):
+        case Op("T*"):
+        case Op("W"):
+        case Op("W*"): return 0;
+        case Op("BMC"):
+        case Op("CS"):
+        case Op("cs"):
+        case Op("Do"):
         case Op("G"):
+        case Op("g"):
+        case Op("gs"):
+        case Op("i"):
+        case Op("j"):
+        case Op("J"):
+        case Op("M"):
+        case Op("MP"):
+        case Op("ri"):
+        case Op("sh"):
         case Op("Tc"):
+        case Op("Tj"):
+        case Op("TJ"):
+        case Op("TL"):
+        case Op("Tr"):
+        case Op("Ts"):
         case Op("Tw"):
         case Op("Tz"):
-        case Op("TL"):
-        case Op("Ts"):
-        case Op("Tr"): return 1;
-        case Op("m"):
+        case Op("w"):
+        case Op("'"): return 1;
+        case Op("BDC"):
+        case Op("d"):
+        case Op("d0"):
+        case Op("DP"):
         case Op("l"):
+        case Op("m"):
         case Op("Td"):
-        case Op("TD"): return 2;
+        case Op("TD"):
+        case Op("Tf"): return 2;
+        case Op("RG"):
         case Op("rg"):
-        case Op("RG"): return 3;
-        case Op("v"):
-        case Op("y"):
-        case Op("re"):
+        case Op("\""): return 3;
         case Op("k"):
-        case Op("K"): return 4;
+        case Op("K"):
+        case Op("re"):
+        case Op("v"):
+        case Op("y"): return 4;
         case Op("c"):
         case Op("cm"):
+        case Op("d1"):
         case Op("Tm"): return 6;
-        default: return 0;
+        default: return std::nullopt;
     }
 }
 
@@ -150,26 +205,42 @@ void ContentInterpreter::RecordError(const std::exception& error) {
                          std::to_string(FLexer.Position() + 1);
 }
 
-// Damaged content has operators with too few operands, and words that are no operators. Neither lends its operands to
-// the next operator, which would otherwise draw with numbers that were meant for something else.
+// Words that are no operators, and stray closers, end the operands before them as an operator would, so that they
+// are no later operator's. An array is one operand, however many tokens it holds.
 void ContentInterpreter::RunTokens() {
     const bool reportsProgress = FContext.Renderer.GDIPlusSettings.ProgressWindow != 0;
+    size_t operandCount = 0;
+    int syntaxErrors = 0;
+    int compatibilityDepth = 0;
     for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
         if (reportsProgress) ReportProgress();
         if (token == "[") {
             ReadArray();
-        } else if (EndsOperands(token)) {
-            if (MayBeOperator(token)) RunOperator(token);
-            FOperands.Clear();
-        } else {
-            FOperands.PushOperand(token);
+            ++operandCount;
+            continue;
         }
+        if (!EndsOperands(token)) {
+            FOperands.PushOperand(token);
+            ++operandCount;
+            continue;
+        }
+        const uint32_t code = MayBeOperator(token) ? Op(token) : 0;
+        const std::optional<size_t> needed = OperandCount(code);
+        if (!needed) {
+            if (compatibilityDepth == 0 && ++syntaxErrors == kMostSyntaxErrors) return;
+        } else if (operandCount < *needed) {
+            return;
+        } else if (code == Op("BX") || code == Op("EX")) {
+            compatibilityDepth = code == Op("BX") ? compatibilityDepth + 1 : std::max(compatibilityDepth - 1, 0);
+        } else {
+            RunOperator(code);
+        }
+        FOperands.Clear();
+        operandCount = 0;
     }
 }
 
-bool ContentInterpreter::RunOperator(std::string_view token) {
-    const uint32_t code = Op(token);
-    if (const size_t count = NumberCount(code)) FOperands.PadTo(count);
+bool ContentInterpreter::RunOperator(uint32_t code) {
     switch (code) {
         case Op("Do"): DoXObject(FOperands.PopOperand()); break;
         case Op("BI"): DrawInlineImage(); break;
@@ -186,9 +257,14 @@ bool ContentInterpreter::RunOperator(std::string_view token) {
     return true;
 }
 
+// No operator takes an array within an array, but arrays nest all the same: in damaged content a "[" that is never
+// closed takes the rest of the content with it, as other readers take it, rather than letting garbage be drawn.
 void ContentInterpreter::ReadArray() {
     FShowOperandCount = 0;
-    for (auto token = FLexer.NextContentToken(); !token.empty() && token != "]"; token = FLexer.NextContentToken()) {
+    size_t depth = 1;
+    for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
+        if (token == "[") ++depth;
+        if (token == "]" && --depth == 0) break;
         FOperands.PushOperand(token);
         ++FShowOperandCount;
     }

@@ -2,7 +2,9 @@
 //
 // One interpreter serves one run. A form, a Type 3 glyph or an annotation's appearance gets an interpreter of its own,
 // which starts from a copy of a state and leaves the clip and the selected font as it found them. An error ends only
-// the run in which it occurs; its text is kept, and the content that asked for that run goes on.
+// the run in which it occurs; its text is kept, and the content that asked for that run goes on. Damaged content ends
+// a run too, but as no error, so that the page keeps what came before: at an operator that lacks operands, at the
+// hundredth word that is no operator, or where an array opens and never closes.
 //
 // A run throws nothing. Its error replaces what `ErrorDesc` held, as "Rendering exception: " and the error's own text,
 // then "\r\nToken position " and the position, so the last error of a page is the one that it reports; an image that
@@ -79,7 +81,7 @@ private:
     void InterpretContent(const void* source, const std::function<std::string_view()>& getContentText);
     void RunTokens();
     void RecordError(const std::exception& error);
-    bool RunOperator(std::string_view token);
+    bool RunOperator(uint32_t code);
     void ReadArray();
     std::span<const std::string_view> PopArray();
     void ReportProgress();

@@ -33,6 +33,8 @@ void TextLayout::LayOut(const TPDFFontCollection& fonts, const TextState& state,
     FGlyphs.clear();
 
     for (const std::string_view operand : operands) {
+        // Garbled content holds dictionaries where strings belong; they are neither text nor a move of the pen.
+        if (operand.starts_with("<<")) continue;
         if (operand.starts_with('(')) {
             AddString(fonts, state, DecodeString(operand));
         } else if (operand.starts_with('<')) {

@@ -127,14 +127,102 @@ TEST_F(Interpreter, SkipsDamageBetweenOperatorsAndGoesOn) {
         {"q 0 0 1 1 re W n Q{ 2 0 2 1 re f", "..##...."},     // at an opening brace
         {"0 0 1 1 re f} 0 0 1 rg 3 0 1 1 re f", "#..B...."},  // the first path is filled by itself
         {"\x01\xff ] ] >> foo 9 nan 2 0 2 1 re f", "..##...."},
-        {"0 1 0 foo 1 rg 0 0 1 1 re f", "R......."},           // operands end at any word
-        {"2 0 0 1 n 0 0 cm 0 0 1 1 re f", "........"},         // and are no later operator's
-        {"0 0 1 rg 1 rg 0 0 1 1 re f", "R......."},            // the operands there are come first
+        {"1 0 0 foo 0 0 1 rg 0 0 1 1 re f", "B......."},       // operands end at any word
+        {"2 0 0 1 n 0 0 1 1 re f", "#......."},                // and are no later operator's
+        {"9 9 9 0 0 1 1 re f", "#......."},                    // an operator takes the last of too many
         {"0 0 1 1 re f 4 0 l 4 1 l 5 1 l f", "#......."},      // no line without a current point
         {"q 1 8 0 0 0 0 cm 2 w 0 0 m 1 1 l S Q", "........"},  // nor through a flattened page
     };
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
     EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+std::string Repeated(std::string_view text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+// An operator that lacks operands would draw with numbers meant for something else: stray lines to the corner, or a
+// white fill over the page. The run ends there, and only the run: the page goes on after a form.
+TEST_F(Interpreter, EndsTheContentAtAnOperatorThatLacksOperands) {
+    DefineStream(1, "/Subtype /Form", "2 0 1 1 re f 5 m 2 0 8 1 re f");
+    Resources = "/XObject << /X 1 0 R >>";
+    const std::vector<RowCase> cases{
+        {"0 0 1 1 re f 1 rg 2 0 1 1 re f", "#......."},
+        {"0 1 0 foo 1 rg 0 0 1 1 re f", "........"},  // a word leaves the operator none
+        {"0 0 1 1 re f 2 w 0 .5 m 8 .5 l 4 l S", "#......."},
+        {"0 0 1 1 re f /F1 Tf 2 0 1 1 re f", "#......."},
+        {"0 0 1 1 re f BT Tj ET 2 0 1 1 re f", "#......."},
+        {"[1 1] d 0 0 1 1 re f", "........"},
+        {"[] 0 d 0 0 1 1 re f", "#......."},  // an array is one operand
+        {"0 0 1 1 re f 1 MP 2 0 1 1 re f", "#.#....."},
+        {"0 0 1 1 re f DP 2 0 1 1 re f", "#......."},  // operators that draw nothing are held to their count too
+        {"/X Do 4 0 1 1 re f", "..#.#..."},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+/// Flate data that yields `prefix` and then breaks off, with its input unread: a stored block that is not the last,
+/// followed by a block of a type that does not exist.
+std::string BrokenFlate(const std::string& prefix) {
+    std::string data = "\x78\x01";
+    data += '\0';
+    data += static_cast<char>(prefix.size());
+    data += '\0';
+    data += static_cast<char>(~prefix.size());
+    data += '\xff';
+    return data + prefix + std::string(16, '\xff');
+}
+
+// The parts of a page run as one text, what a broken Flate part yields among them. When it breaks off in an operator,
+// that operator lacks operands and ends the page before the next part fills it; when it breaks between operators,
+// the page goes on.
+TEST_F(Interpreter, DrawsTheNextPartAfterBrokenFlateDataOnlyWhenItBreaksBetweenOperators) {
+    DefineStream(1, "", "0 g 0 0 1 1 re f");
+    DefineStream(3, "", "0 g 2 0 6 1 re f");
+    const std::vector<RowCase> cases{
+        {"0 0 1 rg 50 m\n", "#......."},
+        {"0 0 1 rg 50 0 m\n", "#.######"},
+    };
+    for (const auto& [prefix, expected] : cases) {
+        DefineStream(2, "/Filter /FlateDecode", BrokenFlate(prefix));
+        EXPECT_EQ(Row("", "/Contents [1 0 R 2 0 R 3 0 R]"), expected) << prefix;
+    }
+}
+
+// Past a hundred words that are no operators, what follows is garbage rather than a slip, and is not drawn; the words
+// are counted through all the parts of a page. Between `BX` and `EX` such words are meant to be passed over.
+TEST_F(Interpreter, EndsTheContentAtTheHundredthWordThatIsNoOperator) {
+    const auto words = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += " 1.2." + std::to_string(i) + " x" + std::to_string(i) + "q";
+        return text + " ";
+    };
+    const std::vector<RowCase> cases{
+        {"0 0 1 1 re f" + words(99) + "2 0 1 1 re f", "#.#....."},
+        {"0 0 1 1 re f" + words(100) + "2 0 1 1 re f", "#......."},
+        {"0 0 1 1 re f" + words(60) + "BX" + words(60) + "EX 2 0 1 1 re f", "#.#....."},
+        {"0 0 1 1 re f BX BX EX" + words(60) + "EX" + words(60) + "2 0 1 1 re f", "#.#....."},
+        {"0 0 1 1 re f BX EX EX" + words(50) + "BX" + words(50) + "2 0 1 1 re f", "#.#....."},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content.substr(0, 40);
+    DefineStream(1, "", "0 g 0 0 1 1 re f" + words(60));
+    DefineStream(2, "", words(40) + "1 g 0 0 8 1 re f");
+    EXPECT_EQ(Row("", "/Contents [1 0 R 2 0 R]"), "#.......");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
+// No operator takes an array inside an array, but a "[" in garbage that is never closed takes the rest of the content
+// with it, so that the garbage after it is not drawn.
+TEST_F(Interpreter, NestsArrays) {
+    const std::vector<RowCase> cases{
+        {"0 0 1 1 re f [ [1] 2 0 1 1 re f", "#......."},
+        {"[ [1] ] 0 d 0 0 1 1 re f", "#......."},
+        {"[1 [2] 3 0 d 0 0 1 1 re f", "........"},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row(content), expected) << content;
 }
 
 TEST_F(Interpreter, EndsFormsThatBranchAtEveryLevel) {
@@ -159,12 +247,6 @@ TEST_F(Interpreter, CountsTheCallsThatItSkipsAmongTheRuns) {
     Resources = "/XObject << /X 1 0 R >>";
     EXPECT_EQ(Row("/X Do 0 0 1 1 re f"), "#.......");
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many forms"));
-}
-
-std::string Repeated(std::string_view text, int count) {
-    std::string all;
-    for (int i = 0; i < count; ++i) all += text;
-    return all;
 }
 
 TEST_F(Interpreter, CountsTheSavedStatesOfAllOpenRunsTogether) {

@@ -61,6 +61,16 @@ TEST_F(Text, MovesThePen) {
     EXPECT_EQ(Row("BT (!) Tj"), "........");
 }
 
+// A dictionary that garbled content leaves where a string belongs is no hexadecimal text.
+TEST_F(Text, ShowsNoDictionaryAsText) {
+    const std::vector<RowCase> cases{
+        {"<<21>> Tj", "........"},  // read as hexadecimal, it would be "!"
+        {"0 TL <<21 21>> '", "........"},
+        {"[(!) <<21>> (!)] TJ", "#.#....."},
+    };
+    for (const auto& [content, expected] : cases) EXPECT_EQ(Row("BT /T 1 Tf " + content), expected) << content;
+}
+
 TEST_F(Text, LeavesAClipToThePathAfterTheText) {
     EXPECT_EQ(Row("BT /T 1 Tf W (!) Tj ET 3 0 1 1 re f 5 0 1 1 re f"), "#..#....");
 }
