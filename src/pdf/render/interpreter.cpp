@@ -92,6 +92,14 @@ ContentInterpreter::ContentInterpreter(const RenderContext& context, TPDFGraphic
     FState.Clip = FCanvas.GetCurrentClipRegion();
 }
 
+std::unique_ptr<ContentInterpreter> ContentInterpreter::Nested(const RenderContext& context,
+                                                               const TPDFGraphicsState* state, const TPDFXForm& ctm,
+                                                               TPDFDictionary* resources) {
+    TPDFGraphicsState start = state ? *state : TPDFGraphicsState(ctm);
+    start.CTM = ctm;
+    return std::make_unique<ContentInterpreter>(context, std::move(start), resources);
+}
+
 void ContentInterpreter::RunPage(const TPDFDictionary& page) {
     std::string text;
     InterpretContent(&page, [&]() -> std::string_view { return text = GetContentText(page, FObjects); });
@@ -170,8 +178,28 @@ void ContentInterpreter::RunTokens() {
 bool ContentInterpreter::RunOperator(std::string_view token) {
     const uint32_t code = Op(token);
     if (const size_t count = NumberCount(code)) FOperands.PadTo(count);
+    return RunNestingOperator(code) || RunOtherOperator(code);
+}
+
+// These operators can start a run within this one, and so stand in the frames that nested runs stack up, as deeply as a
+// file nests them. The others are sent on from a frame of their own, whose locals stay off that stack.
+bool ContentInterpreter::RunNestingOperator(uint32_t code) {
     switch (code) {
-        case Op("Do"): DoXObject(FOperands.PopOperand()); break;
+        case Op("Do"): DoXObject(FOperands.PopOperand()); return true;
+        case Op("Tj"):
+        case Op("TJ"):
+        case Op("'"):
+        case Op("\""): ShowTextOperands(code); return true;
+        case Op("sc"):
+        case Op("scn"): SetColor(FState.Fill); return true;
+        case Op("SC"):
+        case Op("SCN"): SetColor(FState.Stroke); return true;
+        default: return false;
+    }
+}
+
+bool ContentInterpreter::RunOtherOperator(uint32_t code) {
+    switch (code) {
         case Op("BI"): DrawInlineImage(); break;
         case Op("BMC"): BeginMarkedContent(FOperands.PopOperand(), {}); break;
         case Op("BDC"): {

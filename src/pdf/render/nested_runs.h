@@ -55,9 +55,13 @@ public:
 
     /// The pictures of cells that are being drawn, one within another, count apart from those that are kept: they are
     /// alive before any cache can make room for them. `StartCell` throws `ELimitError` "The patterns of the page are
-    /// too large" when they would take more than the page may hold.
+    /// too large" when they would take more than the page may hold. A cell being drawn also counts as a level of
+    /// nesting besides that of its run, for it stacks up a renderer of its own.
     void StartCell(int64_t bytes);
-    void EndCell(int64_t bytes) { FCellBytesDrawn -= bytes; }
+    void EndCell(int64_t bytes) {
+        FCellBytesDrawn -= bytes;
+        --FOpenCells;
+    }
 
     /// Shared by the JBIG2 images of the page, in forms, glyphs, patterns and annotations alike.
     jbig2::Allowance& JBIG2Time() { return FJBIG2Time; }
@@ -70,6 +74,7 @@ private:
     int FSavedStates = 0;
     int64_t FTilePixels = 0;
     int64_t FCellBytesDrawn = 0;
+    size_t FOpenCells = 0;  ///< each weighs a level of nesting besides that of its run
     std::shared_ptr<int64_t> FTileBytes = std::make_shared<int64_t>(0);  ///< shared with pictures that outlive the page
     jbig2::Allowance FJBIG2Time;
 };
