@@ -133,6 +133,7 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
     try {
         if (FContext.Runs.SkipsOpen(source)) return;
+        if (FContext.Runs.CutsDeeper()) return RecordError(ELimitError("The content is nested too deeply"));
     } catch (const std::exception& error) {
         return RecordError(error);
     }
@@ -141,6 +142,7 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
     try {
         const NestedRuns::Entry entry(FContext.Runs, source);
         FLexer = ContentLexer(getContentText());
+        FContext.Runs.CountContent(source, FLexer.Text().size());
         FInlineImages = InlineImageReader(FLexer.Text());
         RunTokens();
     } catch (const std::exception& error) {
@@ -163,6 +165,7 @@ void ContentInterpreter::RecordError(const std::exception& error) {
 void ContentInterpreter::RunTokens() {
     const bool reportsProgress = FContext.Renderer.GDIPlusSettings.ProgressWindow != 0;
     for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
+        FContext.Runs.CountToken();
         if (reportsProgress) ReportProgress();
         if (token == "[") {
             ReadArray();
@@ -217,6 +220,7 @@ bool ContentInterpreter::RunOtherOperator(uint32_t code) {
 void ContentInterpreter::ReadArray() {
     FShowOperandCount = 0;
     for (auto token = FLexer.NextContentToken(); !token.empty() && token != "]"; token = FLexer.NextContentToken()) {
+        FContext.Runs.CountToken();
         FOperands.PushOperand(token);
         ++FShowOperandCount;
     }

@@ -17,6 +17,12 @@ constexpr size_t kDeepestNesting = 32;
 /// A dense map or scatter plot draws a form some hundred thousand times.
 constexpr int kMostRuns = 1'000'000;
 
+/// The tokens that any page may read in all its runs, nested or not: a few seconds of work. Content that is large
+/// enough to need more pays for it by its size: a scatter plot that draws a form from each of a hundred thousand
+/// places holds those places, and a token takes at least two bytes.
+constexpr int64_t kLeastTokens = int64_t{1} << 22;
+constexpr int64_t kTokensPerContentByte = 16;
+
 /// A saved state is some hundred times the size of the `q` that asks for it.
 constexpr int kMostSavedStates = 200'000;
 
@@ -34,8 +40,24 @@ constexpr int64_t kLeastTilePixels = int64_t{1} << 15;
 
 }  // namespace
 
+NestedRuns::NestedRuns(const jbig2::AllowanceRates& jbig2Rates) : FTokensLeft(kLeastTokens), FJBIG2Time(jbig2Rates) {}
+
+void NestedRuns::CountContent(const void* source, size_t bytes) {
+    if (FCountedContent.Enter(source)) FTokensLeft += static_cast<int64_t>(bytes) * kTokensPerContentByte;
+}
+
+void NestedRuns::ThrowTooMuch() {
+    throw ELimitError("The content draws too much");
+}
+
 bool NestedRuns::SkipsOpen(const void* source) {
     if (std::find(FOpenSources.begin(), FOpenSources.end(), source) == FOpenSources.end()) return false;
+    CountRun();
+    return true;
+}
+
+bool NestedRuns::CutsDeeper() {
+    if (FOpenSources.size() + FOpenCells < kDeepestNesting) return false;
     CountRun();
     return true;
 }
