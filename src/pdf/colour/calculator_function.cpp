@@ -161,6 +161,9 @@ private:
     static constexpr std::string_view kBlanks{"\0\t\n\f\r ", 6};
     static constexpr std::string_view kWordEnds{"\0\t\n\f\r {}", 8};
     static constexpr size_t kMostSteps = 1 << 20;
+    /// Each level of braces stacks up the frames of a block and its condition, nearly 2 KiB of them with the
+    /// sanitizers; sound programs nest a few levels, and this many fit in a quarter of a small stack.
+    static constexpr int kDeepestBlocks = 32;
 
     std::string_view NextWord() {
         FText.remove_prefix(std::min(FText.find_first_not_of(kBlanks), FText.size()));
@@ -171,7 +174,7 @@ private:
 
     /// Up to its closing brace. False at a mistake.
     bool CompileBlock() {
-        const DepthGuard guard(FDepth);
+        const DepthGuard guard(FDepth, kDeepestBlocks);
         for (std::string_view word = NextWord(); word != "}"; word = NextWord()) {
             if (FSteps.size() > kMostSteps) throw ELimitError("The function is too long");
             if (word.empty() || !(word == "{" ? CompileCondition() : CompileWord(word))) return false;

@@ -36,10 +36,6 @@ bool ContentInterpreter::RunColorOperator(uint32_t code) {
     switch (code) {
         case Op("cs"): SelectColorSpace(FState.Fill, FOperands.PopOperand()); break;
         case Op("CS"): SelectColorSpace(FState.Stroke, FOperands.PopOperand()); break;
-        case Op("sc"):
-        case Op("scn"): SetColor(FState.Fill); break;
-        case Op("SC"):
-        case Op("SCN"): SetColor(FState.Stroke); break;
         case Op("g"): SetDeviceColor(FState.Fill, DeviceGray); break;
         case Op("G"): SetDeviceColor(FState.Stroke, DeviceGray); break;
         case Op("rg"): SetDeviceColor(FState.Fill, DeviceRGB); break;

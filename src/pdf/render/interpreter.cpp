@@ -147,6 +147,14 @@ ContentInterpreter::ContentInterpreter(const RenderContext& context, TPDFGraphic
     FState.Clip = FCanvas.GetCurrentClipRegion();
 }
 
+std::unique_ptr<ContentInterpreter> ContentInterpreter::Nested(const RenderContext& context,
+                                                               const TPDFGraphicsState* state, const TPDFXForm& ctm,
+                                                               TPDFDictionary* resources) {
+    TPDFGraphicsState start = state ? *state : TPDFGraphicsState(ctm);
+    start.CTM = ctm;
+    return std::make_unique<ContentInterpreter>(context, std::move(start), resources);
+}
+
 void ContentInterpreter::RunPage(const TPDFDictionary& page) {
     std::string text;
     InterpretContent(&page, [&]() -> std::string_view { return text = GetContentText(page, FObjects); });
@@ -180,6 +188,7 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
     try {
         if (FContext.Runs.SkipsOpen(source)) return;
+        if (FContext.Runs.CutsDeeper()) return RecordError(ELimitError("The content is nested too deeply"));
     } catch (const std::exception& error) {
         return RecordError(error);
     }
@@ -188,6 +197,7 @@ void ContentInterpreter::InterpretContent(const void* source, const std::functio
     try {
         const NestedRuns::Entry entry(FContext.Runs, source);
         FLexer = ContentLexer(getContentText());
+        FContext.Runs.CountContent(source, FLexer.Text().size());
         FInlineImages = InlineImageReader(FLexer.Text());
         RunTokens();
     } catch (const std::exception& error) {
@@ -213,6 +223,7 @@ void ContentInterpreter::RunTokens() {
     int syntaxErrors = 0;
     int compatibilityDepth = 0;
     for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
+        FContext.Runs.CountToken();
         if (reportsProgress) ReportProgress();
         if (token == "[") {
             ReadArray();
@@ -241,8 +252,28 @@ void ContentInterpreter::RunTokens() {
 }
 
 bool ContentInterpreter::RunOperator(uint32_t code) {
+    return RunNestingOperator(code) || RunOtherOperator(code);
+}
+
+// These operators can start a run within this one, and so stand in the frames that nested runs stack up, as deeply as a
+// file nests them. The others are sent on from a frame of their own, whose locals stay off that stack.
+bool ContentInterpreter::RunNestingOperator(uint32_t code) {
     switch (code) {
-        case Op("Do"): DoXObject(FOperands.PopOperand()); break;
+        case Op("Do"): DoXObject(FOperands.PopOperand()); return true;
+        case Op("Tj"):
+        case Op("TJ"):
+        case Op("'"):
+        case Op("\""): ShowTextOperands(code); return true;
+        case Op("sc"):
+        case Op("scn"): SetColor(FState.Fill); return true;
+        case Op("SC"):
+        case Op("SCN"): SetColor(FState.Stroke); return true;
+        default: return false;
+    }
+}
+
+bool ContentInterpreter::RunOtherOperator(uint32_t code) {
+    switch (code) {
         case Op("BI"): DrawInlineImage(); break;
         case Op("BMC"): BeginMarkedContent(FOperands.PopOperand(), {}); break;
         case Op("BDC"): {
@@ -263,6 +294,7 @@ void ContentInterpreter::ReadArray() {
     FShowOperandCount = 0;
     size_t depth = 1;
     for (auto token = FLexer.NextContentToken(); !token.empty(); token = FLexer.NextContentToken()) {
+        FContext.Runs.CountToken();
         if (token == "[") ++depth;
         if (token == "]" && --depth == 0) break;
         FOperands.PushOperand(token);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,15 @@ public:
     /// document. The state's clip is replaced by the canvas's current one.
     ContentInterpreter(const RenderContext& context, TPDFGraphicsState state, TPDFDictionary* resources);
 
+    /// The interpreter of a run within another, made on the heap, from a copy of `state`, or a fresh state, in which
+    /// `ctm` is the matrix. Runs within runs stack up as deeply as a file nests them, so each level keeps its
+    /// interpreter and state off the stack, and makes them out of line: a level costs the stack only the frames of
+    /// the operators that lead to it.
+    [[gnu::noinline]] static std::unique_ptr<ContentInterpreter> Nested(const RenderContext& context,
+                                                                        const TPDFGraphicsState* state,
+                                                                        const TPDFXForm& ctm,
+                                                                        TPDFDictionary* resources);
+
     // Call one of these, once.
 
     void RunPage(const TPDFDictionary& page);
@@ -82,6 +92,8 @@ private:
     void RunTokens();
     void RecordError(const std::exception& error);
     bool RunOperator(uint32_t code);
+    bool RunNestingOperator(uint32_t code);
+    [[gnu::noinline]] bool RunOtherOperator(uint32_t code);
     void ReadArray();
     std::span<const std::string_view> PopArray();
     void ReportProgress();
@@ -109,7 +121,7 @@ private:
     bool RunColorOperator(uint32_t code);
     ContentColorSpace SetColorSpace(std::string_view name);
     void SelectColorSpace(PaintState& paint, std::string_view name);
-    void SetColor(PaintState& paint);
+    [[gnu::noinline]] void SetColor(PaintState& paint);
     void SetComponents(PaintState& paint);
     void SetDeviceColor(PaintState& paint, PlainColorSpace space);
     void SetPattern(PaintState& paint);
@@ -118,6 +130,7 @@ private:
 
     // text_operators.cpp
     bool RunTextOperator(uint32_t code);
+    [[gnu::noinline]] void ShowTextOperands(uint32_t code);
     void SelectTextFont(TPDFObject* font);
     void MoveToLine(PointF offset);
     void ShowOnNextLine(bool setsSpacing);

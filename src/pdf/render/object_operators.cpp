@@ -46,20 +46,20 @@ void ContentInterpreter::DoXObject(std::string_view name) {
 }
 
 void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& form) {
-    TPDFGraphicsState state = FState;
-    state.CTM = FObjects.Matrix(form.GetRaw("Matrix")) * state.CTM;
-    const ClipScope clip(FCanvas, FObjects.Box(form.GetRaw("BBox")), state.CTM);
+    const TPDFXForm ctm = FObjects.Matrix(form.GetRaw("Matrix")) * FState.CTM;
+    const ClipScope clip(FCanvas, FObjects.Box(form.GetRaw("BBox")), ctm);
     FPathOpen = false;
 
     // Only the Cairo model can fade or blend a group as a whole. Elsewhere each of its objects is faded by itself.
-    const bool isGroup = FCanvas.Layers() && (state.Fill.Alpha < 1 || state.BlendMode != TPDFBlendMode::bmNormal) &&
+    const bool isGroup = FCanvas.Layers() && (FState.Fill.Alpha < 1 || FState.BlendMode != TPDFBlendMode::bmNormal) &&
                          FObjects.Name(FObjects.Get<TPDFDictionary>(&form, "Group"), "S") == "Transparency";
+    if (isGroup) FCanvas.BeginGroup();
+    const auto run = Nested(FContext, &FState, ctm, FResources);
     if (isGroup) {
-        FCanvas.BeginGroup();
-        state.Fill.Alpha = state.Stroke.Alpha = 1;
-        state.BlendMode = TPDFBlendMode::bmNormal;
+        run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
+        run->FState.BlendMode = TPDFBlendMode::bmNormal;
     }
-    ContentInterpreter(FContext, std::move(state), FResources).RunStream(reference);
+    run->RunStream(reference);
     if (isGroup) FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
 }
 

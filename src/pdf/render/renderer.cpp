@@ -253,6 +253,8 @@ void TPDFRenderer::DrawPage(DEZORoredez& canvas, const TPDFXForm& toDevice) {
     canvas.Flush();
 }
 
+// A cell may hold patterns whose cells hold patterns in turn, each drawn by a renderer of its own, so the renderer,
+// its canvas and its interpreter stay off the stack, which holds only the frames that lead from one to the next.
 void TPDFRenderer::RenderSource(TPDFObject* source, const PageBounds& box) {
     StartRendering();
     const TPoint size = PixelSize(box.Width, box.Height, DPI);
@@ -262,30 +264,30 @@ void TPDFRenderer::RenderSource(TPDFObject* source, const PageBounds& box) {
     FNestedRuns->StartCell(bytes);
     const ScopeExit drawn([&] { FNestedRuns->EndCell(bytes); });
     PrepareBitmap(size, AlphaFormat::Premultiplied);
-    DEZORoredez canvas;
-    ChooseModel(canvas, &FBitmap);
+    const auto canvas = std::make_unique<DEZORoredez>();
+    ChooseModel(*canvas, &FBitmap);
 
-    const RenderContext context = ContextFor(canvas);
-    const TPDFGraphicsState state(Translation(-box.Left, -box.Bottom) *
-                                  Scaling(size.X / box.Width, -size.Y / box.Height) * Translation(0, size.Y));
+    const RenderContext context = ContextFor(*canvas);
+    const TPDFXForm toCell = Translation(-box.Left, -box.Bottom) * Scaling(size.X / box.Width, -size.Y / box.Height) *
+                             Translation(0, size.Y);
     const auto* stream = Objects.Get<TPDFStream>(source);
-    const ClipScope clip(canvas, Objects.Box(stream ? stream->Dictionary()->GetRaw("BBox") : nullptr), state.CTM);
-    ContentInterpreter(context, state, nullptr).RunStream(source);
+    const ClipScope clip(*canvas, Objects.Box(stream ? stream->Dictionary()->GetRaw("BBox") : nullptr), toCell);
+    ContentInterpreter::Nested(context, nullptr, toCell, nullptr)->RunStream(source);
 }
 
 RenderedCell TPDFRenderer::RenderSourceToBitmap(TPDFObject* source, const PageBounds& box,
                                                 std::optional<double> wantedDPI) {
     if (!(box.Width > 0 && box.Height > 0)) return {};
     const double dpi = DPI == 0 ? 1 : DPI;
-    TPDFRenderer cell(FFontCol);
-    cell.GDIPlusSettings = GDIPlusSettings;
-    cell.OCGStateList = OCGStateList;
-    cell.Objects = Objects;
-    cell.PageDict = PageDict;
-    cell.FOuterRuns = FNestedRuns;
-    cell.DPI = CellResolution(box, wantedDPI.value_or(dpi));
-    cell.RenderSource(source, box);
-    return {cell.TakeBitmap(), dpi / cell.DPI};
+    const auto cell = std::make_unique<TPDFRenderer>(FFontCol);
+    cell->GDIPlusSettings = GDIPlusSettings;
+    cell->OCGStateList = OCGStateList;
+    cell->Objects = Objects;
+    cell->PageDict = PageDict;
+    cell->FOuterRuns = FNestedRuns;
+    cell->DPI = CellResolution(box, wantedDPI.value_or(dpi));
+    cell->RenderSource(source, box);
+    return {cell->TakeBitmap(), dpi / cell->DPI};
 }
 
 double TPDFRenderer::RenderSourceToStream(TPDFObject* source, Stream& target, const PageBounds& box) {

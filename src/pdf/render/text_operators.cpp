@@ -64,13 +64,15 @@ bool ContentInterpreter::RunTextOperator(uint32_t code) {
             break;
         }
         case Op("T*"): MoveToLine({0, -text.TextLeading}); break;
-        case Op("Tj"): ShowText(FOperands.PopOperands(1)); break;
-        case Op("TJ"): ShowText(PopArray()); break;
-        case Op("'"):
-        case Op("\""): ShowOnNextLine(code == Op("\"")); break;
         default: return false;
     }
     return true;
+}
+
+void ContentInterpreter::ShowTextOperands(uint32_t code) {
+    if (code == Op("Tj")) return ShowText(FOperands.PopOperands(1));
+    if (code == Op("TJ")) return ShowText(PopArray());
+    ShowOnNextLine(code == Op("\""));
 }
 
 // A font that is missing leaves the one before selected.
@@ -140,11 +142,10 @@ void ContentInterpreter::PaintType3Glyphs(TPDFType3Rasterizer& font, const TPDFX
     if (!mode.Fills && !mode.Strokes) return;
     auto* ownResources = FObjects.Get<TPDFDictionary>(font.Type3FontDict(), "Resources");
     const TPDFXForm glyphToText = font.FontMatrix() * FLayout.EmToText();
-    TPDFGraphicsState state = FState;
     for (const PlacedGlyph& glyph : FLayout.Glyphs()) {
-        state.CTM = glyphToText * Translation(glyph.Origin.X, glyph.Origin.Y) * textToDevice;
-        ContentInterpreter(FContext, state, ownResources ? ownResources : FResources)
-            .RunGlyph(font.GetCharProc(FLayout.GlyphName(FContext.Fonts, glyph)));
+        const TPDFXForm ctm = glyphToText * Translation(glyph.Origin.X, glyph.Origin.Y) * textToDevice;
+        Nested(FContext, &FState, ctm, ownResources ? ownResources : FResources)
+            ->RunGlyph(font.GetCharProc(FLayout.GlyphName(FContext.Fonts, glyph)));
     }
 }
 

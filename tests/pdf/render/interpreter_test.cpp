@@ -249,6 +249,25 @@ TEST_F(Interpreter, CountsTheCallsThatItSkipsAmongTheRuns) {
     EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too many forms"));
 }
 
+// Each form draws the next ten times, ten deep, and the last has a thousand operators: 10^13 of them from a page of a
+// few kilobytes. The work that a page may do is in proportion to its content, so this one stops early. A page that
+// draws a mark from each of a hundred thousand places, which is as much work as a whole page's allowance, holds those
+// places, and is drawn whole.
+TEST_F(Interpreter, DoesWorkInProportionToItsContent) {
+    for (int level = 1; level <= 10; ++level) {
+        DefineStream(level, "/Subtype /Form /Resources << /XObject << /X " + std::to_string(level + 1) + " 0 R >> >>",
+                     Repeated("/X Do ", 10));
+    }
+    DefineStream(11, "/Subtype /Form", Repeated("0 0 m ", 1000));
+    DefineStream(12, "/Subtype /Form", Repeated("0 0 m ", 15) + "0 0 1 1 re f");
+    Resources = "/XObject << /X 1 0 R /Mark 12 0 R >>";
+    EXPECT_EQ(Row("2 0 1 1 re f /X Do 7 0 1 1 re f"), "..#....#");
+    EXPECT_TRUE(Contains(Renderer.ErrorDesc(), "too much")) << Renderer.ErrorDesc();
+
+    EXPECT_EQ(Row(Repeated("/Mark Do ", 100'000) + "q 1 0 0 1 3 0 cm /Mark Do Q"), "#..#....");
+    EXPECT_EQ(Renderer.ErrorDesc(), "");
+}
+
 TEST_F(Interpreter, CountsTheSavedStatesOfAllOpenRunsTogether) {
     Draw(Repeated("q Q ", 210'000));
     EXPECT_EQ(Renderer.ErrorDesc(), "");

@@ -4,6 +4,12 @@
 #include "pdf/fonts/cmaps/predefined_cmaps.h"
 
 namespace quorio::pdf {
+namespace {
+
+/// The predefined CMaps add to one or two others.
+constexpr int kDeepestChain = 16;
+
+}  // namespace
 
 TVavezUZOCodeList SplitIntoBytePairs(std::string_view text) {
     TVavezUZOCodeList codes(text.size() / sizeof(uint16_t));
@@ -12,10 +18,14 @@ TVavezUZOCodeList SplitIntoBytePairs(std::string_view text) {
     return codes;
 }
 
+// Each code is looked for through the CMaps that one adds to, and every font of a file could bring one that adds to the
+// one before. The chain is cut where it grows longer than sound CMaps have, so that a code costs a few steps.
 int CMapList::Add(const std::string& name, std::shared_ptr<const TVavezuPDFLibraryCMap> cmap) {
-    const int parent = cmap->UseCMapName().empty() ? kNoCMap : GetCMAP(cmap->UseCMapName());
+    int parent = cmap->UseCMapName().empty() ? kNoCMap : GetCMAP(cmap->UseCMapName());
+    if (IsLoaded(parent) && FSlots[parent].Depth >= kDeepestChain) parent = kNoCMap;
+    const int depth = IsLoaded(parent) ? FSlots[parent].Depth + 1 : 0;
     const bool singleByte = cmap->SingleByteCMap() || IsSingleByte(parent);
-    FSlots.push_back({std::move(cmap), parent, singleByte});
+    FSlots.push_back({std::move(cmap), parent, depth, singleByte});
     return FIdsByName[name] = static_cast<int>(FSlots.size()) - 1;
 }
 

@@ -57,6 +57,7 @@ private:
     struct Slot {
         std::shared_ptr<const TVavezuPDFLibraryCMap> CMap;
         int Parent;  ///< always an earlier slot, so there are no cycles
+        int Depth;   ///< of the CMaps that it adds to, one within another
         bool SingleByte;
     };
 

@@ -155,6 +155,26 @@ TEST(CMapList, KeepsEmbeddedCMapsOfOneNameApart) {
     EXPECT_EQ(list.ResourceCMapGetValue(third, {1}), 9);
 }
 
+// Every font of a file may bring a CMap that adds to the one before; a code is looked for through a few of them only.
+TEST(CMapList, CutsALongChainOfCMapsThatAddToOneAnother) {
+    CMapList list;
+    std::vector<int> ids{list.ResourcesAddCMapFromString("C0", CMapOf("1 begincidchar <0001> 7 endcidchar"))};
+    for (int i = 1; i < 100; ++i) {
+        const std::string body =
+            "/C" + std::to_string(i - 1) + " usecmap 1 begincidchar <0002> " + std::to_string(i) + " endcidchar";
+        ids.push_back(list.ResourcesAddCMapFromString("C" + std::to_string(i), CMapOf(body)));
+    }
+    EXPECT_EQ(list.ResourceCMapGetValue(ids[10], {1}), 7);
+    EXPECT_EQ(list.ResourceCMapGetValue(ids[99], {1}), -1);
+    EXPECT_EQ(list.ResourceCMapGetValue(ids[99], {2}), 99);
+
+    // A CMap that names itself, or one that is yet to come, adds to nothing.
+    const int circle = list.ResourcesAddCMapFromString("A", CMapOf("/B usecmap 1 begincidchar <0003> 5 endcidchar"));
+    list.ResourcesAddCMapFromString("B", CMapOf("/A usecmap 1 begincidchar <0004> 6 endcidchar"));
+    EXPECT_EQ(list.ResourceCMapGetValue(circle, {4}), -1);
+    EXPECT_EQ(list.ResourceCMapGetValue(circle, {3}), 5);
+}
+
 TEST(ToUnicode, IsWrittenInBlocks) {
     std::vector<uint16_t> glyphs(250);
     std::iota(glyphs.begin(), glyphs.end(), 0);
