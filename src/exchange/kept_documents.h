@@ -7,14 +7,18 @@
 // failed is not put back.
 //
 // The file's device, inode, size and time stamps tell its state only when they are older than what they can tell
-// apart: a file system may keep whole seconds, or two, and a change written through a shared mapping may leave them
-// as they were. So a document that was read while its file's stamps were that recent is also known by a digest of its
-// bytes, and is served only to a call that reads the same bytes again. One read later than that is known by its
-// stamps alone, so that a call on a file kept long ago reads none of its bytes, and a call by its name need not even
-// open it: any change written through a file descriptor after them moves them. A change written later through a
-// shared mapping may not: a page of the mapping that was written before and not yet written back takes further
-// changes without a word to the file system. Then the kept document is served for the changed bytes, and a host that
-// changes a PDF in place through a mapping must move the file's stamps before its next call on it.
+// apart: a file system may keep whole seconds, or two. So a document that was read while its file's stamps were that
+// recent is also known by a digest of its bytes, and is served only to a call that reads the same bytes again. One
+// read later than that is known by its stamps alone, so that a call on a file kept long ago reads none of its bytes,
+// and a call by its name need not even open it: any change written through a file descriptor moves them.
+//
+// Two changes keep all of that state, and a kept document cannot notice them; it is then served for bytes that are no
+// longer its. One is a write through a shared mapping: the stamps move, if at all, only when a page of the mapping is
+// first written since it was last written out, so further changes to a page written before the document was read go
+// unseen for as long as the page waits to be written out, which may be minutes. The other is a disk image swapped on
+// the same loop device for one whose file has the same inode, size and stamps. A host that changes files in either
+// way moves the file's stamps after each change, loads the file from a buffer, which no kept document serves, or frees
+// every instance, which lets all kept documents go, and starts a new one.
 //
 // The state of the file is the whole key: no password is part of it. So only a document that was opened without a
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.

@@ -16,6 +16,7 @@
 #include "quorio/quorio.h"
 #include "support/images.h"
 #include "support/scratch_folder.h"
+#include "support/soak.h"
 
 namespace quorio {
 namespace {
@@ -137,7 +138,8 @@ void ExpectEveryPage(const std::function<std::vector<std::string>(const SharedFi
 }
 
 TEST(Threads, SavingToOneFileAtOnceKeepsEveryPage) {
-    ExpectEveryPage(SaveFromThreads);
+    const Soak soak;
+    for (int round = 0; soak.GoesOn(round); ++round) ExpectEveryPage(SaveFromThreads);
 }
 
 TEST(Processes, SavingToOneFileAtOnceKeepsEveryPage) {

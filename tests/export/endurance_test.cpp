@@ -15,6 +15,7 @@
 #include "support/installed_fonts.h"
 #include "support/pdf_text.h"
 #include "support/scratch_folder.h"
+#include "support/soak.h"
 
 namespace quorio {
 namespace {
@@ -119,19 +120,29 @@ void ExpectEightLikeOne(bool mainFirst) {
         for (int i = 0; i < kThreads; ++i) expected[i] = RoundTrips(resolutionOf(i));
     }
     std::array<std::vector<Pixels>, kThreads> results;
+    std::array<int, kThreads> changes{};  ///< rounds after the first whose results differ from it
     {
+        const Soak soak;
         std::latch start(kThreads);
         std::vector<std::jthread> threads;
         for (int i = 0; i < kThreads; ++i) {
             threads.emplace_back([&, i] {
                 start.arrive_and_wait();
-                results[i] = RoundTrips(resolutionOf(i));
+                for (int round = 0; soak.GoesOn(round); ++round) {
+                    std::vector<Pixels> result = RoundTrips(resolutionOf(i));
+                    if (round == 0) {
+                        results[i] = std::move(result);
+                    } else {
+                        changes[i] += result != results[i];
+                    }
+                }
             });
         }
     }
     for (int i = 0; i < kThreads; ++i) {
         if (!mainFirst) expected[i] = RoundTrips(resolutionOf(i));
         EXPECT_TRUE(results[i] == expected[i]) << i;
+        EXPECT_EQ(changes[i], 0) << i;
     }
 }
 
@@ -186,13 +197,14 @@ TEST(Threads, EightAtOnceOnTheSameFilesGetTheirPages) {
     }
     std::array<int, kThreads> mismatches{};
     {
+        const Soak soak;
         std::latch start(kThreads);
         std::vector<std::jthread> threads;
         for (int i = 0; i < kThreads; ++i) {
             threads.emplace_back([&, i] {
                 const Host host;
                 start.arrive_and_wait();
-                for (int round = 0; round < kRounds; ++round) {
+                for (int round = 0; soak.GoesOn(round, kRounds); ++round) {
                     const int file = (i + round) % kFiles, page = (i + round / kFiles) % 2;
                     mismatches[i] += host.LoadFile(names[file], page, pageOf(file, page)) != expected[file][page];
                 }
@@ -261,10 +273,3 @@ TEST(Endurance, LoadsOfSoundAndDamagedFilesKeepNoMemoryAndPrintNothing) {
 
 }  // namespace
 }  // namespace quorio
-
-// Cairo passes spare blocks between threads with atomic operations that ThreadSanitizer cannot see in a library that
-// was built without it.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the sanitizer chooses the name
-extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
-    return "race:libcairo.so\n";
-}

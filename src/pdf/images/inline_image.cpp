@@ -17,6 +17,16 @@ namespace {
 constexpr size_t kNotFound = std::string_view::npos;
 constexpr std::string_view kEndKeyword = "EI";
 
+thread_local size_t tBytesSearched = 0;
+
+/// Where `text.find(wanted, from)` is, counting the bytes that the search passes.
+size_t CountedFind(std::string_view text, std::string_view wanted, size_t from) {
+    const size_t found = text.find(wanted, from);
+    const size_t end = found == kNotFound ? text.size() : found + wanted.size();
+    tBytesSearched += end - std::min(from, end);
+    return found;
+}
+
 std::string_view WrittenOut(std::string_view token) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kAbbreviations{{
         {"/G", "/DeviceGray"},
@@ -165,7 +175,7 @@ std::optional<size_t> JpegLength(std::string_view data) {
         if (marker == kEndOfImage) return reader.Position();
         // In coded data a prefix that is followed by 0 is no marker, and the data goes on.
         if (marker == 0 || marker == kStartOfScan || (marker >= kFirstRestart && marker <= kLastRestart)) {
-            reader.TakeUpTo(reader.Rest().find(static_cast<char>(kMarkerPrefix)));
+            reader.TakeUpTo(CountedFind(reader.Rest(), "\xFF", 0));
         } else if (reader.Has(2)) {
             reader.TakeUpTo(ByteReader(reader).U16BE());
         }
@@ -203,9 +213,9 @@ bool IsInlineImageEnd(std::string_view following) {
 }
 
 size_t FindEndKeyword(std::string_view data, std::optional<size_t> knownLength) {
-    size_t found = data.find(kEndKeyword, knownLength.value_or(0));
+    size_t found = CountedFind(data, kEndKeyword, knownLength.value_or(0));
     while (!knownLength && found != kNotFound && !IsInlineImageEnd(data.substr(found + kEndKeyword.size()))) {
-        found = data.find(kEndKeyword, found + 1);
+        found = CountedFind(data, kEndKeyword, found + 1);
     }
     return found;
 }
@@ -253,9 +263,13 @@ size_t InlineImageReader::FindEndMark(size_t from) {
     const size_t reach = std::min(FMarkFound, FText.size());
     if (FMarkSearchFrom > from || from > reach) {
         FMarkSearchFrom = from;
-        FMarkFound = FText.find('~', from);
+        FMarkFound = CountedFind(FText, "~", from);
     }
     return FMarkFound;
+}
+
+size_t InlineImageBytesSearched() {
+    return tBytesSearched;
 }
 
 bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image, const TPDFFindObjectEvent& lookup,

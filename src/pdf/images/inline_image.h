@@ -57,6 +57,10 @@ private:
     size_t FMarkFound = std::string_view::npos;  ///< by the search from `FMarkSearchFrom`
 };
 
+/// How many bytes the readers of this thread have searched for the ends of images, all told. Reading all the images
+/// of a text searches it in proportion to its length, however many images it holds; tests hold the count to that.
+size_t InlineImageBytesSearched();
+
 /// Reads one image, as `InlineImageReader::Read` does. For the images of a whole text, use one reader.
 bool ReadInlineImage(std::string_view text, size_t& position, TPDFInlineImage& image,
                      const TPDFFindObjectEvent& lookup = {}, TPDFObject* resources = nullptr);

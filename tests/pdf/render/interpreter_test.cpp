@@ -1,5 +1,4 @@
-#include <chrono>
-
+#include "pdf/images/inline_image.h"
 #include "pdf/render/content_lexer.h"
 #include "pdf/render/page_fixture.h"
 #include "platform/dialogs/dialogs.h"
@@ -279,19 +278,16 @@ TEST_F(Interpreter, CountsTheSavedStatesOfAllOpenRunsTogether) {
 }
 
 // Each image lacks the end mark of its coding, so its data ends at the keyword. Were each of them to look for the mark
-// through the rest of the page, here a long comment that costs the lexer next to nothing, the page would take seconds.
+// through the rest of the page, here a long comment, the page would be searched once for every image.
 TEST_F(Interpreter, ReadsImagesWithoutEndMarksInTimeInProportionToThePage) {
-    constexpr int kImages = 5000;
-    constexpr size_t kRestOfPage = 32 << 20;
-    // 0.2 s in the release build and 0.9 under the sanitizers; 6 and 9 when quadratic.
-    constexpr double kEnoughSeconds = 3;
-    const std::string images = Repeated("BI /W 1 /H 1 /BPC 8 /CS /G /F /A85 ID zz EI ", kImages);
-    const std::string rest = "\n%" + std::string(kRestOfPage, 'x') + "\n7 0 1 1 re f";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Row(images + rest), "#......#");
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    constexpr int kImages = 1000;
+    constexpr size_t kRestOfPage = 1 << 20;
+    const std::string page = Repeated("BI /W 1 /H 1 /BPC 8 /CS /G /F /A85 ID zz EI ", kImages) + "\n%" +
+                             std::string(kRestOfPage, 'x') + "\n7 0 1 1 re f";
+    const size_t before = InlineImageBytesSearched();
+    EXPECT_EQ(Row(page), "#......#");
     EXPECT_EQ(Renderer.ErrorDesc(), "");
-    EXPECT_LT(elapsed.count(), kEnoughSeconds);
+    EXPECT_LT(InlineImageBytesSearched() - before, 2 * page.size());
 }
 
 TEST_F(Interpreter, KeepsOnlyTheStartOfAnEndlessDashPattern) {

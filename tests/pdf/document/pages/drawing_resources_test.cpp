@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
-
 #include "pdf/document/pages/page_painter.h"
 #include "pdf/document/pages/page_references.h"
 #include "pdf/document/pages/resources.h"
 #include "pdf/document/pages/text_layer.h"
 #include "pdf/document/painter/graphics_state.h"
+#include "pdf/images/inline_image.h"
 #include "pdf/images/pdf_image.h"
 #include "pdf/objects/text_utilities.h"
 #include "support/loaded_document.h"
@@ -81,21 +80,18 @@ TEST(TextLayer, TheTextGoesOnTopAndSurvivesFurtherDrawing) {
 
 // As when they are drawn: without the end mark of their coding, the images must not each search the rest of the page.
 TEST(TextLayer, CutsImagesWithoutEndMarksInTimeInProportionToThePage) {
-    constexpr int kImages = 5000;
-    constexpr size_t kRestOfPage = 32 << 20;
-    // 0.25 s in the release build and 0.5 under the sanitizers; 8 either way when quadratic.
-    constexpr double kEnoughSeconds = 3;
+    constexpr int kImages = 1000;
+    constexpr size_t kRestOfPage = 1 << 20;
     const std::string image = "BI /W 1 /H 1 /BPC 8 /CS /G /F /A85 ID zz EI";
     std::string content;
     for (int i = 0; i < kImages; ++i) content += image + "\n";
     content += "%" + std::string(kRestOfPage, 'x') + "\n0 0 1 1 re f";
 
-    const auto start = std::chrono::steady_clock::now();
+    const size_t before = InlineImageBytesSearched();
     const SplitContent split = SplitContentText(content);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(InlineImageBytesSearched() - before, 2 * content.size());
     EXPECT_EQ(split.Graphics.substr(0, image.size() * kImages), content.substr(0, image.size() * kImages));
     EXPECT_TRUE(split.Text.ends_with("x\n0 0 1 1 re\nn\n"));
-    EXPECT_LT(elapsed.count(), kEnoughSeconds);
 }
 
 TEST(DelimitedText, QuotesProtectDelimitersAndBlanks) {
