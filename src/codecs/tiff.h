@@ -80,7 +80,9 @@ public:
 
     /// Makes a page, counted from 0, the one that is read. Throws `ECodecError` "TIFF invalid page number " and the
     /// number when there is none such, "The TIFF page is empty" for a page without pixels, and `ELimitError` for a side
-    /// beyond 2^31 - 1. The page is the reader's, and changes with the next selection.
+    /// beyond 2^31 - 1. The page is the reader's, and changes with the next selection. Selecting the page after the
+    /// last one selected, or that one again, costs the same however far into the file it lies; any other page costs a
+    /// walk along the chain of pages before it.
     const TiffPage& SelectPage(int index);
 
     /// Hands over each row as stored, from the top: packed samples, 16-bit ones in this machine's byte order; of
@@ -101,7 +103,7 @@ public:
 private:
     std::unique_ptr<TiffConnection> FConnection;
     TiffPage FPage;
-    int FNextIndex = -1;  ///< of the page after the selected one, which is cheap to reach; -1 when none is selected
+    int FNextIndex = -1;  ///< of the page after the selected one; -1 when none is selected
 };
 
 struct TiffWriteOptions {

@@ -212,8 +212,14 @@ int TiffReader::CountPages() {
 
 const TiffPage& TiffReader::SelectPage(int index) {
     TIFF* handle = FConnection->Handle();
-    const bool isNext = index == std::exchange(FNextIndex, -1);
-    if (index < 0 || !(isNext ? TIFFReadDirectory(handle) : TIFFSetDirectory(handle, index))) {
+    // libtiff finds a page by its number by walking the chain of directories from the first. The page after the
+    // selected one, and the selected one again, are read where they are, so that a pass over a long file that selects
+    // each page more than once stays linear.
+    const int next = std::exchange(FNextIndex, -1);
+    const bool found = index >= 0 && (index == next       ? TIFFReadDirectory(handle)
+                                      : index + 1 == next ? TIFFSetSubDirectory(handle, TIFFCurrentDirOffset(handle))
+                                                          : TIFFSetDirectory(handle, static_cast<tdir_t>(index)));
+    if (!found) {
         FConnection->Fail("TIFF invalid page number " + std::to_string(index));
     }
     FNextIndex = index + 1;

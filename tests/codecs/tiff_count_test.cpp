@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/limits.h"
 #include "codecs/tiff.h"
@@ -252,6 +254,57 @@ TEST(TiffCount, CountsNoPageWhoseDirectoryLibtiffRefuses) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+/// A stream over bytes that counts how often it is read.
+class CountingStream final : public Stream {
+public:
+    explicit CountingStream(std::string data) : FData(std::move(data)) {}
+
+    int64_t Size() const override { return std::ssize(FData); }
+    void SetSize(int64_t /*size*/) override {}
+    size_t Reads = 0;
+
+private:
+    size_t ReadAt(int64_t position, MutableByteSpan buffer) override {
+        ++Reads;
+        const auto start = std::min<size_t>(position, FData.size());
+        const size_t count = std::min(buffer.size(), FData.size() - start);
+        std::memcpy(buffer.data(), FData.data() + start, count);
+        return count;
+    }
+    void WriteAt(int64_t /*position*/, ByteSpan /*data*/) override {}
+
+    std::string FData;
+};
+
+/// A reader of a long file that selects every page twice, as one that first looks at a page's coding and then decodes
+/// it does, reads the file as often again for twice the pages; and each page it selects again reads as it did.
+TEST(TiffPages, SelectingAPageAgainOrTheNextOneDoesNotWalkTheChain) {
+    const auto file = [](int pages) {
+        MemoryStream stream;
+        for (int page = 0; page < pages; ++page) {
+            PixelBuffer pixels(1 + page % 7, 1, Bits8);
+            for (uint8_t& sample : pixels.Rows().Row(0)) sample = static_cast<uint8_t>(page);
+            WriteTiffPage(stream, pixels.Rows(), {.Append = true, .Compression = TiffCompression::Lzw});
+        }
+        return stream.TakeData();
+    };
+    const auto readsForEveryPageTwice = [&](int pages) {
+        CountingStream stream(file(pages));
+        TiffReader reader(stream);
+        for (int page = 0; page < pages; ++page) {
+            EXPECT_EQ(reader.SelectPage(page).Width, 1 + page % 7);
+            EXPECT_EQ(reader.SelectPage(page).Width, 1 + page % 7);
+            std::vector<uint8_t> row;
+            reader.ReadSamples([&](int /*y*/, ByteSpan samples) { row.assign(samples.begin(), samples.end()); });
+            EXPECT_EQ(row, std::vector<uint8_t>(1 + page % 7, static_cast<uint8_t>(page))) << "page " << page;
+        }
+        EXPECT_EQ(reader.SelectPage(pages / 2).Width, 1 + pages / 2 % 7);
+        return stream.Reads;
+    };
+    const size_t reads = readsForEveryPageTwice(200);
+    EXPECT_LT(readsForEveryPageTwice(400), reads * 5 / 2);
 }
 
 }  // namespace

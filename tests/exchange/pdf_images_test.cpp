@@ -587,11 +587,10 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
 
     const std::string foreign = MarkPDF("", "/Encrypt<</Filter/Other/V 1>>");
     const std::string miscounted = ReplaceAll(MarkPDF(""), "/Count 1", "/Count 2");
-    const std::pair<std::string, const char*> cases[] = {
-        {sound, "File too large"},
-        {folder.Write("count.pdf", miscounted), "Unable to add a page"},
-        {folder.Write("text.pdf", "no PDF"), "code: 401"},
-        {folder.Write("foreign.pdf", foreign), "security handler"}};
+    const std::pair<std::string, const char*> cases[] = {{sound, "File too large"},
+                                                         {folder.Write("count.pdf", miscounted), "File too large"},
+                                                         {folder.Write("text.pdf", "no PDF"), "code: 401"},
+                                                         {folder.Write("foreign.pdf", foreign), "security handler"}};
     for (const auto& failing : cases) {
         const std::string before = ReadFile(failing.first);
         const FullDisk disk(100);
@@ -600,6 +599,10 @@ TEST(PDFImages, AFailedSaveTellsWhyAndLosesNothing) {
         EXPECT_EQ(ReadFile(failing.first), before);
     }
     EXPECT_EQ(folder.Names().size(), 4u);
+    // A root that claims more pages than its kids hold takes the new page after those that they do.
+    SaveToFile(ImageOf(kMark), folder.Path("count.pdf"));
+    EXPECT_EQ(CountPagesFromFile(folder.Path("count.pdf")), 2);
+    EXPECT_EQ(PictureOf(Load(ReadFile(folder.Path("count.pdf")), {.Page = 1, .RenderingResolution = 0})), kMark);
     EXPECT_NE(ErrorOf([&] { Load(foreign); }), "");
     EXPECT_EQ(PictureOf(Load(MarkPDF("", "/Encrypt<</Filter/Other/V 4/StmF/Identity>>"))), kMark);
 }

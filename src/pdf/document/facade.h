@@ -167,8 +167,9 @@ public:
     int SelectedPage() const { return Pages().Page(); }
     /// The font and its size carry over.
     bool SelectPage(int pageNumber);
-    /// Appends and selects an upright page the size of the selected one, and gives its number. Throws `EIntOverflow`
-    /// for a tree whose root claims the largest count that an int holds.
+    /// Appends and selects an upright page the size of the selected one, and gives its number: after the pages that
+    /// the kids hold, whatever the root's /Count claimed, or 0 for a tree without kids. Throws `EIntOverflow` for a
+    /// tree whose root claims the largest count that an int holds.
     int NewPage();
     double PageWidth() const { return Pages().PageWidth() * Scale(); }
     double PageHeight() const { return Pages().PageHeight() * Scale(); }

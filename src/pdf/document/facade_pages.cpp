@@ -57,10 +57,13 @@ bool TVavezUZO::SelectPage(int pageNumber) {
 }
 
 int TVavezUZO::NewPage() {
-    const int number = CheckedAdd(PageCount(), 1);
-    Pages().NewPages(number, 1, Pages().PageWidth(), Pages().PageHeight());
+    if (Pages().KidsArray() == nullptr) return 0;
+    // Appending first makes a /Count that the kids do not bear out agree with them, as a tree whose nodes share kids
+    // or hold themselves has none, so the new page's number is known only afterwards.
+    Pages().NewPages(CheckedAdd(PageCount(), 1), 1, Pages().PageWidth(), Pages().PageHeight());
     SelectFont(SelectedFont());
-    if (PageCount() != number) return 0;
+    const int number = PageCount();
+    if (SelectedPage() != number) return 0;
     if (PageRotation() != 0) RotatePage(Pages(), 0);  // inherited, and meant for the pages that were there
     return number;
 }

@@ -12,9 +12,6 @@
 namespace quorio::pdf {
 namespace {
 
-/// Decoding one object may need another: its /Length, its object stream. Sound files go three or four deep.
-constexpr int kMaxDecodingDepth = 32;
-
 /// The position of an object that was made in memory; it sorts behind those of the file.
 constexpr int64_t kNotInFile = INT64_MAX;
 
@@ -62,8 +59,8 @@ TPDFObject* TPDFIndObj::Obj() {
 }
 
 void TPDFIndObj::Decode() {
-    if (FIsBeingDecoded || FTable.FDecodingDepth >= kMaxDecodingDepth) return;
-    const DepthGuard level(FTable.FDecodingDepth);
+    if (FIsBeingDecoded || FTable.FDecodingDepth >= kMaxObjectReadingDepth) return;
+    const DepthGuard level(FTable.FDecodingDepth, kMaxObjectReadingDepth);
     FIsBeingDecoded = true;
     const ScopeExit done([this] { FIsBeingDecoded = false; });
 

@@ -11,6 +11,11 @@ namespace quorio::pdf {
 
 class TPDFStream;
 
+/// Reading one object may need others first: its /Length, the object stream that holds it, and theirs. Sound files go
+/// three or four deep; each step costs a parse and a decoding on the stack, so a file that goes deeper than this is
+/// damaged there, and what lies beyond is taken as missing.
+inline constexpr int kMaxObjectReadingDepth = 32;
+
 class ObjectStream {
 public:
     /// Holds no objects.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "pdf/objects/numbers.h"
 #include "pdf/objects/syntax.h"
@@ -21,88 +23,17 @@ public:
 
     TPDFDecoded Run() {
         TPDFObject* object = ScanObject();
-        if (FIsTooDeep) return {FStore.NewNull(), 0};
         return {object != nullptr ? object : FStore.NewNull(), FPosition};
     }
 
 private:
-    /// Null, with the position at the offending byte, when no object begins there.
-    TPDFObject* ScanObject() {
-        if (FIsTooDeep) return nullptr;
-        SkipBlanks();
-        TPDFObject* object = ScanByFirstByte();
-        if (object != nullptr) object->SetChanged(false);
-        return object;
-    }
-
-    TPDFObject* ScanByFirstByte() {
-        const char first = Peek();
-        if (IsDigit(first) || first == '-' || first == '.' || IsAtPlusSign()) return ScanNumberOrReference();
-        if (Rest().size() < 2) return nullptr;
-        switch (first) {
-            case '/': return ScanName();
-            case '[': return ScanNested(&Parser::ScanArray);
-            case '(': return ScanLiteralString();
-            case '<': return IsAtDictionary() ? ScanNested(&Parser::ScanDictionary) : ScanHexString();
-            default: return ScanKeyword();
-        }
-    }
-
-    TPDFObject* ScanNested(TPDFObject* (Parser::*scan)()) {
-        if (FDepth == kMaxObjectNesting) {
-            FIsTooDeep = true;
-            return nullptr;
-        }
-        ++FDepth;
-        TPDFObject* container = (this->*scan)();
-        --FDepth;
-        return container;
-    }
-
-    /// A damaged byte or word costs only the entry that holds it; a value without a name is dropped.
-    TPDFObject* ScanDictionary() {
-        Accept("<<");
-        TPDFDictionary* dictionary = FStore.NewDictionary();
-        for (Recovery recovery; !IsAt(">>");) {
-            TPDFObject* key = ScanObject();
-            if (key == nullptr) {
-                if (!recovery.SkipJunk(*this)) break;
-                continue;
-            }
-            if (!Is<TPDFName>(key)) continue;
-            TPDFObject* value = ScanObject();
-            if (value == nullptr) {
-                if (IsAt(">>") || !recovery.SkipJunk(*this)) break;
-                continue;
-            }
-            dictionary->SetEntry({As<TPDFName>(key), value});
-        }
-        Accept(">>");
-        return dictionary;
-    }
-
-    /// A damaged byte or word is left out.
-    TPDFObject* ScanArray() {
-        Accept("[");
-        TPDFArray* array = FStore.NewArray();
-        for (Recovery recovery; !IsAt("]") && !IsAt(">>");) {
-            if (TPDFObject* item = ScanObject()) {
-                array->Add(item);
-            } else if (!recovery.SkipJunk(*this)) {
-                break;
-            }
-        }
-        Accept("]");
-        return array;
-    }
-
     /// Skips what no object begins with, within bounds: a container that lost its end must not swallow what follows.
     class Recovery {
     public:
         /// False where the object ends, or when there has been too much junk.
         bool SkipJunk(Parser& parser) {
             constexpr int kMaxJunk = 64;
-            if (++FJunk > kMaxJunk || parser.FIsTooDeep || parser.Rest().size() < 2) return false;
+            if (++FJunk > kMaxJunk || parser.Rest().size() < 2) return false;
             const size_t start = parser.FPosition;
             parser.SkipWhile(IsPDFRegular);
             const std::string_view word = parser.Since(start);
@@ -115,6 +46,134 @@ private:
 
     private:
         int FJunk = 0;
+    };
+
+    /// Null, with the position at the offending byte, when no object begins there. The containers that are open are
+    /// kept on a stack of their own, not in calls, so that however deeply a file nests them only the limit stops it.
+    TPDFObject* ScanObject() {
+        std::vector<OpenContainer> open;
+        while (true) {
+            TPDFObject* object = nullptr;
+            if (!open.empty() && open.back().IsAtEnd(*this)) {
+                object = open.back().Close(*this);
+                open.pop_back();
+            } else {
+                SkipBlanks();
+                if (std::ssize(open) == kMaxObjectNesting && IsAtContainer()) {
+                    SkipContainer();
+                    object = FStore.NewNull();
+                } else if (OpenContainer container; container.Begin(*this)) {
+                    open.push_back(container);
+                    continue;
+                } else {
+                    object = ScanByFirstByte();
+                }
+                if (object != nullptr) object->SetChanged(false);
+            }
+            if (open.empty()) return object;
+            open.back().Take(*this, object);
+        }
+    }
+
+    bool IsAtContainer() const { return (Peek() == '[' && Rest().size() >= 2) || IsAtDictionary(); }
+
+    /// Passes over the container that begins at the position, with all that it holds, to where it ends, or to the end
+    /// of the source.
+    void SkipContainer() {
+        for (int depth = 0; FPosition < FSource.size();) {
+            const char byte = Peek();
+            if (byte == '(') {
+                const size_t length = LiteralStringLength(Rest());
+                FPosition = length > 0 ? FPosition + length : FSource.size();
+            } else if (byte == '%') {
+                SkipWhile([](char inComment) { return inComment != '\r' && inComment != '\n'; });
+            } else if (byte == '[' || (byte == '<' && Peek(1) == '<')) {
+                ++depth;
+                FPosition += byte == '[' ? 1 : 2;
+            } else if (byte == ']' || (byte == '>' && Peek(1) == '>')) {
+                FPosition += byte == ']' ? 1 : 2;
+                if (--depth == 0) return;
+            } else if (byte == '<') {
+                SkipWhile([](char inHex) { return inHex != '>'; });
+                if (FPosition < FSource.size()) ++FPosition;
+            } else {
+                ++FPosition;
+            }
+        }
+    }
+
+    /// Any object but an array or a dictionary.
+    TPDFObject* ScanByFirstByte() {
+        const char first = Peek();
+        if (IsDigit(first) || first == '-' || first == '.' || IsAtPlusSign()) return ScanNumberOrReference();
+        if (Rest().size() < 2) return nullptr;
+        switch (first) {
+            case '/': return ScanName();
+            case '(': return ScanLiteralString();
+            case '<': return ScanHexString();
+            default: return ScanKeyword();
+        }
+    }
+
+    /// An array or a dictionary that has begun and not yet ended. In a dictionary a damaged byte or word costs only the
+    /// entry that holds it, and a value without a name is dropped; in an array a damaged byte or word is left out.
+    class OpenContainer {
+    public:
+        /// Begins the container that starts at the position, if one does.
+        bool Begin(Parser& parser) {
+            if (parser.Rest().size() >= 2 && parser.Accept("[")) {
+                FArray = parser.FStore.NewArray();
+            } else if (parser.IsAtDictionary() && parser.Accept("<<")) {
+                FDictionary = parser.FStore.NewDictionary();
+            }
+            return FArray != nullptr || FDictionary != nullptr;
+        }
+
+        /// Whether the container ends before the position, where it has run into its own end or another's.
+        bool IsAtEnd(Parser& parser) {
+            if (FHasEnded) return true;
+            if (FArray != nullptr) return parser.IsAt("]") || parser.IsAt(">>");
+            return FKey == nullptr && parser.IsAt(">>");
+        }
+
+        /// Takes the next item, or the next key or value; null where no object began.
+        void Take(Parser& parser, TPDFObject* object) {
+            if (FArray != nullptr) {
+                if (object != nullptr) {
+                    FArray->Add(object);
+                } else {
+                    FHasEnded = !FRecovery.SkipJunk(parser);
+                }
+            } else if (FKey == nullptr) {
+                if (object == nullptr) {
+                    FHasEnded = !FRecovery.SkipJunk(parser);
+                } else {
+                    FKey = As<TPDFName>(object);
+                }
+            } else {
+                TPDFName* key = std::exchange(FKey, nullptr);
+                if (object != nullptr) {
+                    FDictionary->SetEntry({key, object});
+                } else {
+                    FHasEnded = parser.IsAt(">>") || !FRecovery.SkipJunk(parser);
+                }
+            }
+        }
+
+        /// Passes the container's end, where it has one, and gives the container.
+        TPDFObject* Close(Parser& parser) {
+            TPDFObject* container = FArray != nullptr ? static_cast<TPDFObject*>(FArray) : FDictionary;
+            parser.Accept(FArray != nullptr ? "]" : ">>");
+            container->SetChanged(false);
+            return container;
+        }
+
+    private:
+        TPDFArray* FArray = nullptr;
+        TPDFDictionary* FDictionary = nullptr;
+        TPDFName* FKey = nullptr;  ///< of the value to come
+        Recovery FRecovery;
+        bool FHasEnded = false;
     };
 
     /// A closing bracket or brace that closes nothing here; but ">>" always closes a dictionary.
@@ -235,8 +294,6 @@ private:
     TPDFStructure& FStore;
     std::string_view FSource;
     size_t FPosition = 0;
-    int FDepth = 0;
-    bool FIsTooDeep = false;
 };
 
 }  // namespace

@@ -8,12 +8,15 @@
 
 #include <string_view>
 
+#include "base/limits.h"
 #include "pdf/objects/structure.h"
 
 namespace quorio::pdf {
 
-/// Arrays and dictionaries that are nested deeper than this make the whole text read as null.
-inline constexpr int kMaxObjectNesting = 512;
+/// An array or dictionary nested deeper than this is read as null, and what holds it goes on after its end. The parser
+/// needs no stack for nesting, but whatever walks the object afterwards (its output, its changes, a copy) goes down
+/// it by recursion.
+inline constexpr int kMaxObjectNesting = kMaxNestingDepth;
 
 /// Reads the object at the start of `source` into `store`. What it makes is not marked as changed.
 TPDFDecoded ParseObject(TPDFStructure& store, std::string_view source);

@@ -84,11 +84,29 @@ std::string WithoutForbiddenCharacters(std::string_view text) {
     return allowed;
 }
 
-void CollectText(pugi::xml_node node, std::string& text) {
-    for (const auto child : node.children()) {
-        text += child.value();
-        CollectText(child, text);
+/// Calls `visit` for every node beneath `root` in the order in which they are written, until it returns true. It goes
+/// from node to node, not by recursion, so that a tree of any depth takes no stack.
+template <class Visit>
+void VisitDescendants(pugi::xml_node root, Visit visit) {
+    for (pugi::xml_node node = root.first_child(); node;) {
+        if (visit(node)) return;
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == root) return;
+        }
+        node = node.next_sibling();
     }
+}
+
+void CollectText(pugi::xml_node node, std::string& text) {
+    VisitDescendants(node, [&](pugi::xml_node descendant) {
+        text += descendant.value();
+        return false;
+    });
 }
 
 std::optional<std::string_view> ValueOf(pugi::xml_attribute attribute) {
@@ -182,21 +200,25 @@ std::optional<std::pair<std::string, ptrdiff_t>> UnknownEntity(pugi::xml_node no
         const size_t end = std::min(raw.find(';', start), raw.size() - 1);
         return std::pair(std::string(raw.substr(start, end - start + 1)), at.offset_debug() + 1);
     };
-    for (const auto attribute : node.attributes()) {
-        if (auto entity = found(attribute.value(), node)) return entity;
-    }
-    for (const auto child : node.children()) {
-        if (child.type() == pugi::node_pcdata) {
-            if (auto entity = found(child.value(), child)) return entity;
-        } else if (child.type() == pugi::node_element) {
-            if (auto entity = UnknownEntity(child)) return entity;
+    std::optional<std::pair<std::string, ptrdiff_t>> entity;
+    const auto inElement = [&](pugi::xml_node element) {
+        for (const auto attribute : element.attributes()) {
+            entity = found(attribute.value(), element);
+            if (entity) return true;
         }
-    }
-    return std::nullopt;
+        return false;
+    };
+    if (inElement(node)) return entity;
+    VisitDescendants(node, [&](pugi::xml_node descendant) {
+        if (descendant.type() != pugi::node_pcdata)
+            return descendant.type() == pugi::node_element && inElement(descendant);
+        entity = found(descendant.value(), descendant);
+        return entity.has_value();
+    });
+    return entity;
 }
 
-/// The first node nested deeper than we follow, or the null node. It is looked for before anything walks the tree by
-/// recursion, which so deep a tree would take beyond the stack.
+/// The first node nested deeper than we follow, or the null node; no sound file comes near that depth.
 pugi::xml_node TooDeepNode(pugi::xml_document& document) {
     struct DepthCheck final : pugi::xml_tree_walker {
         bool for_each(pugi::xml_node& node) override {

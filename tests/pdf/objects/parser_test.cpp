@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "pdf/objects/syntax.h"
+#include "support/small_stack.h"
 
 namespace quorio::pdf {
 namespace {
@@ -46,10 +50,57 @@ TEST(Parser, ReadsOneObjectAndTellsItsLength) {
     }
 }
 
-TEST(Parser, GivesNullForEndlessNesting) {
-    TPDFStructure store;
-    EXPECT_TRUE(Is<TPDFArray>(store.Decode(std::string(kMaxObjectNesting, '[') + "1")));
-    for (const char opener : {'[', '<'}) EXPECT_TRUE(Is<TPDFNull>(store.Decode(std::string(1000000, opener))));
+/// The nesting and the bottom of an object: an array's first item or a dictionary's /A, as long as there are such.
+std::pair<int, TPDFObject*> Bottom(TPDFObject* object) {
+    int depth = 0;
+    for (TPDFObject* inner = object; inner != nullptr; ++depth) {
+        object = inner;
+        inner = Is<TPDFArray>(object) ? As<TPDFArray>(object)->GetItem(0) : Find(object, "A");
+    }
+    return {depth - 1, object};
+}
+
+// Nesting beyond the limit is cut there, and read as null, with what holds it kept: the parse goes on after the end of
+// what was too deep, however it is written, or ends with the text. It needs no stack, however deep the text goes.
+TEST(Parser, CutsNestingAtTheLimitAndKeepsWhatHoldsIt) {
+    const auto nested = [](size_t depth, std::string_view inside) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += i % 2 == 0 ? "[" : "<</A ";
+        text += inside;
+        for (size_t i = depth; i-- > 0;) text += i % 2 == 0 ? "]" : ">>";
+        return text;
+    };
+    const size_t limit = kMaxObjectNesting;
+    struct Case {
+        std::string Text;
+        int Depth;  ///< of the containers read
+        TPDFKind Bottom;
+    };
+    const std::vector<Case> cases{
+        {nested(limit, "1"), kMaxObjectNesting, TPDFKind::Numeric},
+        {nested(limit + 1, "1"), kMaxObjectNesting, TPDFKind::Null},
+        {nested(limit + 1, "(]>>) % ]\n<5D3E3E>"), kMaxObjectNesting, TPDFKind::Null},
+        {std::string(1000000, '['), kMaxObjectNesting, TPDFKind::Null},
+        // A dictionary in the place of a key is dropped, as any key that is no name.
+        {std::string(1000000, '<'), 0, TPDFKind::Dictionary},
+        {"[" + std::string(1000000, '[') + "(", kMaxObjectNesting, TPDFKind::Null},
+    };
+    testing::RunOnSmallStack([&] {
+        for (const Case& test : cases) {
+            TPDFStructure store;
+            const auto [depth, bottom] = Bottom(store.Decode(test.Text));
+            EXPECT_EQ(depth, test.Depth) << test.Text.substr(0, 8);
+            EXPECT_EQ(bottom->SpyType(), test.Bottom) << test.Text.substr(0, 8);
+        }
+        // What follows the part that is too deep is read.
+        TPDFStructure store;
+        const std::string tooDeep =
+            std::string(limit, '[') + "(]" + std::string(limit, ']') + ")" + std::string(limit, ']');
+        TPDFObject* holder = store.Decode("<</A " + tooDeep + " /B 2>> 3");
+        EXPECT_EQ(Bottom(holder).first, kMaxObjectNesting);
+        EXPECT_EQ(Find(holder, "B")->Output(), "2");
+        EXPECT_EQ(store.DecodeWithLength("<</A " + tooDeep + ">> 3").Length, tooDeep.size() + 7);
+    });
 }
 
 TEST(Parser, ReadsBackEveryByteOfNamesAndStrings) {

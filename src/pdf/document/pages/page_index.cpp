@@ -23,8 +23,12 @@ int CountOf(const TPDFDictionary& node) {
     return std::max(node.IntValue("Count"), 0);
 }
 
+/// A node that lists itself among its kids holds nothing more there, whatever its /Count says.
 int PagesOfKid(TPDFDictionary& node, TPDFArray& kids, int index) {
-    if (const auto* kid = kids.Get<TPDFDictionary>(index)) return IsNode(*kid) ? CountOf(*kid) : IsPage(*kid);
+    if (const auto* kid = kids.Get<TPDFDictionary>(index)) {
+        if (kid == &node) return 0;
+        return IsNode(*kid) ? CountOf(*kid) : IsPage(*kid);
+    }
     if (!Is<TPDFIndRef>(kids.GetItem(index))) return 0;
     kids.Replace(index, ReferenceTo(NewPageObject(node, kDefaultPageWidth, kDefaultPageHeight)));
     return 1;

@@ -185,8 +185,8 @@ std::optional<std::string_view> TDirectPDFReader::StreamData(std::string_view so
 }
 
 TPDFObject* TDirectPDFReader::GetRawObject(int objNum, TPDFStructure* structure) {
-    if (FReadingDepth >= kMaxNestingDepth || !FObjectsBeingRead.Enter(objNum)) return nullptr;
-    const DepthGuard level(FReadingDepth);
+    if (FReadingDepth >= kMaxObjectReadingDepth || !FObjectsBeingRead.Enter(objNum)) return nullptr;
+    const DepthGuard level(FReadingDepth, kMaxObjectReadingDepth);
     const ScopeExit leave([&] { FObjectsBeingRead.Leave(objNum); });
 
     const std::string source = GetObjectSource(objNum);
