@@ -97,8 +97,10 @@ enum quorio_tiff_compression {
 };
 
 /*
- * These two replace an existing file. JPEG takes 8- and 24-bit images only. Of `quality` only the low 8 bits count
- * (300 is 44), and from 1 to 100 they are the JPEG quality: 0 is taken as 1, and 101 to 255 as 100.
+ * These two replace an existing file. JPEG takes 8- and 24-bit images only, and writes an 8-bit image as its colour
+ * table shows it: as greys for a table of greys (an inverted one gives inverted levels), in colour for any other. Of
+ * `quality` only the low 8 bits count (300 is 44), and from 1 to 100 they are the JPEG quality: 0 is taken as 1, and
+ * 101 to 255 as 100.
  */
 QUORIO_API void IO_SaveBMPImage(quorio_instance io, quorio_image image, const char* file_name);
 QUORIO_API void IO_SaveJPGImage(quorio_instance io, quorio_image image, const char* file_name, int quality);
@@ -146,7 +148,7 @@ QUORIO_API void IO_Rotate(quorio_instance io, quorio_image image, int angle);
 /* Exchanges top and bottom. */
 QUORIO_API void IO_Flip(quorio_instance io, quorio_image image);
 
-/* Exchanges left and right. */
+/* Exchanges left and right, at every depth: 15-, 16- and 32-bit images are mirrored too. */
 QUORIO_API void IO_Mirror(quorio_instance io, quorio_image image);
 
 /* These three return a new image. */

@@ -20,6 +20,7 @@
 #include "platform/graphics/image_file.h"
 #include "support/failures.h"
 #include "support/images.h"
+#include "support/pdf_text.h"
 #include "support/run_tool.h"
 #include "support/scratch_folder.h"
 
@@ -180,6 +181,22 @@ TEST_F(SearchablePDF, WritesOnlyTheInformationGiven) {
         EXPECT_FALSE(Contains(described, entry)) << described;
         EXPECT_FALSE(Contains(metadata, property)) << metadata;
     }
+}
+
+// Pages appended to a file that describes itself only in its information dictionary: the metadata that the file is
+// given says the same.
+TEST_F(SearchablePDF, MetadataGivenToAFileAppendedToAgreesWithItsInformation) {
+    Folder.Write("out.pdf",
+                 PDFText({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                          "<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 100]>>",
+                          "<</Title(Old report)/Author(Ann)/Subject(Bills)/Keywords(paid)/Creator(Scanner)>>"},
+                         "/Info 4 0 R"));
+    Build({});
+    const std::string metadata = Said("pdfinfo", "-meta");
+    for (const std::string_view value : {">Old report<", ">Ann<", ">Bills<", ">paid<", ">Scanner<"}) {
+        EXPECT_TRUE(Contains(metadata, value)) << value << "\n" << metadata;
+    }
+    EXPECT_TRUE(Contains(Said("pdfinfo", "-isodates"), "Old report"));
 }
 
 TEST_F(SearchablePDF, NeverSavesWithoutThePasswordAskedForNorOverAFileItCannotRead) {

@@ -9,7 +9,8 @@ namespace quorio {
 /// Exchanges top and bottom.
 void FlipVertical(TDIB& image);
 
-/// Exchanges left and right.
+/// Exchanges left and right, at 15, 16 and 32 bits too: a mirror that left such an image as it was would be a wrong
+/// picture reported as done.
 void FlipHorizontal(TDIB& image);
 
 /// Clockwise. A quarter turn also exchanges the two resolutions, in whole dots per inch.

@@ -1,5 +1,6 @@
 #include "image/core/sub_image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -59,9 +60,17 @@ template TDIB GetSubImage(const TDIB& image, const TBlobItem& blob);
 
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte) {
     if (newWidth == image.Width() && newHeight == image.Height()) return;
-    TDIB resized = NewLike(image, newWidth, newHeight);
-    if (fillByte != 0) FillAll(resized, fillByte);
-    CopyWindow(image, {0, 0, newWidth - 1, newHeight - 1}, resized);
+    TDIB resized = NewLikeForWriting(image, newWidth, newHeight);
+    // Rows move whole, as they are stored: what a row held after its last pixel stays in the new columns that it
+    // covers, and only the bytes beyond the old stored row take the fill.
+    const auto kept = static_cast<size_t>(std::min(image.BytesPerLine(), resized.BytesPerLine()));
+    const auto stored = static_cast<size_t>(resized.BytesPerLine());
+    for (int y = 0; y < newHeight; ++y) {
+        uint8_t* row = resized.Row(y);
+        const size_t copied = y < image.Height() ? kept : 0;
+        if (copied > 0) std::copy_n(image.Row(y), copied, row);
+        std::fill(row + copied, row + stored, fillByte);
+    }
     image.ReplaceContent(std::move(resized));
 }
 

@@ -24,8 +24,11 @@ TDIB GetSubImage(const TDIB& image, const TRect& rect, bool blankIfOutside = fal
 template <std::same_as<TBlobItem> Blob>
 TDIB GetSubImage(const TDIB& image, const Blob& blob);
 
-/// Changes the size in place. The picture stays at the top left, and every byte of new pixels is `fillByte`. Throws
-/// as the image's constructor for a size that no image can have.
+/// Changes the size in place. The picture stays at the top left. Each old row keeps its stored bytes, so the new
+/// columns that lie within the old row's padding show what that padding held; every byte after it, and every byte of
+/// new rows, is `fillByte`. A fresh image's padding is 0, so a 1-bit image 100 pixels wide, widened to 132 with fill
+/// 255, has pixels 100 to 127 at 0 and 128 to 131 at 1. Throws as the image's constructor for a size that no image can
+/// have.
 void Resize(TDIB& image, int newWidth, int newHeight, uint8_t fillByte);
 
 /// Moves row y to the right, or to the left for a negative `delta`. Vacated pixels take the value `background`; above 8

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "base/numbers.h"
@@ -131,11 +132,22 @@ TEST_P(Transforms, CutAtEveryBitOffset) {
     EXPECT_EQ(ValuesOf(GetSubImage(source, {INT_MIN, INT_MIN, INT_MAX, INT_MAX})), ValuesOf(source));
 }
 
-TEST_P(Transforms, ResizeFillsEveryNewPixel) {
-    EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, kWidth + 40, 3, 255); })),
-              Expected(kWidth + 40, 3, [](int x, int y) {
-                  return TPoint{x, y};
-              }));
+// The source's rows have noise in their padding. Widened, a row keeps that noise in the pixels that the old stored
+// row holds, and only the pixels beyond it take the fill; a pixel that straddles the old row's end is left unchecked.
+TEST_P(Transforms, ResizeKeepsTheOldRowsAndFillsBeyondThem) {
+    const TDIB wider = Changed(source, [](TDIB& image) { Resize(image, kWidth + 40, 3, 255); });
+    const size_t storedBits = size_t{8} * source.BytesPerLine();
+    const int all = ValuesOf(ImageOf(1, 1, GetParam(), [](int, int) { return -1; }))[0][0];
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < kWidth + 40; ++x) {
+            const size_t first = size_t(x) * source.StorageBits(), end = first + source.StorageBits();
+            if (end <= storedBits) {
+                ASSERT_EQ(wider.GetPixelValue(x, y), source.GetPixelValue(x, y)) << x << ", " << y;
+            } else if (first >= storedBits) {
+                ASSERT_EQ(wider.GetPixelValue(x, y), all) << x << ", " << y;
+            }
+        }
+    }
     EXPECT_EQ(ValuesOf(Changed(source, [](TDIB& image) { Resize(image, 5, kHeight + 2, 255); })),
               Expected(5, kHeight + 2, [](int x, int y) {
                   return TPoint{x, y};
@@ -153,6 +165,47 @@ TEST_P(Transforms, ShiftBringsInBackgroundOnly) {
                   Expected(kWidth, kHeight, [&](int x, int y) {
                       return TPoint{y == 1 ? x - delta : x, y};
                   }));
+    }
+}
+
+// A widened row keeps its whole old stored row, padding included, and the fill starts where that ended; rows added
+// at the bottom are fill in every byte.
+TEST(Resize, NewColumnsTakeTheOldPaddingBeforeTheFill) {
+    struct Case {
+        TPixelFormat Format;
+        int Width, NewWidth;
+        uint8_t Padding, Fill;
+        std::vector<int> NewPixels;  // from the old width on
+    };
+    const std::vector<Case> cases = {
+        // 100 pixels take 13 bytes of a 16-byte row: pixels 100 to 127 are padding, 128 to 131 fill.
+        {pf1bit, 100, 132, 0x00, 0xFF,
+         [] {
+             std::vector<int> pixels(28, 0);
+             pixels.insert(pixels.end(), 4, 1);
+             return pixels;
+         }()},
+        {pf1bit, 96, 128, 0x00, 0xFF, std::vector<int>(32, 1)},
+        {pf1bit, 96, 128, 0xFF, 0x00, std::vector<int>(32, 0)},
+        {pf8bit, 13, 18, 0x77, 0x3C, {0x77, 0x77, 0x77, 0x3C, 0x3C}},
+        {pf8bit, 13, 15, 0x77, 0x3C, {0x77, 0x77}},
+        {pf4bit, 3, 9, 0x5A, 0xC3, {0xA, 0x5, 0xA, 0x5, 0xA, 0xC}},
+    };
+    for (const Case& c : cases) {
+        TDIB image(c.Width, 2, c.Format);
+        FillAll(image, c.Padding);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < c.Width; ++x) image.SetPixelValue(x, y, (x + y) % 2);
+        }
+        Resize(image, c.NewWidth, 3, c.Fill);
+        for (int y = 0; y < 2; ++y) {
+            std::vector<int> pixels;
+            for (int x = c.Width; x < c.NewWidth; ++x) pixels.push_back(image.GetPixelValue(x, y));
+            EXPECT_EQ(pixels, c.NewPixels) << c.Width << " -> " << c.NewWidth << " at " << image.BitCount() << " bits";
+            EXPECT_EQ(image.GetPixelValue(c.Width - 1, y), (c.Width - 1 + y) % 2);
+        }
+        const ByteSpan bottom{image.Row(2), size_t(image.BytesPerLine())};
+        EXPECT_EQ(std::count(bottom.begin(), bottom.end(), c.Fill), image.BytesPerLine()) << c.Width;
     }
 }
 

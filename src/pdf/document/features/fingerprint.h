@@ -10,13 +10,18 @@
 // under the same FingerprintKey, and can forge new ones. A host's own FingerprintKey changes that only for
 // fingerprints made under other keys. Keep fingerprints as secret as the passwords of all their documents.
 //
-// A fingerprint is applied only when its file key fits the passwords it carries: at revisions 3 and 4, U made again
-// from the key and the first part of the identifier; at revision 2, U made again from the key alone; with AES-256,
-// Perms opened with the key. Otherwise the saved document would open with its password and give nothing but garbage,
-// or not open at all. At revision 2 (40-bit RC4) the identifier enters only the way from the password to the key, so
-// a fingerprint whose identifier was changed cannot be told from a sound one without the password: it is applied,
-// and the saved document refuses its password. With AES-256 the identifier enters nothing, and a changed one harms
-// nothing.
+// A fingerprint is applied only when what can be checked without a password agrees with its file key, which must
+// also be as long as its Length says:
+//
+//   - at revisions 3 and 4 (RC4 and AES-128), U, made again from the key and the first part of the identifier;
+//   - at revision 2 (40-bit RC4), U, made again from the key alone;
+//   - with AES-256, Perms, opened with the key, which must hold P.
+//
+// Everything else enters only the way from a password to the key, and cannot be told from a sound value without that
+// password: O, P and whether the metadata is left in the clear below AES-256, and at revision 2 the identifier too; U,
+// UE, O and OE with AES-256. A fingerprint changed in any of these is applied all the same, and the saved document then
+// refuses its passwords, or one of them, or opens with one and gives nothing but garbage. With AES-256 the identifier
+// enters nothing, and a changed one harms nothing.
 //
 // Both throw as document.h says of random names, for an identifier that they make; nothing else here throws.
 

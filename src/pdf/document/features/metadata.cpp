@@ -1,6 +1,7 @@
 #include "pdf/document/features/metadata.h"
 
 #include "pdf/document/document.h"
+#include "pdf/document/document_info.h"
 #include "pdf/document/features/xmp_packet.h"
 #include "pdf/objects/builtin_data.h"
 
@@ -9,7 +10,12 @@ namespace {
 
 struct MetadataState final : DocumentFeature {
     explicit MetadataState(TPDFDocument& document) : PDFAModePossible(!document.IsLoaded()) {
-        Packet.LoadFromString(GetMetadata(document));
+        // A file without a packet that we can read describes itself in its information dictionary alone; the packet
+        // that it may be given must say the same, or the next change would write empty properties beside the
+        // entries.
+        if (!Packet.LoadFromString(GetMetadata(document)) && document.IsLoaded()) {
+            Packet.TakeInfo([&](std::string_view key) { return GetInfo(document, key); });
+        }
     }
     bool HoldsObjects() const override { return false; }
 

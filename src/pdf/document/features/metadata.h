@@ -6,8 +6,9 @@
 //
 // The stored packet is read on the first call of XMP, UpdateXMP, SetMetadata, SetZugferdMode or SetPDFAMode, and by
 // every GetMetadata: one that would decode to more than a stream may hold throws `ELimitError` "A stream is too large
-// when it is decoded" there. A packet that cannot be parsed is ignored, and the next update writes ours over it.
-// Nothing else throws.
+// when it is decoded" there, and so does an information entry stored as such a stream. A loaded file that has no
+// packet, or one that cannot be parsed, starts from a packet that says what its information entries say, so the next
+// update writes one that agrees with them. Nothing else throws.
 
 #pragma once
 

@@ -211,16 +211,18 @@ TVavezuPDFLibraryXMP::TVavezuPDFLibraryXMP() : FXMLDoc(kMetaRoot), FRDFNode(Find
     }
 }
 
-void TVavezuPDFLibraryXMP::LoadFromString(std::string_view source) {
+bool TVavezuPDFLibraryXMP::LoadFromString(std::string_view source) {
     try {
         XmlDocument stored = XmlDocument::Parse(source);
         const XmlElement rdf = FindRdf(stored.Root());
-        if (!rdf) return;
+        if (!rdf) return false;
         FXMLDoc = std::move(stored);
         FRDFNode = rdf;
         FIsZugferd = ReadValue(rdf, kInvoiceType) == kInvoice;
+        return true;
     } catch (const Exception&) {
         // Damaged metadata must not keep a document from opening.
+        return false;
     }
 }
 
@@ -261,6 +263,19 @@ bool TVavezuPDFLibraryXMP::RemoveInfo(std::string_view key) {
         RemoveValue(FRDFNode, layout.Name);
     }
     return removed;
+}
+
+void TVavezuPDFLibraryXMP::TakeInfo(const std::function<std::u16string(std::string_view key)>& entryOf) {
+    for (size_t i = 0; i < kProperties.size(); ++i) {
+        const PropertyLayout& layout = kProperties[i];
+        if (layout.InfoKey.find(':') != std::string_view::npos) continue;  // a property of the packet alone
+        const std::u16string value = entryOf(layout.InfoKey);
+        if (value.empty()) {
+            RemoveValue(FRDFNode, layout.Name);
+        } else {
+            Set(static_cast<XMPProperty>(i), value);
+        }
+    }
 }
 
 std::u16string TVavezuPDFLibraryXMP::PDFAID() const {

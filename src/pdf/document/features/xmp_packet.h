@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ public:
     /// A packet with the usual properties, all empty.
     TVavezuPDFLibraryXMP();
 
-    /// Takes over a stored packet. One that cannot be read changes nothing.
-    void LoadFromString(std::string_view source);
+    /// Takes over a stored packet; false, and nothing changes, for one that cannot be read.
+    bool LoadFromString(std::string_view source);
     /// The packet in UTF-8, with its wrapper and the padding that lets other programs edit it within a file.
     std::string SaveToString() const;
 
@@ -44,6 +45,9 @@ public:
     /// Takes the property that mirrors this key out of the packet, as the key went from the dictionary; false when
     /// the packet had no such property.
     bool RemoveInfo(std::string_view key);
+    /// Makes every property that mirrors a key of the information dictionary say what `entryOf` gives for that key,
+    /// and takes out those for which it gives an empty text.
+    void TakeInfo(const std::function<std::u16string(std::string_view key)>& entryOf);
 
     /// The part and conformance level of PDF/A that the packet claims, such as "1B".
     std::u16string PDFAID() const;

@@ -18,7 +18,8 @@ std::vector<TPDFObject*> GeospatialItems(TPDFDictionary* page) {
 BoxPresence HasPageBox(TPDFPageTree& pages, std::string_view boxName) {
     TPDFDictionary* holder = FindInheritedHolder(pages.ThisPage(), boxName);
     if (Find<TPDFArray>(holder, boxName) == nullptr) return BoxPresence::None;
-    return holder == pages.ThisPage() ? BoxPresence::Own : BoxPresence::Inherited;
+    if (holder == pages.ThisPage()) return BoxPresence::Own;
+    return Is<TPDFIndRef>(holder->GetRaw(boxName)) ? BoxPresence::Inherited : BoxPresence::None;
 }
 
 double PageBoxProperties(TPDFPageTree& pages, std::string_view boxName, TPDFDimension dimension) {

@@ -20,6 +20,9 @@ namespace quorio::pdf {
 /// The numbers are those that callers get.
 enum class BoxPresence { None, Own, Inherited };
 
+/// `Own` for an array in the page's own entry, directly or by reference. `Inherited` only for an array that a node
+/// above the page refers to: one written out in that node answers `None`, although the readers below still take it
+/// as the page's box. Any other value of the entry is no box, and hides what the nodes above hold.
 BoxPresence HasPageBox(TPDFPageTree& pages, std::string_view boxName);
 /// A missing box gives way to the crop box, and that to the media box; 0 for one that is no rectangle.
 double PageBoxProperties(TPDFPageTree& pages, std::string_view boxName, TPDFDimension dimension);

@@ -69,6 +69,37 @@ TEST(Metadata, AForeignPacketKeepsItsContentAndGetsNoPropertyTwice) {
     EXPECT_EQ(GetMetadata(document), "mine");
 }
 
+// A file that has information entries but no packet, or one that cannot be read, gets a packet that says what the
+// entries say, not one of empty properties beside them.
+TEST(Metadata, APacketMadeForALoadedFileAgreesWithItsInformation) {
+    for (const std::string catalogue : {"", "/Metadata 5 0 R"}) {
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(
+                      PDFText({"<</Type/Catalog/Pages 2 0 R" + catalogue + ">>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+                               "<</Type/Page/Parent 2 0 R/MediaBox[0 0 10 10]>>",
+                               "<</Title(\\376\\377\\000G\\000r\\000\\366\\000\\337\\000e)/Author(Ann)/Keywords()"
+                               "/Creator(Scanner)/CreationDate(D:20200102030405Z)/Producer(Old)>>",
+                               StreamText("<damaged", "/Type/Metadata/Subtype/XML")},
+                              "/Info 4 0 R")),
+                  TEngineLoadResult::lrOkay);
+        SetInfo(document, "Producer", u"New");
+        const std::pair<XMPProperty, std::u16string> expected[] = {
+            {Title, u"Gr\u00F6\u00DFe"},
+            {Author, u"Ann"},
+            {Creator, u"Scanner"},
+            {Producer, u"New"},
+            {CreationDate, u"2020-01-02T03:04:05Z"},
+        };
+        TVavezuPDFLibraryXMP stored;
+        stored.LoadFromString(GetMetadata(document));
+        for (const auto& [property, value] : expected) EXPECT_EQ(stored.Get(property), value) << catalogue;
+        // What the entries do not say, the packet does not hold either.
+        for (const std::string_view absent : {"dc:description", "pdf:Keywords", "xmp:ModifyDate"}) {
+            EXPECT_FALSE(Contains(GetMetadata(document), absent)) << absent << catalogue;
+        }
+    }
+}
+
 TEST(Metadata, MarksTheDocumentAsTaggedAndAsAnInvoice) {
     LoadedDocument document("/MarkInfo 4 0 R", "", {"<</Marked false/Suspects true>>"});
     EXPECT_FALSE(IsTaggedPDF(document));

@@ -13,8 +13,9 @@ TEST(PageEntries, BoxesAreInheritedAndNeverChangedForOthers) {
                              "<</Type/Pages/Parent 2 0 R/Count 1/Kids[3 0 R]/MediaBox[0 0 612 792]>>",
                              "<</Type/Page/Parent 2 0 R/ArtBox 4 0 R/BleedBox 4 0 R>>", "[9 9 1 1]"});
     TPDFPageTree& pages = document.PageTree();
-    // An inherited box is one, whether its array stands in the parent or is referred to from there.
-    EXPECT_EQ(HasPageBox(pages, "MediaBox"), BoxPresence::Inherited);
+    // An array written in the parent itself is not counted as inherited, though it is used as the page's box.
+    EXPECT_EQ(HasPageBox(pages, "MediaBox"), BoxPresence::None);
+    EXPECT_EQ(PageBoxProperties(pages, "MediaBox", pdWidth), 612);
     EXPECT_EQ(HasPageBox(pages, "ArtBox"), BoxPresence::Own);
     EXPECT_EQ(HasPageBox(pages, "TrimBox"), BoxPresence::None);
     EXPECT_FALSE(RemovePageBox(pages, "MediaBox"));
@@ -29,6 +30,24 @@ TEST(PageEntries, BoxesAreInheritedAndNeverChangedForOthers) {
     EXPECT_EQ(PageBoxProperties(pages, "ArtBox", pdRight), 9);
     EXPECT_TRUE(RemovePageBox(pages, "ArtBox"));
     EXPECT_EQ(PageBoxProperties(pages, "ArtBox", pdRight), 210);
+}
+
+// A box counts as inherited only where a node above the page refers to its array; a page's own entry counts when it
+// is an array, directly or through a reference, and any other value is no box.
+TEST(PageEntries, WhichBoxesCountAsInherited) {
+    LoadedDocument document({"<</Type/Catalog/Pages 2 0 R>>",
+                             "<</Type/Pages/Count 1/Kids[3 0 R]/MediaBox 5 0 R/CropBox[0 0 10 10]/TrimBox 6 0 R>>",
+                             "<</Type/Pages/Parent 2 0 R/Count 1/Kids[4 0 R]/ArtBox[1 1 2 2]>>",
+                             "<</Type/Page/Parent 3 0 R/BleedBox 5 0 R/TrimBox 7>>", "[0 0 612 792]", "[0 0 9 9]"});
+    TPDFPageTree& pages = document.PageTree();
+    const std::pair<std::string_view, BoxPresence> expected[] = {
+        {"MediaBox", BoxPresence::Inherited},  // referred to two levels up
+        {"CropBox", BoxPresence::None},        // written in the root itself
+        {"ArtBox", BoxPresence::None},         // written in the parent itself
+        {"BleedBox", BoxPresence::Own},        // the page's own, by reference
+        {"TrimBox", BoxPresence::None},        // the page's own entry is a number, which hides the root's
+    };
+    for (const auto& [box, presence] : expected) EXPECT_EQ(HasPageBox(pages, box), presence) << box;
 }
 
 TEST(PageEntries, UnitViewPortsThumbAndGroup) {
