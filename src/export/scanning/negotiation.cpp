@@ -87,8 +87,8 @@ SettingLine ReadLine(std::string_view line) {
     return setting;
 }
 
-/// Why a line cannot be applied, whatever the scanner: nothing when it can be. What the operator is to be asked is
-/// known only then.
+/// Why no scanner could apply a line; nothing when one could. A "?" is taken on trust, since the operator answers
+/// only during the scan.
 std::optional<std::string_view> Misreading(const SettingLine& setting) {
     if (!setting.Number) return "a capability number is a decimal integer";
     if (setting.Value == "?") return std::nullopt;
