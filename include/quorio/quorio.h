@@ -220,8 +220,9 @@ QUORIO_API quorio_image IO_ScanImageWithParameters(quorio_instance io, int bits,
 
 /*
  * Settings from a parameter text, in a file or given directly. Its first line is a title; each further line is
- * "capability,type,value": a TWAIN capability number, one of B (Boolean), F (fraction), I (integer) and S (text),
- * and the value, or "?" to ask the user. A line that cannot be applied is skipped.
+ * "capability,type,value": a TWAIN capability number in decimal (4376, not 0x1118), one of B (Boolean), F (fraction),
+ * I (integer) and S (text), and the value, in decimal, or "?" to ask the user. A text with a line that cannot be read
+ * fails before the scan starts, and says which line; a setting that the scanner lacks or refuses is skipped.
  */
 QUORIO_API quorio_image IO_ScanImageTSPFile(quorio_instance io, const char* file_name);
 QUORIO_API quorio_image IO_ScanImageTSPRaw(quorio_instance io, const char* text);

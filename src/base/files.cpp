@@ -294,6 +294,9 @@ void FileStream::WriteAt(int64_t position, ByteSpan data) {
 
 SaveLock::SaveLock(const std::string& fileName, FileMode mode, std::chrono::milliseconds patience)
     : FFileName(fileName) {
+    // An empty name would otherwise lock the working folder and fail only in naming the draft, or, where that folder
+    // is not ours, already in making it, with a reason that is not the true one.
+    if (fileName.empty()) Fail("create", fileName, ENOENT);
     const Clock::time_point deadline = Clock::now() + patience;
     for (;;) {
         const std::optional<struct stat> existing = StatusOf(fileName);
@@ -439,8 +442,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& fileName) {
     return IdentityIn(*status);
 }
 
-std::string FileSubject(std::string_view role, const std::string& fileName) {
-    const std::optional<struct stat> status = StatusOf(fileName);
+std::string FileSubject(std::string_view role, const std::string& fileName, bool notesEmptiness) {
+    const std::optional<struct stat> status = notesEmptiness ? StatusOf(fileName) : std::nullopt;
     const bool isEmpty = status && S_ISREG(status->st_mode) && status->st_size == 0;
     return std::string(role) + ": \"" + fileName + (isEmpty ? "\", which is empty" : "\"");
 }

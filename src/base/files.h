@@ -162,14 +162,30 @@ bool FileExists(const std::string& fileName);
 /// the file; none for a name that leads to no regular file.
 std::optional<FileIdentity> IdentityOf(const std::string& fileName);
 
-/// How a failure names a file by the part `role` that it plays in a call, as in `the words: "page.xml"`. It says so
-/// too when the file is empty, because each reader refuses an empty file in words of its own.
-std::string FileSubject(std::string_view role, const std::string& fileName);
+/// How a failure names a file by the part `role` that it plays in a call, as in `the words: "page.xml"`. With
+/// `notesEmptiness` it says so too when the file is empty, because each reader refuses an empty file in words of its
+/// own.
+std::string FileSubject(std::string_view role, const std::string& fileName, bool notesEmptiness = true);
 
-/// Runs `work` on a file whose part in the call is `role`, such as "the TIFF to append to", so that a failure says so.
+/// Runs `work` on a file that it reads, whose part in the call is `role`, such as "the TIFF to load", so that a failure
+/// says so. That the file is empty is said only where its content was read: a file that the system would not open
+/// or read failed for that reason alone.
 template <class Work>
 auto AboutFile(std::string_view role, const std::string& fileName, Work work) -> decltype(work()) {
-    return About(work, [&] { return FileSubject(role, fileName); });
+    try {
+        return work();
+    } catch (const EOSError& error) {
+        ThrowAbout(error, FileSubject(role, fileName, /*notesEmptiness=*/false));
+    } catch (const Exception& error) {
+        ThrowAbout(error, FileSubject(role, fileName));
+    }
+}
+
+/// The same for a file that `work` writes, such as "the PDF to append to". An empty one is written as a new one, so
+/// that it is empty never explains a failure.
+template <class Work>
+auto AboutTarget(std::string_view role, const std::string& fileName, Work work) -> decltype(work()) {
+    return About(work, [&] { return FileSubject(role, fileName, /*notesEmptiness=*/false); });
 }
 
 /// The folder for temporary files, with a closing "/".

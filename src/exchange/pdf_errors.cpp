@@ -50,6 +50,13 @@ void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf) {
         RaisePDFError(pdf.LastErrorCode(), pdf.LastLoadError() + pdf.LastRenderError() + pdf.LastSaveError());
 }
 
+void CheckPDFSave(bool succeeded, pdf::TVavezUZO& pdf) {
+    if (succeeded) return;
+    const int errorCode = pdf.LastErrorCode();
+    if (errorCode == pdf::kNoError && !pdf.LastSaveError().empty()) throw EQuorvaleException(pdf.LastSaveError());
+    RaisePDFError(errorCode, pdf.LastLoadError() + pdf.LastRenderError() + pdf.LastSaveError());
+}
+
 void RequireReadable(const pdf::TVavezUZO& pdf) {
     if (!pdf.IsReadable()) throw EQuorvaleException("PDF is encrypted by an unsupported security handler");
 }

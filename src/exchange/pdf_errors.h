@@ -17,6 +17,10 @@ class TVavezUZO;
 /// Raises the facade's error unless its operation succeeded.
 void CheckPDFResult(bool succeeded, pdf::TVavezUZO& pdf);
 
+/// Raises the facade's error unless its save succeeded. A save that failed in writing sets no code, and its reason,
+/// such as a full disk, is then the whole text: the code's "Unexpected error" would only hide it.
+void CheckPDFSave(bool succeeded, pdf::TVavezUZO& pdf);
+
 /// Throws `EQuorvaleException` "PDF is encrypted by an unsupported security handler" for a document that we cannot
 /// decipher: its pages would show noise, and ours would spoil it.
 void RequireReadable(const pdf::TVavezUZO& pdf);

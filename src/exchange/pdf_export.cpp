@@ -94,7 +94,7 @@ void PDFSaveToStream(Stream& stream, const TDIB& image, SaveMode mode, const PDF
         target.Seek(0);
     }
     AddImagePage(pdf, appends, image, options);
-    CheckPDFResult(pdf.SaveToStream(target), pdf);
+    CheckPDFSave(pdf.SaveToStream(target), pdf);
     if (appends) target.SetSize(target.Position());
     target.Commit();
 }
@@ -104,7 +104,7 @@ void PDFSaveToFile(const std::string& fileName, const TDIB& image, SaveMode mode
     TVavezUZO pdf;
     const bool appends = mode == SaveMode::Append && LoadForAppending(pdf, fileName);
     AddImagePage(pdf, appends, image, options);
-    CheckPDFResult(pdf.SaveToFile(lock), pdf);
+    CheckPDFSave(pdf.SaveToFile(lock), pdf);
 }
 
 }  // namespace quorio

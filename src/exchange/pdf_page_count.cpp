@@ -35,9 +35,12 @@ int PDFCountPagesFromStream(Stream& stream) {
     pdf::TVavezUZO pdf;
     if (pdf.LoadFromStream(stream)) return pdf.PageCount();
     if (direct.Pages) return 0;
-    // The loader's reason, where it gives one, tells more than the direct reading's code.
-    if (!pdf.LastLoadError().empty()) RaisePDFError(pdf.LastErrorCode(), pdf.LastLoadError());
-    RaisePDFError(direct.ErrorCode.value_or(pdf.LastErrorCode()));
+    // The code is the direct reading's, where it gave one. Where that calls the file damaged, or says nothing, the
+    // reason is the loader's, which a load of the file gives as well: counting and loading one file tell of one fault.
+    // A password that fails, or an encryption that cannot be read, is reason enough.
+    const int loaderCode = pdf.LastErrorCode();
+    const bool isDamaged = !direct.ErrorCode || *direct.ErrorCode == pdf::kInvalidStructure;
+    RaisePDFError(direct.ErrorCode.value_or(loaderCode), isDamaged ? pdf.LastLoadError() : "");
 }
 
 }  // namespace quorio

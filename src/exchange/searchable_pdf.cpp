@@ -561,7 +561,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
     const SaveLock lock = LockOutput(outputFileName);
     TVavezUZO pdf;
     const bool appends =
-        AboutFile("the PDF to append to", outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
+        AboutTarget("the PDF to append to", outputFileName, [&] { return LoadForAppending(pdf, outputFileName); });
     // A file that claims PDF/A keeps its claim and its output intent, so what is added to it must conform as well,
     // whatever was asked for. A file that does not claim it is not made to: its pages are not known to conform.
     const bool claimsPDFA = appends && ClaimsPDFA(pdf);

@@ -57,7 +57,7 @@ template <class Save>
 void SaveAs(quorio_instance io, quorio_image image, const char* fileName, std::string_view role, Save save) {
     WithImage(io, image, [&](const TDIB& page) {
         const std::string name = HostText(fileName);
-        AboutFile(role, name, [&] { save(page, name); });
+        AboutTarget(role, name, [&] { save(page, name); });
     });
 }
 

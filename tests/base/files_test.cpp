@@ -128,6 +128,29 @@ TEST(ReplaceFile, ClearsOnlyTheDeadDraftsOfItsOwnFile) {
 }
 
 // A save that replaces a file renames a new one over it, so whoever waited for the lock on the old one must see that.
+// A failure names the file by its part in the call. That the file is empty is said only where its content was read:
+// each reader refuses an empty file in words of its own, while a file that the system would not open, or a file that
+// was to be written, failed for another reason.
+TEST(AboutFile, SaysAFileIsEmptyOnlyWhereThatCanBeWhyItFailed) {
+    const testing::ScratchFolder folder;
+    const std::string empty = folder.Write("empty", "");
+    const std::string full = folder.Write("full", "x");
+    const auto refused = [] { throw EOSError("Cannot open file", EACCES); };
+    const auto unread = [] { throw EReadError(); };
+    const auto subject = [](const std::string& name) { return " (the page: \"" + name + "\")"; };
+    const std::pair<std::string, std::string> cases[] = {
+        {testing::ErrorOf([&] { AboutFile("the page", empty, unread); }),
+         "Stream read error (the page: \"" + empty + "\", which is empty)"},
+        {testing::ErrorOf([&] { AboutFile("the page", full, unread); }), "Stream read error" + subject(full)},
+        {testing::ErrorOf([&] { AboutFile("the page", empty, refused); }),
+         "Cannot open file: Permission denied" + subject(empty)},
+        {testing::ErrorOf([&] { AboutTarget("the page", empty, unread); }), "Stream read error" + subject(empty)},
+        {testing::ErrorOf([&] { AboutTarget("the page", empty, refused); }),
+         "Cannot open file: Permission denied" + subject(empty)},
+    };
+    for (const auto& [error, expected] : cases) EXPECT_EQ(error, expected);
+}
+
 TEST(SaveLock, AWaitingSaveGoesOnWithTheFileThatTheFirstPutInPlace) {
     const testing::ScratchFolder folder;
     for (const std::string& name : {folder.Write("page", "old"), folder.Path("new")}) {

@@ -13,6 +13,7 @@ namespace quorio {
 namespace {
 
 using testing::PDFText;
+using testing::StreamText;
 
 int Count(const std::string& file) {
     ViewStream stream(file);
@@ -97,12 +98,35 @@ TEST(PDFPageCount, FindsNoPageWhereNoneLoads) {
     }
     const std::string file = PDFText({"<< /Pages 2 0 R >>", "null"});
     EXPECT_EQ(LoadedPages(file), -1);
-    EXPECT_EQ(testing::ErrorOf([&] { Count(file); }), "PDF parsing error code: 401 (Could not open input file) ");
+    EXPECT_EQ(testing::ErrorOf([&] { Count(file); }),
+              "PDF parsing error code: 401 (Could not open input file) no pages can be found in the file");
+}
+
+// A download that broke off keeps the start of the file: here the catalogue, and part of the first page's content,
+// without the page tree that was written after it and without any cross-reference table. Counting and loading it
+// fail with the codes of their own readings, and then say the same of the file.
+TEST(PDFPageCount, CountingAndLoadingACutFileTellOfOneFault) {
+    const std::string content = StreamText(std::string(2000, ' ') + "0 0 100 100 re f");
+    const std::string whole =
+        PDFText({"<< /Type /Catalog /Pages 3 0 R >>", content, "<< /Type /Pages /Count 1 /Kids [4 0 R] >>",
+                 "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 100 100] /Contents 2 0 R >>"});
+    const std::string cutShort =
+        " no pages can be found in the file; it does not end with %%EOF, so it may have been cut short";
+    for (const std::string& cut : {whole.substr(0, whole.find("re f")), std::string("%PDF-1.4\n")}) {
+        EXPECT_EQ(testing::ErrorOf([&] { Count(cut); }),
+                  "PDF parsing error code: 409 (Invalid file structure, file is damaged)" + cutShort);
+        TDIB page;
+        ViewStream stream(cut);
+        EXPECT_EQ(testing::ErrorOf([&] { LoadFromStream(page, stream, {.RenderingResolution = 72}); }),
+                  "PDF parsing error code: 401 (Could not open input file)" + cutShort);
+    }
 }
 
 TEST(PDFPageCount, FailsWithTheEnginesCode) {
     const std::pair<std::string, std::string> cases[] = {
-        {"%PDF-1.4\nand nothing more", "409 (Invalid file structure, file is damaged) "},
+        {"%PDF-1.4\nand nothing more",
+         "409 (Invalid file structure, file is damaged) no pages can be found in the file; it does not end with %%EOF, "
+         "so it may have been cut short"},
         {PDFText({"<< >>"}, "/Encrypt << /V 1 >>"), "404 (Invalid password) "},
         {PDFText({"<< >>"}, "/Encrypt << /V 0 >>"), "0 (Unexpected error) "},
     };

@@ -14,6 +14,7 @@
 #include "exchange/kept_documents.h"
 #include "platform/dialogs/dialogs.h"
 #include "quorio/quorio.h"
+#include "support/failures.h"
 #include "support/images.h"
 #include "support/jpeg2000_files.h"
 #include "support/pdf_text.h"
@@ -231,6 +232,52 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
     }
     EXPECT_FALSE(FileExists(folder.Path("deep.pdf")));
     EXPECT_FALSE(FileExists(folder.Path("made.pdf")));
+}
+
+// A save that the system refuses says why first, in the system's words, for a PDF as for the other formats: the PDF
+// engine has no part in such a failure, so no code of its comes before the reason. That the target was empty explains
+// no failure of a save, so it is not said.
+TEST_F(FileExports, AFailedSaveGivesTheSystemsReasonFirst) {
+    const std::string aFolder = folder.Path("folder");
+    std::filesystem::create_directory(aFolder);
+    const std::string empty = folder.Write("empty", "");
+    const std::string notYet = folder.Path("new");
+    constexpr size_t kAmple = size_t{1} << 30;
+    constexpr size_t kFull = 64;
+    struct Case {
+        std::string Target;
+        size_t DiskRoom;
+        std::string Reason;
+    };
+    const std::vector<Case> cases = {
+        {aFolder, kAmple, "Cannot create file \"" + aFolder + "\": Is a directory"},
+        {"", kAmple, "Cannot create file \"\": No such file or directory"},
+        {empty, kFull, "Cannot write file \"" + empty + "\": File too large"},
+        {notYet, kFull, "Cannot write file \"" + notYet + "\": File too large"},
+    };
+    const std::pair<std::string, std::function<void(const char*)>> saves[] = {
+        {"the PDF to append to", [&](const char* name) { IO_SavePDFImage(io, image.Handle(), name, 80); }},
+        {"the TIFF to append to", [&](const char* name) { IO_SaveTIFImage(io, image.Handle(), name, 0); }},
+        {"the BMP to write", [&](const char* name) { IO_SaveBMPImage(io, image.Handle(), name); }},
+        {"the JPEG to write", [&](const char* name) { IO_SaveJPGImage(io, image.Handle(), name, 80); }},
+    };
+    for (const Case& failing : cases) {
+        for (const auto& [role, save] : saves) {
+            {
+                const FullDisk disk(failing.DiskRoom);
+                save(failing.Target.c_str());
+            }
+            const std::string error = quorio_last_error();
+            const std::string about = " (" + role + ": \"" + failing.Target + "\")";
+            EXPECT_THAT(error, ::testing::EndsWith(failing.Reason + about)) << role;
+            EXPECT_THAT(error, ::testing::Not(::testing::HasSubstr("PDF parsing"))) << role;
+            if (role != "the TIFF to append to") {
+                EXPECT_EQ(error, failing.Reason + about);
+            }
+        }
+        EXPECT_EQ(FileExists(failing.Target) ? ReadFile(failing.Target) : "none",
+                  failing.Target == empty ? "" : "none");
+    }
 }
 
 // Values beyond their range are not refused: each is taken as the nearest one in it, as the header says.

@@ -26,7 +26,7 @@ auto SettingsOf(const ScanParameters& parameters) {
 auto SettingsInFile(const char* fileName) {
     return [=] {
         const std::string name = HostText(fileName);
-        return StoreScanParameterText(AboutFile("the scan parameters", name, [&] { return ReadFile(name); }));
+        return AboutFile("the scan parameters", name, [&] { return StoreScanParameterText(ReadFile(name)); });
     };
 }
 

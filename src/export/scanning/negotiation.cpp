@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/text.h"
 #include "export/scanning/paper_codifier.h"
 #include "platform/dialogs/dialogs.h"
@@ -72,6 +73,43 @@ std::optional<CapabilityValue> Convert(std::string_view type, std::string_view t
     return static_cast<double>(type == "B" ? *number != 0 : *number);
 }
 
+/// One line of the text, in its three fields.
+struct SettingLine {
+    std::optional<int> Number;
+    std::string Type;
+    std::string Value;
+};
+
+SettingLine ReadLine(std::string_view line) {
+    SettingLine setting{.Number = ParseInt(TakeField(line))};
+    setting.Type = UpperCase(TakeField(line));
+    setting.Value = TakeValue(line, setting.Type);
+    return setting;
+}
+
+/// Why no scanner could apply a line; nothing when one could. A "?" is taken on trust, since the operator answers
+/// only during the scan.
+std::optional<std::string_view> Misreading(const SettingLine& setting) {
+    if (!setting.Number) return "a capability number is a decimal integer";
+    if (setting.Value == "?") return std::nullopt;
+    // The current value stands in for what the scanner holds: only whether the text converts matters here.
+    const bool converts = Convert(setting.Type, setting.Value, 0.0).has_value();
+    if (converts) return std::nullopt;
+    return setting.Type == "F" ? "a value of type F is a number" : "a value of type B or I is a decimal integer";
+}
+
+/// A line that was skipped would leave the scanner as it was, and the host none the wiser; so the text is refused
+/// before the scan, and the settings stored before stay. Blank lines say nothing, and are passed over.
+void RequireReadable(const std::vector<std::string_view>& lines) {
+    for (size_t index = 1; index < lines.size(); ++index) {
+        if (Trim(lines[index]).empty()) continue;
+        if (const std::optional<std::string_view> reason = Misreading(ReadLine(lines[index]))) {
+            throw EQuorvaleException("Invalid scan parameter on line " + std::to_string(index + 1) + ": \"" +
+                                     std::string(lines[index]) + "\" (" + std::string(*reason) + ")");
+        }
+    }
+}
+
 double NumberOrZero(ScannerSource& source, Capability capability) {
     const std::optional<CapabilityValue> value = source.GetCapability(capability);
     return value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : 0;
@@ -87,11 +125,12 @@ void EmulatePaperSize(ScannerSource& source, std::string_view value) {
 }
 
 void ApplyLine(ScannerSource& source, std::string_view line) {
-    const std::optional<int> number = ParseInt(TakeField(line));
-    if (!number) return;
-    const auto capability = static_cast<Capability>(*number);
-    const std::string type = UpperCase(TakeField(line));
-    std::string value(TakeValue(line, type));
+    const SettingLine setting = ReadLine(line);
+    if (!setting.Number) return;
+    const int number = *setting.Number;
+    const auto capability = static_cast<Capability>(number);
+    const std::string& type = setting.Type;
+    std::string value = setting.Value;
 
     const std::optional<CapabilityValue> current = source.GetCapability(capability);
     if (!current) {
@@ -99,7 +138,7 @@ void ApplyLine(ScannerSource& source, std::string_view line) {
         return;
     }
     if (value == "?") {
-        value = platform::InputBox("Please insert value for parameter", std::to_string(*number), ToText(*current));
+        value = platform::InputBox("Please insert value for parameter", std::to_string(number), ToText(*current));
     }
     if (const std::optional<CapabilityValue> wanted = Convert(type, value, *current))
         source.SetCapability(capability, *wanted);
@@ -130,6 +169,7 @@ TCurrentScannerParams StoreScanParameters(const ScanParameters& parameters) {
 
 TCurrentScannerParams StoreScanParameterText(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
+    RequireReadable(lines);
     const std::lock_guard lock(settingsMutex);
     currentSettings.TSP.assign(lines.begin(), lines.end());
     return currentSettings;

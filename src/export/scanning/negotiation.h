@@ -33,12 +33,14 @@ struct TCurrentScannerParams {
 
 /// The settings last from scan to scan and are shared by all instances. Each of these changes them and gives a copy,
 /// so that a scan is not disturbed by one that another instance starts.
-/// The first drops any parameter text; the second keeps the parameters and replaces the text.
+/// The first drops any parameter text; the second keeps the parameters and replaces the text. It throws
+/// `EQuorvaleException`, and changes nothing, for a text with a line that no scanner could apply: one that does not
+/// start with a decimal capability number, or whose value does not convert to its type.
 TCurrentScannerParams StoreScanParameters(const ScanParameters& parameters);
 TCurrentScannerParams StoreScanParameterText(std::string_view text);
 
-/// Applies the settings. What the scanner refuses, and a line that makes no sense, is skipped. A value of "?" asks the
-/// operator in a dialog, and waits for the answer.
+/// Applies the settings. What the scanner refuses or does not have is skipped, and so is an answer of the operator
+/// that does not convert. A value of "?" asks the operator in a dialog, and waits for the answer.
 void OnNegotiation(platform::ScannerSource& source, const TCurrentScannerParams& settings);
 
 }  // namespace quorio

@@ -176,6 +176,8 @@ public:
     int64_t SourceFileSize = 0;
     /// Why the last save failed; empty after one that succeeded.
     std::string LastSaveError;
+    /// What a file that gave lrError lacks, in words for the host; empty after any other result.
+    std::string LastLoadProblem;
 
 private:
     friend class DocumentLoader;

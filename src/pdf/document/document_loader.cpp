@@ -72,6 +72,16 @@ std::vector<TPDFXRefEntry> PlacesWithMembers(const ObjectTable& objects) {
     return places;
 }
 
+/// What a PDF that gave no page tree lacks. Such a file is most often one that was cut short, which the missing
+/// marker of its end shows; a host that sees only a code would look for a fault in opening it.
+std::string DescribeUnreadable(std::string_view source, bool hasHeader) {
+    if (!hasHeader) return "the file holds no PDF that can be read";
+    const size_t end = source.find_last_not_of(std::string_view(" \t\r\n\0", 5));
+    const bool isWhole = end != std::string_view::npos && source.substr(0, end + 1).ends_with("%%EOF");
+    return isWhole ? "no pages can be found in the file"
+                   : "no pages can be found in the file; it does not end with %%EOF, so it may have been cut short";
+}
+
 }  // namespace
 
 class DocumentLoader {
@@ -80,11 +90,15 @@ public:
 
     TEngineLoadResult LoadDocument() {
         const std::optional<size_t> header = ReadHeader();
+        FHasHeader = header.has_value();
         if (!header) return lrError;
         TEngineLoadResult result = Attempt(&DocumentLoader::ReadCrossReference, *header);
         if (result == lrError && *header > 0) result = Attempt(&DocumentLoader::ReadCrossReference, 0);
         return result == lrError ? Repair(*header) : result;
     }
+
+    /// Whether the file has the mark of a PDF, wherever it stands.
+    bool HasHeader() const { return FHasHeader; }
 
 private:
     /// The scan cannot see into object streams, whose pages and fonts the next save would then lose. They can be read
@@ -329,6 +343,7 @@ private:
     /// kept no identifier of the file.
     bool FIsRecovered = false;
     bool FIDLost = false;
+    bool FHasHeader = false;
 };
 
 TEngineLoadResult TPDFDocument::LoadFromString(std::string source, std::u16string_view password) {
@@ -339,8 +354,11 @@ TEngineLoadResult TPDFDocument::LoadFromString(std::string source, std::u16strin
     SourceFileSize = std::ssize(FSource);
 
     TEngineLoadResult result = lrError;
+    LastLoadProblem.clear();
+    DocumentLoader loader(*this, ownPassword);
     try {
-        result = DocumentLoader(*this, ownPassword).LoadDocument();
+        result = loader.LoadDocument();
+        if (result == lrError) LastLoadProblem = DescribeUnreadable(FSource, loader.HasHeader());
     } catch (const std::exception&) {
         result = lrError;
     }

@@ -95,7 +95,10 @@ bool TVavezUZO::LoadFromStream(Stream& inStream, std::u16string_view password) {
         FLastLoadError = "The file is encrypted, and its key cannot be made from what the damage left of it";
         return Fail(kInvalidStructure);
     }
-    if (result != TEngineLoadResult::lrOkay) return Fail(kCouldNotOpenInput);
+    if (result != TEngineLoadResult::lrOkay) {
+        FLastLoadError = document->LastLoadProblem;
+        return Fail(kCouldNotOpenInput);
+    }
     AddDocument(std::move(document));
     return true;
 }

@@ -198,6 +198,15 @@ TEST_F(Scanning, FailuresEndTheScanWithAReason) {
 
     EXPECT_EQ(IO_ScanImageTSPFile(io, folder.Path("missing").c_str()), 0);
     EXPECT_THAT(quorio_last_error(), HasSubstr("missing"));
+    const std::string hexadecimal = folder.Write("hexadecimal.tsp", "Hexadecimal\n0x1118,F,75\n");
+    EXPECT_EQ(IO_ScanImageTSPFile(io, hexadecimal.c_str()), 0);
+    EXPECT_EQ(quorio_last_error(),
+              "Invalid scan parameter on line 2: \"0x1118,F,75\" (a capability number is a decimal "
+              "integer) (the scan parameters: \"" +
+                  hexadecimal + "\")");
+    EXPECT_EQ(IO_ScanImageAsyncTSPRaw(io, "Hexadecimal\n4376,F,0x4B"), 0);
+    EXPECT_THAT(quorio_last_error(), HasSubstr("a value of type F is a number"));
+    EXPECT_EQ(IO_GetScannerStatus(io), 1) << "no scan was started";
 
     folder.Write("dll.conf", "");
     EXPECT_EQ(IO_ScanImage(io, 0), 0);

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "export/scanning/paper_codifier.h"
+#include "support/failures.h"
 
 namespace quorio {
 namespace {
@@ -41,10 +42,31 @@ FakeSource After(std::string_view text) {
 TEST(Negotiation, ReadsALineByItsType) {
     const std::pair<const char*, CapabilityValue> cases[] = {
         {" 7 , i , -3 , a remark", -3.0}, {"7,B,9", 1.0}, {"7,F,2,5", 2.5}, {"7,F,2.5, a remark", 2.5},
-        {"7,S,Doe, Jane", "Doe, Jane"},   {"7,S", "S"},   {"7,I,x", 5.0},   {"7,X,1", 5.0},
-        {"x,I,1\r\n8,I,1\r\n7,I,2", 2.0},
+        {"7,S,Doe, Jane", "Doe, Jane"},   {"7,S", "S"},   {"7,X,1", 5.0},   {"7,I,?", 5.0},
+        {"\r\n8,I,1\r\n \r\n7,I,2", 2.0},
     };
     for (const auto& [line, value] : cases) EXPECT_EQ(After("7,I,1\n" + std::string(line)).Values[7], value) << line;
+}
+
+// Skipped, a line that no scanner could apply would leave the scanner as it was without a word; so the text is
+// refused before the scan, with the line and what is wrong with it. The numbers are decimal, as the hexadecimal ones
+// of some documentation are not.
+TEST(Negotiation, RefusesALineThatCannotBeRead) {
+    const std::string number = "a capability number is a decimal integer";
+    const std::string integer = "a value of type B or I is a decimal integer";
+    const std::pair<std::string, std::string> cases[] = {
+        {"0x1118,F,300", number},
+        {"Resolution, F, 300", number},
+        {"7,I,0x12C", integer},
+        {"7,B,yes", integer},
+        {"7,I", integer},
+        {"7,F,high", "a value of type F is a number"},
+        {"7,F,300 dpi", "a value of type F is a number"},
+    };
+    for (const auto& [line, reason] : cases) {
+        EXPECT_EQ(testing::ErrorOf([&] { StoreScanParameterText("Title\n7,I,1\r\n" + line + "\n7,I,2"); }),
+                  "Invalid scan parameter on line 3: \"" + line + "\" (" + reason + ")");
+    }
 }
 
 TEST(Negotiation, AlwaysSetsTheAuthorAndThePixelForm) {
