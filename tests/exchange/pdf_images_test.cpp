@@ -323,6 +323,28 @@ TEST(PDFImages, ADocumentNestedInItsOwnPicturesCostsOnlyItsSize) {
     }
 }
 
+// Forms nested far more deeply than a small stack holds are cut where the bound is, and what lies deeper is taken as
+// missing, as other readers take it: the page still comes back, with the mark that it draws after them, and no error
+// text takes it down.
+TEST(PDFImages, APageWhoseFormsNestTooDeeplyComesBackWithWhatItDrawsAfterThem) {
+    constexpr int kForms = 300;
+    std::vector<std::string> objects{
+        "<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 8 4]/Contents 4 0 R/Resources<</XObject<</I 5 0 R/F 6 0 R>>>>>>",
+        StreamText("q /F Do Q 8 0 0 4 0 0 cm /I Do"),
+        StreamText("3F7F7DFF>",
+                   "/Subtype/Image/Width 8/Height 4/BitsPerComponent 1/ColorSpace/DeviceGray"
+                   "/Filter/ASCIIHexDecode")};
+    for (int form = 0; form < kForms; ++form) {
+        const std::string next = std::to_string(objects.size() + 2) + " 0 R";
+        objects.push_back(StreamText("/F Do", "/Subtype/Form/BBox[0 0 8 4]/Resources<</XObject<</F " + next + ">>>>"));
+    }
+    const std::string file = PDFText(objects);
+    Picture drawn;
+    RunOnSmallStack([&] { drawn = PictureOf(Load(file, {.RenderingResolution = 72})); });
+    EXPECT_EQ(drawn, PictureOf(Load(MarkPDF(""), {.RenderingResolution = 72})));
+}
+
 TEST(PDFImages, AnAppendedPageIsUprightAndLeavesNoOldTail) {
     MemoryStream file(MarkPDF("/Rotate 90") + std::string(20000, ' '));
     PDFSaveToStream(file, ImageOf(kMark), SaveMode::Append);

@@ -187,8 +187,9 @@ void ContentInterpreter::RunGlyph(std::string_view procedure) {
 // runs of the page, whose allowance it would otherwise escape.
 void ContentInterpreter::InterpretContent(const void* source, const std::function<std::string_view()>& getContentText) {
     try {
-        if (FContext.Runs.SkipsOpen(source)) return;
-        if (FContext.Runs.CutsDeeper()) return RecordError(ELimitError("The content is nested too deeply"));
+        // What lies deeper than the bound is taken as missing, as a source that is already open is, and records no
+        // error: a page that nests too deeply is drawn as far as the bound, and not lost for what no reader draws.
+        if (FContext.Runs.SkipsOpen(source) || FContext.Runs.CutsDeeper()) return;
     } catch (const std::exception& error) {
         return RecordError(error);
     }

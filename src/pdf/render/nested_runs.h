@@ -26,8 +26,9 @@ public:
     bool SkipsOpen(const void* source);
 
     /// Whether a run that started now would nest too deeply. It is cut where it would start, and counts as a run all
-    /// the same. Asking first spares a file that nests too deeply at every branch an exception for each cut. Throws
-    /// `ELimitError` like `Entry` when there have been too many runs.
+    /// the same; what it would have drawn is taken as missing, with no error. Asking first spares a file that nests too
+    /// deeply at every branch an exception for each cut. Throws `ELimitError` like `Entry` when there have been too
+    /// many runs.
     bool CutsDeeper();
 
     /// Marks a source as being run for as long as it lives; the runs are borrowed, and must outlive it. Throws
