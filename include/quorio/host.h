@@ -106,7 +106,10 @@ typedef void (*quorio_message_hook)(void* context, const char* text);
 typedef const char* (*quorio_input_hook)(void* context, const char* caption, const char* prompt,
                                          const char* default_answer);
 
-/* Returns the index of the chosen scanner, or -1 to keep the current one. */
+/*
+ * `names` are the scanners' makers and models, in the order that SANE lists them, so two scanners of one model bear the
+ * same name. Returns the index of the chosen scanner, or -1 to keep the current one.
+ */
 typedef int (*quorio_scanner_choice_hook)(void* context, const char* const* names, int count, int current);
 
 QUORIO_API void quorio_set_message_hook(quorio_message_hook hook, void* context);

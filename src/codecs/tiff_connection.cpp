@@ -35,17 +35,21 @@ TiffConnection::~TiffConnection() {
 }
 
 void TiffConnection::Fail(const std::string& text) const {
+    // A write that the system refused, on a full disk or a read-only mount, is the whole reason: its text says what
+    // was written where, and the name of libtiff's step would only stand before it.
+    if (FWriteFailed && !FStreamError.empty()) throw ECodecError(FStreamError);
     const std::string& reason = StreamFailed() ? FStreamError : FLibraryError;
     throw ECodecError(reason.empty() ? text : text + ": " + reason);
 }
 
 template <class Action>
-int64_t TiffConnection::OnStream(thandle_t self, Action action) noexcept {
+int64_t TiffConnection::OnStream(thandle_t self, Action action, bool writes) noexcept {
     auto& connection = *static_cast<TiffConnection*>(self);
     try {
         return action(connection.FStream, connection.FOrigin);
     } catch (const std::exception& error) {
         Succeeds([&] { connection.FStreamError = error.what(); });
+        connection.FWriteFailed = writes;
         return -1;
     }
 }
@@ -57,10 +61,13 @@ tmsize_t TiffConnection::Read(thandle_t self, void* target, tmsize_t count) {
 }
 
 tmsize_t TiffConnection::Write(thandle_t self, void* source, tmsize_t count) {
-    return OnStream(self, [&](Stream& stream, int64_t) {
-        stream.Write(ByteSpan(static_cast<const uint8_t*>(source), count));
-        return count;
-    });
+    return OnStream(
+        self,
+        [&](Stream& stream, int64_t) {
+            stream.Write(ByteSpan(static_cast<const uint8_t*>(source), count));
+            return count;
+        },
+        /*writes=*/true);
 }
 
 toff_t TiffConnection::Seek(thandle_t self, toff_t offset, int whence) {

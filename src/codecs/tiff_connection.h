@@ -35,7 +35,8 @@ public:
     /// How many errors and warnings libtiff has given so far. Damaged fax rows are only warnings.
     int Complaints() const { return FComplaints; }
 
-    /// Throws `ECodecError` `text`, followed by what the stream or else libtiff last complained of.
+    /// Throws `ECodecError` `text`, followed by what the stream or else libtiff last complained of; after a write that
+    /// the stream refused, that refusal's text alone.
     [[noreturn]] void Fail(const std::string& text) const;
 
 private:
@@ -47,11 +48,13 @@ private:
     static int CountWarning(TIFF* handle, void* self, const char* module, const char* format, va_list arguments);
 
     template <class Action>
-    static int64_t OnStream(thandle_t self, Action action) noexcept;
+    static int64_t OnStream(thandle_t self, Action action, bool writes = false) noexcept;
 
     Stream& FStream;
     int64_t FOrigin;
     std::string FStreamError;
+    /// Whether FStreamError is the refusal of a write.
+    bool FWriteFailed = false;
     std::string FLibraryError;
     int FComplaints = 0;
     TIFF* FHandle = nullptr;

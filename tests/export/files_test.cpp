@@ -234,8 +234,8 @@ TEST_F(FileExports, FailuresNameTheFileAndItsPart) {
     EXPECT_FALSE(FileExists(folder.Path("made.pdf")));
 }
 
-// A save that the system refuses says why first, in the system's words, for a PDF as for the other formats: the PDF
-// engine has no part in such a failure, so no code of its comes before the reason. That the target was empty explains
+// A save that the system refuses says why first, in the system's words, for every format: neither the PDF engine's
+// code nor the name of a step of the TIFF library comes before the reason. That the target was empty explains
 // no failure of a save, so it is not said.
 TEST_F(FileExports, AFailedSaveGivesTheSystemsReasonFirst) {
     const std::string aFolder = folder.Path("folder");
@@ -267,13 +267,7 @@ TEST_F(FileExports, AFailedSaveGivesTheSystemsReasonFirst) {
                 const FullDisk disk(failing.DiskRoom);
                 save(failing.Target.c_str());
             }
-            const std::string error = quorio_last_error();
-            const std::string about = " (" + role + ": \"" + failing.Target + "\")";
-            EXPECT_THAT(error, ::testing::EndsWith(failing.Reason + about)) << role;
-            EXPECT_THAT(error, ::testing::Not(::testing::HasSubstr("PDF parsing"))) << role;
-            if (role != "the TIFF to append to") {
-                EXPECT_EQ(error, failing.Reason + about);
-            }
+            EXPECT_EQ(quorio_last_error(), failing.Reason + " (" + role + ": \"" + failing.Target + "\")");
         }
         EXPECT_EQ(FileExists(failing.Target) ? ReadFile(failing.Target) : "none",
                   failing.Target == empty ? "" : "none");
