@@ -202,30 +202,80 @@ void Measure(Scan& scan) {
     CompleteResolution(scan, scan.Image.XResolution(), scan.Image.YResolution());
 }
 
-/// A page of no more than sixteen colours, such as a PNG file of sixteen greys, takes four bits a pixel: so it goes
-/// into the PDF without loss, and smaller than as JPEG. Pages of more colours are left as they are at the first pixel
-/// beyond those.
+/// A pixel's colour as one number, from the bytes of a row of `bytesPerPixel`: an index into the palette, or blue,
+/// green and red.
+uint32_t ColourAt(const uint8_t* row, int x, int bytesPerPixel, std::span<const RGBQUAD> palette) {
+    const RGBQUAD colour = bytesPerPixel == 1
+                               ? palette[row[x]]
+                               : RGBQUAD{.Blue = row[3 * x], .Green = row[3 * x + 1], .Red = row[3 * x + 2]};
+    return uint32_t{colour.Red} << 16 | uint32_t{colour.Green} << 8 | colour.Blue;
+}
+
+bool IsGrey(uint32_t colour) {
+    return (colour >> 16) == (colour & 0xFF) && ((colour >> 8) & 0xFF) == (colour & 0xFF);
+}
+
+/// A page of no more than sixteen colours, such as a PNG file of sixteen greys or a colour scan of a few inks, takes
+/// four bits a pixel: so it goes into the PDF without loss, and smaller than as JPEG. A page of more colours that are
+/// all greys goes in as grey, which takes a third of the data of colour. The colours are counted only until the page
+/// is surely neither.
 void KeepFewColours(TDIB& image) {
     constexpr size_t kFewest = 16;
-    if (image.PixelFormat() != pf8bit) return;
-    std::array<int, 256> indexOf{};
-    indexOf.fill(-1);
-    std::vector<int> used;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (const uint8_t value : image.RowBytes(y).first(static_cast<size_t>(image.Width()))) {
-            if (indexOf[value] >= 0) continue;
-            if (used.size() == kFewest) return;
-            indexOf[value] = static_cast<int>(used.size());
-            used.push_back(value);
+    const TPixelFormat format = image.PixelFormat();
+    if (format != pf8bit && format != pf24bit) return;
+    const int bytesPerPixel = format == pf8bit ? 1 : 3;
+    const std::span<const RGBQUAD> palette = std::as_const(image).Palette();
+    std::vector<uint32_t> used;
+    bool isFew = true;
+    bool isGrey = true;
+    std::optional<uint32_t> last;
+    for (int y = 0; y < image.Height() && (isFew || isGrey); ++y) {
+        const uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t colour = ColourAt(row, x, bytesPerPixel, palette);
+            if (colour == last) continue;
+            last = colour;
+            isGrey = isGrey && IsGrey(colour);
+            if (isFew && std::ranges::find(used, colour) == used.end()) {
+                isFew = used.size() < kFewest;
+                if (isFew) used.push_back(colour);
+            }
+            if (!isFew && !isGrey) break;
         }
     }
-    TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
-    for (size_t i = 0; i < used.size(); ++i) fewer.SetPaletteEntry(static_cast<int>(i), image.GetPaletteEntry(used[i]));
-    for (int y = 0; y < image.Height(); ++y) {
-        const uint8_t* row = image.Row(y);
-        for (int x = 0; x < image.Width(); ++x) fewer.SetPixelValue(x, y, indexOf[row[x]]);
+    if (isFew) {
+        TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
+        for (size_t i = 0; i < used.size(); ++i) {
+            fewer.SetPaletteEntry(static_cast<int>(i), RGBQUAD{.Blue = static_cast<uint8_t>(used[i]),
+                                                               .Green = static_cast<uint8_t>(used[i] >> 8),
+                                                               .Red = static_cast<uint8_t>(used[i] >> 16)});
+        }
+        for (int y = 0; y < image.Height(); ++y) {
+            const uint8_t* row = image.Row(y);
+            for (int x = 0; x < image.Width(); ++x) {
+                const auto index = std::ranges::find(used, ColourAt(row, x, bytesPerPixel, palette)) - used.begin();
+                fewer.SetPixelValue(x, y, static_cast<int>(index));
+            }
+        }
+        image = std::move(fewer);
+    } else if (isGrey && format == pf8bit) {
+        // Only entries that no pixel takes can be in colour; as greys, they let the page be stored as grey.
+        for (RGBQUAD& entry : image.Palette()) {
+            if (entry.Red != entry.Green || entry.Green != entry.Blue) entry = {};
+        }
+    } else if (isGrey) {
+        TDIB grey(image.Width(), image.Height(), pf8bit, image.XResolution(), image.YResolution());
+        for (int level = 0; level < 256; ++level) {
+            const auto value = static_cast<uint8_t>(level);
+            grey.SetPaletteEntry(level, {.Blue = value, .Green = value, .Red = value});
+        }
+        for (int y = 0; y < image.Height(); ++y) {
+            const uint8_t* row = image.Row(y);
+            uint8_t* greyRow = grey.Row(y);
+            for (int x = 0; x < image.Width(); ++x) greyRow[x] = row[3 * x];
+        }
+        image = std::move(grey);
     }
-    image = std::move(fewer);
 }
 
 double WholePoints(double pixels, int dpi) {

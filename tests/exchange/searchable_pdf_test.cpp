@@ -865,12 +865,27 @@ TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
     }
 }
 
-// Sixteen greys of a palette, and sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), go in without loss.
-TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
-    for (const TPixelFormat format : {pf4bit, pf8bit}) {
-        SCOPED_TRACE(format == pf4bit ? "palette" : "greys");
-        const int step = format == pf4bit ? 1 : 17;
-        TDIB scan = ImageOf(1200, 900, format, [&](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16 * step; });
+// A page of sixteen colours or fewer goes in without loss at whatever depth it comes: sixteen greys of a palette,
+// sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), five greys or sixteen colours of a 24-bit file. One
+// of more greys, in 24 bits, goes in as grey.
+TEST_F(SearchablePDF, KeepsAPageOfFewColoursWithoutLossAndOneOfGreysAsGrey) {
+    const auto grey = [](int level) { return level * 0x010101; };
+    const auto pattern = [](int x, int y, int count) { return (x / 8 + y / 6 + (x * y) % 3) % count; };
+    const struct {
+        const char* Name;
+        TPixelFormat Format;
+        std::function<int(int, int)> ValueAt;
+        bool Lossless;
+    } cases[] = {
+        {"a palette of sixteen greys", pf4bit, [&](int x, int y) { return pattern(x, y, 16); }, true},
+        {"sixteen greys of 8 bits", pf8bit, [&](int x, int y) { return pattern(x, y, 16) * 17; }, true},
+        {"five greys of 24 bits", pf24bit, [&](int x, int y) { return grey(pattern(x, y, 5) * 60); }, true},
+        {"sixteen colours of 24 bits", pf24bit, [&](int x, int y) { return pattern(x, y, 16) * 0x0F2B47; }, true},
+        {"all greys of 24 bits", pf24bit, [&](int x, int y) { return grey((x + 3 * y) % 256); }, false},
+    };
+    for (const auto& [name, format, valueAt, lossless] : cases) {
+        SCOPED_TRACE(name);
+        TDIB scan = ImageOf(1200, 900, format, valueAt);
         for (int level = 0; format == pf4bit && level < 16; ++level) {
             const auto value = static_cast<uint8_t>(level * 17);
             scan.SetPaletteEntry(level, {value, value, value, 0});
@@ -882,6 +897,11 @@ TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
         std::filesystem::remove(Output);
         CreateSearchablePDF(Output, png, &FirstPageWords, nullptr);
         EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        if (!lossless) {
+            const std::string images = RunTool({"pdfimages", "-list", Output}).Output;
+            EXPECT_TRUE(Contains(images, " gray ") && Contains(images, " jpeg ")) << images;
+            continue;
+        }
         // The PNG's own compressed data, and a little for the page, its words and their font.
         EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
         const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));
