@@ -586,9 +586,21 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
             wordWidth = naturalWidth(word.Text);
         }
         // A box without width takes the text's own, as far as the page has room for it.
-        const double width = word.Width != 0 ? word.Width : std::min(wordWidth, pageWidth);
-        const double left = std::min(word.X, pageWidth - width);
-        const double wanted = width != 0 && wordWidth != 0 ? width * kNaturalScaling / wordWidth : kNaturalScaling;
+        double width = word.Width != 0 ? word.Width : std::min(wordWidth, pageWidth);
+        double left = std::min(word.X, pageWidth - width);
+        const auto scalingFor = [&] {
+            return width != 0 && wordWidth != 0 ? width * kNaturalScaling / wordWidth : kNaturalScaling;
+        };
+        // The file gives the advances to a thousandth of the em too, and a reader may measure the last glyph by the
+        // program's own: at the page's edge the word ends that much before it.
+        const double edgeMargin = wordSize * scalingFor() / kNaturalScaling * kLinesUncertainty;
+        const double end =
+            word.RightToLeft ? std::max(left, edgeMargin) : std::min(left + width, pageWidth - edgeMargin);
+        if (width > 2 * edgeMargin) {
+            std::tie(left, width) =
+                word.RightToLeft ? std::tuple(end, left + width - end) : std::tuple(left, end - left);
+        }
+        const double wanted = scalingFor();
         if (wanted > largestScaling) {
             throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + Utf16ToUtf8(word.Text) +
                                      "\") of page " + std::to_string(pageIndex + 1) + " is too wide for its height");
