@@ -202,34 +202,90 @@ void Measure(Scan& scan) {
     CompleteResolution(scan, scan.Image.XResolution(), scan.Image.YResolution());
 }
 
-/// A page of no more than sixteen colours, such as a PNG file of sixteen greys, takes four bits a pixel: so it goes
-/// into the PDF without loss, and smaller than as JPEG. Pages of more colours are left as they are at the first pixel
-/// beyond those.
+/// A pixel's colour as one number, from the bytes of a row of `bytesPerPixel`: an index into the palette, or blue,
+/// green and red.
+uint32_t ColourAt(const uint8_t* row, int x, int bytesPerPixel, std::span<const RGBQUAD> palette) {
+    const RGBQUAD colour = bytesPerPixel == 1
+                               ? palette[row[x]]
+                               : RGBQUAD{.Blue = row[3 * x], .Green = row[3 * x + 1], .Red = row[3 * x + 2]};
+    return uint32_t{colour.Red} << 16 | uint32_t{colour.Green} << 8 | colour.Blue;
+}
+
+bool IsGrey(uint32_t colour) {
+    return (colour >> 16) == (colour & 0xFF) && ((colour >> 8) & 0xFF) == (colour & 0xFF);
+}
+
+/// A page of no more than sixteen colours, such as a PNG file of sixteen greys or a colour scan of a few inks, takes
+/// four bits a pixel: so it goes into the PDF without loss, and smaller than as JPEG. A page of more colours that are
+/// all greys goes in as grey, which takes a third of the data of colour. The colours are counted only until the page
+/// is surely neither.
 void KeepFewColours(TDIB& image) {
     constexpr size_t kFewest = 16;
-    if (image.PixelFormat() != pf8bit) return;
-    std::array<int, 256> indexOf{};
-    indexOf.fill(-1);
-    std::vector<int> used;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (const uint8_t value : image.RowBytes(y).first(static_cast<size_t>(image.Width()))) {
-            if (indexOf[value] >= 0) continue;
-            if (used.size() == kFewest) return;
-            indexOf[value] = static_cast<int>(used.size());
-            used.push_back(value);
+    const TPixelFormat format = image.PixelFormat();
+    if (format != pf8bit && format != pf24bit) return;
+    const int bytesPerPixel = format == pf8bit ? 1 : 3;
+    const std::span<const RGBQUAD> palette = std::as_const(image).Palette();
+    std::vector<uint32_t> used;
+    bool isFew = true;
+    bool isGrey = true;
+    std::optional<uint32_t> last;
+    for (int y = 0; y < image.Height() && (isFew || isGrey); ++y) {
+        const uint8_t* row = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t colour = ColourAt(row, x, bytesPerPixel, palette);
+            if (colour == last) continue;
+            last = colour;
+            isGrey = isGrey && IsGrey(colour);
+            if (isFew && std::ranges::find(used, colour) == used.end()) {
+                isFew = used.size() < kFewest;
+                if (isFew) used.push_back(colour);
+            }
+            if (!isFew && !isGrey) break;
         }
     }
-    TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
-    for (size_t i = 0; i < used.size(); ++i) fewer.SetPaletteEntry(static_cast<int>(i), image.GetPaletteEntry(used[i]));
-    for (int y = 0; y < image.Height(); ++y) {
-        const uint8_t* row = image.Row(y);
-        for (int x = 0; x < image.Width(); ++x) fewer.SetPixelValue(x, y, indexOf[row[x]]);
+    if (isFew) {
+        TDIB fewer(image.Width(), image.Height(), pf4bit, image.XResolution(), image.YResolution());
+        for (size_t i = 0; i < used.size(); ++i) {
+            fewer.SetPaletteEntry(static_cast<int>(i), RGBQUAD{.Blue = static_cast<uint8_t>(used[i]),
+                                                               .Green = static_cast<uint8_t>(used[i] >> 8),
+                                                               .Red = static_cast<uint8_t>(used[i] >> 16)});
+        }
+        for (int y = 0; y < image.Height(); ++y) {
+            const uint8_t* row = image.Row(y);
+            for (int x = 0; x < image.Width(); ++x) {
+                const auto index = std::ranges::find(used, ColourAt(row, x, bytesPerPixel, palette)) - used.begin();
+                fewer.SetPixelValue(x, y, static_cast<int>(index));
+            }
+        }
+        image = std::move(fewer);
+    } else if (isGrey && format == pf8bit) {
+        // Only entries that no pixel takes can be in colour; as greys, they let the page be stored as grey.
+        for (RGBQUAD& entry : image.Palette()) {
+            if (entry.Red != entry.Green || entry.Green != entry.Blue) entry = {};
+        }
+    } else if (isGrey) {
+        TDIB grey(image.Width(), image.Height(), pf8bit, image.XResolution(), image.YResolution());
+        for (int level = 0; level < 256; ++level) {
+            const auto value = static_cast<uint8_t>(level);
+            grey.SetPaletteEntry(level, {.Blue = value, .Green = value, .Red = value});
+        }
+        for (int y = 0; y < image.Height(); ++y) {
+            const uint8_t* row = image.Row(y);
+            uint8_t* greyRow = grey.Row(y);
+            for (int x = 0; x < image.Width(); ++x) greyRow[x] = row[3 * x];
+        }
+        image = std::move(grey);
     }
-    image = std::move(fewer);
 }
 
 double WholePoints(double pixels, int dpi) {
     return Round(PixelsToPoints(pixels, dpi));
+}
+
+/// The page's width and height in whole points, at least one each.
+std::pair<double, double> PageSizeOf(const Scan& scan) {
+    return {std::max(WholePoints(scan.Width, scan.XResolution), 1.0),
+            std::max(WholePoints(scan.Height, scan.YResolution), 1.0)};
 }
 
 void DrawScan(TVavezUZO& pdf, const Scan& scan) {
@@ -239,8 +295,7 @@ void DrawScan(TVavezUZO& pdf, const Scan& scan) {
         ViewStream file(scan.CodedFile);
         AddImageFile(pdf, file);
     }
-    const double width = std::max(WholePoints(scan.Width, scan.XResolution), 1.0);
-    const double height = std::max(WholePoints(scan.Height, scan.YResolution), 1.0);
+    const auto [width, height] = PageSizeOf(scan);
     ResizePage(pdf, width, height);
     pdf.DrawImage(0, 0, width, height);
 }
@@ -323,10 +378,21 @@ bool FollowsOnLine(const Word& first, const Word& second) {
                        : second.X >= first.X && second.X - first.Right() <= kWidestGap * lower;
 }
 
+/// Moves the box of a word that reaches beyond the page onto it, narrowed or lowered to the page where it is larger:
+/// readers drop the letters that lie beyond the page, and a box of an OCR may reach a little past the scan's edge.
+void FitInPage(Word& word, double pageWidth, double pageHeight) {
+    word.Width = std::min(word.Width, pageWidth);
+    word.Height = std::min(word.Height, pageHeight);
+    word.X = std::clamp(word.X, 0.0, pageWidth - word.Width);
+    word.Y = std::clamp(word.Y, 0.0, pageHeight - word.Height);
+}
+
 std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIndex) {
+    const auto [pageWidth, pageHeight] = PageSizeOf(scan);
     std::vector<Word> words;
     for (const XmlElement& element : page.Children()) {
         Word& word = words.emplace_back(ReadWord(element, scan, pageIndex, static_cast<int>(words.size())));
+        FitInPage(word, pageWidth, pageHeight);
         // A word of digits and marks alone takes the direction of the line it goes on: a number to the left of a
         // right-to-left word goes with it, a space between them as between those words.
         const std::optional<bool> rightToLeft = IsRightToLeftWord(word.Text);
@@ -338,6 +404,17 @@ std::vector<Word> ReadWords(const XmlElement& page, const Scan& scan, int pageIn
         }
     }
     return words;
+}
+
+/// Fails for the first word with text on a page beyond those of the images.
+void RefuseWordsBeyondTheImages(const XmlElement& page, int pageIndex) {
+    const std::vector<XmlElement> words = page.Children();
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string text = words[i].Text();
+        if (text.empty()) continue;
+        throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + text + "\") of page " +
+                                 std::to_string(pageIndex + 1) + " is on a page that the images do not have");
+    }
 }
 
 /// The gap between a word and the next one on its line, which a space fills.
@@ -449,20 +526,31 @@ private:
     std::map<char32_t, const platform::InstalledFace*> FFaceOfCharacter;
 };
 
-/// Draws the words invisibly, each stretched over its box. Readers find words by the spaces between them, so a space
-/// fills the gap to the next word of a line; where the boxes touch or overlap it is made very narrow. A word that would
-/// need a scaling beyond `largestScaling` fails the call.
+/// Draws the words invisibly, each stretched over its box, on a page of `pageSize` points. Readers find words by the
+/// spaces between them, so a space fills the gap to the next word of a line; where the boxes touch or overlap it is
+/// made very narrow. A word that would need a scaling beyond `largestScaling` fails the call.
+///
+/// Some readers drop each character whose box reaches beyond the page by a hair, so a word keeps within its box: its
+/// scaling is rounded down, and its baseline kept off the page's top and bottom by what readers may measure otherwise.
 void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& words, int pageIndex,
-               double largestScaling) {
+               std::pair<double, double> pageSize, double largestScaling) {
+    const auto [pageWidth, pageHeight] = pageSize;
     constexpr double kNarrowestSpace = 1;  // percent of its natural width
     // Scalings to a tenth of a percent, and a space's to a whole one, place the ends of a word 40 inches wide to a
     // hundredth of an inch; coarser numbers keep the page small.
     constexpr double kWordScalingSteps = 10;  // to the percent
     constexpr double kBaselineSteps = 100;    // to the point
+    // The file gives a font's descent to a thousandth of the em, where a reader may take it from the program's own
+    // units: the lines that it finds may lie up to half a thousandth of the size away, and the baseline is rounded.
+    constexpr double kLinesUncertainty = 1.0 / 1000;  // of the size, twice what the rounding may take
+    constexpr double kBaselineUncertainty = 1 / kBaselineSteps;
     pdf.SetTextMode(kInvisibleText);
     double scaling = kNaturalScaling;
-    const auto setScaling = [&](double wanted, double steps) {
-        wanted = std::max(std::round(wanted * steps) / steps, 1 / steps);
+    const auto setScaling = [&](double wanted, double steps, bool roundDown) {
+        // A scaling computed from whole numbers may fall a hair short of the step that it is.
+        constexpr double kTolerance = 1e-9;
+        wanted = roundDown ? std::floor(wanted * steps + kTolerance) : std::round(wanted * steps);
+        wanted = std::max(wanted / steps, 1 / steps);
         if (wanted != scaling) pdf.SetTextScaling(wanted);
         scaling = wanted;
     };
@@ -474,17 +562,22 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        // A reader measures a standard font by the face that stands in for it, whose lines may reach above the box by
-        // near a third of its height, and drops a character that reaches beyond the top of the page. So near the top a
-        // word is written in an embedded face, whose lines the file gives to fit the box.
+        // A word as high as the page is made a little smaller, so that its lines stay on the page all the same.
+        const double wordSize =
+            std::min(std::abs(word.Height), (pageHeight - 2 * kBaselineUncertainty) / (1 + 2 * kLinesUncertainty));
+        // A reader measures a standard font by the face that stands in for it, whose lines may reach beyond the box by
+        // near a third of its height, and drops a character that reaches beyond the top or bottom of the page. So near
+        // those edges a word is written in an embedded face, whose lines the file gives to fit the box.
         constexpr double kStandInOvershoot = 1.0 / 3;  // of the height
+        const bool nearEdge =
+            word.Y < wordSize * kStandInOvershoot || word.Bottom() > pageHeight - wordSize * kStandInOvershoot;
         // A font or size that stays as it was is not written again.
         const auto setSize = [&] {
-            if (std::tie(selections, size) == std::tuple(fonts.Selections(), std::abs(word.Height))) return;
-            std::tie(selections, size) = std::tuple(fonts.Selections(), std::abs(word.Height));
+            if (std::tie(selections, size) == std::tuple(fonts.Selections(), wordSize)) return;
+            std::tie(selections, size) = std::tuple(fonts.Selections(), wordSize);
             pdf.SetTextSize(size);
         };
-        fonts.SelectFor(word.Text, /*needsOwnLines=*/word.Y < word.Height * kStandInOvershoot);
+        fonts.SelectFor(word.Text, /*needsOwnLines=*/nearEdge);
         setSize();
         double wordWidth = naturalWidth(word.Text);
         if (wordWidth == 0 && !word.Text.empty()) {
@@ -492,19 +585,40 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
             setSize();
             wordWidth = naturalWidth(word.Text);
         }
-        const double wanted =
-            word.Width != 0 && wordWidth != 0 ? word.Width * kNaturalScaling / wordWidth : kNaturalScaling;
+        // A box without width takes the text's own, as far as the page has room for it.
+        double width = word.Width != 0 ? word.Width : std::min(wordWidth, pageWidth);
+        double left = std::min(word.X, pageWidth - width);
+        const auto scalingFor = [&] {
+            return width != 0 && wordWidth != 0 ? width * kNaturalScaling / wordWidth : kNaturalScaling;
+        };
+        // The file gives the advances to a thousandth of the em too, and a reader may measure the last glyph by the
+        // program's own: at the page's edge the word ends that much before it.
+        const double edgeMargin = wordSize * scalingFor() / kNaturalScaling * kLinesUncertainty;
+        const double end =
+            word.RightToLeft ? std::max(left, edgeMargin) : std::min(left + width, pageWidth - edgeMargin);
+        if (width > 2 * edgeMargin) {
+            std::tie(left, width) =
+                word.RightToLeft ? std::tuple(end, left + width - end) : std::tuple(left, end - left);
+        }
+        const double wanted = scalingFor();
         if (wanted > largestScaling) {
             throw EQuorvaleException("Word " + std::to_string(i + 1) + " (\"" + Utf16ToUtf8(word.Text) +
                                      "\") of page " + std::to_string(pageIndex + 1) + " is too wide for its height");
         }
-        setScaling(wanted, kWordScalingSteps);
-        const double baseline = std::round((word.Bottom() + pdf.GetTextDescent()) * kBaselineSteps) / kBaselineSteps;
+        setScaling(wanted, kWordScalingSteps, /*roundDown=*/true);
+        // The lines of an embedded face span the size from its descent.
+        const double descent = -pdf.GetTextDescent();
+        const double margin = wordSize * kLinesUncertainty + kBaselineUncertainty;
+        const double highest = wordSize - descent + margin;
+        const double lowest = pageHeight - descent - margin;
+        const double baseline =
+            std::round(std::clamp(word.Y + wordSize - descent, highest, std::max(highest, lowest)) * kBaselineSteps) /
+            kBaselineSteps;
         // Readers take glyphs that go to the left for a right-to-left script, and give them back in their order.
         if (word.RightToLeft) {
-            pdf.DrawTextRightToLeft(word.Right(), baseline, word.Text);
+            pdf.DrawTextRightToLeft(left + width, baseline, word.Text);
         } else {
-            pdf.DrawText(word.X, baseline, word.Text);
+            pdf.DrawText(left, baseline, word.Text);
         }
 
         if (word.Text.empty() || i + 1 == words.size() || words[i + 1].Text.empty() ||
@@ -514,8 +628,8 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
         const double spaceWidth = naturalWidth(u" ");
         if (spaceWidth <= 0) continue;
         setScaling(
-            std::clamp(GapAfter(word, words[i + 1]) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling),
-            1);
+            std::clamp(GapAfter(word, words[i + 1]) * kNaturalScaling / spaceWidth, kNarrowestSpace, largestScaling), 1,
+            /*roundDown=*/false);
         pdf.AppendSpace();
     }
 }
@@ -587,6 +701,10 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         if (wordsFileName.empty()) return step();
         return AboutFile(kWords, wordsFileName, step);
     };
+    // Words for a page that the images lack would be lost, so they fail the call before any page is made.
+    for (int page = input.Count(); page < std::ssize(wordPages); ++page) {
+        aboutWords([&] { RefuseWordsBeyondTheImages(wordPages[page], page); });
+    }
     for (int page = 0; page < input.Count(); ++page) {
         if (page > 0) AppendPage(pdf);
         const auto subject = PageOf(page + 1, kImages, inputFileName);
@@ -598,7 +716,7 @@ void CreateSearchablePDF(const std::string& outputFileName, const std::string& i
         About([&] { DrawScan(pdf, scan); }, subject);
         if (page < std::ssize(wordPages)) {
             aboutWords([&] {
-                DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page,
+                DrawWords(pdf, *fonts, ReadWords(wordPages[page], scan, page), page, PageSizeOf(scan),
                           isPDFA || conforms ? kLargestPDFANumber : std::numeric_limits<double>::infinity());
             });
         }

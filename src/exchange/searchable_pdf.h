@@ -61,7 +61,9 @@ platform::XmlDocument ReadWordsFile(const std::string& fileName);
 /// `wordsFileName`, where that is given, and one about an input page names the page and the file. Among them:
 /// `Exception` "Unable to save file NAME: reason", and `EQuorvaleException` "NAME has no pages", "Unable to encrypt
 /// NAME: it claims PDF/A, which allows no encryption", "Unable to embed the font for the hidden text", and "Word N
-/// ("text") of page P ..." for a word whose box is missing, no number, beyond any page or too wide for its height.
+/// ("text") of page P ..." for a word whose box is missing, no number, beyond any page or too wide for its height, and
+/// for one on a page that the images lack. A box that reaches beyond its page is moved onto it, and narrowed or
+/// lowered to the page where it is larger, so that readers find each word whole.
 void CreateSearchablePDF(const std::string& outputFileName, const std::string& inputFileName,
                          const platform::XmlDocument* xml, const TPDFInfo* info,
                          const TPageImageEvent& onPageImage = {}, const std::string& wordsFileName = {});

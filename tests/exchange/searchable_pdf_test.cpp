@@ -64,6 +64,9 @@ protected:
     platform::XmlDocument Words = platform::XmlDocument::Parse(
         "<DOCUMENT> <p><w x='50' y='50' w='300' h='50'>Größe</w><w/></p> <!-- no page -->"
         "<p><w x='100' y='50' w='400' h='50'><c>t</c><c>wo</c></w></p></DOCUMENT>");
+    /// For a scan of one page.
+    platform::XmlDocument FirstPageWords =
+        platform::XmlDocument::Parse("<document><p><w x='50' y='50' w='300' h='50'>Größe</w></p></document>");
 };
 
 TEST_F(SearchablePDF, WordsFillTheirBoxesUnseenAndASecondRunAppends) {
@@ -353,27 +356,83 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
     }
 }
 
-// MuPDF's readers drop a character whose lines reach beyond the top of the page.
-TEST_P(WordsInAnyScript, AtTheTopEdgeStayOnThePage) {
-    Build(
-        "<w x='20' y='0' w='100' h='30'>Top</w><w x='140' y='3' w='100' h='30'>Edge</w>"
-        "<w x='20' y='100' w='100' h='30'>Low</w>");
-    const auto found = FoundWords();
-    ASSERT_EQ(found.size(), 3u);
-    for (const auto& [word, left, bottom] : {std::tuple("Top", 20, 30), {"Edge", 140, 33}, {"Low", 20, 130}}) {
-        const auto at = std::ranges::find(found, std::string(word), [](const auto& entry) { return entry.first; });
-        ASSERT_NE(at, found.end()) << word;
-        EXPECT_NEAR(at->second[0], left * 0.72, 1) << word;
-        EXPECT_NEAR(at->second[2], bottom * 0.72, 1) << word;
+// Some of MuPDF's readers drop each character whose box reaches beyond the page by a hair, as a rounded scaling, or a
+// descent or advance that the file gives rounded, may make it. The page is 936 x 144 points; "Far" takes a scaling of
+// 250% and ends in a glyph whose advance the program gives a little wider than the file.
+TEST_P(WordsInAnyScript, AtEveryEdgeStayOnThePage) {
+    const struct {
+        std::string Text;
+        int X, Y, Width, Height;
+    } words[] = {{"Top", 20, 0, 100, 30},        {"Edge", 140, 3, 100, 30},     {"Low", 20, 100, 100, 30},
+                 {"Right", 1150, 60, 150, 40},   {"Bottom", 300, 150, 200, 50}, {"gjpqy", 520, 160, 150, 40},
+                 {"Corner", 1100, 145, 200, 55}, {"Far", 1150, 5, 150, 42}};
+    std::string xml;
+    size_t letters = 0;
+    for (const auto& [text, x, y, width, height] : words) {
+        xml += "<w x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' w='" + std::to_string(width) + "' h='" +
+               std::to_string(height) + "'>" + text + "</w>";
+        letters += text.size();
     }
-    int characters = 0;
+    Build(xml);
+    const auto found = FoundWords();
+    ASSERT_EQ(found.size(), std::size(words));
+    for (const auto& [text, x, y, width, height] : words) {
+        const auto at = std::ranges::find(found, text, [](const auto& entry) { return entry.first; });
+        ASSERT_NE(at, found.end()) << text;
+        const std::vector<double> box = {x * 0.72, (x + width) * 0.72, (y + height) * 0.72};
+        for (size_t edge = 0; edge < box.size(); ++edge) EXPECT_NEAR(at->second[edge], box[edge], 1) << text;
+    }
+    size_t characters = 0;
     const std::string stext = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
     for (const std::string_view line : SplitLines(stext)) {
         if (!Contains(line, "<char quad=")) continue;
         ++characters;
-        EXPECT_GE(*ParseDouble(Split(Split(line, '"')[1], ' ')[1]), 0) << line;
+        const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
+        for (size_t corner = 0; corner < corners.size(); ++corner) {
+            EXPECT_GE(*ParseDouble(corners[corner]), 0) << line;
+            EXPECT_LE(*ParseDouble(corners[corner]), corner % 2 == 0 ? 936 : 144) << line;
+        }
     }
-    EXPECT_EQ(characters, 11);  // with the space between the first two
+    EXPECT_GE(characters, letters);
+}
+
+// A box that reaches beyond the page, as an OCR may give at a scan's edge, or lies beyond it, is moved onto the page
+// and narrowed to it where it is wider: every letter of the word is found, where otherwise readers would drop those
+// beyond the page. The page is 936 x 144 points.
+TEST_P(WordsInAnyScript, BeyondThePageAreMovedOntoItWhole) {
+    const struct {
+        std::string Box;
+        std::string Text;
+        std::vector<double> Expected;  ///< left, right and bottom
+    } words[] = {
+        {"x='-50' y='10' w='100' h='30'", "Left", {0, 72, 28.8}},
+        {"x='5000' y='10' w='100' h='30'", "Far", {864, 936, 28.8}},
+        {"x='200' y='9000' w='100' h='30'", "Low", {144, 216, 144}},
+        {"x='400' y='-20' w='100' h='30'", "High", {288, 360, 21.6}},
+        {"x='-100' y='60' w='2000' h='40'", "Widest", {0, 936, 72}},
+        {"x='500' y='-10' w='300' h='500'", "Tallest", {360, 576, 144}},
+    };
+    for (const auto& [box, text, expected] : words) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(Output);
+        Build("<w " + box + ">" + text + "</w>");
+        const auto found = FoundWords();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].first, text);
+        for (size_t edge = 0; edge < expected.size(); ++edge) EXPECT_NEAR(found[0].second[edge], expected[edge], 1);
+        const std::string mupdf = RunTool({"mutool", "draw", "-F", "stext", Output}).Output;
+        size_t characters = 0;
+        for (const std::string_view line : SplitLines(mupdf)) {
+            if (!Contains(line, "<char quad=")) continue;
+            ++characters;
+            const std::vector<std::string_view> corners = Split(Split(line, '"')[1], ' ');
+            for (size_t corner = 0; corner < corners.size(); ++corner) {
+                EXPECT_GE(*ParseDouble(corners[corner]), 0) << line;
+                EXPECT_LE(*ParseDouble(corners[corner]), corner % 2 == 0 ? 936 : 144) << line;
+            }
+        }
+        EXPECT_EQ(characters, text.size());
+    }
 }
 
 // A page of running text, as an OCR gives it: 50 lines of 12 words at 300 dpi, each box as high as its letters reach
@@ -512,8 +571,11 @@ TEST_F(SearchablePDF, RefusesAWordsFileThatIsNotWhatItSays) {
          "Word 1 (\"a\") of page 2 has h=\"-40\", which is negative"},
         {onPage2("<w x='1' y='1' w='-100' h='40'>a</w>"), true,
          "Word 1 (\"a\") of page 2 has w=\"-100\", which is negative"},
-        // 60,000 points over a text a tenth of a point wide would be a scaling of 60,000,000 percent.
-        {onPage2("<w x='1' y='1' w='2400' h='1'>ii</w>"), true, "Word 1 (\"ii\") of page 2 is too wide for its height"},
+        // The page's width, 144 points, over a letter a fifth of a point wide would be a scaling of 65,000 percent.
+        {onPage2("<w x='1' y='1' w='2400' h='1'>i</w>"), true, "Word 1 (\"i\") of page 2 is too wide for its height"},
+        // The scan has three pages; what a word without text would draw is nothing, which is no loss.
+        {"<document><page/><page/><page/><page><w/><w x='1' y='1' w='9' h='40'>a</w></page></document>", true,
+         "Word 2 (\"a\") of page 4 is on a page that the images do not have"},
         {onPage2("<w x='1' y='1' w='100' h='40'>a&nbsp;b</w>"), false, "Invalid XML: the entity &nbsp; is not defined"},
         {"<!DOCTYPE d [<!ENTITY e 'x'>]><document><page w='&e;'/></document>", false,
          "Invalid XML: the entity &e; is not defined"},
@@ -705,8 +767,8 @@ TEST_F(SearchablePDF, PutsAFaxPageInAsItIsCodedWhereReadersShowTheSamePage) {
         // A page's event may change the image, so with one the page is always decoded and coded again.
         const std::string recoded = Folder.Path("recoded.pdf");
         std::filesystem::remove(recoded);
-        CreateSearchablePDF(recoded, Scan, &Words, nullptr, [](TDIB&) {});
-        Build({});
+        CreateSearchablePDF(recoded, Scan, &FirstPageWords, nullptr, [](TDIB&) {});
+        CreateSearchablePDF(Output, Scan, &FirstPageWords, nullptr);
         EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
         const std::string pdf = RunTool({"qpdf", "--qdf", Output, "-"}).Output;
         EXPECT_EQ(
@@ -748,8 +810,8 @@ long PeakKibibytes() {
 TEST_F(SearchablePDF, TakesAFaxPageAsItIsCodedOnlyAsFarAsTheFileHoldsIt) {
     FaxScan{}.Write(Scan);
     const std::string sound = ReadFile(Scan);
-    const auto decoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr, [](TDIB&) {}); };
-    const auto asCoded = [&] { CreateSearchablePDF(Output, Scan, &Words, nullptr); };
+    const auto decoded = [&] { CreateSearchablePDF(Output, Scan, &FirstPageWords, nullptr, [](TDIB&) {}); };
+    const auto asCoded = [&] { CreateSearchablePDF(Output, Scan, &FirstPageWords, nullptr); };
 
     std::string huge = Retagged(Retagged(sound, TIFFTAG_IMAGEWIDTH, 200000), TIFFTAG_IMAGELENGTH, 100000);
     Folder.Write("scan.tif", Retagged(huge, TIFFTAG_ROWSPERSTRIP, 100000));
@@ -811,7 +873,7 @@ TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
         const std::string jpeg = Folder.Path("scan.jpg");
         SaveJPEGToFile(image, jpeg, progressive, 50);
         std::filesystem::remove(Output);
-        CreateSearchablePDF(Output, jpeg, &Words, nullptr);
+        CreateSearchablePDF(Output, jpeg, &FirstPageWords, nullptr);
         EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
         EXPECT_TRUE(Contains(ReadFile(Output), ReadFile(jpeg)));
         const std::vector<platform::Argb> expected = ColoursOf(ReadFile(jpeg));
@@ -821,12 +883,27 @@ TEST_F(SearchablePDF, PutsAJpegPageInAsItIsCodedAndReadersDrawItsVeryPixels) {
     }
 }
 
-// Sixteen greys of a palette, and sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), go in without loss.
-TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
-    for (const TPixelFormat format : {pf4bit, pf8bit}) {
-        SCOPED_TRACE(format == pf4bit ? "palette" : "greys");
-        const int step = format == pf4bit ? 1 : 17;
-        TDIB scan = ImageOf(1200, 900, format, [&](int x, int y) { return (x / 8 + y / 6 + (x * y) % 3) % 16 * step; });
+// A page of sixteen colours or fewer goes in without loss at whatever depth it comes: sixteen greys of a palette,
+// sixteen of an 8-bit grey file (as a PNG of 4-bit greys loads), five greys or sixteen colours of a 24-bit file. One
+// of more greys, in 24 bits, goes in as grey.
+TEST_F(SearchablePDF, KeepsAPageOfFewColoursWithoutLossAndOneOfGreysAsGrey) {
+    const auto grey = [](int level) { return level * 0x010101; };
+    const auto pattern = [](int x, int y, int count) { return (x / 8 + y / 6 + (x * y) % 3) % count; };
+    const struct {
+        const char* Name;
+        TPixelFormat Format;
+        std::function<int(int, int)> ValueAt;
+        bool Lossless;
+    } cases[] = {
+        {"a palette of sixteen greys", pf4bit, [&](int x, int y) { return pattern(x, y, 16); }, true},
+        {"sixteen greys of 8 bits", pf8bit, [&](int x, int y) { return pattern(x, y, 16) * 17; }, true},
+        {"five greys of 24 bits", pf24bit, [&](int x, int y) { return grey(pattern(x, y, 5) * 60); }, true},
+        {"sixteen colours of 24 bits", pf24bit, [&](int x, int y) { return pattern(x, y, 16) * 0x0F2B47; }, true},
+        {"all greys of 24 bits", pf24bit, [&](int x, int y) { return grey((x + 3 * y) % 256); }, false},
+    };
+    for (const auto& [name, format, valueAt, lossless] : cases) {
+        SCOPED_TRACE(name);
+        TDIB scan = ImageOf(1200, 900, format, valueAt);
         for (int level = 0; format == pf4bit && level < 16; ++level) {
             const auto value = static_cast<uint8_t>(level * 17);
             scan.SetPaletteEntry(level, {value, value, value, 0});
@@ -836,8 +913,13 @@ TEST_F(SearchablePDF, KeepsAPageOfSixteenGreysAtItsDepthWithoutLoss) {
         const std::string png = Folder.Path("scan.png");
         SavePNGToFile(scan, png);
         std::filesystem::remove(Output);
-        CreateSearchablePDF(Output, png, &Words, nullptr);
+        CreateSearchablePDF(Output, png, &FirstPageWords, nullptr);
         EXPECT_EQ(RunTool({"qpdf", "--check", Output}).ExitCode, 0);
+        if (!lossless) {
+            const std::string images = RunTool({"pdfimages", "-list", Output}).Output;
+            EXPECT_TRUE(Contains(images, " gray ") && Contains(images, " jpeg ")) << images;
+            continue;
+        }
         // The PNG's own compressed data, and a little for the page, its words and their font.
         EXPECT_LE(FileStream(Output).Size(), FileStream(png).Size() * 6 / 5 + 4096);
         const std::vector<platform::Argb> expected = ColoursOf(ReadFile(png));

@@ -58,12 +58,16 @@ SubsetObjects NewSubsetObjects(TPDFStructure& store, FontRecord& font, const Des
     return objects;
 }
 
-/// One bit for each CID from 0, the first in the high bit of a byte: CID 0, the missing glyph, and the codes.
-std::string CIDSetOf(const TVavezUZOWidthLookup& widths) {
+/// One bit for each CID from 0, the first in the high bit of a byte: CID 0, the missing glyph, and the codes whose
+/// glyphs the program holds. A character that the face lacks keeps its code, which still reads back as its text, but
+/// shows the missing glyph: the set must not claim a glyph for it.
+std::string CIDSetOf(const TVavezUZOWidthLookup& widths, const std::vector<int>& glyphs) {
     constexpr int kBitsPerByte = 8;
     constexpr uint8_t kHighBit = 0x80;
     std::string bits(1, static_cast<char>(kHighBit));
+    size_t index = 0;
     for (const auto& [code, width] : widths) {
+        if (glyphs[index++] == 0) continue;
         const size_t byte = static_cast<size_t>(code) / kBitsPerByte;
         if (byte >= bits.size()) bits.resize(byte + 1, 0);
         bits[byte] = static_cast<char>(static_cast<uint8_t>(bits[byte]) | kHighBit >> (code % kBitsPerByte));
@@ -86,7 +90,7 @@ void FillObjects(const SubsetObjects& objects, const TVavezUZOWidthLookup& width
     objects.CIDToGIDMap->SetTo(std::move(glyphMap), true);
     objects.CIDFont->Add("W", NewWArray(*objects.CIDFont->Owner(), widths));
     if (objects.Program) SetTrueTypeProgram(*objects.Program, subset.Font, true);
-    if (objects.CIDSet) objects.CIDSet->SetTo(CIDSetOf(widths), true);
+    if (objects.CIDSet) objects.CIDSet->SetTo(CIDSetOf(widths, subset.Glyphs), true);
 }
 
 /// True when some of the codes were new.

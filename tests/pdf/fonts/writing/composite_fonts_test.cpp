@@ -57,15 +57,17 @@ TEST(SubsetFont, LooksAndReadsLikeTheWholeFont) {
     ASSERT_TRUE(bench.Font.NewSubsettedTrueTypeFontFromStream(file, kText));
     EXPECT_EQ(bench.Font.FontName().substr(6), "+Liberation Sans");
     EXPECT_LT(bench.Text("DescendantFonts/FontDescriptor/FontFile2").size(), file.Data().size() / 10);
-    // CID 0 and those of the characters "Ab" (0x41, 0x62), one bit each from the high end of a byte.
+    // CID 0 and those of the characters "Ab" (0x41, 0x62), one bit each from the high end of a byte; not that of the
+    // Devanagari letter, which the face lacks, though it reads back.
     FontBench small;
     MemoryStream again(InstalledFontFile("LiberationSans-Regular.ttf"));
-    ASSERT_TRUE(small.Font.NewSubsettedTrueTypeFontFromStream(again, u"Ab"));
+    ASSERT_TRUE(small.Font.NewSubsettedTrueTypeFontFromStream(again, u"Ab\u0915"));
     std::string cidSet(13, '\0');
     cidSet[0] = '\x80';
     cidSet[8] = '\x40';
     cidSet[12] = '\x20';
     EXPECT_EQ(small.Text("DescendantFonts/FontDescriptor/CIDSet"), cidSet);
+    EXPECT_EQ(small.ReadBack(u"\u0915b"), "\u0915b");
     EXPECT_EQ(bench.Ink(kText), InkOfWholeFont());
     EXPECT_EQ(bench.ReadBack(kText), Utf16ToUtf8(kText));
 }
