@@ -313,11 +313,9 @@ TEST_P(WordsInAnyScript, OfTwoColumnsStayApart) {
 }
 
 // Hebrew and Arabic, whose words an OCR gives in their order from the right, are read back in that order and apart:
-// their glyphs go to the left. Word by word, pdftotext gives them whole at their boxes, as they stand from left to
-// right, as it gives such words of any file.
+// their glyphs go to the left. Word by word, pdftotext and MuPDF give each whole at its box, in the order it is read.
 TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
-    // A number among such words goes with them, a space on each side. pdftotext's plain text still joins it to the word
-    // after it, so that line is read by its word boxes and by MuPDF.
+    // A number among such words goes with them, a space on each side.
     const std::vector<std::vector<std::string>> lines = {
         {"שלום", "עולם", "יפה"}, {"مرحبا", "بالعالم", "الجميل"}, {"ספר", "123", "בית"}};
     std::string xml;
@@ -325,27 +323,18 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
     for (size_t line = 0; line < lines.size(); ++line) {
         int right = 1000;
         for (const std::string& word : lines[line]) {
-            const std::u16string text = Utf8ToUtf16(word);
-            const int width = 40 * static_cast<int>(text.size());
+            const int width = 40 * static_cast<int>(Utf8ToUtf16(word).size());
             const int top = 10 + 60 * static_cast<int>(line);
             xml += "<w x='" + std::to_string(right - width) + "' y='" + std::to_string(top) + "' w='" +
                    std::to_string(width) + "' h='40'>" + word + "</w>";
-            boxes.emplace_back(word.find_first_not_of("0123456789") == std::string::npos
-                                   ? word
-                                   : Utf16ToUtf8(std::u16string(text.rbegin(), text.rend())),
-                               std::vector{(right - width) * 0.72, right * 0.72, (top + 40) * 0.72});
+            boxes.emplace_back(word, std::vector{(right - width) * 0.72, right * 0.72, (top + 40) * 0.72});
             right -= width + 20;
         }
     }
     Build(xml);
-    const std::string poppler = RunTool({"pdftotext", Output, "-"}).Output;
     const std::string mupdf = RunTool({"mutool", "draw", "-F", "txt", Output}).Output;
     for (const std::vector<std::string>& line : lines) {
-        const std::string text = line[0] + " " + line[1] + " " + line[2];
-        if (line != lines.back()) {
-            EXPECT_TRUE(Contains(poppler, text)) << poppler;
-        }
-        EXPECT_TRUE(Contains(mupdf, text + "\n")) << mupdf;
+        EXPECT_TRUE(Contains(mupdf, line[0] + " " + line[1] + " " + line[2] + "\n")) << mupdf;
     }
     const auto found = FoundWords();
     ASSERT_EQ(found.size(), boxes.size());

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "base/unicode.h"
 #include "pdf/document/painter/text_run.h"
@@ -28,26 +27,6 @@ int EdgeOf(const TRect& bound, FontEdge edge) {
         case FontEdge::Bottom: return bound.Bottom;
     }
     return 0;
-}
-
-/// The text in the order its characters stand from left to right when it is read from right to left: the runs of
-/// right-to-left characters turned round, the runs between them kept as they are, and the runs in reverse order.
-/// Numbers run from left to right, the Arabic-Indic digits too.
-std::u16string LeftToRightOrder(std::u16string_view text) {
-    std::vector<std::u16string> runs;
-    bool runIsRightToLeft = false;
-    while (!text.empty()) {
-        const char32_t character = TakeCodePoint(text);
-        const bool isRightToLeft = IsRightToLeft(character) && !IsArabicIndicDigit(character);
-        if (runs.empty() || isRightToLeft != runIsRightToLeft) runs.emplace_back();
-        runIsRightToLeft = isRightToLeft;
-        std::u16string unit;
-        AppendUtf16(unit, character);
-        runs.back().insert(isRightToLeft ? 0 : runs.back().size(), unit);
-    }
-    std::u16string ordered;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) ordered += *run;
-    return ordered;
 }
 
 }  // namespace
@@ -114,10 +93,12 @@ void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16s
     painter.AddOperator({x, y}, "Tm");
     // Readers differ in what they take from glyphs that go to the left. Some give them back in the order they are
     // written; some gather a run of them into one piece and turn it round, as if it were written in the order it
-    // stands from left to right; others read the text of the run where its glyphs stand, from left to right, and then
-    // turn it round. So each character is a marked piece of its own, which cannot be turned round, and the run says
-    // its text as it stands from left to right to those that read it by where it stands.
-    painter.Add("/Span<</ActualText" + FormatHexString(EncodeTextString(LeftToRightOrder(text), true)) + ">>BDC");
+    // stands from left to right; others take the run's replacement text, where it has one, for all of it. So each
+    // character is a marked piece of its own, which cannot be turned round, and the run carries its text in the order
+    // it is read, as a replacement text is meant to. A reader that prints a line by turning round each right-to-left
+    // stretch of what it found turns that text round too; but no order of glyphs and replacement text serves such a
+    // reader and those that give words at their boxes alike.
+    painter.Add("/Span<</ActualText" + FormatHexString(EncodeTextString(text, true)) + ">>BDC");
     for (std::u16string_view rest = text; !rest.empty();) {
         const size_t units = rest.size();
         TakeCodePoint(rest);

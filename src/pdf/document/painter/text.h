@@ -36,7 +36,7 @@ void DrawText(TPDFPainter& painter, double x, double y, std::string_view text);
 void DrawWideText(TPDFPainter& painter, double x, double y, std::u16string_view text);
 /// Right to left from (x, y), the text in its logical order: each glyph stands to the left of the one before it,
 /// mirrored, as readers expect a right-to-left script such as Hebrew or Arabic to be laid, so that they give it back
-/// in its order; each character is marked apart, and the run carries its text as it stands from left to right.
+/// in its order; each character is marked apart, and the run carries the text, in that order, as its replacement.
 /// Spaces appended go on to the left.
 void DrawWideTextRightToLeft(TPDFPainter& painter, double x, double y, std::u16string_view text);
 /// Turned about (x, y) by `angle` degrees, counter-clockwise. `TextEnd` is left where the run ends in the turned frame,

@@ -136,19 +136,19 @@ TEST_F(TextRuns, KeepTwoByteCodesWhole) {
 }
 
 // Right to left, each character is a marked piece of its own, which a reader that turns a run round cannot turn; the
-// run gives its text as it stands from left to right, numbers as they read, to readers that read it by where it
-// stands. So every reader finds the text in its order.
+// run gives its text in the order it is read, digits among letters too, to readers that read it by where it stands.
+// A text that were reordered from left to right would come back from them reversed.
 TEST_F(TextRuns, RightToLeftKeepTheirCharactersApart) {
     SelectFont(Pen, TwoByteFont(u"\u05E9\u05E0\u0661\u0662"), 10);
     DrawWideTextRightToLeft(Pen, 300, 700, u"\u05E9\u05E0\u0661\u0662");
-    EXPECT_THAT(Written(), EndsWith("BT|-1 0 0 1 300 700 Tm|/Span<</ActualText<FEFF0661066205E005E9>>>BDC|"
+    EXPECT_THAT(Written(), EndsWith("BT|-1 0 0 1 300 700 Tm|/Span<</ActualText<FEFF05E905E006610662>>>BDC|"
                                     "/Span BMC (\5\xE9)Tj EMC|/Span BMC (\5\xE0)Tj EMC|/Span BMC (\6a)Tj EMC|"
                                     "/Span BMC (\6b)Tj EMC|EMC|ET"s));
     const double width = WideTextWidth(Pen, u"\u05E9\u05E0\u0661\u0662");
     EXPECT_DOUBLE_EQ(Pen.TextEnd.X, 300 - width);
     const auto words = Words();
     ASSERT_EQ(words.size(), 1u);
-    EXPECT_EQ(words[0].Text, "\u0661\u0662\u05E0\u05E9");
+    EXPECT_EQ(words[0].Text, "\u05E9\u05E0\u0661\u0662");
     EXPECT_NEAR(words[0].Left, 300 - width, 0.5);
     EXPECT_NEAR(words[0].Right, 300, 0.5);
 }
