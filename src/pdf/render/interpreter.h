@@ -96,6 +96,7 @@ private:
     [[gnu::noinline]] bool RunOtherOperator(uint32_t code);
     void ReadArray();
     std::span<const std::string_view> PopArray();
+    static std::span<const std::string_view> OnlyString(std::span<const std::string_view> operands);
     void ReportProgress();
     void BeginMarkedContent(std::string_view tag, std::string_view properties);
     void EndMarkedContent();

@@ -70,9 +70,16 @@ bool ContentInterpreter::RunTextOperator(uint32_t code) {
 }
 
 void ContentInterpreter::ShowTextOperands(uint32_t code) {
-    if (code == Op("Tj")) return ShowText(FOperands.PopOperands(1));
+    if (code == Op("Tj")) return ShowText(OnlyString(FOperands.PopOperands(1)));
     if (code == Op("TJ")) return ShowText(PopArray());
     ShowOnNextLine(code == Op("\""));
+}
+
+// Only the numbers of an array move the pen between strings. Garbled content leaves numbers and names where one string
+// belongs; they show nothing, and the text after them stays where it was, as other readers keep it.
+std::span<const std::string_view> ContentInterpreter::OnlyString(std::span<const std::string_view> operands) {
+    const bool isString = operands.size() == 1 && (operands[0].starts_with('(') || operands[0].starts_with('<'));
+    return isString ? operands : std::span<const std::string_view>();
 }
 
 // A font that is missing leaves the one before selected.
@@ -93,7 +100,7 @@ void ContentInterpreter::ShowOnNextLine(bool setsSpacing) {
         FState.Text.WordSpacing = FOperands.PopNumber();
     }
     MoveToLine({0, -FState.Text.TextLeading});
-    ShowText(operands);
+    ShowText(OnlyString(operands));
 }
 
 void ContentInterpreter::ShowText(std::span<const std::string_view> operands) {

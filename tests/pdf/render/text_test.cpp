@@ -61,12 +61,17 @@ TEST_F(Text, MovesThePen) {
     EXPECT_EQ(Row("BT (!) Tj"), "........");
 }
 
-// A dictionary that garbled content leaves where a string belongs is no hexadecimal text.
-TEST_F(Text, ShowsNoDictionaryAsText) {
+// A dictionary that garbled content leaves where a string belongs is no hexadecimal text, and a number there is no
+// move of the pen: only the numbers of an array move it.
+TEST_F(Text, ShowsOnlyStringsAsText) {
     const std::vector<RowCase> cases{
         {"<<21>> Tj", "........"},  // read as hexadecimal, it would be "!"
         {"0 TL <<21 21>> '", "........"},
         {"[(!) <<21>> (!)] TJ", "#.#....."},
+        {"-2000 Tj (!) Tj", "#......."},
+        {"0 TL -2000 ' (!) Tj", "#......."},
+        {"0 TL 0 0 -2000 \" (!) Tj", "#......."},
+        {"[-2000] TJ (!) Tj", "..#....."},
     };
     for (const auto& [content, expected] : cases) EXPECT_EQ(Row("BT /T 1 Tf " + content), expected) << content;
 }
