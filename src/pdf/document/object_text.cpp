@@ -76,7 +76,7 @@ std::optional<std::string_view> AfterHeaderAtStart(std::string_view text, TPDFOb
 /// The text from the first byte of the stream data on; nothing when the object ends first.
 std::optional<std::string_view> StreamStart(std::string_view afterDictionary) {
     const std::string_view near = afterDictionary.substr(0, kMaxGap);
-    const size_t keyword = near.substr(0, near.find(kObj)).find("stream");
+    const size_t keyword = FindStreamKeyword(near.substr(0, near.find(kObj)));
     return keyword != kNotFound ? AfterStreamKeyword(afterDictionary.substr(keyword)) : std::nullopt;
 }
 

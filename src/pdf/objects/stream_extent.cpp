@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pdf/objects/syntax.h"
+
 namespace quorio::pdf {
 namespace {
 
@@ -30,8 +32,16 @@ bool StartsWithEndKeyword(std::string_view text) {
 
 }  // namespace
 
+size_t FindStreamKeyword(std::string_view text) {
+    size_t keyword = text.find(kStart);
+    while (keyword != std::string_view::npos && keyword > 0 && IsPDFRegular(text[keyword - 1])) {
+        keyword = text.find(kStart, keyword + 1);
+    }
+    return keyword;
+}
+
 std::optional<std::string_view> AfterStreamKeyword(std::string_view text) {
-    const size_t keyword = text.find(kStart);
+    const size_t keyword = FindStreamKeyword(text);
     if (keyword == std::string_view::npos) return std::nullopt;
     text.remove_prefix(std::min(text.find_first_not_of(kBlanks, keyword + kStart.size()), text.size()));
     if (!SkipLineEnd(text)) return std::nullopt;

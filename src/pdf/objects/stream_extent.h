@@ -9,7 +9,11 @@
 
 namespace quorio::pdf {
 
-/// What follows the first "stream" in `text` and its line end. Nothing without the keyword or the line end.
+/// Where the keyword "stream" first stands in `text` as a word of its own, not as the end of "endstream": a dictionary
+/// that a stray "endstream" follows has no data. `npos` when it stands nowhere.
+size_t FindStreamKeyword(std::string_view text);
+
+/// What follows the first keyword "stream" in `text` and its line end. Nothing without the keyword or the line end.
 std::optional<std::string_view> AfterStreamKeyword(std::string_view text);
 
 /// The stream data at the start of `text`: `declaredLength` bytes when "endstream" follows them, else everything up to

@@ -52,7 +52,9 @@ std::string_view PageBoxName(int cropType) {
 }
 
 std::optional<BoxF> GetPageBox(const TPDFDictionary* page, std::string_view name, const ObjectReader& objects) {
-    const auto box = objects.Box(objects.GetInheritedValue(page, name));
+    auto box = objects.Box(objects.GetInheritedValue(page, name));
+    // A box without area is a placeholder or a fault; taken as it stands it would show nothing of the page.
+    if (box && !(box->Width() > 0 && box->Height() > 0)) box.reset();
     if (box || name == "MediaBox") return box;
     return GetPageBox(page, name == "CropBox" ? "MediaBox" : "CropBox", objects);
 }

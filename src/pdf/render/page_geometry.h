@@ -34,7 +34,8 @@ struct TEngineFloatRect {
     double h = 0;
 };
 
-/// A missing box is replaced by the crop box, and that by the media box. `Top` is the smaller y.
+/// A missing box, or one that encloses no area, is replaced by the crop box, and that by the media box. `Top` is the
+/// smaller y.
 std::optional<BoxF> GetPageBox(const TPDFDictionary* page, std::string_view name, const ObjectReader& objects);
 
 /// The pixels that cover a size in points. Throws `ELimitError` "The page is too large to be rendered at this

@@ -588,6 +588,38 @@ TEST(DocumentLoader, FindsStreamDataWhateverTheLength) {
     }
 }
 
+// Only the word "stream" begins data, never the end of an "endstream". A content stream whose "endstream" and
+// "endobj" were misspelt runs on to the next "endstream", which stands after a font dictionary: the font must stay a
+// dictionary, or the page's text is drawn in no font.
+TEST(DocumentLoader, GivesNoDataToADictionaryThatAStrayEndstreamFollows) {
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    const std::string misspelt = "<< /Length 10 >>\nstream\n0123456789\nenxstream\nenxobj";
+    // The content stream's own "endobj" is blanked, so that nothing ends it before the font does.
+    const std::string runOn =
+        ReplaceAll(SampleFile({misspelt, font + "\nendstream"}), "enxobj\nendobj", "enxobj\n      ");
+    const std::tuple<const char*, std::string, bool> cases[] = {
+        {"a run-on stream before a stray endstream", runOn, false},
+        {"a stray endstream on the dictionary's line", SampleFile({"(six)", font + " endstream"}), false},
+        {"the keyword right after the dictionary", SampleFile({"(six)", ReplaceAll(StreamText("x"), ">>\n", ">>")}),
+         true},
+    };
+    for (const auto& [name, file, isStream] : cases) {
+        SCOPED_TRACE(name);
+        TPDFDocument document;
+        ASSERT_EQ(document.LoadFromString(file), lrOkay);
+        TPDFObject* object = document.Objects().Obj(7);
+        EXPECT_EQ(As<TPDFStream>(object) != nullptr, isStream);
+        if (!isStream) {
+            const auto* dictionary = As<TPDFDictionary>(object);
+            ASSERT_NE(dictionary, nullptr);
+            EXPECT_EQ(dictionary->NameValue("BaseFont"), "Helvetica");
+        }
+    }
+    TPDFDocument document;
+    ASSERT_EQ(document.LoadFromString(runOn), lrOkay);
+    EXPECT_THAT(GetObjectAsStream(document, 6), ::testing::StartsWith("0123456789\nenxstream"));
+}
+
 // A length that runs on to the "endstream" of the next stream would take the objects between for data. Where the
 // offsets of a file led astray its lengths are doubted as well, and a line that begins with "endstream" ends the data.
 TEST(DocumentLoader, EndsAStreamAtItsOwnEndWhereTheOffsetsLedAstray) {

@@ -32,6 +32,11 @@ TEST_F(Rendering, SizesThePageByItsBoxes) {
         {"/MediaBox [0 0 50 40] /CropBox [0 0 9 9] /ArtBox [0 0 7 7]", 72, 5, {7, 7}},
         {"/MediaBox [0 0 50 40] /CropBox [0 0 9 9]", 72, 1, {50, 40}},
         {"/MediaBox [0 0 50 40] /CropBox [60 0 70 9]", 72, 2, {1, 9}},
+        // A box that encloses nothing leaves nothing of the page to show: it counts as missing.
+        {"/MediaBox [0 0 0 0]", 72, 2, {612, 792}},
+        {"/MediaBox [0 0 50 40] /CropBox [0 0 0 0]", 72, 2, {50, 40}},
+        {"/MediaBox [0 0 50 40] /CropBox [10 10 10 30]", 72, 2, {50, 40}},
+        {"/MediaBox [0 0 50 40] /CropBox [0 0 9 9] /ArtBox [5 5 5 5]", 72, 5, {9, 9}},
         {"/MediaBox [0 0 700 900] /CropBox [0 0 9]", 72, 2, {700, 900}},
         {"/Parent 1 0 R", 72, 2, {20, 30}},
         {"/MediaBox [0 0 144 72]", 0, 2, {2, 1}},
