@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Checks that every #include under src/ follows the layers that src/CMakeLists.txt declares, that no two
-folders inside one layer include each other, and that a folder's index of its files (FILES.md) names them all."""
+folders inside one layer include each other, and that every folder of ten or more sources has the index of its files
+(FILES.md) that scripts/file_index.py writes."""
 import re
 import sys
 from pathlib import Path
+
+import file_index
 
 SOURCES = Path(__file__).resolve().parent.parent / "src"
 WRAPPERS = ("codecs/", "platform/")
@@ -77,14 +80,21 @@ def crossings(paths, allowed):
                    f"(src/{example}, src/{calls[(called, caller)]})")
 
 
-def unindexed(paths):
-    """Yields a fault for each file that its folder's FILES.md does not name, and each name there of no file."""
-    for index in sorted(SOURCES.rglob("FILES.md")):
-        named = set(re.findall(r"`([\w.]+\.(?:h|cpp))`", index.read_text()))
-        present = {path.name for path in paths if path.parent == index.parent}
-        where = index.relative_to(SOURCES.parent).as_posix()
-        yield from (f"{where} does not name {name}" for name in sorted(present - named))
-        yield from (f"{where} names {name}, which is not there" for name in sorted(named - present))
+def unindexed():
+    """Yields a fault for each folder of ten or more sources without its index, each index that is not what
+    scripts/file_index.py writes from the files' opening comments, and each indexed file that opens with none."""
+    wanted = set(file_index.indexed_folders())
+    for folder in sorted(wanted | {index.parent for index in SOURCES.rglob("FILES.md")}):
+        where = (folder / "FILES.md").relative_to(SOURCES.parent).as_posix()
+        if folder not in wanted:
+            yield f"{where} indexes a folder of fewer than {file_index.INDEXED} sources"
+            continue
+        text, silent = file_index.index(folder)
+        yield from (f"{path.relative_to(SOURCES.parent)} has no opening comment for {where}" for path in silent)
+        if not (folder / "FILES.md").exists():
+            yield f"{where} is missing: run scripts/file_index.py"
+        elif (folder / "FILES.md").read_text() != text:
+            yield f"{where} is not what its files' opening comments say: run scripts/file_index.py"
 
 
 def main():
@@ -92,7 +102,7 @@ def main():
     paths = sorted(path for path in SOURCES.rglob("*") if path.suffix in (".h", ".cpp"))
     found = [fault for path in paths for fault in faults(path, allowed)]
     found += crossings(paths, allowed)
-    found += unindexed(paths)
+    found += unindexed()
     sys.exit("\n".join(found) or None)
 
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,7 +28,9 @@ constexpr int kMaxLinkHops = 40;
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 constexpr mode_t kPermissionBits = 07777;
 
-constinit std::atomic<SaveObserver> saveObserver{nullptr};
+// A slot once filled never changes, so a save that ends while an observer is being added calls every observer that it
+// finds, without a lock or an allocation in the lock's destructor.
+constinit std::array<std::atomic<SaveObserver>, kMaxSaveObservers> saveObservers{};
 
 [[noreturn]] void Fail(std::string_view action, const std::string& fileName, int errorCode = errno) {
     throw EOSError("Cannot " + std::string(action) + " file \"" + fileName + "\"", errorCode);
@@ -358,7 +361,11 @@ bool SaveLock::LockFolderFor(const std::string& fileName, Clock::time_point dead
 // The lock is let go of in so many words: a child forked meanwhile shares the open file, and closing ours alone would
 // leave it held by the child.
 SaveLock::~SaveLock() {
-    if (const SaveObserver observer = saveObserver.load()) observer(FFileName);
+    for (const auto& slot : saveObservers) {
+        const SaveObserver observer = slot.load();
+        if (!observer) break;
+        observer(FFileName);
+    }
     if (FFile) flock(FFile->FDescriptor, LOCK_UN);
     if (FFolder >= 0) {
         flock(FFolder, LOCK_UN);
@@ -424,7 +431,12 @@ void ReplacePrivateFile(const std::string& fileName, std::string_view content) {
 }
 
 void ObserveSaves(SaveObserver observer) {
-    saveObserver.store(observer);
+    if (!observer) return;
+    for (auto& slot : saveObservers) {
+        SaveObserver found = nullptr;
+        if (slot.compare_exchange_strong(found, observer) || found == observer) return;
+    }
+    throw ELimitError("More than " + std::to_string(kMaxSaveObservers) + " observers of saves");
 }
 
 std::string ReadFile(const std::string& fileName) {

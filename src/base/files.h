@@ -93,7 +93,7 @@ inline constexpr std::chrono::milliseconds kSavePatience{60'000};
 /// that the name leads to now. For a missing file, the folder that is to hold it is locked, so that nothing appears
 /// under the name before a save has put a whole file there. A file system without locks is no reason to refuse a save.
 ///
-/// The lock ends by calling the observer of saves (`ObserveSaves`), whether or not a file was written under it.
+/// The lock ends by calling the observers of saves (`ObserveSaves`), whether or not a file was written under it.
 class SaveLock {
 public:
     /// Waits up to `patience` for the saves that came first, then throws `EOSError` "Cannot lock file ...". `Update`
@@ -143,9 +143,11 @@ void ReplaceFile(const std::string& fileName, std::string_view content);
 void ReplaceFile(const SaveLock& lock, const std::function<void(Stream&)>& write);
 
 /// Called with the file's name whenever a save of it ends, done or failed, so that a copy of its content that is kept
-/// elsewhere can be dropped. Only the last observer is called; it must not throw. It is kept for the whole process,
-/// and a null one calls nothing.
+/// elsewhere can be dropped. Every observer is called, in the order in which it came, and each only once however often
+/// it is given; it must not throw. Observers are kept for the whole process, and a null one is ignored. Throws
+/// `ELimitError` for one more than `kMaxSaveObservers`.
 using SaveObserver = void (*)(const std::string& fileName) noexcept;
+inline constexpr int kMaxSaveObservers = 8;
 void ObserveSaves(SaveObserver observer);
 
 /// For a well-known name in a folder that other users share: whatever has the name, a link included, gives way to a

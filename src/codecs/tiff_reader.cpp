@@ -1,3 +1,6 @@
+// Reading TIFF pages through libtiff: what a page is, its samples strip by strip or tile by tile, its fax strips as
+// they are coded, and its colours.
+
 #include <algorithm>
 #include <cstring>
 #include <optional>

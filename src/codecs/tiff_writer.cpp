@@ -1,3 +1,6 @@
+// Writing TIFF pages through libtiff: a new file, a page appended to one without breaking its chain of pages on a
+// failure, and fax strips as they are coded.
+
 #include <algorithm>
 #include <array>
 #include <ctime>

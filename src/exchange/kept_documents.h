@@ -24,8 +24,8 @@
 // password may be kept, or a caller who has none would be handed a document that another had decrypted.
 //
 // The table is the process's, guarded by a lock, and lets all its documents go when memory runs short. The first
-// `KeepDocument` makes it the process's observer of saves (base/files.h), so that a save of a file lets go of the
-// documents kept for it; no other observer is then called.
+// `KeepDocument` makes it an observer of saves (base/files.h), so that a save of a file lets go of the documents
+// kept for it.
 
 #pragma once
 

@@ -48,7 +48,8 @@ bool IsStill(const FileStream& file, const FileIdentity& identity) noexcept {
 
 TDIB RenderPDFPage(TVavezUZO& pdf, int page, int resolution, bool autoColorReduction) {
     if (page < 0 || page >= pdf.PageCount()) throw Exception("PDF invalid page number " + std::to_string(page));
-    // The page is reduced band by band as it is drawn, so that its 32-bit pixels are never all in memory at once.
+    // The page is reduced band by band as it is drawn, so that its 32-bit pixels are not all in memory at once; only
+    // a page of more drawing calls than its record holds comes whole, as a single band.
     std::optional<PageReduction> reduction;
     pdf.RenderPageInBands(resolution, page + 1, [&](const platform::TBitmap& band, int pageHeight) {
         if (!reduction) reduction.emplace(band.Width(), pageHeight, autoColorReduction);

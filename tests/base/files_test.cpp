@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/errors.h"
 #include "support/failures.h"
@@ -189,6 +191,45 @@ TEST(SaveLock, GivesUpAfterItsPatienceAndPutsNothingInPlaceOfAMissingFile) {
 
     ReplaceFile(SaveLock(made), [](Stream& file) { file.Write("saved"); });
     EXPECT_EQ(ReadFile(made), "saved");
+}
+
+std::vector<std::string>& ToldOfSaves() {
+    static std::vector<std::string> told;
+    return told;
+}
+
+void FirstObserver(const std::string& fileName) noexcept {
+    ToldOfSaves().push_back("first " + fs::path(fileName).filename().string());
+}
+
+void SecondObserver(const std::string& fileName) noexcept {
+    ToldOfSaves().push_back("second " + fs::path(fileName).filename().string());
+}
+
+template <int N>
+void SpareObserver(const std::string&) noexcept {}
+
+template <int... N>
+void ObserveSpares(std::integer_sequence<int, N...>) {
+    (ObserveSaves(SpareObserver<N>), ...);
+}
+
+// Kept documents and whatever else keeps a copy of a file each need to hear of its saves: none may silence another.
+TEST(ObserveSaves, TellsEveryObserverOnceOfEachSaveDoneOrFailed) {
+    const testing::ScratchFolder folder;
+    ObserveSaves(FirstObserver);
+    ObserveSaves(nullptr);
+    ObserveSaves(SecondObserver);
+    ObserveSaves(FirstObserver);
+
+    ReplaceFile(folder.Path("done"), "saved");
+    EXPECT_THROW(ReplaceFile(folder.Path("failed"), [](Stream&) { throw EReadError(); }), EReadError);
+    EXPECT_THAT(ToldOfSaves(), ElementsAre("first done", "second done", "first failed", "second failed"));
+
+    // The process's observers are never let go of, so this comes last: it fills every place that is left.
+    ObserveSpares(std::make_integer_sequence<int, kMaxSaveObservers - 2>());
+    ObserveSaves(SecondObserver);
+    EXPECT_THROW(ObserveSaves(SpareObserver<kMaxSaveObservers>), ELimitError);
 }
 
 // A process that forks shares its open files with the child, and a child that lives on must not hold the lock on.

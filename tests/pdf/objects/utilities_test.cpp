@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "base/unicode.h"
 #include "pdf/objects/number_lists.h"
@@ -99,7 +100,23 @@ TEST(NumberLists, AreSearchedAfterSorting) {
     EXPECT_EQ(pairs.GetValue(-1, 7), -10);
     EXPECT_EQ(pairs.GetValue(2, 7), 7);
     EXPECT_EQ(pairs.GetKey(3, 7), 7);
+    // By position, the pairs stand in the order of their keys once sorted.
+    EXPECT_EQ(std::vector({pairs.GetValueAt(0), pairs.GetValueAt(1), pairs.GetValueAt(2)}), std::vector({-10, 30, 50}));
+    EXPECT_EQ(pairs.GetValueAt(-1, 7), 7);
+    EXPECT_EQ(pairs.GetValueAt(3, 7), 7);
     EXPECT_THROW(TVavezUZOIntegerList().Get(0), ERangeError);
+
+    TVavezUZOIntegerList numbers;
+    for (const int number : {3, -2, 70000, 3, 0}) numbers.Add(number);
+    const auto all = [&] {
+        std::vector<int> values;
+        for (int index = 0; index < numbers.Count(); ++index) values.push_back(numbers.Get(index));
+        return values;
+    };
+    numbers.SortListReverse();
+    EXPECT_EQ(all(), std::vector({70000, 3, 3, 0, -2}));
+    numbers.SortList();
+    EXPECT_EQ(all(), std::vector({-2, 0, 3, 3, 70000}));
 
     TEngineWordPairList glyphs;
     glyphs.Add(7, 0);

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "pdf/document/painter/graphics_state.h"
 #include "pdf/document/painter/placed_text.h"
 #include "pdf/document/painter/shapes.h"
@@ -58,6 +61,36 @@ TEST_F(TextRuns, AreMeasuredWithSpacingAndScaling) {
     DrawText(Pen, 0, 0, "no font");
     EXPECT_EQ(TextWidth(Pen, "a") + TextHeight(Pen) + TextAscentTM(Pen) + TextDescentTM(Pen), 0);
     EXPECT_EQ(Written(), "");
+}
+
+// Metrics are the font's own, in thousandths of an em, whatever the size it is set in.
+TEST_F(TextRuns, TellTheMetricsOfTheFontInItsOwnUnits) {
+    using enum TextMetric;
+    const auto all = [&] {
+        std::vector<int> metrics;
+        for (const TextMetric metric : {Ascent, Descent, InternalLeading, ExternalLeading, CharHeight, AveCharWidth}) {
+            metrics.push_back(GetTextMetrics(Pen, metric));
+        }
+        return metrics;
+    };
+    const std::vector<int> courier = all();
+    SelectFont(Pen, StandardFont("Courier"), 40);
+    EXPECT_EQ(all(), courier);
+
+    SelectFont(Pen, AddFont([](TPDFFont& font) { font.NewTrueTypeFont("Times New Roman [BoldItalic]", true, false); }),
+               20);
+    const std::vector<int> times = all();
+    const TPDFFont& font = *Pen.State().Font;
+    EXPECT_EQ(times,
+              std::vector({font.Ascent(), font.Descent(), font.InternalLeading(), font.ExternalLeading(),
+                           std::abs(font.Descent()) + font.Ascent() - font.InternalLeading(), font.AveCharWidth()}));
+    EXPECT_GT(times[0], 0);
+    EXPECT_LT(times[1], 0);
+    EXPECT_NE(times, courier);
+    EXPECT_EQ(GetTextMetrics(Pen, static_cast<TextMetric>(7)), 0);
+
+    Pen.Clear();
+    EXPECT_EQ(all(), std::vector<int>(6, 0));
 }
 
 TEST_F(TextRuns, LeaveTheStyleOfShapesAlone) {
