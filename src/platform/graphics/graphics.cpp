@@ -200,9 +200,9 @@ void Graphics::FillPath(const Path& path, FillRule rule, const Brush& brush) {
 }
 
 void Graphics::StrokePath(const Path& path, const Pen& pen, const Brush& brush) {
-    if (path.IsEmpty() || !path.IsFinite() || !(pen.Width > 0)) return;
+    if (path.IsEmpty() || !path.IsFinite() || !(pen.Width > 0) || !Inverse(pen.Shape)) return;
     const Path& placed = OnGrid(path);
-    const double reach = pen.Width * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
+    const double reach = pen.Width * StretchesOf(pen.Shape).Most * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
     if (FRecord) return Record(DrawingRecord::Stroke{path, pen, brush}, placed.Bounds().Widened(reach));
     UseBrush(brush, placed.Bounds().Widened(reach),
              [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Stroke(placed, pen, ink, rendering); });
