@@ -50,17 +50,28 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
     const ClipScope clip(FCanvas, FObjects.Box(form.GetRaw("BBox")), ctm);
     FPathOpen = false;
 
-    // Only the Cairo model can fade or blend a group as a whole. Elsewhere each of its objects is faded by itself.
-    const bool isGroup = FCanvas.Layers() && (FState.Fill.Alpha < 1 || FState.BlendMode != TPDFBlendMode::bmNormal) &&
-                         FObjects.Name(FObjects.Get<TPDFDictionary>(&form, "Group"), "S") == "Transparency";
-    if (isGroup) FCanvas.BeginGroup();
+    // A transparency group is drawn by itself, starting from full opacity and the normal blend mode, and its result is
+    // faded with the fill alpha in force where it is drawn, and blended in its blend mode where the canvas blends at
+    // all. So a group that sets its own alpha back to 1 still shows faded. Where the canvas cannot group, each of its
+    // objects is faded by itself.
+    const bool fades = FState.Fill.Alpha < 1;
+    const bool blends = FCanvas.Layers() && FState.BlendMode != TPDFBlendMode::bmNormal;
+    const bool isGroup = (fades || blends) &&
+                         FObjects.Name(FObjects.Get<TPDFDictionary>(&form, "Group"), "S") == "Transparency" &&
+                         FCanvas.BeginGroup();
     const auto run = Nested(FContext, &FState, ctm, FResources);
-    if (isGroup) {
-        run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
-        run->FState.BlendMode = TPDFBlendMode::bmNormal;
+    if (!isGroup) return run->RunStream(reference);
+
+    run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
+    run->FState.BlendMode = TPDFBlendMode::bmNormal;
+    try {
+        run->RunStream(reference);
+    } catch (...) {
+        // What the group drew so far stays on the page, whatever stopped it.
+        FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
+        throw;
     }
-    run->RunStream(reference);
-    if (isGroup) FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
+    FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
 }
 
 void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stream) {

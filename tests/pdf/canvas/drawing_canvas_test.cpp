@@ -454,6 +454,29 @@ TEST(DrawingCanvas, BlendsAndGroupsInTheCairoModel) {
     EXPECT_EQ(page.Drawn(), Sketch{"RBG."});
 }
 
+// A group is drawn on a layer of the rows that the clip shows, and laid over the page as a whole: where its shapes
+// overlap, the page is no darker. Layers that would hold more than the page are not made.
+TEST(DrawingCanvas, FadesAGroupAsAWholeInTheGdiPlusModel) {
+    Page page(4, 3);
+    page.Canvas.BeginPath();
+    page.Canvas.DrawShape(Box(0, 1, 4, 2), kIdentityXForm);
+    page.Canvas.SetClippingPath(pfWinding);
+    page.Canvas.NullPath();
+    ASSERT_TRUE(page.Canvas.BeginGroup());
+    page.FillBox(0, 3, kBlack);
+    page.FillBox(1, 4, kBlack);
+    page.Canvas.EndGroup(0.5, TPDFBlendMode::bmMultiply);
+    EXPECT_EQ(page.Drawn(), (Sketch{"....", "????", "...."}));
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(RedOf(page.Bitmap.Pixel(x, 1)), 128, 1) << x;
+
+    Page whole(4, 1);
+    ASSERT_TRUE(whole.Canvas.BeginGroup());
+    EXPECT_FALSE(whole.Canvas.BeginGroup());
+    whole.FillBox(0, 2, kBlack);
+    whole.Canvas.EndGroup(1, TPDFBlendMode::bmNormal);
+    EXPECT_EQ(whole.Drawn(), Sketch{"##.."});
+}
+
 // A quadratic curve becomes the cubic of the same shape, from where the last segment ended as it was given. The GDI
 // model then rounds the cubic's three points, halves to the even neighbour, as it does those of any cubic.
 TEST(DrawingCanvas, TurnsQuadraticCurvesIntoCubicOnes) {

@@ -105,13 +105,26 @@ TEST_F(Rendering, StaysWithinItsPlaceOnADeviceContext) {
     }
 }
 
-TEST_F(Rendering, FadesAGroupAsAWholeInTheCairoModel) {
-    DefineStream(1, "/Subtype /Form /Group << /S /Transparency >>", "0 0 2 1 re f 1 0 2 1 re f");
-    Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
-    Renderer.Destination = rdCairoBitmap;
-    Renderer.SetCairoTarget("cairo.dll");
-    EXPECT_EQ(Row("q 7 0 1 1 re W n Q /G gs /X Do"), "???.....");
-    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), Renderer.Bitmap().Pixel(1, 0));
+// The alpha in force where a group is drawn fades what the group draws as a whole, even where the group sets its own
+// alpha back to 1; a group within it is faded again. Only a transparency group is drawn so.
+TEST_F(Rendering, FadesAGroupAsAWholeWhateverAlphaItSetsItself) {
+    Height = 2;
+    DefineStream(1, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
+                 "/Opaque gs 0 0 2 1 re f 1 0 2 1 re f /Half gs /Y Do");
+    DefineStream(2, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
+                 "/Opaque gs 4 0 2 1 re f 5 0 2 1 re f");
+    DefineStream(3, "/Subtype /Form /BBox [0 0 8 1] /Resources 4 0 R", "/Opaque gs 0 0 2 1 re f");
+    Define(4, "<< /XObject << /Y 2 0 R >> /ExtGState << /Opaque << /ca 1 >> /Half << /ca .5 >> >> >>");
+    Resources = "/XObject << /X 1 0 R /Plain 3 0 R >> /ExtGState << /Half << /ca .5 >> >>";
+    for (const bool cairo : {false, true}) {
+        SCOPED_TRACE(cairo ? "cairo" : "gdi+");
+        Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+        Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+        EXPECT_EQ(Draw("/Half gs /X Do 1 0 0 1 0 1 cm /Plain Do"), (Sketch{"##......", "???.???."}));
+        const platform::TBitmap& page = Renderer.Bitmap();
+        for (const int x : {0, 1, 2}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, 1)), 128, 1) << x;
+        for (const int x : {4, 5, 6}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, 1)), 191, 1) << x;
+    }
 }
 
 TEST_F(Rendering, FitsThePageToThePaperAndPrintsWhatIsMeantForIt) {
@@ -448,10 +461,15 @@ TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
         "1 0 0 rg 5 5 m 55 20 l 30 48 l f 0 0 1 rg 20 2 30 40 re f /Inner Do");
     DefineStream(2, "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >>", "0 1 0 rg 0 20 60 8 re f");
     Resources = "/XObject << /Group 1 0 R >> /ExtGState << /Faded << /ca 0.5 /CA 0.5 >> /Darker << /BM /Multiply >> >>";
-    ExpectSameInBands(
-        "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
-        "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
-        {1, 9, 64, 100});
+    for (const bool cairo : {false, true}) {
+        SCOPED_TRACE(cairo ? "cairo" : "gdi+");
+        Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+        Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+        ExpectSameInBands(
+            "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
+            "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
+            {1, 9, 64, 100});
+    }
 }
 
 TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {
