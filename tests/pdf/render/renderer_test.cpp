@@ -158,6 +158,12 @@ TEST_F(Rendering, WritesScriptsAndOutlines) {
     Draw(content);
     EXPECT_TRUE(Renderer.EPS().starts_with("%!PS-Adobe-3.0 EPSF"));
     EXPECT_TRUE(Contains(Renderer.EPS(), "1 0 0 rg") && Contains(Renderer.EPS(), " 5 ")) << Renderer.EPS();
+
+    // A file has no layers to fade a group on, so the group's objects are faded one by one, and none is lost.
+    DefineStream(1, "/Subtype /Form /Group << /S /Transparency >>", content);
+    Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
+    Draw("/G gs /X Do");
+    EXPECT_TRUE(Contains(Renderer.EPS(), " l f")) << Renderer.EPS();
 }
 
 TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
