@@ -193,9 +193,11 @@ public:
 
     /// What is drawn from here to `EndGroup` reaches the surface as a whole, at the opacity that `EndGroup` is given,
     /// and in the Cairo model in its blend mode too; the group starts with the clip in force. The GDI+ model groups on
-    /// a surface of pixels, while its layers hold no more pixels than the surface. False where the canvas does not
-    /// group: then everything goes straight to the surface, and no `EndGroup` may follow.
-    bool BeginGroup();
+    /// a surface of pixels, while its layers hold no more pixels than the surface, and leaves out knockout groups,
+    /// whose objects each replace what the group drew before them: a layer that lays them over each other shows more
+    /// of the seams between abutting shapes than drawing them straight on the surface does. False where the canvas
+    /// does not group: then everything goes straight to the surface, and no `EndGroup` may follow.
+    bool BeginGroup(bool knockout = false);
     void EndGroup(double alpha, TPDFBlendMode blendMode);
 
     // Decoded images. These are the fast ones: nothing is encoded, converted or copied.

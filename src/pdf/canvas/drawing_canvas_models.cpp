@@ -151,12 +151,12 @@ void DEZORoredez::RestoreState() {
 
 // A group of the GDI+ model is drawn on a layer of the rows that its clip reaches, which is then laid over the surface
 // that was drawn on before. Blend modes are not drawn in that model, and the group is laid over in the normal way.
-bool DEZORoredez::BeginGroup() {
+bool DEZORoredez::BeginGroup(bool knockout) {
     if (FLayers) {
         FLayers->BeginGroup();
         return true;
     }
-    if (!IsIn(pmGDIPlus) || !FGraphics->HasLayers()) return false;
+    if (!IsIn(pmGDIPlus) || !FGraphics->HasLayers() || knockout) return false;
     const platform::TBitmap& surface = (FGroupParents.empty() ? FGraphics : FGroupParents.front())->Surface();
     const int64_t surfacePixels = int64_t{surface.Width()} * surface.Height();
     const int64_t rows = std::max(HalfOpenHeight(FGraphics->CurrentClip().Bounds), 1);

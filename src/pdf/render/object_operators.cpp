@@ -1,6 +1,7 @@
 // The operators that draw forms and images: `Do` for those among the resources, and `BI` for inline images.
 
 #include <cmath>
+#include <utility>
 
 #include "pdf/images/image_decoder.h"
 #include "pdf/render/interpreter.h"
@@ -52,16 +53,22 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
 
     // A transparency group is drawn by itself, starting from full opacity and the normal blend mode, and its result is
     // faded with the fill alpha in force where it is drawn, and blended in its blend mode where the canvas blends at
-    // all. So a group that sets its own alpha back to 1 still shows faded. Where the canvas cannot group, each of its
-    // objects is faded by itself.
+    // all. So a group that sets its own alpha back to 1 still shows faded. Where the canvas cannot draw the group as a
+    // whole, that alpha fades each of its objects, and each blends by itself.
     const bool fades = FState.Fill.Alpha < 1;
     const bool blends = FCanvas.Layers() && FState.BlendMode != TPDFBlendMode::bmNormal;
-    const bool isGroup = (fades || blends) &&
-                         FObjects.Name(FObjects.Get<TPDFDictionary>(&form, "Group"), "S") == "Transparency" &&
-                         FCanvas.BeginGroup();
+    const auto* group = FObjects.Get<TPDFDictionary>(&form, "Group");
+    if (!(fades || blends) || FObjects.Name(group, "S") != "Transparency") {
+        return Nested(FContext, &FState, ctm, FResources)->RunStream(reference);
+    }
+    const auto* knockout = FObjects.Get<TPDFBoolean>(group, "K");
+    if (!FCanvas.BeginGroup(knockout && knockout->AsBoolean())) {
+        const auto run = Nested(FContext, &FState, ctm, FResources);
+        run->FState.GroupAlpha *= std::exchange(run->FState.Fill.Alpha, 1);
+        run->FState.Stroke.Alpha = 1;
+        return run->RunStream(reference);
+    }
     const auto run = Nested(FContext, &FState, ctm, FResources);
-    if (!isGroup) return run->RunStream(reference);
-
     run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
     run->FState.BlendMode = TPDFBlendMode::bmNormal;
     try {

@@ -17,6 +17,19 @@ using enum TPDFRenderDest;
 using testing::Sketch;
 using Rendering = testing::PageFixture;
 
+/// The first pixel that differs, for a message; none when the two are the same.
+std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const platform::TBitmap& whole) {
+    if (drawn.Width() != whole.Width() || drawn.Height() != whole.Height()) return TPoint{-1, -1};
+    for (int y = 0; y < whole.Height(); ++y) {
+        for (int x = 0; x < whole.Width(); ++x) {
+            if (platform::WithAlpha(drawn.Pixel(x, y), 0) != platform::WithAlpha(whole.Pixel(x, y), 0)) {
+                return TPoint{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 TEST_F(Rendering, SizesThePageByItsBoxes) {
     struct Case {
         std::string Entries;
@@ -106,9 +119,9 @@ TEST_F(Rendering, StaysWithinItsPlaceOnADeviceContext) {
 }
 
 // The alpha in force where a group is drawn fades what the group draws as a whole, even where the group sets its own
-// alpha back to 1; a group within it is faded again. Only a transparency group is drawn so.
+// alpha back to 1; a group within it is faded again. Only a transparency group is drawn so. On a page of a single row
+// the outer group's layer leaves no room for the inner one's, whose objects are then each faded by the alphas of both.
 TEST_F(Rendering, FadesAGroupAsAWholeWhateverAlphaItSetsItself) {
-    Height = 2;
     DefineStream(1, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
                  "/Opaque gs 0 0 2 1 re f 1 0 2 1 re f /Half gs /Y Do");
     DefineStream(2, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
@@ -117,14 +130,42 @@ TEST_F(Rendering, FadesAGroupAsAWholeWhateverAlphaItSetsItself) {
     Define(4, "<< /XObject << /Y 2 0 R >> /ExtGState << /Opaque << /ca 1 >> /Half << /ca .5 >> >> >>");
     Resources = "/XObject << /X 1 0 R /Plain 3 0 R >> /ExtGState << /Half << /ca .5 >> >>";
     for (const bool cairo : {false, true}) {
-        SCOPED_TRACE(cairo ? "cairo" : "gdi+");
-        Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
-        Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
-        EXPECT_EQ(Draw("/Half gs /X Do 1 0 0 1 0 1 cm /Plain Do"), (Sketch{"##......", "???.???."}));
-        const platform::TBitmap& page = Renderer.Bitmap();
-        for (const int x : {0, 1, 2}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, 1)), 128, 1) << x;
-        for (const int x : {4, 5, 6}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, 1)), 191, 1) << x;
+        for (const int rows : {2, 1}) {
+            SCOPED_TRACE((cairo ? "cairo, rows " : "gdi+, rows ") + std::to_string(rows));
+            Height = rows;
+            Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+            Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+            const Sketch drawn = Draw("/Half gs /X Do 1 0 0 1 0 1 cm /Plain Do");
+            EXPECT_EQ(drawn.back(), "???.???.");
+            if (rows == 2) {
+                EXPECT_EQ(drawn.front(), "##......");
+            }
+            const platform::TBitmap& page = Renderer.Bitmap();
+            for (const int x : {0, 1, 2}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, rows - 1)), 128, 1) << x;
+            // Where the inner group's objects are faded one by one, its own overlap shows darker.
+            for (const int x : {4, 6}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, rows - 1)), 191, 1) << x;
+            if (rows == 2) {
+                EXPECT_NEAR(platform::RedOf(page.Pixel(5, 1)), 191, 1);
+            }
+        }
     }
+}
+
+// Each object of a knockout group replaces what the group drew before it. Laid over each other on a layer, abutting
+// shapes would show more of the seam between them than on the page itself, so on pages they are faded one by one,
+// however the group sets its own alpha.
+TEST_F(Rendering, FadesTheObjectsOfAKnockoutGroupOneByOne) {
+    const std::string shapes = "0 0 2.5 1 re f 2.5 0 2.5 1 re f";
+    DefineStream(1,
+                 "/Subtype /Form /Group << /S /Transparency /K true >> /Resources << /ExtGState << /Opaque << /ca 1 "
+                 ">> >> >>",
+                 "/Opaque gs " + shapes);
+    Resources = "/XObject << /K 1 0 R >> /ExtGState << /Half << /ca .5 >> >>";
+    Draw("/Half gs " + shapes);
+    const platform::TBitmap straight = Renderer.Bitmap();
+    Draw("/Half gs /K Do");
+    EXPECT_EQ(FirstDifference(Renderer.Bitmap(), straight), std::nullopt);
+    EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(0, 0)), 128, 1);
 }
 
 TEST_F(Rendering, FitsThePageToThePaperAndPrintsWhatIsMeantForIt) {
@@ -159,11 +200,14 @@ TEST_F(Rendering, WritesScriptsAndOutlines) {
     EXPECT_TRUE(Renderer.EPS().starts_with("%!PS-Adobe-3.0 EPSF"));
     EXPECT_TRUE(Contains(Renderer.EPS(), "1 0 0 rg") && Contains(Renderer.EPS(), " 5 ")) << Renderer.EPS();
 
-    // A file has no layers to fade a group on, so the group's objects are faded one by one, and none is lost.
-    DefineStream(1, "/Subtype /Form /Group << /S /Transparency >>", content);
+    // A file has no layers to fade a group on, so the group's objects are faded one by one, however the group sets
+    // its own alpha, and none is lost.
+    DefineStream(1,
+                 "/Subtype /Form /Group << /S /Transparency >> /Resources << /ExtGState << /Opaque << /ca 1 >> >> >>",
+                 "/Opaque gs " + content);
     Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
     Draw("/G gs /X Do");
-    EXPECT_TRUE(Contains(Renderer.EPS(), " l f")) << Renderer.EPS();
+    EXPECT_TRUE(Contains(Renderer.EPS(), " l f") && !Contains(Renderer.EPS(), "1 0 0 rg")) << Renderer.EPS();
 }
 
 TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
@@ -330,19 +374,6 @@ struct GatheredBands {
         Heights.push_back(band.Height());
     }
 };
-
-/// The first pixel that differs, for a message; none when the two are the same.
-std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const platform::TBitmap& whole) {
-    if (drawn.Width() != whole.Width() || drawn.Height() != whole.Height()) return TPoint{-1, -1};
-    for (int y = 0; y < whole.Height(); ++y) {
-        for (int x = 0; x < whole.Width(); ++x) {
-            if (platform::WithAlpha(drawn.Pixel(x, y), 0) != platform::WithAlpha(whole.Pixel(x, y), 0)) {
-                return TPoint{x, y};
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // One sampled function shared by shadings over two domains, drawn with the stops kept from an earlier page and
 // without: the kept stops of one domain must not serve the other, nor those of another function at the same domain.
