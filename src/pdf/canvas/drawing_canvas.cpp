@@ -230,9 +230,10 @@ void DEZORoredez::Stroke() {
 }
 
 // The pen is round in user space, and so an ellipse on the device wherever the transform stretches one way more than
-// another. Where the two widths differ by too little to change a grey level it is drawn round, as a pen of the width
-// that the transform gives the x axis; so is a line that would be thinner than a pixel in some direction, which is
-// then widened to a pixel.
+// another. Where its two widths differ by too little to change a grey level, the pen is drawn round, as wide as the
+// transform stretches the x axis, and at least a pixel. So is a pen that would be thinner than a pixel in some
+// direction: no line is drawn thinner than that, and an ellipse widened there would no longer measure its dashes in
+// user space.
 platform::Pen DEZORoredez::MakePen() const {
     const platform::Stretches stretches = platform::StretchesOf(FCurrentXForm);
     const bool isRound = FLineWidth * (stretches.Most - stretches.Least) < kRoundEnough ||
