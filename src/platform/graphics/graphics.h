@@ -104,9 +104,9 @@ public:
     /// reaches, which are all that laying the layer over the surface under that clip can paint.
     enum class LayerRows { All, WithinClip };
 
-    /// A transparent layer of the size of the surface, to be drawn on by itself and laid over it with `DrawLayer`. The
-    /// layer of a drawing that is recorded is recorded too. The layer shares this graphics' glyph masks and scaled
-    /// pictures.
+    /// A transparent layer over the surface, or over some of its rows, to be drawn on by itself in the surface's
+    /// coordinates and laid over it with `DrawLayer`. The layer of a drawing that is recorded is recorded too. The
+    /// layer shares this graphics' glyph masks and scaled pictures.
     std::shared_ptr<Graphics> NewLayer(LayerRows rows = LayerRows::All) const;
 
     /// Whether a layer can hold what is drawn: a PostScript file has no pixels to lay over.
