@@ -14,6 +14,9 @@ using enum DEZORoredezModel;
 using enum TPDFFillMode;
 using platform::FillRule;
 
+/// Two device widths of a pen that differ by less than this move each edge of a line by less than half a grey level.
+constexpr double kRoundEnough = 1.0 / 256;
+
 /// PDF numbers its three caps and its three joins as the pen does.
 template <class Style>
 Style StyleOf(int number) {
@@ -226,15 +229,24 @@ void DEZORoredez::Stroke() {
     }
 }
 
+// The pen is round in user space, and so an ellipse on the device wherever the transform stretches one way more than
+// another. Where its two widths differ by too little to change a grey level, the pen is drawn round, as wide as the
+// transform stretches the x axis, and at least a pixel. So is a pen that would be thinner than a pixel in some
+// direction: no line is drawn thinner than that, and an ellipse widened there would no longer measure its dashes in
+// user space.
 platform::Pen DEZORoredez::MakePen() const {
-    const double scale = std::hypot(FCurrentXForm.eM11, FCurrentXForm.eM12);
+    const platform::Stretches stretches = platform::StretchesOf(FCurrentXForm);
+    const bool isRound = FLineWidth * (stretches.Most - stretches.Least) < kRoundEnough ||
+                         !(FLineWidth * stretches.Least >= 1) || !platform::Inverse(FCurrentXForm);
+    const double scale = isRound ? std::hypot(FCurrentXForm.eM11, FCurrentXForm.eM12) : 1;
     platform::Pen pen;
-    pen.Width = std::max(1.0, FLineWidth * scale);
+    pen.Width = isRound ? std::max(1.0, FLineWidth * scale) : FLineWidth;
     pen.Cap = StyleOf<platform::LineCap>(FLineCapStyle);
     pen.Join = StyleOf<platform::LineJoin>(FLineJoinStyle);
     pen.MiterLimit = FMiterLimit;
     for (const double length : FLineDashArray) pen.Dashes.push_back(length * scale);
     pen.DashOffset = FLineDashPhase * scale;
+    if (!isRound) pen.Shape = {FCurrentXForm.eM11, FCurrentXForm.eM12, FCurrentXForm.eM21, FCurrentXForm.eM22, 0, 0};
     return pen;
 }
 

@@ -11,9 +11,9 @@
 //
 // The models differ in what they heed:
 //
-//     GDI+    anti-aliasing, opacity, line styles, fill patterns, clips and images; the model for pages
+//     GDI+    anti-aliasing, opacity, of groups too, line styles, fill patterns, clips and images; the model for pages
 //     GDI     plain colours on whole pixels, nothing else; what GDI+ falls back to
-//     Cairo   as GDI+, and blend modes, stroke patterns and groups
+//     Cairo   as GDI+, and blend modes, of groups too, and stroke patterns
 //     HTML5   paths and their colours, written as a script
 //
 // Coordinates are device pixels, and colours are 0x00BBGGRR.
@@ -93,7 +93,7 @@ public:
     void Flush();
 
     /// The surface that is drawn on; null in the models that have none. It is the canvas's, valid until the model
-    /// changes, and in the Cairo model until a group or a surface of its own begins or ends.
+    /// changes or a group begins or ends, and in the Cairo model until a surface of its own begins or ends.
     platform::Graphics* Graphics() const;
 
     /// Null outside the Cairo model. The canvas's, valid until the model changes.
@@ -190,7 +190,14 @@ public:
     /// Cairo model only.
     void SaveState();
     void RestoreState();
-    void BeginGroup();
+
+    /// What is drawn from here to `EndGroup` reaches the surface as a whole, at the opacity that `EndGroup` is given,
+    /// and in the Cairo model in its blend mode too; the group starts with the clip in force. The GDI+ model groups on
+    /// a surface of pixels, while its layers hold no more pixels than the surface, and leaves out knockout groups,
+    /// whose objects each replace what the group drew before them: a layer that lays them over each other shows more
+    /// of the seams between abutting shapes than drawing them straight on the surface does. False where the canvas
+    /// does not group: then everything goes straight to the surface, and no `EndGroup` may follow.
+    bool BeginGroup(bool knockout = false);
     void EndGroup(double alpha, TPDFBlendMode blendMode);
 
     // Decoded images. These are the fast ones: nothing is encoded, converted or copied.
@@ -282,6 +289,8 @@ private:
     TGDIPlusSettings FSettings;
     std::unique_ptr<GraphicsSession> FGDIPlus;
     std::shared_ptr<platform::Graphics> FGraphics;
+    std::vector<std::shared_ptr<platform::Graphics>> FGroupParents;  ///< GDI+ model: the surfaces under its groups
+    int64_t FGroupPixels = 0;                                        ///< held by the layers of those groups
     std::optional<CairoLayers> FLayers;
     std::optional<Html5Writer> FHtml5;
     std::optional<platform::Handle> FTargetDC;

@@ -1,5 +1,9 @@
 // The canvas's models, its quality modes, and the conversions that borrow its graphics library.
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "base/text.h"
 #include "pdf/canvas/drawing_canvas.h"
 
@@ -21,6 +25,10 @@ constexpr QualityModes kSmoothImageModes{SmoothingMode::HighQuality, Interpolati
 constexpr QualityModes kBicubicImageModes{SmoothingMode::HighQuality, InterpolationMode::Bicubic,
                                           PixelOffsetMode::HighQuality};
 constexpr QualityModes kFastestModes{SmoothingMode::None, InterpolationMode::Default, PixelOffsetMode::HighSpeed};
+
+/// The layers of nested groups together hold no more pixels than this many surfaces; a group beyond them is drawn
+/// straight on the surface. Groups rarely cover their page, and more rarely nest in one that does.
+constexpr int64_t kGroupSurfaces = 1;
 
 /// Overrides the modes with those that the settings name. The library refuses a number that is no mode.
 void ApplyExplicitModes(const TEngineGDIPlus& api, platform::Graphics& graphics, const TGDIPlusSettings& settings) {
@@ -46,6 +54,8 @@ void DEZORoredez::LeaveModel() {
     FHtml5.reset();
     FLayers.reset();
     FGraphics.reset();
+    FGroupParents.clear();
+    FGroupPixels = 0;
 }
 
 void DEZORoredez::UseGDIModel(const DrawingTarget& target) {
@@ -139,12 +149,39 @@ void DEZORoredez::RestoreState() {
     if (FLayers) FLayers->RestoreState();
 }
 
-void DEZORoredez::BeginGroup() {
-    if (FLayers) FLayers->BeginGroup();
+// A group of the GDI+ model is drawn on a layer of the rows that its clip reaches, which is then laid over the surface
+// that was drawn on before. Blend modes are not drawn in that model, and the group is laid over in the normal way.
+bool DEZORoredez::BeginGroup(bool knockout) {
+    if (FLayers) {
+        FLayers->BeginGroup();
+        return true;
+    }
+    if (!IsIn(pmGDIPlus) || !FGraphics->HasLayers() || knockout) return false;
+    const platform::TBitmap& surface = (FGroupParents.empty() ? FGraphics : FGroupParents.front())->Surface();
+    const int64_t surfacePixels = int64_t{surface.Width()} * surface.Height();
+    const int64_t rows = std::max(HalfOpenHeight(FGraphics->CurrentClip().Bounds), 1);
+    if (FGroupPixels + rows * surface.Width() > kGroupSurfaces * surfacePixels) return false;
+
+    std::shared_ptr<platform::Graphics> layer = FGraphics->NewLayer(platform::Graphics::LayerRows::WithinClip);
+    layer->Quality = FGraphics->Quality;
+    layer->Compositing = FGraphics->Compositing;
+    layer->SetClip(FGraphics->CurrentClip());
+    FGroupPixels += int64_t{layer->Surface().Width()} * layer->Surface().Height();
+    FGroupParents.push_back(std::exchange(FGraphics, std::move(layer)));
+    return true;
 }
 
 void DEZORoredez::EndGroup(double alpha, TPDFBlendMode blendMode) {
-    if (FLayers) FLayers->EndGroup(AlphaByte(alpha), blendMode);
+    if (FLayers) return FLayers->EndGroup(AlphaByte(alpha), blendMode);
+    if (FGroupParents.empty()) return;
+    const std::shared_ptr<platform::Graphics> layer = std::exchange(FGraphics, std::move(FGroupParents.back()));
+    FGroupParents.pop_back();
+    FGroupPixels -= int64_t{layer->Surface().Width()} * layer->Surface().Height();
+    // The quality modes that the group last chose stay in force, as they would on a single surface.
+    FGraphics->Quality = layer->Quality;
+    FGraphics->Compositing = platform::CompositingMode::SourceOver;
+    FGraphics->DrawLayer(*layer, AlphaByte(alpha));
+    FGraphics->Compositing = layer->Compositing;
 }
 
 void DEZORoredez::SetupPrivateGDIPlus() {

@@ -5,7 +5,7 @@ namespace quorio::pdf {
 void TPDFGraphicsState::ApplyFillState(DEZORoredez& canvas, TPDFFillMode fillMode) const {
     canvas.SetCurrentXForm(CTM);
     canvas.SetBlendMode(BlendMode);
-    canvas.SetFillAlpha(Fill.Alpha);
+    canvas.SetFillAlpha(Fill.Alpha * GroupAlpha);
     canvas.SetFillColor(Fill.Color);
     if (Fill.Pattern) canvas.SetFillPattern(Fill.Pattern.get(), Fill.PatternToDevice);
     canvas.SetFillMode(fillMode);
@@ -14,7 +14,7 @@ void TPDFGraphicsState::ApplyFillState(DEZORoredez& canvas, TPDFFillMode fillMod
 void TPDFGraphicsState::ApplyStrokeState(DEZORoredez& canvas) const {
     canvas.SetCurrentXForm(CTM);
     canvas.SetBlendMode(BlendMode);
-    canvas.SetStrokeAlpha(Stroke.Alpha);
+    canvas.SetStrokeAlpha(Stroke.Alpha * GroupAlpha);
     canvas.SetStrokeColor(Stroke.Color);
     if (Stroke.Pattern) canvas.SetStrokePattern(Stroke.Pattern.get(), Stroke.PatternToDevice);
     canvas.SetLineWidth(LineWidth);

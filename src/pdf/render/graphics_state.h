@@ -70,6 +70,10 @@ struct TPDFGraphicsState {
     double DashPhase = 0;
     TPDFBlendMode BlendMode = TPDFBlendMode::bmNormal;
 
+    /// The fill alpha of the groups around the content that the canvas could not draw as a whole: it fades each of
+    /// their objects instead, over the alpha of its side.
+    double GroupAlpha = 1;
+
     /// Tells the canvas how to paint. The canvas borrows the pattern, so this state, or another that shares it, must
     /// live until the canvas is told of another paint.
     void ApplyFillState(DEZORoredez& canvas, TPDFFillMode fillMode) const;

@@ -1,6 +1,7 @@
 // The operators that draw forms and images: `Do` for those among the resources, and `BI` for inline images.
 
 #include <cmath>
+#include <utility>
 
 #include "pdf/images/image_decoder.h"
 #include "pdf/render/interpreter.h"
@@ -50,17 +51,34 @@ void ContentInterpreter::DrawForm(TPDFObject* reference, const TPDFDictionary& f
     const ClipScope clip(FCanvas, FObjects.Box(form.GetRaw("BBox")), ctm);
     FPathOpen = false;
 
-    // Only the Cairo model can fade or blend a group as a whole. Elsewhere each of its objects is faded by itself.
-    const bool isGroup = FCanvas.Layers() && (FState.Fill.Alpha < 1 || FState.BlendMode != TPDFBlendMode::bmNormal) &&
-                         FObjects.Name(FObjects.Get<TPDFDictionary>(&form, "Group"), "S") == "Transparency";
-    if (isGroup) FCanvas.BeginGroup();
-    const auto run = Nested(FContext, &FState, ctm, FResources);
-    if (isGroup) {
-        run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
-        run->FState.BlendMode = TPDFBlendMode::bmNormal;
+    // A transparency group is drawn by itself, starting from full opacity and the normal blend mode, and its result is
+    // faded with the fill alpha in force where it is drawn, and blended in its blend mode where the canvas blends at
+    // all. So a group that sets its own alpha back to 1 still shows faded. Where the canvas cannot draw the group as a
+    // whole, that alpha fades each of its objects, and each blends by itself.
+    const bool fades = FState.Fill.Alpha < 1;
+    const bool blends = FCanvas.Layers() && FState.BlendMode != TPDFBlendMode::bmNormal;
+    const auto* group = FObjects.Get<TPDFDictionary>(&form, "Group");
+    if (!(fades || blends) || FObjects.Name(group, "S") != "Transparency") {
+        return Nested(FContext, &FState, ctm, FResources)->RunStream(reference);
     }
-    run->RunStream(reference);
-    if (isGroup) FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
+    const auto* knockout = FObjects.Get<TPDFBoolean>(group, "K");
+    if (!FCanvas.BeginGroup(knockout && knockout->AsBoolean())) {
+        const auto run = Nested(FContext, &FState, ctm, FResources);
+        run->FState.GroupAlpha *= std::exchange(run->FState.Fill.Alpha, 1);
+        run->FState.Stroke.Alpha = 1;
+        return run->RunStream(reference);
+    }
+    const auto run = Nested(FContext, &FState, ctm, FResources);
+    run->FState.Fill.Alpha = run->FState.Stroke.Alpha = 1;
+    run->FState.BlendMode = TPDFBlendMode::bmNormal;
+    try {
+        run->RunStream(reference);
+    } catch (...) {
+        // What the group drew so far stays on the page, whatever stopped it.
+        FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
+        throw;
+    }
+    FCanvas.EndGroup(FState.Fill.Alpha, FState.BlendMode);
 }
 
 void ContentInterpreter::DrawImageObject(TPDFObject* reference, TPDFStream& stream) {

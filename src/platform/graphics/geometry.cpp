@@ -18,6 +18,14 @@ std::optional<Matrix> Inverse(const Matrix& matrix) {
     return inverse;
 }
 
+// The linear part is a rotation, a scaling along two axes and another rotation. Split into the part that keeps angles
+// and the part that mirrors them, its two stretches are the sum and the difference of their scales.
+Stretches StretchesOf(const Matrix& matrix) {
+    const double keeping = std::hypot((matrix.eM11 + matrix.eM22) / 2, (matrix.eM12 - matrix.eM21) / 2);
+    const double mirroring = std::hypot((matrix.eM11 - matrix.eM22) / 2, (matrix.eM12 + matrix.eM21) / 2);
+    return {keeping + mirroring, std::abs(keeping - mirroring)};
+}
+
 BoxF BoundsOf(std::span<const PointF> points) {
     if (points.empty()) return {};
     BoxF box{points[0].X, points[0].Y, points[0].X, points[0].Y};

@@ -81,6 +81,14 @@ constexpr PointF Between(PointF from, PointF to, double share) {
 /// Nothing for a matrix that is singular or not finite.
 std::optional<Matrix> Inverse(const Matrix& matrix);
 
+/// How far the matrix stretches a unit length, in the direction that it stretches most and in the one that it stretches
+/// least: the axes of the ellipse that it makes of a unit circle.
+struct Stretches {
+    double Most = 0;
+    double Least = 0;
+};
+Stretches StretchesOf(const Matrix& matrix);
+
 /// The smallest box around the points; all zeros for none.
 BoxF BoundsOf(std::span<const PointF> points);
 

@@ -85,6 +85,16 @@ Graphics::Graphics(int width, int height)
       FClip{Window(), nullptr},
       FClipExtent(FClip.Bounds) {}
 
+Graphics::Graphics(int width, int firstRow, int endRow, int surfaceHeight)
+    : FOwnSurface(width, endRow - firstRow, BitmapFormat::pf32bit, AlphaFormat::Premultiplied),
+      FSurface(&FOwnSurface),
+      FFirstRow(firstRow),
+      FSurfaceHeight(surfaceHeight),
+      FIsBand(true),
+      FRasteriser(FOwnSurface, firstRow, surfaceHeight),
+      FClip{Window(), nullptr},
+      FClipExtent(FClip.Bounds) {}
+
 Graphics::Graphics(TBitmap& band, int firstRow, int surfaceHeight)
     : FSurface(&band),
       FFirstRow(firstRow),
@@ -200,9 +210,9 @@ void Graphics::FillPath(const Path& path, FillRule rule, const Brush& brush) {
 }
 
 void Graphics::StrokePath(const Path& path, const Pen& pen, const Brush& brush) {
-    if (path.IsEmpty() || !path.IsFinite() || !(pen.Width > 0)) return;
+    if (path.IsEmpty() || !path.IsFinite() || !(pen.Width > 0) || !Inverse(pen.Shape)) return;
     const Path& placed = OnGrid(path);
-    const double reach = pen.Width * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
+    const double reach = pen.Width * StretchesOf(pen.Shape).Most * (pen.MiterLimit > 1 ? pen.MiterLimit : 1);
     if (FRecord) return Record(DrawingRecord::Stroke{path, pen, brush}, placed.Bounds().Widened(reach));
     UseBrush(brush, placed.Bounds().Widened(reach),
              [&](const Ink& ink, const Rendering& rendering) { FRasteriser.Stroke(placed, pen, ink, rendering); });
@@ -306,11 +316,26 @@ void Graphics::DrawPicture(const Picture& picture, const Matrix& toDevice) {
     }
 }
 
-std::shared_ptr<Graphics> Graphics::NewLayer() const {
-    if (!FRecord) return std::make_shared<Graphics>(FSurface->Width(), FSurface->Height());
-    auto content = FRecord->NewLayer();
-    auto layer = std::make_shared<Graphics>(content.get());
-    layer->FOwnRecord = std::move(content);
+std::shared_ptr<Graphics> Graphics::NewLayer(LayerRows rows) const {
+    std::shared_ptr<Graphics> layer;
+    if (FRecord) {
+        auto content = FRecord->NewLayer();
+        layer = std::make_shared<Graphics>(content.get());
+        layer->FOwnRecord = std::move(content);
+    } else if (rows == LayerRows::All && !FIsBand) {
+        layer = std::make_shared<Graphics>(FSurface->Width(), FSurface->Height());
+    } else {
+        // The rows that this graphics holds, or those of them that the clip reaches; a layer has one at least, even
+        // under a clip that shows nothing.
+        const int first = FFirstRow;
+        const int end = FFirstRow + FSurface->Height();
+        const bool withinClip = rows == LayerRows::WithinClip;
+        const int top = std::clamp(withinClip ? FClip.Bounds.Top : first, first, std::max(end - 1, first));
+        const int bottom = std::clamp(withinClip ? FClip.Bounds.Bottom : end, top + 1, std::max(end, top + 1));
+        layer = std::make_shared<Graphics>(FSurface->Width(), top, bottom, FIsBand ? FSurfaceHeight : end);
+    }
+    layer->FGlyphs = FGlyphs;
+    layer->FScalings = FScalings;
     return layer;
 }
 
@@ -322,9 +347,10 @@ void Graphics::DrawLayer(const Graphics& layer, uint8_t opacity) {
         const auto width = static_cast<double>(FRecord->Size().X);
         return Record(DrawingRecord::Layer{layer.FOwnRecord, opacity}, BoxF{0, 1.0 * top, width, 1.0 * bottom});
     }
-    Picture picture(layer.Surface());
+    const TBitmap& pixels = layer.Surface();
+    Picture picture(pixels);
     picture.Opacity = opacity;
-    DrawPicture(picture, Scaling(FSurface->Width(), FSurface->Height()));
+    DrawPicture(picture, {1.0 * pixels.Width(), 0, 0, 1.0 * pixels.Height(), 0, 1.0 * layer.FFirstRow});
 }
 
 // The band of the layer lies over the band of the surface, pixel for pixel, as the whole layer lies over the whole.

@@ -49,6 +49,10 @@ public:
     /// A transparent layer of its own. Throws as a `TBitmap` of that size would.
     Graphics(int width, int height);
 
+    /// A transparent layer of its own that holds the rows from `firstRow` up to `endRow` of a surface of that width and
+    /// `surfaceHeight` rows, and is drawn on in the coordinates of the whole. Throws as a `TBitmap` of its size would.
+    Graphics(int width, int firstRow, int endRow, int surfaceHeight);
+
     /// Draws on a band of a surface of `surfaceHeight` rows and the band's width: the 32-bit `band`, without straight
     /// alpha, holds the rows from `firstRow` on, and everything is given in the coordinates of the whole surface. The
     /// band is borrowed until the graphics ends or moves to another.
@@ -96,12 +100,20 @@ public:
     /// `toDevice` places the unit square, with the first row at y = 0.
     void DrawPicture(const Picture& picture, const Matrix& toDevice);
 
-    /// A transparent layer of the size of the surface, to be drawn on by itself and laid over it with `DrawLayer`. The
-    /// layer of a drawing that is recorded is recorded too.
-    std::shared_ptr<Graphics> NewLayer() const;
+    /// Which rows a new layer holds: all of those that this graphics holds, or only those that the current clip
+    /// reaches, which are all that laying the layer over the surface under that clip can paint.
+    enum class LayerRows { All, WithinClip };
 
-    /// Lays a layer from this graphics' `NewLayer` over the whole surface, at that opacity, under the clip and in the
-    /// blend mode. A recorded layer is kept by the record.
+    /// A transparent layer over the surface, or over some of its rows, to be drawn on by itself in the surface's
+    /// coordinates and laid over it with `DrawLayer`. The layer of a drawing that is recorded is recorded too. The
+    /// layer shares this graphics' glyph masks and scaled pictures.
+    std::shared_ptr<Graphics> NewLayer(LayerRows rows = LayerRows::All) const;
+
+    /// Whether a layer can hold what is drawn: a PostScript file has no pixels to lay over.
+    bool HasLayers() const { return !FSpool; }
+
+    /// Lays a layer from this graphics' `NewLayer` over the surface, each of its rows over the same row, at that
+    /// opacity, under the clip and in the blend mode. A recorded layer is kept by the record.
     void DrawLayer(const Graphics& layer, uint8_t opacity);
 
     /// What `DrawLayer` paints on a band, for a layer that was recorded.

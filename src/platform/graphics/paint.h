@@ -38,6 +38,9 @@ using Brush = std::variant<Argb, Gradient, Texture>;
 enum class LineCap : uint8_t { Flat, Round, Square };
 enum class LineJoin : uint8_t { Miter, Round, Bevel };
 
+/// The width and the dashes are measured in the pen's own space, where the pen is round. `Shape` takes that space to
+/// the device; only its linear part counts, and it must be invertible. Under a scaling that differs along the axes,
+/// or a skew, the pen is an ellipse on the device, wide where the space is stretched most.
 struct Pen {
     double Width = 1;
     LineCap Cap = LineCap::Flat;
@@ -45,6 +48,7 @@ struct Pen {
     double MiterLimit = 10;
     std::vector<double> Dashes;  ///< on, off, on...; a line is solid without them, or when they make no sense
     double DashOffset = 0;
+    Matrix Shape = kIdentityMatrix;
 };
 
 /// In the order of ISO 32000. A mode beyond these blends as `bmNormal`.

@@ -95,9 +95,10 @@ QUORIO_FAST_LOOP void BlendRow(const Argb* coverage, Argb* __restrict pixels, in
     }
 }
 
+/// The dashes are measured in the pen's space, and shrink on the device by no more than its least stretch.
 bool CanDash(const Pen& pen, const Path& path) {
     if (!std::all_of(pen.Dashes.begin(), pen.Dashes.end(), [](double length) { return length >= 0; })) return false;
-    const double period = std::accumulate(pen.Dashes.begin(), pen.Dashes.end(), 0.0);
+    const double period = std::accumulate(pen.Dashes.begin(), pen.Dashes.end(), 0.0) * StretchesOf(pen.Shape).Least;
     if (period < kShortestDashPeriod || !std::isfinite(2 * period + pen.DashOffset)) return false;
     const double periods = EstimateLength(path, 2 * (Rasteriser::kPaneSize + 2 * kMargin)) / period;
     return periods * static_cast<double>(pen.Dashes.size()) <= kMostDashes;
@@ -139,17 +140,25 @@ public:
         cairo_fill(Context());
     }
 
+    // Cairo keeps the path on the device as it is traced, and measures the pen in the space of the matrix in force
+    // when it strokes: so the path is traced as ever, and the pen's shape set only then.
     void Stroke(const Path& path, const Pen& pen) {
-        cairo_set_line_width(Context(), std::min(pen.Width, kMargin));
+        const double most = StretchesOf(pen.Shape).Most;
+        cairo_set_line_width(Context(), std::min(pen.Width, kMargin / most));
         cairo_set_line_cap(Context(), CairoValueOf(kCaps, pen.Cap));
         cairo_set_line_join(Context(), CairoValueOf(kJoins, pen.Join));
         // Cairo widens its bounds by the longest miter that the limit allows, which has to stay in range too.
-        const double longestMiter = std::max(kMargin / pen.Width, 1.0);
+        const double longestMiter = std::max(kMargin / (pen.Width * most), 1.0);
         cairo_set_miter_limit(Context(), pen.MiterLimit >= 1 ? std::min(pen.MiterLimit, longestMiter) : 1);
         if (CanDash(pen, path)) {
             cairo_set_dash(Context(), pen.Dashes.data(), static_cast<int>(pen.Dashes.size()), pen.DashOffset);
         }
         Trace(path, PathUse::Line);
+        if (pen.Shape != kIdentityMatrix) {
+            cairo_matrix_t shape;
+            cairo_matrix_init(&shape, pen.Shape.eM11, pen.Shape.eM12, pen.Shape.eM21, pen.Shape.eM22, 0, 0);
+            cairo_set_matrix(Context(), &shape);
+        }
         cairo_stroke(Context());
     }
 

@@ -101,6 +101,80 @@ TEST(DrawingCanvas, ScalesStrokesAndNeverDrawsThemThinnerThanAPixel) {
     }
 }
 
+// The pen is round in user space. A page transform that stretches one way more than another makes it an ellipse on
+// the device, and so do a skew and a turn of such a transform; the dashes are measured in user space too.
+TEST(DrawingCanvas, StrokesWithThePenThatTheTransformShapes) {
+    // The ink that crosses a line through the middle of the left side of the square, and through its top side.
+    const auto sides = [](const TBitmap& page) {
+        double left = 0;
+        double top = 0;
+        for (int i = 0; i < 20; ++i) {
+            left += (255 - RedOf(page.Pixel(i, 20))) / 255.0;
+            top += (255 - RedOf(page.Pixel(20, i))) / 255.0;
+        }
+        return std::pair{left, top};
+    };
+    const auto strokeSquare = [](DEZORoredez& canvas, const TPDFXForm& transform, double width) {
+        canvas.SetCurrentXForm(transform);
+        canvas.SetLineWidth(width);
+        canvas.BeginPath();
+        canvas.DrawShape(Box(10, 10, 30, 30), kIdentityXForm);
+        canvas.StrokePath();
+    };
+    struct Case {
+        const char* Name;
+        TPDFXForm Transform;
+        double Left, Top;
+    };
+    const Case cases[] = {
+        {"even", Scaling(2, -2), 4, 4},
+        {"wide", Scaling(4, 1), 8, 2},
+        {"tall", Scaling(1, 4), 2, 8},
+        {"wide and turned", {0, 4, -1, 0, 0, 0}, 2, 8},
+        {"skewed", {1, 0, 1, 1, 0, 0}, 2 * std::sqrt(2.0), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page page(40, 40);
+        strokeSquare(page.Canvas, c.Transform, 2);
+        const auto [left, top] = sides(page.Bitmap);
+        EXPECT_NEAR(left, c.Left, 0.05);
+        EXPECT_NEAR(top, c.Top, 0.05);
+    }
+
+    // A transform that is even but for a rounding error draws the very pixels of the even one.
+    Page even(40, 40);
+    strokeSquare(even.Canvas, Scaling(1.5, 1.5), 1.7);
+    Page nearlyEven(40, 40);
+    strokeSquare(nearlyEven.Canvas, {1.5, 1e-13, 0, 1.5 * (1 + 1e-12), 0, 0}, 1.7);
+    const auto pixels = [](const TBitmap& page) {
+        std::vector<Argb> all;
+        for (int y = 0; y < page.Height(); ++y) {
+            for (int x = 0; x < page.Width(); ++x) all.push_back(page.Pixel(x, y));
+        }
+        return all;
+    };
+    EXPECT_TRUE(pixels(even.Bitmap) == pixels(nearlyEven.Bitmap));
+
+    // Dashes of 2 and 2 in user space, under a transform that stretches the vertical four times the horizontal.
+    Page dashed(40, 40);
+    dashed.Canvas.SetCurrentXForm(Scaling(1, 4));
+    dashed.Canvas.SetLineWidth(2);
+    dashed.Canvas.SetLineDash(std::array{2.0, 2.0}, 0);
+    dashed.Canvas.BeginPath();
+    dashed.Canvas.MoveTo(2, 4);
+    dashed.Canvas.AddLineToPath(2, 36);
+    dashed.Canvas.MoveTo(8, 20);
+    dashed.Canvas.AddLineToPath(24, 20);
+    dashed.Canvas.StrokePath();
+    std::string down;
+    std::string across;
+    for (int i = 4; i < 36; ++i) down += RedOf(dashed.Bitmap.Pixel(2, i)) < 128 ? '#' : '.';
+    for (int i = 8; i < 24; ++i) across += RedOf(dashed.Bitmap.Pixel(i, 20)) < 128 ? '#' : '.';
+    EXPECT_EQ(down, "########........########........");
+    EXPECT_EQ(across, "##..##..##..##..");
+}
+
 TEST(DrawingCanvas, SavesAndRestoresClipsAndForgetsEndedPaths) {
     Page page(6, 1);
     const ClipRegion whole = page.Canvas.GetCurrentClipRegion();
@@ -378,6 +452,29 @@ TEST(DrawingCanvas, BlendsAndGroupsInTheCairoModel) {
     page.FillBox(1, 2, kBlue);
     layers.DrawIsolatedCairoSurface(*layers.SelectCairoSurface(previous));
     EXPECT_EQ(page.Drawn(), Sketch{"RBG."});
+}
+
+// A group is drawn on a layer of the rows that the clip shows, and laid over the page as a whole: where its shapes
+// overlap, the page is no darker. Layers that would hold more than the page are not made.
+TEST(DrawingCanvas, FadesAGroupAsAWholeInTheGdiPlusModel) {
+    Page page(4, 3);
+    page.Canvas.BeginPath();
+    page.Canvas.DrawShape(Box(0, 1, 4, 2), kIdentityXForm);
+    page.Canvas.SetClippingPath(pfWinding);
+    page.Canvas.NullPath();
+    ASSERT_TRUE(page.Canvas.BeginGroup());
+    page.FillBox(0, 3, kBlack);
+    page.FillBox(1, 4, kBlack);
+    page.Canvas.EndGroup(0.5, TPDFBlendMode::bmMultiply);
+    EXPECT_EQ(page.Drawn(), (Sketch{"....", "????", "...."}));
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(RedOf(page.Bitmap.Pixel(x, 1)), 128, 1) << x;
+
+    Page whole(4, 1);
+    ASSERT_TRUE(whole.Canvas.BeginGroup());
+    EXPECT_FALSE(whole.Canvas.BeginGroup());
+    whole.FillBox(0, 2, kBlack);
+    whole.Canvas.EndGroup(1, TPDFBlendMode::bmNormal);
+    EXPECT_EQ(whole.Drawn(), Sketch{"##.."});
 }
 
 // A quadratic curve becomes the cubic of the same shape, from where the last segment ended as it was given. The GDI

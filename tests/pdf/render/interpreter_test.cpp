@@ -75,6 +75,18 @@ TEST_F(Interpreter, PaintsAndClipsUnderTheGraphicsState) {
     EXPECT_NE(Row("1 J 4 w 4 .5 m 4 .5 l S").find('#'), std::string::npos);
 }
 
+// The line width is measured in user space, so a rectangle stroked under a page transform four times wider than tall
+// has sides four times wider than its top and bottom.
+TEST_F(Interpreter, StrokesWithAPenOfTheUserSpace) {
+    Width = 24;
+    Height = 12;
+    const std::string full(24, 'B');
+    const std::string sides = "BBBBBBBB........BBBBBBBB";
+    const std::string none(24, '.');
+    EXPECT_EQ(Draw("q 4 0 0 1 0 0 cm 0 0 1 RG 2 w 1 2 4 8 re S Q"),
+              (Sketch{none, full, full, sides, sides, sides, sides, sides, sides, full, full, none}));
+}
+
 TEST_F(Interpreter, FadesByTheAlphaOfItsSide) {
     Resources = "/ExtGState << /G << /ca 0.25 /CA 0.5 >> >>";
     Draw("/G gs 0 0 1 1 re f 1.5 -1 m 1.5 2 l S");

@@ -17,6 +17,19 @@ using enum TPDFRenderDest;
 using testing::Sketch;
 using Rendering = testing::PageFixture;
 
+/// The first pixel that differs, for a message; none when the two are the same.
+std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const platform::TBitmap& whole) {
+    if (drawn.Width() != whole.Width() || drawn.Height() != whole.Height()) return TPoint{-1, -1};
+    for (int y = 0; y < whole.Height(); ++y) {
+        for (int x = 0; x < whole.Width(); ++x) {
+            if (platform::WithAlpha(drawn.Pixel(x, y), 0) != platform::WithAlpha(whole.Pixel(x, y), 0)) {
+                return TPoint{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 TEST_F(Rendering, SizesThePageByItsBoxes) {
     struct Case {
         std::string Entries;
@@ -110,13 +123,54 @@ TEST_F(Rendering, StaysWithinItsPlaceOnADeviceContext) {
     }
 }
 
-TEST_F(Rendering, FadesAGroupAsAWholeInTheCairoModel) {
-    DefineStream(1, "/Subtype /Form /Group << /S /Transparency >>", "0 0 2 1 re f 1 0 2 1 re f");
-    Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
-    Renderer.Destination = rdCairoBitmap;
-    Renderer.SetCairoTarget("cairo.dll");
-    EXPECT_EQ(Row("q 7 0 1 1 re W n Q /G gs /X Do"), "???.....");
-    EXPECT_EQ(Renderer.Bitmap().Pixel(0, 0), Renderer.Bitmap().Pixel(1, 0));
+// The alpha in force where a group is drawn fades what the group draws as a whole, even where the group sets its own
+// alpha back to 1; a group within it is faded again. Only a transparency group is drawn so. On a page of a single row
+// the outer group's layer leaves no room for the inner one's, whose objects are then each faded by the alphas of both.
+TEST_F(Rendering, FadesAGroupAsAWholeWhateverAlphaItSetsItself) {
+    DefineStream(1, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
+                 "/Opaque gs 0 0 2 1 re f 1 0 2 1 re f /Half gs /Y Do");
+    DefineStream(2, "/Subtype /Form /BBox [0 0 8 1] /Group << /S /Transparency >> /Resources 4 0 R",
+                 "/Opaque gs 4 0 2 1 re f 5 0 2 1 re f");
+    DefineStream(3, "/Subtype /Form /BBox [0 0 8 1] /Resources 4 0 R", "/Opaque gs 0 0 2 1 re f");
+    Define(4, "<< /XObject << /Y 2 0 R >> /ExtGState << /Opaque << /ca 1 >> /Half << /ca .5 >> >> >>");
+    Resources = "/XObject << /X 1 0 R /Plain 3 0 R >> /ExtGState << /Half << /ca .5 >> >>";
+    for (const bool cairo : {false, true}) {
+        for (const int rows : {2, 1}) {
+            SCOPED_TRACE((cairo ? "cairo, rows " : "gdi+, rows ") + std::to_string(rows));
+            Height = rows;
+            Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+            Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+            const Sketch drawn = Draw("/Half gs /X Do 1 0 0 1 0 1 cm /Plain Do");
+            EXPECT_EQ(drawn.back(), "???.???.");
+            if (rows == 2) {
+                EXPECT_EQ(drawn.front(), "##......");
+            }
+            const platform::TBitmap& page = Renderer.Bitmap();
+            for (const int x : {0, 1, 2}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, rows - 1)), 128, 1) << x;
+            // Where the inner group's objects are faded one by one, its own overlap shows darker.
+            for (const int x : {4, 6}) EXPECT_NEAR(platform::RedOf(page.Pixel(x, rows - 1)), 191, 1) << x;
+            if (rows == 2) {
+                EXPECT_NEAR(platform::RedOf(page.Pixel(5, 1)), 191, 1);
+            }
+        }
+    }
+}
+
+// Each object of a knockout group replaces what the group drew before it. Laid over each other on a layer, abutting
+// shapes would show more of the seam between them than on the page itself, so on pages they are faded one by one,
+// however the group sets its own alpha.
+TEST_F(Rendering, FadesTheObjectsOfAKnockoutGroupOneByOne) {
+    const std::string shapes = "0 0 2.5 1 re f 2.5 0 2.5 1 re f";
+    DefineStream(1,
+                 "/Subtype /Form /Group << /S /Transparency /K true >> /Resources << /ExtGState << /Opaque << /ca 1 "
+                 ">> >> >>",
+                 "/Opaque gs " + shapes);
+    Resources = "/XObject << /K 1 0 R >> /ExtGState << /Half << /ca .5 >> >>";
+    Draw("/Half gs " + shapes);
+    const platform::TBitmap straight = Renderer.Bitmap();
+    Draw("/Half gs /K Do");
+    EXPECT_EQ(FirstDifference(Renderer.Bitmap(), straight), std::nullopt);
+    EXPECT_NEAR(platform::RedOf(Renderer.Bitmap().Pixel(0, 0)), 128, 1);
 }
 
 TEST_F(Rendering, FitsThePageToThePaperAndPrintsWhatIsMeantForIt) {
@@ -150,6 +204,15 @@ TEST_F(Rendering, WritesScriptsAndOutlines) {
     Draw(content);
     EXPECT_TRUE(Renderer.EPS().starts_with("%!PS-Adobe-3.0 EPSF"));
     EXPECT_TRUE(Contains(Renderer.EPS(), "1 0 0 rg") && Contains(Renderer.EPS(), " 5 ")) << Renderer.EPS();
+
+    // A file has no layers to fade a group on, so the group's objects are faded one by one, however the group sets
+    // its own alpha, and none is lost.
+    DefineStream(1,
+                 "/Subtype /Form /Group << /S /Transparency >> /Resources << /ExtGState << /Opaque << /ca 1 >> >> >>",
+                 "/Opaque gs " + content);
+    Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
+    Draw("/G gs /X Do");
+    EXPECT_TRUE(Contains(Renderer.EPS(), " l f") && !Contains(Renderer.EPS(), "1 0 0 rg")) << Renderer.EPS();
 }
 
 TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
@@ -317,19 +380,6 @@ struct GatheredBands {
     }
 };
 
-/// The first pixel that differs, for a message; none when the two are the same.
-std::optional<TPoint> FirstDifference(const platform::TBitmap& drawn, const platform::TBitmap& whole) {
-    if (drawn.Width() != whole.Width() || drawn.Height() != whole.Height()) return TPoint{-1, -1};
-    for (int y = 0; y < whole.Height(); ++y) {
-        for (int x = 0; x < whole.Width(); ++x) {
-            if (platform::WithAlpha(drawn.Pixel(x, y), 0) != platform::WithAlpha(whole.Pixel(x, y), 0)) {
-                return TPoint{x, y};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // One sampled function shared by shadings over two domains, drawn with the stops kept from an earlier page and
 // without: the kept stops of one domain must not serve the other, nor those of another function at the same domain.
 TEST_F(Rendering, ShadingsDrawnWithKeptStopsLookAsSampledAnew) {
@@ -453,10 +503,15 @@ TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
         "1 0 0 rg 5 5 m 55 20 l 30 48 l f 0 0 1 rg 20 2 30 40 re f /Inner Do");
     DefineStream(2, "/Subtype /Form /BBox [0 0 60 50] /Group << /S /Transparency >>", "0 1 0 rg 0 20 60 8 re f");
     Resources = "/XObject << /Group 1 0 R >> /ExtGState << /Faded << /ca 0.5 /CA 0.5 >> /Darker << /BM /Multiply >> >>";
-    ExpectSameInBands(
-        "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
-        "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
-        {1, 9, 64, 100});
+    for (const bool cairo : {false, true}) {
+        SCOPED_TRACE(cairo ? "cairo" : "gdi+");
+        Renderer.Destination = cairo ? rdCairoBitmap : rdBitmap;
+        Renderer.SetCairoTarget(cairo ? "cairo.dll" : "");
+        ExpectSameInBands(
+            "0.8 0.8 0.2 rg 0 0 60 50 re f q /Faded gs /Group Do Q q /Darker gs 0.5 g 10 10 40 30 re f /Faded gs "
+            "/Group Do Q q 10 5 m 50 45 l 10 45 l h W n /Faded gs /Group Do Q",
+            {1, 9, 64, 100});
+    }
 }
 
 TEST_F(Bands, AFaultyPageSaysWhatTheWholeOneSays) {

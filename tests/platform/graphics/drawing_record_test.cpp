@@ -184,7 +184,8 @@ TEST(DrawingRecord, CountsEachSharedPictureAndTileOnce) {
                      true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        DrawingRecord record({10, 10}, 3000);
+        // Room for the picture and the five calls that show it, but not for a second picture.
+        DrawingRecord record({10, 10}, 3300);
         Graphics recording(&record);
         c.Draw(recording);
         EXPECT_EQ(record.IsOverflowing(), c.Overflows);
