@@ -158,18 +158,38 @@ TColor TPDFDeviceNColorSpace::GetColor(std::span<const double> tints, bool fast)
 
 void TPDFIndexedColorSpace::LoadFromArray(const TPDFArray& source) {
     FBaseColorSpace = source.Count() > 3 ? PlainSpaceName(source.Get(1)) : "";
+    FSeparationBase.reset();
+    FDeviceNBase.reset();
+    // Inks are a base as good as any other: a table of tints is how a spot colour's shades are often kept.
+    if (const auto* base = ResolveAs<TPDFArray>(source.Get(1)); base != nullptr && FInkManager != nullptr) {
+        if (FBaseColorSpace == "Separation") {
+            FSeparationBase = std::make_unique<TPDFSeparationColorSpace>(*FInkManager);
+            FSeparationBase->LoadFromArray(*base);
+        } else if (FBaseColorSpace == "DeviceN") {
+            FDeviceNBase = std::make_unique<TPDFDeviceNColorSpace>(*FInkManager);
+            FDeviceNBase->LoadFromArray(*base);
+        }
+    }
     FHiVal = source.IntAt(2);
     const auto* table = source.Get<TPDFStream>(3);
     FColorTable = table ? table->GetDecodedStream() : std::string(StringOf(source.Get(3)));
 }
 
-TColor TPDFIndexedColorSpace::GetColor(uint8_t index, const TPDFColorManager& manager) const {
-    const size_t size = ComponentsOf(FBaseColorSpace);
+size_t TPDFIndexedColorSpace::EntrySize() const {
+    if (FSeparationBase) return 1;
+    if (FDeviceNBase) return static_cast<size_t>(std::max(FDeviceNBase->ComponentCount(), 0));
+    return ComponentsOf(FBaseColorSpace);
+}
+
+TColor TPDFIndexedColorSpace::GetColor(uint8_t index, const TPDFColorManager& manager) {
+    const size_t size = EntrySize();
     ByteReader entry = ByteReader(FColorTable).SubClipped(std::min<int>(index, FHiVal) * size, size);
-    if (FHiVal < 0 || !entry.Has(size)) return kWhite;
-    std::array<double, 4> values{};
-    for (size_t i = 0; i < size; ++i) values[i] = entry.U8() / 255.0;
-    const std::optional<TPDFRGBColor> rgb = ToRgb(FBaseColorSpace, std::span(values).first(size), manager);
+    if (FHiVal < 0 || size == 0 || !entry.Has(size)) return kWhite;
+    std::vector<double> values(size);
+    for (double& value : values) value = entry.U8() / 255.0;
+    if (FSeparationBase) return FSeparationBase->GetColor(values[0]);
+    if (FDeviceNBase) return FDeviceNBase->GetColor(values);
+    const std::optional<TPDFRGBColor> rgb = ToRgb(FBaseColorSpace, values, manager);
     return rgb ? manager.RGB2Color(*rgb) : kWhite;
 }
 

@@ -134,16 +134,28 @@ private:
 
 class TPDFIndexedColorSpace {
 public:
+    /// A space made without a manager gives white over a Separation or DeviceN base.
+    TPDFIndexedColorSpace() = default;
+    /// The manager converts the inks of a Separation or DeviceN base; it must outlive the space.
+    explicit TPDFIndexedColorSpace(const TPDFColorManager& inkManager) : FInkManager(&inkManager) {}
+
     void LoadFromArray(const TPDFArray& source);
 
     const std::string& BaseColorSpace() const { return FBaseColorSpace; }
     int HiVal() const { return FHiVal; }
     const std::string& ColorTable() const { return FColorTable; }
 
-    /// White unless the base is grey, RGB or CMYK and the table holds the entry.
-    TColor GetColor(uint8_t index, const TPDFColorManager& manager) const;
+    /// White unless the base is grey, RGB, CMYK or (for a space made with a manager) inks, and the table holds the
+    /// entry. The bytes of an entry over inks are their tints, from 0 to 255; the base's tint transform may throw as
+    /// TPDFSeparationColorSpace::GetColor does.
+    TColor GetColor(uint8_t index, const TPDFColorManager& manager);
 
 private:
+    size_t EntrySize() const;
+
+    const TPDFColorManager* FInkManager = nullptr;
+    std::unique_ptr<TPDFSeparationColorSpace> FSeparationBase;
+    std::unique_ptr<TPDFDeviceNColorSpace> FDeviceNBase;
     std::string FBaseColorSpace;
     int FHiVal = 0;
     std::string FColorTable;

@@ -34,7 +34,7 @@ struct ColorMaker {
     TColor operator()(const TPDFLabColorSpace* space) const {
         return space->GetColor({Values[0], Values[1], Values[2]}, Manager);
     }
-    TColor operator()(const TPDFIndexedColorSpace* space) const {
+    TColor operator()(TPDFIndexedColorSpace* space) const {
         const double highest = std::clamp(space->HiVal(), 0, UINT8_MAX);
         return space->GetColor(static_cast<uint8_t>(Values[0] > 0 ? std::min(Values[0], highest) : 0), Manager);
     }
@@ -104,7 +104,7 @@ ContentColorSpace ColorSpaceCache::Build(TPDFArray& array, std::string_view name
     if (family == "Separation") return loaded(Make<TPDFSeparationColorSpace>(FManager), name);
     if (family == "DeviceN") return loaded(Make<TPDFDeviceNColorSpace>(FManager), name);
     if (family == "Lab") return loaded(Make<TPDFLabColorSpace>());
-    if (family == "Indexed") return loaded(Make<TPDFIndexedColorSpace>());
+    if (family == "Indexed") return loaded(Make<TPDFIndexedColorSpace>(FManager));
     if (family == "CalGray") return DeviceGray;
     return PlainColorSpaceOf(PlainSpaceName(&array)).value_or(DeviceRGB);
 }

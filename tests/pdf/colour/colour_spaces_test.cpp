@@ -145,6 +145,33 @@ TEST_F(ColourSpaces, AnIndexStaysInsideItsTable) {
     EXPECT_EQ(PlainSpaceName(&profiled), "DeviceCMYK");
 }
 
+TEST_F(ColourSpaces, AnIndexCanNameTheTintsOfInks) {
+    // Gold goes from white to red and Silver from none to blue; each entry holds one byte for each ink.
+    const std::string gold = "<</FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0]>>";
+    const std::string both = "1 0 R";
+    store.OnIndObjLookup = [&](int, int) {
+        return store.NewStreamWithDict("{exch pop 0 exch 0 exch}",
+                                       As<TPDFDictionary>(store.Decode("<</FunctionType 4 /Domain [0 1 0 1] "
+                                                                       "/Range [0 1 0 1 0 1]>>")));
+    };
+    const std::tuple<std::string, uint8_t, TColor> cases[] = {
+        {"[/Separation /Gold /DeviceRGB " + gold + "] 2 <00 FF 80>", 1, 0x0000FF},
+        {"[/Separation /Gold /DeviceRGB " + gold + "] 2 <00 FF 80>", 0, 0xFFFFFF},
+        {"[/Separation /Gold /DeviceRGB " + gold + "] 2 <00 FF 80>", 9, 0x7F7FFF},
+        {"[/DeviceN [/Gold] /DeviceRGB " + gold + "] 1 <00 FF>", 1, 0x0000FF},
+        {"[/DeviceN [/Gold /Silver] /DeviceRGB " + both + "] 1 <FF00 00FF>", 1, 0xFF0000},
+        {"[/DeviceN [/Gold /Silver] /DeviceRGB " + both + "] 1 <FF00 00>", 1, 0xFFFFFF},
+    };
+    for (const auto& [rest, index, colour] : cases) {
+        TPDFIndexedColorSpace space(manager);
+        space.LoadFromArray(Array("/Indexed " + rest));
+        EXPECT_EQ(space.GetColor(index, manager), colour) << rest << " at " << int(index);
+    }
+    TPDFIndexedColorSpace withoutInks;
+    withoutInks.LoadFromArray(Array("/Indexed [/Separation /Gold /DeviceRGB " + gold + "] 0 <FF>"));
+    EXPECT_EQ(withoutInks.GetColor(0, manager), 0xFFFFFFU);
+}
+
 TEST_F(ColourSpaces, LabKeepsToItsRange) {
     TPDFLabColorSpace space;
     space.LoadFromArray(Array("/Lab <</WhitePoint [.9505 1 1.089] /Range [0 0 -10 30]>>"));

@@ -25,7 +25,8 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         "/DeviceRGB 1 <FF000000FF00>]"
         "/Spot#20Ink [/Separation /Gold /DeviceRGB " +
         RedToBlue + "] /Inks [/DeviceN [/Gold] /DeviceRGB " + RedToBlue +
-        "] /Lab [/Lab <</WhitePoint [0.9505 1 1.089]>>]>>";
+        "] /Lab [/Lab <</WhitePoint [0.9505 1 1.089]>>] /InkTable [/Indexed [/Separation /Gold /DeviceRGB " +
+        RedToBlue + "] 1 <FF00>] /InksTable [/Indexed [/DeviceN [/Gold] /DeviceRGB " + RedToBlue + "] 1 <FF00>]>>";
     const std::vector<RowCase> cases{
         {"1 0 0 rg", "R"},
         {"1 0 0 rg 7 g", "."},
@@ -43,6 +44,9 @@ TEST_F(ContentColours, OperandsMakeAColourInTheChosenSpace) {
         {"/Missing cs 0 1 0 sc", "G"},
         {"/Table cs 0.9 sc", "R"},
         {"/Table cs 256 sc", "G"},
+        {"/InkTable cs 0 sc", "B"},
+        {"/InkTable cs 1 sc", "R"},
+        {"/InksTable cs 0 scn", "B"},
         {"/Spot#20Ink cs 1 scn", "B"},
         {"/Inks cs 0 scn", "R"},
         {"1 g /Lab cs 0 0 0 sc", "#"},
