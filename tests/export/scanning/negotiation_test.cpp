@@ -64,7 +64,8 @@ TEST(Negotiation, RefusesALineThatCannotBeRead) {
         {"7,F,300 dpi", "a value of type F is a number"},
     };
     for (const auto& [line, reason] : cases) {
-        EXPECT_EQ(testing::ErrorOf([&] { StoreScanParameterText("Title\n7,I,1\r\n" + line + "\n7,I,2"); }),
+        const std::string text = "Title\n7,I,1\r\n" + line + "\n7,I,2";
+        EXPECT_EQ(testing::ErrorOf([&] { StoreScanParameterText(text); }),
                   "Invalid scan parameter on line 3: \"" + line + "\" (" + reason + ")");
     }
 }
