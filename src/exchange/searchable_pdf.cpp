@@ -562,9 +562,11 @@ void DrawWords(TVavezUZO& pdf, HiddenTextFonts& fonts, const std::vector<Word>& 
     };
     for (size_t i = 0; i < words.size(); ++i) {
         const Word& word = words[i];
-        // A word as high as the page is made a little smaller, so that its lines stay on the page all the same.
-        const double wordSize =
-            std::min(std::abs(word.Height), (pageHeight - 2 * kBaselineUncertainty) / (1 + 2 * kLinesUncertainty));
+        // A word as high as the page is made a little smaller, so that its lines stay on the page all the same. A box
+        // without height is drawn at a point, as a font takes no smaller size, and is kept on the page at that size.
+        constexpr double kSizeOfNoHeight = 1;
+        const double wordSize = std::min(word.Height != 0 ? std::abs(word.Height) : kSizeOfNoHeight,
+                                         (pageHeight - 2 * kBaselineUncertainty) / (1 + 2 * kLinesUncertainty));
         // A reader measures a standard font by the face that stands in for it, whose lines may reach beyond the box by
         // near a third of its height, and drops a character that reaches beyond the top or bottom of the page. So near
         // those edges a word is written in an embedded face, whose lines the file gives to fit the box.

@@ -347,14 +347,15 @@ TEST_P(WordsInAnyScript, OfRightToLeftScriptsAreReadInTheirOrder) {
 
 // Some of MuPDF's readers drop each character whose box reaches beyond the page by a hair, as a rounded scaling, or a
 // descent or advance that the file gives rounded, may make it. The page is 936 x 144 points; "Far" takes a scaling of
-// 250% and ends in a glyph whose advance the program gives a little wider than the file.
+// 250% and ends in a glyph whose advance the program gives a little wider than the file; "Flat", whose box has no
+// height, is drawn at the smallest size a font takes, and must keep to the page at that size.
 TEST_P(WordsInAnyScript, AtEveryEdgeStayOnThePage) {
     const struct {
         std::string Text;
         int X, Y, Width, Height;
     } words[] = {{"Top", 20, 0, 100, 30},        {"Edge", 140, 3, 100, 30},     {"Low", 20, 100, 100, 30},
                  {"Right", 1150, 60, 150, 40},   {"Bottom", 300, 150, 200, 50}, {"gjpqy", 520, 160, 150, 40},
-                 {"Corner", 1100, 145, 200, 55}, {"Far", 1150, 5, 150, 42}};
+                 {"Corner", 1100, 145, 200, 55}, {"Far", 1150, 5, 150, 42},     {"Flat", 700, 200, 60, 0}};
     std::string xml;
     size_t letters = 0;
     for (const auto& [text, x, y, width, height] : words) {
