@@ -477,6 +477,31 @@ TEST(DrawingCanvas, FadesAGroupAsAWholeInTheGdiPlusModel) {
     EXPECT_EQ(whole.Drawn(), Sketch{"##.."});
 }
 
+// Each layer costs its pixels to make and to lay over the page. Thousands of groups that each reach across the page
+// make layers for a bounded number of pages, and the rest are drawn straight on it; as many groups of a row each,
+// whose layers together hold a few pages, are all drawn as wholes.
+TEST(DrawingCanvas, BoundsThePixelsOfTheLayersOfAPage) {
+    const auto groupsDrawnWhole = [](int rowsEach) {
+        Page page(50, 100);
+        const ClipRegion whole = page.Canvas.GetCurrentClipRegion();
+        int made = 0;
+        for (int i = 0; i < 2000; ++i) {
+            page.Canvas.SetClippingRegion(whole);
+            const int top = i % 100;
+            page.Canvas.BeginPath();
+            page.Canvas.DrawShape(Box(0, top, 50, std::min(top + rowsEach, 100)), kIdentityXForm);
+            page.Canvas.SetClippingPath(pfWinding);
+            page.Canvas.NullPath();
+            if (!page.Canvas.BeginGroup()) continue;
+            ++made;
+            page.Canvas.EndGroup(0.5, TPDFBlendMode::bmNormal);
+        }
+        return made;
+    };
+    EXPECT_EQ(groupsDrawnWhole(1), 2000);
+    EXPECT_LE(groupsDrawnWhole(100), 100);
+}
+
 // A quadratic curve becomes the cubic of the same shape, from where the last segment ended as it was given. The GDI
 // model then rounds the cubic's three points, halves to the even neighbour, as it does those of any cubic.
 TEST(DrawingCanvas, TurnsQuadraticCurvesIntoCubicOnes) {
