@@ -102,7 +102,8 @@ TEST(DrawingCanvas, ScalesStrokesAndNeverDrawsThemThinnerThanAPixel) {
 }
 
 // The pen is round in user space. A page transform that stretches one way more than another makes it an ellipse on
-// the device, and so do a skew and a turn of such a transform; the dashes are measured in user space too.
+// the device, and so do a skew and a turn of such a transform; the dashes are measured in user space too. An ellipse
+// thinner than a pixel across is widened to a pixel there, and stays as wide as it was along.
 TEST(DrawingCanvas, StrokesWithThePenThatTheTransformShapes) {
     // The ink that crosses a line through the middle of the left side of the square, and through its top side.
     const auto sides = [](const TBitmap& page) {
@@ -132,6 +133,11 @@ TEST(DrawingCanvas, StrokesWithThePenThatTheTransformShapes) {
         {"tall", Scaling(1, 4), 2, 8},
         {"wide and turned", {0, 4, -1, 0, 0, 0}, 2, 8},
         {"skewed", {1, 0, 1, 1, 0, 0}, 2 * std::sqrt(2.0), 2},
+        // No line is thinner than a pixel, and the pen is widened only across, where it would be.
+        {"wide and thin", Scaling(4, 0.25), 8, 1},
+        {"tall and thin", Scaling(0.25, 4), 1, 8},
+        {"wide, thin and turned", {0, 4, -0.25, 0, 0, 0}, 1, 8},
+        {"thin both ways", Scaling(0.4, 0.1), 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
