@@ -231,13 +231,16 @@ void DEZORoredez::Stroke() {
 
 // The pen is round in user space, and so an ellipse on the device wherever the transform stretches one way more than
 // another. Where its two widths differ by too little to change a grey level, the pen is drawn round, as wide as the
-// transform stretches the x axis, and at least a pixel. So is a pen that would be thinner than a pixel in some
-// direction: no line is drawn thinner than that, and an ellipse widened there would no longer measure its dashes in
-// user space.
+// transform stretches the x axis, and at least a pixel. No line is drawn thinner than a pixel: an ellipse thinner
+// than that across is widened there to a pixel, and one thinner than that both ways is a round pen of a pixel. A
+// dashed pen is not widened, since the ellipse measures its dashes in user space and a widened one would measure
+// them longer; it is drawn round, as an even one.
 platform::Pen DEZORoredez::MakePen() const {
     const platform::Stretches stretches = platform::StretchesOf(FCurrentXForm);
+    const bool isThin = !(FLineWidth * stretches.Least >= 1);
     const bool isRound = FLineWidth * (stretches.Most - stretches.Least) < kRoundEnough ||
-                         !(FLineWidth * stretches.Least >= 1) || !platform::Inverse(FCurrentXForm);
+                         !platform::Inverse(FCurrentXForm) ||
+                         (isThin && (!FLineDashArray.empty() || !(FLineWidth * stretches.Most >= 1)));
     const double scale = isRound ? std::hypot(FCurrentXForm.eM11, FCurrentXForm.eM12) : 1;
     platform::Pen pen;
     pen.Width = isRound ? std::max(1.0, FLineWidth * scale) : FLineWidth;
@@ -246,7 +249,7 @@ platform::Pen DEZORoredez::MakePen() const {
     pen.MiterLimit = FMiterLimit;
     for (const double length : FLineDashArray) pen.Dashes.push_back(length * scale);
     pen.DashOffset = FLineDashPhase * scale;
-    if (!isRound) pen.Shape = {FCurrentXForm.eM11, FCurrentXForm.eM12, FCurrentXForm.eM21, FCurrentXForm.eM22, 0, 0};
+    if (!isRound) pen.Shape = platform::StretchedToAtLeast(FCurrentXForm, 1 / FLineWidth);
     return pen;
 }
 

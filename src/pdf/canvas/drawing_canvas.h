@@ -193,10 +193,11 @@ public:
 
     /// What is drawn from here to `EndGroup` reaches the surface as a whole, at the opacity that `EndGroup` is given,
     /// and in the Cairo model in its blend mode too; the group starts with the clip in force. The GDI+ model groups on
-    /// a surface of pixels, while its layers hold no more pixels than the surface, and leaves out knockout groups,
-    /// whose objects each replace what the group drew before them: a layer that lays them over each other shows more
-    /// of the seams between abutting shapes than drawing them straight on the surface does. False where the canvas
-    /// does not group: then everything goes straight to the surface, and no `EndGroup` may follow.
+    /// a surface of pixels, while its layers hold no more pixels than the surface at once, and than a few dozen
+    /// surfaces over the model's drawing, and leaves out knockout groups, whose objects each replace what the group
+    /// drew before them: a layer that lays them over each other shows more of the seams between abutting shapes than
+    /// drawing them straight on the surface does. False where the canvas does not group: then everything goes straight
+    /// to the surface, and no `EndGroup` may follow.
     bool BeginGroup(bool knockout = false);
     void EndGroup(double alpha, TPDFBlendMode blendMode);
 
@@ -291,6 +292,7 @@ private:
     std::shared_ptr<platform::Graphics> FGraphics;
     std::vector<std::shared_ptr<platform::Graphics>> FGroupParents;  ///< GDI+ model: the surfaces under its groups
     int64_t FGroupPixels = 0;                                        ///< held by the layers of those groups
+    int64_t FGroupPixelsMade = 0;                                    ///< by all layers made since the model began
     std::optional<CairoLayers> FLayers;
     std::optional<Html5Writer> FHtml5;
     std::optional<platform::Handle> FTargetDC;

@@ -30,6 +30,11 @@ constexpr QualityModes kFastestModes{SmoothingMode::None, InterpolationMode::Def
 /// straight on the surface. Groups rarely cover their page, and more rarely nest in one that does.
 constexpr int64_t kGroupSurfaces = 1;
 
+/// Making a layer and laying it over the page cost its pixels, so the layers of one page together hold no more than
+/// this many surfaces, and later groups are drawn straight on the page. A page of thousands of groups that each reach
+/// across it would cost as many pages; one of thousands of small groups stays well within it.
+constexpr int64_t kGroupSurfacesPerPage = 32;
+
 /// Overrides the modes with those that the settings name. The library refuses a number that is no mode.
 void ApplyExplicitModes(const TEngineGDIPlus& api, platform::Graphics& graphics, const TGDIPlusSettings& settings) {
     if (const int mode = settings.SmoothingMode; mode > 0) api.GdipSetSmoothingMode(graphics, SmoothingMode{mode});
@@ -56,6 +61,7 @@ void DEZORoredez::LeaveModel() {
     FGraphics.reset();
     FGroupParents.clear();
     FGroupPixels = 0;
+    FGroupPixelsMade = 0;
 }
 
 void DEZORoredez::UseGDIModel(const DrawingTarget& target) {
@@ -160,13 +166,18 @@ bool DEZORoredez::BeginGroup(bool knockout) {
     const platform::TBitmap& surface = (FGroupParents.empty() ? FGraphics : FGroupParents.front())->Surface();
     const int64_t surfacePixels = int64_t{surface.Width()} * surface.Height();
     const int64_t rows = std::max(HalfOpenHeight(FGraphics->CurrentClip().Bounds), 1);
-    if (FGroupPixels + rows * surface.Width() > kGroupSurfaces * surfacePixels) return false;
+    const int64_t pixels = rows * surface.Width();
+    if (FGroupPixels + pixels > kGroupSurfaces * surfacePixels ||
+        FGroupPixelsMade + pixels > kGroupSurfacesPerPage * surfacePixels) {
+        return false;
+    }
 
     std::shared_ptr<platform::Graphics> layer = FGraphics->NewLayer(platform::Graphics::LayerRows::WithinClip);
     layer->Quality = FGraphics->Quality;
     layer->Compositing = FGraphics->Compositing;
     layer->SetClip(FGraphics->CurrentClip());
     FGroupPixels += int64_t{layer->Surface().Width()} * layer->Surface().Height();
+    FGroupPixelsMade += int64_t{layer->Surface().Width()} * layer->Surface().Height();
     FGroupParents.push_back(std::exchange(FGraphics, std::move(layer)));
     return true;
 }

@@ -26,6 +26,31 @@ Stretches StretchesOf(const Matrix& matrix) {
     return {keeping + mirroring, std::abs(keeping - mirroring)};
 }
 
+// The direction that the matrix shrinks most is the eigenvector of the least eigenvalue of M times its transpose,
+// whose square root is the least stretch. Lengths along it grow by the factor that brings that stretch to `least`.
+Matrix StretchedToAtLeast(const Matrix& matrix, double least) {
+    const Matrix linear{matrix.eM11, matrix.eM12, matrix.eM21, matrix.eM22, 0, 0};
+    const double shortest = StretchesOf(linear).Least;
+    if (!(shortest < least) || !(shortest > 0)) return linear;
+    const double xx = matrix.eM11 * matrix.eM11 + matrix.eM12 * matrix.eM12;
+    const double xy = matrix.eM11 * matrix.eM21 + matrix.eM12 * matrix.eM22;
+    const double yy = matrix.eM21 * matrix.eM21 + matrix.eM22 * matrix.eM22;
+    const double eigenvalue = shortest * shortest;
+    // Either row of M Mt less the eigenvalue is across the eigenvector; the longer one is the better measured.
+    PointF across = std::hypot(xx - eigenvalue, xy) >= std::hypot(xy, yy - eigenvalue) ? PointF{xx - eigenvalue, xy}
+                                                                                       : PointF{xy, yy - eigenvalue};
+    const double length = std::hypot(across.X, across.Y);
+    const PointF along = length > 0 ? PointF{-across.Y / length, across.X / length} : PointF{0, 1};
+    const double grow = least / shortest - 1;
+    const Matrix stretch{1 + grow * along.X * along.X,
+                         grow * along.X * along.Y,
+                         grow * along.X * along.Y,
+                         1 + grow * along.Y * along.Y,
+                         0,
+                         0};
+    return stretch * linear;
+}
+
 BoxF BoundsOf(std::span<const PointF> points) {
     if (points.empty()) return {};
     BoxF box{points[0].X, points[0].Y, points[0].X, points[0].Y};

@@ -89,6 +89,10 @@ struct Stretches {
 };
 Stretches StretchesOf(const Matrix& matrix);
 
+/// The linear part of the matrix, first stretched in the direction that it shrinks most, so that it shrinks no unit
+/// length below `least`; in the direction across that one it stays as it was. The matrix must be invertible.
+Matrix StretchedToAtLeast(const Matrix& matrix, double least);
+
 /// The smallest box around the points; all zeros for none.
 BoxF BoundsOf(std::span<const PointF> points);
 

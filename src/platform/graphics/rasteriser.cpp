@@ -141,7 +141,8 @@ public:
     }
 
     // Cairo keeps the path on the device as it is traced, and measures the pen in the space of the matrix in force
-    // when it strokes: so the path is traced as ever, and the pen's shape set only then.
+    // when it strokes: so the path is traced as ever, and the pen's shape added only then, over the context's own
+    // matrix, which for a file turns pixels into points.
     void Stroke(const Path& path, const Pen& pen) {
         const double most = StretchesOf(pen.Shape).Most;
         cairo_set_line_width(Context(), std::min(pen.Width, kMargin / most));
@@ -157,7 +158,7 @@ public:
         if (pen.Shape != kIdentityMatrix) {
             cairo_matrix_t shape;
             cairo_matrix_init(&shape, pen.Shape.eM11, pen.Shape.eM12, pen.Shape.eM21, pen.Shape.eM22, 0, 0);
-            cairo_set_matrix(Context(), &shape);
+            cairo_transform(Context(), &shape);
         }
         cairo_stroke(Context());
     }

@@ -102,7 +102,8 @@ TEST(DrawingCanvas, ScalesStrokesAndNeverDrawsThemThinnerThanAPixel) {
 }
 
 // The pen is round in user space. A page transform that stretches one way more than another makes it an ellipse on
-// the device, and so do a skew and a turn of such a transform; the dashes are measured in user space too.
+// the device, and so do a skew and a turn of such a transform; the dashes are measured in user space too. An ellipse
+// thinner than a pixel across is widened to a pixel there, and stays as wide as it was along.
 TEST(DrawingCanvas, StrokesWithThePenThatTheTransformShapes) {
     // The ink that crosses a line through the middle of the left side of the square, and through its top side.
     const auto sides = [](const TBitmap& page) {
@@ -132,6 +133,11 @@ TEST(DrawingCanvas, StrokesWithThePenThatTheTransformShapes) {
         {"tall", Scaling(1, 4), 2, 8},
         {"wide and turned", {0, 4, -1, 0, 0, 0}, 2, 8},
         {"skewed", {1, 0, 1, 1, 0, 0}, 2 * std::sqrt(2.0), 2},
+        // No line is thinner than a pixel, and the pen is widened only across, where it would be.
+        {"wide and thin", Scaling(4, 0.25), 8, 1},
+        {"tall and thin", Scaling(0.25, 4), 1, 8},
+        {"wide, thin and turned", {0, 4, -0.25, 0, 0, 0}, 1, 8},
+        {"thin both ways", Scaling(0.4, 0.1), 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -475,6 +481,31 @@ TEST(DrawingCanvas, FadesAGroupAsAWholeInTheGdiPlusModel) {
     whole.FillBox(0, 2, kBlack);
     whole.Canvas.EndGroup(1, TPDFBlendMode::bmNormal);
     EXPECT_EQ(whole.Drawn(), Sketch{"##.."});
+}
+
+// Each layer costs its pixels to make and to lay over the page. Thousands of groups that each reach across the page
+// make layers for a bounded number of pages, and the rest are drawn straight on it; as many groups of a row each,
+// whose layers together hold a few pages, are all drawn as wholes.
+TEST(DrawingCanvas, BoundsThePixelsOfTheLayersOfAPage) {
+    const auto groupsDrawnWhole = [](int rowsEach) {
+        Page page(50, 100);
+        const ClipRegion whole = page.Canvas.GetCurrentClipRegion();
+        int made = 0;
+        for (int i = 0; i < 2000; ++i) {
+            page.Canvas.SetClippingRegion(whole);
+            const int top = i % 100;
+            page.Canvas.BeginPath();
+            page.Canvas.DrawShape(Box(0, top, 50, std::min(top + rowsEach, 100)), kIdentityXForm);
+            page.Canvas.SetClippingPath(pfWinding);
+            page.Canvas.NullPath();
+            if (!page.Canvas.BeginGroup()) continue;
+            ++made;
+            page.Canvas.EndGroup(0.5, TPDFBlendMode::bmNormal);
+        }
+        return made;
+    };
+    EXPECT_EQ(groupsDrawnWhole(1), 2000);
+    EXPECT_LE(groupsDrawnWhole(100), 100);
 }
 
 // A quadratic curve becomes the cubic of the same shape, from where the last segment ended as it was given. The GDI

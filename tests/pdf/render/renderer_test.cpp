@@ -1,4 +1,7 @@
+#include <cmath>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 #include "pdf/images/jbig2/jbig2_decoder.h"
 #include "pdf/images/jbig2/jbig2_encoder.h"
@@ -213,6 +216,35 @@ TEST_F(Rendering, WritesScriptsAndOutlines) {
     Resources = "/XObject << /X 1 0 R >> /ExtGState << /G << /ca .5 >> >>";
     Draw("/G gs /X Do");
     EXPECT_TRUE(Contains(Renderer.EPS(), " l f") && !Contains(Renderer.EPS(), "1 0 0 rg")) << Renderer.EPS();
+}
+
+// A file measures in points what the page measures in pixels, and a pen that the page transform shapes keeps that
+// measure: the width and the matrix written before each stroke give its reach across and down, in points.
+TEST_F(Rendering, WritesStrokesWithThePenOfTheUserSpace) {
+    Renderer.Destination = rdEPS;
+    Width = Height = 20;
+    struct Case {
+        const char* Transform;
+        double Across, Down;
+    };
+    const Case cases[] = {{"1 0 0 1", 2, 2}, {"4 0 0 1", 8, 2}, {"1 0 0 3", 2, 6}};
+    for (const double dpi : {72.0, 144.0, 300.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Transform) + " cm at " + std::to_string(dpi) + " dpi");
+            Renderer.DPI = dpi;
+            Draw("q " + std::string(c.Transform) + " 0 0 cm 2 w 1 2 m 4 3 l S Q");
+            const std::string& eps = Renderer.EPS();
+            std::smatch stroke;
+            ASSERT_TRUE(std::regex_search(eps, stroke, std::regex(R"(([\d.]+) w\n[^]*?q ([-\d. ]+) cm\n.* S Q)")))
+                << eps;
+            std::istringstream matrix(stroke[2].str());
+            double a = 0, b = 0, cc = 0, d = 0;
+            matrix >> a >> b >> cc >> d;
+            const double width = std::stod(stroke[1].str());
+            EXPECT_NEAR(width * std::hypot(a, cc), c.Across, 0.01) << eps;
+            EXPECT_NEAR(width * std::hypot(b, d), c.Down, 0.01) << eps;
+        }
+    }
 }
 
 TEST_F(Rendering, GivesAllTheJBIG2ImagesOfAPageOneAllowance) {
