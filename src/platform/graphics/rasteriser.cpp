@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 
@@ -108,12 +109,17 @@ bool CanDash(const Pen& pen, const Path& path) {
 class Rasteriser::Pane {
 public:
     /// `newContext` gives a context whose origin is the corner of the area. Only the rows `held` of it may be drawn on.
+    /// Paths are cut to a margin around `cutTo`, which holds the area.
+    Pane(std::function<cairo_t*()> newContext, const TRect& area, const TRect& held, const TRect& cutTo)
+        : FNewContext(std::move(newContext)), FArea(area), FHeld(held), FCutTo(cutTo) {}
     Pane(std::function<cairo_t*()> newContext, const TRect& area, const TRect& held)
-        : FNewContext(std::move(newContext)), FArea(area), FHeld(held) {}
+        : Pane(std::move(newContext), area, held, area) {}
     Pane(std::function<cairo_t*()> newContext, const TRect& area) : Pane(std::move(newContext), area, area) {}
 
     /// The part that may be drawn on.
     const TRect& Area() const { return FHeld; }
+    /// The whole area, of which the context is given the rows that it holds.
+    const TRect& Whole() const { return FArea; }
 
     /// Readies the pane for one drawing within `visible`; `End` must follow.
     void Begin(const TRect& visible, bool clipsToVisible, const Ink& ink, const Rendering& rendering) {
@@ -196,7 +202,7 @@ private:
     }
 
     void Trace(const Path& path, PathUse use) {
-        const BoxF range = ToBox(FArea).Widened(kMargin);
+        const BoxF range = ToBox(FCutTo).Widened(kMargin);
         if (Encloses(TouchedPixels(range), TouchedPixels(path.Bounds()))) return TraceWithinRange(path);
         TraceWithinRange(CutToBox(path, range, use));
     }
@@ -217,6 +223,7 @@ private:
     std::function<cairo_t*()> FNewContext;
     TRect FArea;  ///< the same on every band, so that Cairo is given the same coordinates
     TRect FHeld;
+    TRect FCutTo;
     std::unique_ptr<cairo_t, Release> FContext;
     std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
 };
@@ -256,16 +263,66 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
         // A band draws the coverage of the whole, where its rows are, and blends its own rows.
         const TRect whole = rendering.Extent ? Intersection(*rendering.Extent, *rendering.Reach) : area;
         if (static_cast<int64_t>(HalfOpenWidth(whole)) * HalfOpenHeight(whole) <= kLargestScratch) {
-            return BlendCoverage(whole, area, clips ? bounds : area, ink.Colour, rendering, draw);
+            // Clipped as on the whole surface: a band's own rows would cut the shape where the whole does not.
+            const TRect wholeBounds = rendering.Extent ? *rendering.Extent : bounds;
+            const TRect clip = Encloses(wholeBounds, *rendering.Reach) ? whole : wholeBounds;
+            return BlendCoverage(whole, area, clip, ink.Colour, rendering, draw);
         }
     }
     for (const auto& pane : FPanes) {
         const TRect visible = Intersection(bounds, pane->Area());
         if (IsEmptyHalfOpen(visible)) continue;
+        if (DrawsAsOnTheWholeSurface(*pane, visible, ink, rendering, draw)) continue;
         pane->Begin(visible, clips, ink, rendering);
         const ScopeExit end([&] { pane->End(); });
         draw(*pane);
     }
+}
+
+// Cairo's coverage of a path that a clip cuts can differ by a level, in the first rows below the cut, from that of the
+// same path drawn whole, where edges that run over each other meet in another order. A band's rows cut every path
+// that crosses its top, so a drawing in a plain colour that reaches above the band is drawn on a scratch surface from
+// where the whole surface would cut it down to the band's last row, holding the band's pixels, under the clip that
+// the whole surface would have; then the band's rows are copied back.
+template <class Drawing>
+bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink,
+                                          const Rendering& rendering, Drawing draw) {
+    if (!FTarget || ink.Pixels || !rendering.Reach || !rendering.Extent) return false;
+    const TRect& whole = pane.Whole();
+    const TRect wholeVisible = Intersection(*rendering.Extent, whole);
+    TRect area = Intersection(wholeVisible, *rendering.Reach);
+    if (area.Top >= pane.Area().Top) return false;
+    area.Bottom = std::min(area.Bottom, pane.Area().Bottom);
+    const int width = HalfOpenWidth(area);
+    const int height = HalfOpenHeight(area);
+    if (static_cast<int64_t>(width) * height > kLargestBandScratch) return false;
+
+    const cairo_format_t format = FormatOf(*FTarget);
+    const int stride = cairo_format_stride_for_width(format, width);
+    const size_t pixelBytes = FTarget->BitsPerPixel() / 8;
+    FScratchBytes.assign(static_cast<size_t>(stride) * height, 0);
+    const auto scratchRow = [&](int y) { return FScratchBytes.data() + static_cast<size_t>(y - area.Top) * stride; };
+    const auto targetRow = [&](int y) { return FTarget->ScanLine(y - FFirstRow).data() + area.Left * pixelBytes; };
+    const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+    for (int y = pane.Area().Top; y < area.Bottom; ++y) std::memcpy(scratchRow(y), targetRow(y), rowBytes);
+    {
+        Pane scratch(
+            [&] {
+                const Surface surface(
+                    cairo_image_surface_create_for_data(FScratchBytes.data(), format, width, height, stride));
+                return cairo_create(surface.get());
+            },
+            area, area, whole);
+        const bool wholeClips = !Encloses(*rendering.Extent, *rendering.Reach) && wholeVisible != whole;
+        scratch.Begin(wholeVisible, wholeClips, ink, rendering);
+        const ScopeExit end([&] { scratch.End(); });
+        draw(scratch);
+    }
+    const TRect back = Intersection(visible, area);
+    const size_t skip = static_cast<size_t>(back.Left - area.Left) * pixelBytes;
+    const size_t backBytes = static_cast<size_t>(HalfOpenWidth(back)) * pixelBytes;
+    for (int y = back.Top; y < back.Bottom; ++y) std::memcpy(targetRow(y) + skip, scratchRow(y) + skip, backBytes);
+    return true;
 }
 
 bool Rasteriser::BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const {
