@@ -254,7 +254,8 @@ void Rasteriser::SpoolTo(PostScriptFile& file) {
 }
 
 template <class Drawing>
-void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {
+void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
+                             const std::optional<TRect>& measured) {
     const TRect bounds = ink.Pixels ? Intersection(rendering.Visible.Bounds, ink.Area) : rendering.Visible.Bounds;
     const bool clips = !rendering.Reach || !Encloses(bounds, *rendering.Reach);
     if (BlendsTranslucentColour(ink, rendering)) {
@@ -272,7 +273,7 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
     for (const auto& pane : FPanes) {
         const TRect visible = Intersection(bounds, pane->Area());
         if (IsEmptyHalfOpen(visible)) continue;
-        if (DrawsAsOnTheWholeSurface(*pane, visible, ink, rendering, draw)) continue;
+        if (DrawsAsOnTheWholeSurface(*pane, visible, ink, rendering, measured, draw)) continue;
         pane->Begin(visible, clips, ink, rendering);
         const ScopeExit end([&] { pane->End(); });
         draw(*pane);
@@ -280,19 +281,23 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
 }
 
 // Cairo's coverage of a path that a clip cuts can differ by a level, in the first rows below the cut, from that of the
-// same path drawn whole, where edges that run over each other meet in another order. A band's rows cut every path
-// that crosses its top, so a drawing in a plain colour that reaches above the band is drawn on a scratch surface from
-// where the whole surface would cut it down to the band's last row, holding the band's pixels, under the clip that
-// the whole surface would have; then the band's rows are copied back.
+// same path drawn whole, where edges that run over each other meet in another order; and a dashed stroke leaves out
+// the dashes beyond the clip, which turns the join where a closed path meets itself into caps. A band's rows cut every
+// path that crosses its top. So a drawing in a plain colour that reaches above the band, and to which the whole
+// surface would give Cairo no clip, is drawn unclipped on a scratch surface of all that Cairo takes it to reach within
+// the surface, holding the band's pixels in the band's rows; then the band's rows are copied back. A drawing that the
+// whole surface clips is left to the band's cut, as how Cairo clips depends on the surface's extent too.
 template <class Drawing>
 bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink,
-                                          const Rendering& rendering, Drawing draw) {
+                                          const Rendering& rendering, const std::optional<TRect>& measured,
+                                          Drawing draw) {
     if (!FTarget || ink.Pixels || !rendering.Reach || !rendering.Extent) return false;
-    const TRect& whole = pane.Whole();
-    const TRect wholeVisible = Intersection(*rendering.Extent, whole);
-    TRect area = Intersection(wholeVisible, *rendering.Reach);
+    // As on the whole surface, Cairo is given no clip: the drawing lies inside the clip, or the clip is the pane.
+    const TRect wholeVisible = Intersection(*rendering.Extent, pane.Whole());
+    if (!Encloses(*rendering.Extent, *rendering.Reach) && wholeVisible != pane.Whole()) return false;
+    const TRect area =
+        Intersection(wholeVisible, measured ? BoundingRect(*measured, *rendering.Reach) : *rendering.Reach);
     if (area.Top >= pane.Area().Top) return false;
-    area.Bottom = std::min(area.Bottom, pane.Area().Bottom);
     const int width = HalfOpenWidth(area);
     const int height = HalfOpenHeight(area);
     if (static_cast<int64_t>(width) * height > kLargestBandScratch) return false;
@@ -304,7 +309,8 @@ bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible
     const auto scratchRow = [&](int y) { return FScratchBytes.data() + static_cast<size_t>(y - area.Top) * stride; };
     const auto targetRow = [&](int y) { return FTarget->ScanLine(y - FFirstRow).data() + area.Left * pixelBytes; };
     const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
-    for (int y = pane.Area().Top; y < area.Bottom; ++y) std::memcpy(scratchRow(y), targetRow(y), rowBytes);
+    const int bandEnd = std::min(area.Bottom, pane.Area().Bottom);
+    for (int y = pane.Area().Top; y < bandEnd; ++y) std::memcpy(scratchRow(y), targetRow(y), rowBytes);
     {
         Pane scratch(
             [&] {
@@ -312,9 +318,8 @@ bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible
                     cairo_image_surface_create_for_data(FScratchBytes.data(), format, width, height, stride));
                 return cairo_create(surface.get());
             },
-            area, area, whole);
-        const bool wholeClips = !Encloses(*rendering.Extent, *rendering.Reach) && wholeVisible != whole;
-        scratch.Begin(wholeVisible, wholeClips, ink, rendering);
+            area, area, pane.Whole());
+        scratch.Begin(area, false, ink, rendering);
         const ScopeExit end([&] { scratch.End(); });
         draw(scratch);
     }
@@ -370,7 +375,13 @@ void Rasteriser::Fill(const Path& path, FillRule rule, const Ink& ink, const Ren
 }
 
 void Rasteriser::Stroke(const Path& path, const Pen& pen, const Ink& ink, const Rendering& rendering) {
-    DrawOnPanes(ink, rendering, [&](Pane& pane) { pane.Stroke(path, pen); });
+    // Cairo takes a stroke to reach as far as a miter at the limit could, wider than the caller's reach by a root of
+    // two, whatever its joins.
+    const double miterLimit = std::max(pen.MiterLimit, 1.0);
+    const TRect measured =
+        TouchedPixels(path.Bounds().Widened(std::min(pen.Width, kMargin) * miterLimit * M_SQRT2 + 1));
+    DrawOnPanes(
+        ink, rendering, [&](Pane& pane) { pane.Stroke(path, pen); }, measured);
 }
 
 }  // namespace quorio::platform

@@ -68,11 +68,13 @@ private:
     static constexpr int64_t kLargestBandScratch = int64_t{1} << 21;
 
     template <class Drawing>
-    void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
+    /// `measured`, when given, holds the pixels that Cairo takes the drawing to reach, beyond `rendering.Reach`.
+    void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
+                     const std::optional<TRect>& measured = std::nullopt);
     bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
     template <class Drawing>
     bool DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink, const Rendering& rendering,
-                                  Drawing draw);
+                                  const std::optional<TRect>& measured, Drawing draw);
     template <class Drawing>
     void BlendCoverage(const TRect& area, const TRect& painted, const TRect& clip, Argb colour,
                        const Rendering& rendering, Drawing draw);
