@@ -280,23 +280,23 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
     }
 }
 
-// Cairo's coverage of a path that a clip cuts can differ by a level, in the first rows below the cut, from that of the
-// same path drawn whole, where edges that run over each other meet in another order; and a dashed stroke leaves out
-// the dashes beyond the clip, which turns the join where a closed path meets itself into caps. A band's rows cut every
-// path that crosses its top. So a drawing in a plain colour that reaches above the band, and to which the whole
-// surface would give Cairo no clip, is drawn unclipped on a scratch surface of all that Cairo takes it to reach within
-// the surface, holding the band's pixels in the band's rows; then the band's rows are copied back. A drawing that the
-// whole surface clips is left to the band's cut, as how Cairo clips depends on the surface's extent too.
+// Cairo strokes a dash pattern knowing the clip: it leaves out the dashes beyond it, and where dashes run back over
+// others, or a closed path's last dash meets its first, the coverage in the rows just below a cut through the stroke
+// comes out a level or so from that of the stroke drawn uncut. (Undashed strokes and fills come out the same, cut or
+// not.) A band's rows cut every stroke that crosses its top. So a dashed stroke in a plain colour that reaches above
+// the band, and to which the whole surface would give Cairo no clip, is drawn unclipped on a scratch surface of all
+// that Cairo takes it to reach within the surface, holding the band's pixels in the band's rows; then the band's rows
+// are copied back. A stroke that the whole surface clips is left to the band's cut, as how Cairo clips depends on the
+// surface's extent too.
 template <class Drawing>
 bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink,
                                           const Rendering& rendering, const std::optional<TRect>& measured,
                                           Drawing draw) {
-    if (!FTarget || ink.Pixels || !rendering.Reach || !rendering.Extent) return false;
+    if (!measured || !FTarget || ink.Pixels || !rendering.Reach || !rendering.Extent) return false;
     // As on the whole surface, Cairo is given no clip: the drawing lies inside the clip, or the clip is the pane.
     const TRect wholeVisible = Intersection(*rendering.Extent, pane.Whole());
     if (!Encloses(*rendering.Extent, *rendering.Reach) && wholeVisible != pane.Whole()) return false;
-    const TRect area =
-        Intersection(wholeVisible, measured ? BoundingRect(*measured, *rendering.Reach) : *rendering.Reach);
+    const TRect area = Intersection(wholeVisible, BoundingRect(*measured, *rendering.Reach));
     if (area.Top >= pane.Area().Top) return false;
     const int width = HalfOpenWidth(area);
     const int height = HalfOpenHeight(area);
@@ -375,13 +375,14 @@ void Rasteriser::Fill(const Path& path, FillRule rule, const Ink& ink, const Ren
 }
 
 void Rasteriser::Stroke(const Path& path, const Pen& pen, const Ink& ink, const Rendering& rendering) {
+    const auto stroke = [&](Pane& pane) { pane.Stroke(path, pen); };
+    if (!CanDash(pen, path)) return DrawOnPanes(ink, rendering, stroke);
     // Cairo takes a stroke to reach as far as a miter at the limit could, wider than the caller's reach by a root of
     // two, whatever its joins.
     const double miterLimit = std::max(pen.MiterLimit, 1.0);
     const TRect measured =
         TouchedPixels(path.Bounds().Widened(std::min(pen.Width, kMargin) * miterLimit * M_SQRT2 + 1));
-    DrawOnPanes(
-        ink, rendering, [&](Pane& pane) { pane.Stroke(path, pen); }, measured);
+    DrawOnPanes(ink, rendering, stroke, measured);
 }
 
 }  // namespace quorio::platform

@@ -68,7 +68,7 @@ private:
     static constexpr int64_t kLargestBandScratch = int64_t{1} << 21;
 
     template <class Drawing>
-    /// `measured`, when given, holds the pixels that Cairo takes the drawing to reach, beyond `rendering.Reach`.
+    /// `measured`, given for a dashed stroke, holds the pixels that Cairo takes it to reach, beyond `rendering.Reach`.
     void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
                      const std::optional<TRect>& measured = std::nullopt);
     bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
