@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <numeric>
 
 #include "base/fast_loop.h"
@@ -381,7 +382,7 @@ void Rasteriser::Stroke(const Path& path, const Pen& pen, const Ink& ink, const 
     // two, whatever its joins.
     const double miterLimit = std::max(pen.MiterLimit, 1.0);
     const TRect measured =
-        TouchedPixels(path.Bounds().Widened(std::min(pen.Width, kMargin) * miterLimit * M_SQRT2 + 1));
+        TouchedPixels(path.Bounds().Widened(std::min(pen.Width, kMargin) * miterLimit * std::numbers::sqrt2 + 1));
     DrawOnPanes(ink, rendering, stroke, measured);
 }
 

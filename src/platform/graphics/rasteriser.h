@@ -63,12 +63,12 @@ private:
     /// The most pixels that a translucent drawing is blended on a scratch surface for: a megabyte. Larger ones, which
     /// are few, go to Cairo, whose cost for each row then matters little.
     static constexpr int64_t kLargestScratch = int64_t{1} << 18;
-    /// The most pixels of a scratch surface on which a band draws a shape that reaches above it as the whole surface
-    /// would draw it: eight megabytes. A larger shape is cut at the band's rows, where its edges may differ by a level.
+    /// The most pixels of a scratch surface on which a band draws a dashed stroke that reaches above it as the whole
+    /// surface would draw it: eight megabytes. A larger one is cut at the band's rows, where it may differ by a level.
     static constexpr int64_t kLargestBandScratch = int64_t{1} << 21;
 
-    template <class Drawing>
     /// `measured`, given for a dashed stroke, holds the pixels that Cairo takes it to reach, beyond `rendering.Reach`.
+    template <class Drawing>
     void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
                      const std::optional<TRect>& measured = std::nullopt);
     bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
