@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <numbers>
 #include <numeric>
 
 #include "base/fast_loop.h"
@@ -109,12 +111,17 @@ bool CanDash(const Pen& pen, const Path& path) {
 class Rasteriser::Pane {
 public:
     /// `newContext` gives a context whose origin is the corner of the area. Only the rows `held` of it may be drawn on.
+    /// Paths are cut to a margin around `cutTo`, which holds the area.
+    Pane(std::function<cairo_t*()> newContext, const TRect& area, const TRect& held, const TRect& cutTo)
+        : FNewContext(std::move(newContext)), FArea(area), FHeld(held), FCutTo(cutTo) {}
     Pane(std::function<cairo_t*()> newContext, const TRect& area, const TRect& held)
-        : FNewContext(std::move(newContext)), FArea(area), FHeld(held) {}
+        : Pane(std::move(newContext), area, held, area) {}
     Pane(std::function<cairo_t*()> newContext, const TRect& area) : Pane(std::move(newContext), area, area) {}
 
     /// The part that may be drawn on.
     const TRect& Area() const { return FHeld; }
+    /// The whole area, of which the context is given the rows that it holds.
+    const TRect& Whole() const { return FArea; }
 
     /// Readies the pane for one drawing within `visible`; `End` must follow.
     void Begin(const TRect& visible, bool clipsToVisible, const Ink& ink, const Rendering& rendering) {
@@ -206,7 +213,7 @@ private:
     }
 
     void Trace(const Path& path, PathUse use) {
-        const BoxF range = ToBox(FArea).Widened(kMargin);
+        const BoxF range = ToBox(FCutTo).Widened(kMargin);
         if (Encloses(TouchedPixels(range), TouchedPixels(path.Bounds()))) return TraceWithinRange(path);
         TraceWithinRange(CutToBox(path, range, use));
     }
@@ -227,6 +234,7 @@ private:
     std::function<cairo_t*()> FNewContext;
     TRect FArea;  ///< the same on every band, so that Cairo is given the same coordinates
     TRect FHeld;
+    TRect FCutTo;
     std::unique_ptr<cairo_t, Release> FContext;
     std::vector<std::shared_ptr<const ClipPath>> FClipPaths;
 };
@@ -257,7 +265,8 @@ void Rasteriser::SpoolTo(PostScriptFile& file) {
 }
 
 template <class Drawing>
-void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw) {
+void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
+                             const std::optional<TRect>& measured) {
     const TRect bounds = ink.Pixels ? Intersection(rendering.Visible.Bounds, ink.Area) : rendering.Visible.Bounds;
     const bool clips = !rendering.Reach || !Encloses(bounds, *rendering.Reach);
     if (BlendsTranslucentColour(ink, rendering)) {
@@ -266,16 +275,70 @@ void Rasteriser::DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing
         // A band draws the coverage of the whole, where its rows are, and blends its own rows.
         const TRect whole = rendering.Extent ? Intersection(*rendering.Extent, *rendering.Reach) : area;
         if (static_cast<int64_t>(HalfOpenWidth(whole)) * HalfOpenHeight(whole) <= kLargestScratch) {
-            return BlendCoverage(whole, area, clips ? bounds : area, ink.Colour, rendering, draw);
+            // Clipped as on the whole surface: a band's own rows would cut the shape where the whole does not.
+            const TRect wholeBounds = rendering.Extent ? *rendering.Extent : bounds;
+            const TRect clip = Encloses(wholeBounds, *rendering.Reach) ? whole : wholeBounds;
+            return BlendCoverage(whole, area, clip, ink.Colour, rendering, draw);
         }
     }
     for (const auto& pane : FPanes) {
         const TRect visible = Intersection(bounds, pane->Area());
         if (IsEmptyHalfOpen(visible)) continue;
+        if (DrawsAsOnTheWholeSurface(*pane, visible, ink, rendering, measured, draw)) continue;
         pane->Begin(visible, clips, ink, rendering);
         const ScopeExit end([&] { pane->End(); });
         draw(*pane);
     }
+}
+
+// Cairo strokes a dash pattern knowing the clip: it leaves out the dashes beyond it, and where dashes run back over
+// others, or a closed path's last dash meets its first, the coverage in the rows just below a cut through the stroke
+// comes out a level or so from that of the stroke drawn uncut. (Undashed strokes and fills come out the same, cut or
+// not.) A band's rows cut every stroke that crosses its top. So a dashed stroke in a plain colour that reaches above
+// the band, and to which the whole surface would give Cairo no clip, is drawn unclipped on a scratch surface of all
+// that Cairo takes it to reach within the surface, holding the band's pixels in the band's rows; then the band's rows
+// are copied back. A stroke that the whole surface clips is left to the band's cut, as how Cairo clips depends on the
+// surface's extent too.
+template <class Drawing>
+bool Rasteriser::DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink,
+                                          const Rendering& rendering, const std::optional<TRect>& measured,
+                                          Drawing draw) {
+    if (!measured || !FTarget || ink.Pixels || !rendering.Reach || !rendering.Extent) return false;
+    // As on the whole surface, Cairo is given no clip: the drawing lies inside the clip, or the clip is the pane.
+    const TRect wholeVisible = Intersection(*rendering.Extent, pane.Whole());
+    if (!Encloses(*rendering.Extent, *rendering.Reach) && wholeVisible != pane.Whole()) return false;
+    const TRect area = Intersection(wholeVisible, BoundingRect(*measured, *rendering.Reach));
+    if (area.Top >= pane.Area().Top) return false;
+    const int width = HalfOpenWidth(area);
+    const int height = HalfOpenHeight(area);
+    if (static_cast<int64_t>(width) * height > kLargestBandScratch) return false;
+
+    const cairo_format_t format = FormatOf(*FTarget);
+    const int stride = cairo_format_stride_for_width(format, width);
+    const size_t pixelBytes = FTarget->BitsPerPixel() / 8;
+    FScratchBytes.assign(static_cast<size_t>(stride) * height, 0);
+    const auto scratchRow = [&](int y) { return FScratchBytes.data() + static_cast<size_t>(y - area.Top) * stride; };
+    const auto targetRow = [&](int y) { return FTarget->ScanLine(y - FFirstRow).data() + area.Left * pixelBytes; };
+    const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+    const int bandEnd = std::min(area.Bottom, pane.Area().Bottom);
+    for (int y = pane.Area().Top; y < bandEnd; ++y) std::memcpy(scratchRow(y), targetRow(y), rowBytes);
+    {
+        Pane scratch(
+            [&] {
+                const Surface surface(
+                    cairo_image_surface_create_for_data(FScratchBytes.data(), format, width, height, stride));
+                return cairo_create(surface.get());
+            },
+            area, area, pane.Whole());
+        scratch.Begin(area, false, ink, rendering);
+        const ScopeExit end([&] { scratch.End(); });
+        draw(scratch);
+    }
+    const TRect back = Intersection(visible, area);
+    const size_t skip = static_cast<size_t>(back.Left - area.Left) * pixelBytes;
+    const size_t backBytes = static_cast<size_t>(HalfOpenWidth(back)) * pixelBytes;
+    for (int y = back.Top; y < back.Bottom; ++y) std::memcpy(targetRow(y) + skip, scratchRow(y) + skip, backBytes);
+    return true;
 }
 
 bool Rasteriser::BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const {
@@ -323,7 +386,14 @@ void Rasteriser::Fill(const Path& path, FillRule rule, const Ink& ink, const Ren
 }
 
 void Rasteriser::Stroke(const Path& path, const Pen& pen, const Ink& ink, const Rendering& rendering) {
-    DrawOnPanes(ink, rendering, [&](Pane& pane) { pane.Stroke(path, pen); });
+    const auto stroke = [&](Pane& pane) { pane.Stroke(path, pen); };
+    if (!CanDash(pen, path)) return DrawOnPanes(ink, rendering, stroke);
+    // Cairo takes a stroke to reach as far as a miter at the limit could, wider than the caller's reach by a root of
+    // two, whatever its joins.
+    const double miterLimit = std::max(pen.MiterLimit, 1.0);
+    const TRect measured =
+        TouchedPixels(path.Bounds().Widened(std::min(pen.Width, kMargin) * miterLimit * std::numbers::sqrt2 + 1));
+    DrawOnPanes(ink, rendering, stroke, measured);
 }
 
 }  // namespace quorio::platform

@@ -63,10 +63,18 @@ private:
     /// The most pixels that a translucent drawing is blended on a scratch surface for: a megabyte. Larger ones, which
     /// are few, go to Cairo, whose cost for each row then matters little.
     static constexpr int64_t kLargestScratch = int64_t{1} << 18;
+    /// The most pixels of a scratch surface on which a band draws a dashed stroke that reaches above it as the whole
+    /// surface would draw it: eight megabytes. A larger one is cut at the band's rows, where it may differ by a level.
+    static constexpr int64_t kLargestBandScratch = int64_t{1} << 21;
 
+    /// `measured`, given for a dashed stroke, holds the pixels that Cairo takes it to reach, beyond `rendering.Reach`.
     template <class Drawing>
-    void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw);
+    void DrawOnPanes(const Ink& ink, const Rendering& rendering, Drawing draw,
+                     const std::optional<TRect>& measured = std::nullopt);
     bool BlendsTranslucentColour(const Ink& ink, const Rendering& rendering) const;
+    template <class Drawing>
+    bool DrawsAsOnTheWholeSurface(const Pane& pane, const TRect& visible, const Ink& ink, const Rendering& rendering,
+                                  const std::optional<TRect>& measured, Drawing draw);
     template <class Drawing>
     void BlendCoverage(const TRect& area, const TRect& painted, const TRect& clip, Argb colour,
                        const Rendering& rendering, Drawing draw);
@@ -75,6 +83,7 @@ private:
     int FFirstRow = 0;
     std::vector<std::unique_ptr<Pane>> FPanes;
     std::vector<Argb> FScratch;
+    std::vector<uint8_t> FScratchBytes;
 };
 
 }  // namespace quorio::platform

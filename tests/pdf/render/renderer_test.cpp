@@ -523,6 +523,22 @@ TEST_F(Bands, ATranslucentShapeAcrossManyBandsIsBlendedAsOnTheWholePage) {
         {37, 128, 300, 899});
 }
 
+// Where a path's edges run back over each other, as a dashed line that turns back on itself, Cairo's coverage just
+// below a cut through the path differs by a level or so from that of the path drawn uncut.
+TEST_F(Bands, ADashedStrokeThatRunsBackOverItselfIsCutByNoBand) {
+    Width = 200;
+    Height = 160;
+    Renderer.DPI = 150;
+    Resources = "/ExtGState << /Half << /CA 0.5 >> >>";
+    std::string content = "0.9 0.2 0.6 RG 0.72 w [6.34 1.84] 0.7 d ";
+    for (int line = 0; line < 12; ++line) {
+        const double x = 6 + 16.3 * line;
+        content += std::to_string(x) + " 150.04 m " + std::to_string(x + 9.7) + " 8.68 l " + (line % 2 ? "s " : "h S ");
+    }
+    content += "/Half gs 0.2 0.5 0.8 RG 5 w 2 J [5.13 2.74] 1.3 d 10 140 m 190 20 l s";
+    ExpectSameInBands(content, {37, 64, 100});
+}
+
 TEST_F(Bands, TranslucentGroupsAreLaidOverEachBandAsOverThePage) {
     Width = 60;
     Height = 50;
